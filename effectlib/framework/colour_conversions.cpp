@@ -3,27 +3,14 @@
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/pixel_loops.h"
 
 namespace effectlib {
 
 namespace {
 
-bool Usable(const ImageBuffer& image) { return image.pixels != nullptr && image.width > 0 && image.height > 0; }
-
-uint8_t RoundClamp(double v) {
-  const double r = std::floor(v + 0.5);
-  if (!(r > 0.0)) return 0;
-  if (r > 255.0) return 255;
-  return static_cast<uint8_t>(r);
-}
-
-struct Region {
-  int w, h;
-};
-
-Region Common(const ImageBuffer& a, const ImageBuffer& b) {
-  return {std::min(a.width, b.width), std::min(a.height, b.height)};
-}
+using detail::RoundClamp;
+using detail::Usable;
 
 double Luma601(int r, int g, int b) { return 16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0; }
 double Cb601(int r, int g, int b) { return 128.0 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0; }
@@ -39,53 +26,37 @@ void Decode601(int y, int cb, int cr, uint8_t* rgb) {
 }  // namespace
 
 bool RgbToYuv(const ImageBuffer& source, ImageBuffer& destination) {
-  if (!Usable(source) || !Usable(destination)) return false;
-  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
-    const uint8_t* s = source.Row(y);
-    uint8_t* d = destination.Row(y);
-    for (int x = 0; x < c.w; ++x, s += 4, d += 4) {
-      const int r = s[0], g = s[1], b = s[2];
-      const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
-      d[0] = RoundClamp(luma);
-      d[1] = RoundClamp(0.492 * (b - luma) + 128.0);
-      d[2] = RoundClamp(0.877 * (r - luma) + 128.0);
-    }
-  }
-  return true;
+  return detail::ForEachPixelPair(source, 4, destination, 4, [](const uint8_t* s, uint8_t* d) {
+    const int r = s[0], g = s[1], b = s[2];
+    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+    d[0] = RoundClamp(luma);
+    d[1] = RoundClamp(0.492 * (b - luma) + 128.0);
+    d[2] = RoundClamp(0.877 * (r - luma) + 128.0);
+  });
 }
 
 bool YuvToRgb(const ImageBuffer& source, ImageBuffer& destination) {
-  if (!Usable(source) || !Usable(destination)) return false;
-  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
-    const uint8_t* s = source.Row(y);
-    uint8_t* d = destination.Row(y);
-    for (int x = 0; x < c.w; ++x, s += 4, d += 4) {
-      const double luma = s[0], u = s[1] - 128.0, v = s[2] - 128.0;
-      d[0] = RoundClamp(luma + 1.140 * v);
-      d[1] = RoundClamp(luma - 0.394 * u - 0.581 * v);
-      d[2] = RoundClamp(luma + 2.032 * u);
-    }
-  }
-  return true;
+  return detail::ForEachPixelPair(source, 4, destination, 4, [](const uint8_t* s, uint8_t* d) {
+    const double luma = s[0], u = s[1] - 128.0, v = s[2] - 128.0;
+    d[0] = RoundClamp(luma + 1.140 * v);
+    d[1] = RoundClamp(luma - 0.394 * u - 0.581 * v);
+    d[2] = RoundClamp(luma + 2.032 * u);
+  });
 }
 
 bool Ycbcr422ToRgb(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 2 || destination.bytes_per_pixel != 3) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
+  const int cw = std::min(source.width, destination.width), ch = std::min(source.height, destination.height);
+  for (int y = 0; y < ch; ++y) {
     const uint8_t* s = source.Row(y);
     uint8_t* d = destination.Row(y);
     int x = 0;
-    for (; x + 1 < c.w; x += 2) {
+    for (; x + 1 < cw; x += 2) {
       Decode601(s[2 * x], s[2 * x + 1], s[2 * x + 3], d + 3 * x);
       Decode601(s[2 * x + 2], s[2 * x + 1], s[2 * x + 3], d + 3 * x + 3);
     }
-    if (x < c.w) Decode601(s[2 * x], s[2 * x + 1], x > 0 ? s[2 * x - 1] : 128, d + 3 * x);
+    if (x < cw) Decode601(s[2 * x], s[2 * x + 1], x > 0 ? s[2 * x - 1] : 128, d + 3 * x);
   }
   return true;
 }
@@ -93,12 +64,12 @@ bool Ycbcr422ToRgb(const ImageBuffer& source, ImageBuffer& destination) {
 bool RgbToYcbcr422(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 3 || destination.bytes_per_pixel != 2) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
+  const int cw = std::min(source.width, destination.width), ch = std::min(source.height, destination.height);
+  for (int y = 0; y < ch; ++y) {
     const uint8_t* s = source.Row(y);
     uint8_t* d = destination.Row(y);
     int x = 0;
-    for (; x + 1 < c.w; x += 2) {
+    for (; x + 1 < cw; x += 2) {
       const uint8_t* p = s + 3 * x;
       const uint8_t* q = p + 3;
       d[2 * x] = RoundClamp(Luma601(p[0], p[1], p[2]));
@@ -106,7 +77,7 @@ bool RgbToYcbcr422(const ImageBuffer& source, ImageBuffer& destination) {
       d[2 * x + 2] = RoundClamp(Luma601(q[0], q[1], q[2]));
       d[2 * x + 3] = RoundClamp((Cr601(p[0], p[1], p[2]) + Cr601(q[0], q[1], q[2])) / 2.0);
     }
-    if (x < c.w) {
+    if (x < cw) {
       const uint8_t* p = s + 3 * x;
       d[2 * x] = RoundClamp(Luma601(p[0], p[1], p[2]));
       d[2 * x + 1] = RoundClamp(Cb601(p[0], p[1], p[2]));
@@ -116,36 +87,20 @@ bool RgbToYcbcr422(const ImageBuffer& source, ImageBuffer& destination) {
 }
 
 bool Expand24To32(const ImageBuffer& source, ImageBuffer& destination, uint8_t alpha) {
-  if (!Usable(source) || !Usable(destination)) return false;
-  if (source.bytes_per_pixel != 3 || destination.bytes_per_pixel != 4) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
-    const uint8_t* s = source.Row(y);
-    uint8_t* d = destination.Row(y);
-    for (int x = 0; x < c.w; ++x, s += 3, d += 4) {
-      d[0] = s[2];
-      d[1] = s[1];
-      d[2] = s[0];
-      d[3] = alpha;
-    }
-  }
-  return true;
+  return detail::ForEachPixelPair(source, 3, destination, 4, [alpha](const uint8_t* s, uint8_t* d) {
+    d[0] = s[2];
+    d[1] = s[1];
+    d[2] = s[0];
+    d[3] = alpha;
+  });
 }
 
 bool Pack32To24(const ImageBuffer& source, ImageBuffer& destination) {
-  if (!Usable(source) || !Usable(destination)) return false;
-  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 3) return false;
-  const Region c = Common(source, destination);
-  for (int y = 0; y < c.h; ++y) {
-    const uint8_t* s = source.Row(y);
-    uint8_t* d = destination.Row(y);
-    for (int x = 0; x < c.w; ++x, s += 4, d += 3) {
-      d[0] = s[2];
-      d[1] = s[1];
-      d[2] = s[0];
-    }
-  }
-  return true;
+  return detail::ForEachPixelPair(source, 4, destination, 3, [](const uint8_t* s, uint8_t* d) {
+    d[0] = s[2];
+    d[1] = s[1];
+    d[2] = s[0];
+  });
 }
 
 }  // namespace effectlib

@@ -1,5 +1,6 @@
 // Copies, fills, blends and level operations.
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/pixel_loops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace effectlib {
 
 namespace {
 
-bool Usable(const ImageBuffer& image) { return image.pixels != nullptr && image.width > 0 && image.height > 0; }
+using detail::Usable;
 
 // Clamps a weight to 0..255 after truncating w * 255; NaN gives 0.
 int Weight255(float w) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/pixel_loops.h"
 
 namespace effectlib {
 
@@ -57,13 +58,6 @@ std::vector<Taps> AxisTaps(int src, int dst, ResizeMode mode) {
   return taps;
 }
 
-uint8_t RoundClamp(double v) {
-  const double r = std::floor(v + 0.5);
-  if (!(r > 0.0)) return 0;
-  if (r > 255.0) return 255;
-  return static_cast<uint8_t>(r);
-}
-
 }  // namespace
 
 bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, ResizeMode mode) {
@@ -92,7 +86,7 @@ bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, ResizeMode
     for (int i = 0; i < destination.width * 4; ++i) {
       double sum = 0.0;
       for (int k = 0; k < vy.count; ++k) sum += vy.weight[k] * rows[static_cast<size_t>(k) * destination.width * 4 + i];
-      d[i] = RoundClamp(sum);
+      d[i] = detail::RoundClamp(sum);
     }
   }
   return true;
