@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -37,11 +38,11 @@ void AppendDoubles(std::vector<uint8_t>& out, int id, uint32_t flags, const std:
 }
 
 std::vector<uint8_t> Block(int version, const std::vector<uint8_t>& body, int count) {
-  std::vector<uint8_t> b(20);
+  std::vector<uint8_t> b(20 + body.size());
   PutI32(b.data(), version);
   PutI32(b.data() + 12, static_cast<int>(body.size()));
   PutI32(b.data() + 16, count);
-  b.insert(b.end(), body.begin(), body.end());
+  std::copy(body.begin(), body.end(), b.begin() + 20);
   return b;
 }
 
