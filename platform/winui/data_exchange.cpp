@@ -11,13 +11,19 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The whole text, blanks aside, must be one decimal number in the "C"
 // conventions: sign, digits, optional point and digits, optional exponent.
-bool ParseDouble(const std::string& s, double& out) {
+// The text without surrounding blanks and without a leading "+".
+void Trim(const std::string& s, const char*& first, const char*& last) {
   size_t b = 0, e = s.size();
   while (b < e && Blank(s[b])) ++b;
   while (e > b && Blank(s[e - 1])) --e;
   if (b < e && s[b] == '+') ++b;
-  const char* first = s.data() + b;
-  const char* last = s.data() + e;
+  first = s.data() + b;
+  last = s.data() + e;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  const char *first, *last;
+  Trim(s, first, last);
   if (first == last) return false;
   // from_chars also takes "inf", "nan" and hexadecimal: only digits and the point may start.
   const char lead = *first == '-' && first + 1 < last ? first[1] : *first;
@@ -30,12 +36,8 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 bool ParseInt(const std::string& s, int& out) {
-  size_t b = 0, e = s.size();
-  while (b < e && Blank(s[b])) ++b;
-  while (e > b && Blank(s[e - 1])) --e;
-  if (b < e && s[b] == '+') ++b;
-  const char* first = s.data() + b;
-  const char* last = s.data() + e;
+  const char *first, *last;
+  Trim(s, first, last);
   if (first == last || *first == '+') return false;
   int v = 0;
   auto [end, ec] = std::from_chars(first, last, v);

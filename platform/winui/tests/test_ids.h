@@ -8,3 +8,5 @@
 #define IDC_DRAWN 1004
 #define IDC_LABEL 1005
 #define IDC_COMBO 1006
+#define IDD_FORM 103
+#define IDC_FORM_EDIT 1010
