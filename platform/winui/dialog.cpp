@@ -42,6 +42,9 @@ INT_PTR CALLBACK LayerDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return TRUE;
 }
 
+void Dialog::ExpectCreation() { t_creating_dialog = this; }
+DLGPROC Dialog::Procedure() { return LayerDialogProc; }
+
 bool Dialog::GetTemplate(std::vector<uint8_t>& out) const {
   if (!template_.empty()) {
     out = template_;

@@ -78,6 +78,10 @@ class Dialog : public Window {
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
   bool OnCommand(int id, int code, HWND control) override;
   LRESULT DefaultFor(UINT msg, WPARAM wp, LPARAM lp) override;
+  // For dialogs a system function creates (common dialogs' child dialogs):
+  // the next dialog this procedure sees on this thread binds to this object.
+  void ExpectCreation();
+  static DLGPROC Procedure();
 
  private:
   friend INT_PTR CALLBACK LayerDialogProc(HWND, UINT, WPARAM, LPARAM);

@@ -10,3 +10,5 @@
 #define IDC_COMBO 1006
 #define IDD_FORM 103
 #define IDC_FORM_EDIT 1010
+#define IDD_FILE_CHILD 104
+#define IDC_PREVIEW 1020
