@@ -115,7 +115,9 @@ TEST(RenderLens, TinyFramesAndLenses) {
       b.shapeId = shape;
       const Render r = Draw(b, mode, 1, 1);
       EXPECT_EQ(r.source, r.card);
-      if (mode != 2) EXPECT_EQ(r.output[0], 255);
+      if (mode != 2) {
+        EXPECT_EQ(r.output[0], 255);
+      }
     }
   // A lens below one pixel is one ring of radius 0: the centre pixel alone.
   tLENSPARAMS b = DefaultLensParams();
