@@ -264,3 +264,29 @@ TEST(LensFrame, BottomUpSurfacesAndOneByOne) {
 
 }  // namespace
 }  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+uint64_t Fnv1a(const std::vector<uint8_t>& v) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : v) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Both builds draw the same bytes: the committed hashes hold natively and in
+// the Windows build.
+TEST(RenderLens, SameBytesInEveryBuild) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeY = 0.35;
+  b.rotation = 25;
+  const uint64_t ellipse = Fnv1a(Draw(b, 1, 96, 72).output);
+  b.shapeId = kShapeTorus;
+  b.highlightMode = 9;
+  const uint64_t torus = Fnv1a(Draw(b, 1, 96, 72).output);
+  EXPECT_EQ(ellipse, 0x6e11dc45cb470e9bull);
+  EXPECT_EQ(torus, 0xda16b3afe3b865f7ull);
+}
+
+}  // namespace
+}  // namespace fx::lens
