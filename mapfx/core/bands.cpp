@@ -22,6 +22,8 @@ struct Job {
 // kernel has returned: the record lives in the caller's frame.
 class BandPool {
  public:
+  static constexpr int kSpins = 200;
+
   // False when no worker could be started: the caller then runs the bands itself.
   bool Submit(const Job* jobs, int n) {
     std::unique_lock lock(mutex_);
@@ -36,13 +38,20 @@ class BandPool {
     return true;
   }
 
+  // Polls the done flags for a while, yielding as the Sleep(0) loop would,
+  // then blocks until the workers report.
   void Wait(BandWork* bands, int n) {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] {
+    auto allDone = [&] {
       for (int i = 0; i < n; ++i)
         if (!std::atomic_ref<int>(bands[i].done).load(std::memory_order_acquire)) return false;
       return true;
-    });
+    };
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (allDone()) return;
+      std::this_thread::yield();
+    }
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, allDone);
   }
 
   void Stop() {
