@@ -27,6 +27,7 @@ class BandPool {
   // False when no worker could be started: the caller then runs the bands itself.
   bool Submit(const Job* jobs, int n) {
     std::unique_lock lock(mutex_);
+    restarted_.wait(lock, [&] { return !stop_; });  // a Stop in progress ends first
     try {
       while (static_cast<int>(threads_.size()) < n) threads_.emplace_back([this] { Loop(); });
     } catch (...) {
@@ -63,8 +64,11 @@ class BandPool {
     }
     work_.notify_all();
     for (auto& t : threads) t.join();
-    std::lock_guard lock(mutex_);
-    stop_ = false;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = false;
+    }
+    restarted_.notify_all();
   }
 
  private:
@@ -83,7 +87,7 @@ class BandPool {
   }
 
   std::mutex mutex_;
-  std::condition_variable work_, finished_;
+  std::condition_variable work_, finished_, restarted_;
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
   bool stop_ = false;
