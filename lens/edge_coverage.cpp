@@ -6,11 +6,6 @@
 
 namespace fx::lens {
 
-void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, int maskRows) {
-  if (x < 0 || y < 0 || x / 8 >= maskRowBytes || y >= maskRows) return;
-  mask[static_cast<size_t>(y) * maskRowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
-}
-
 void BuildCoverageTable(uint16_t (&table)[256]) {
   for (unsigned b = 0; b < 256; ++b)
     table[b] = static_cast<uint16_t>(std::popcount(b >> 4) * 256 + std::popcount(b & 15u));

@@ -8,12 +8,16 @@
 // Coverage: two pixels a byte (low nibble the even pixel), 0 to 15.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fx::lens {
 
 // Sets subsample (x, y); outside the mask nothing happens.
-void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, int maskRows);
+inline void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, int maskRows) {
+  if (x < 0 || y < 0 || x / 8 >= maskRowBytes || y >= maskRows) return;
+  mask[static_cast<size_t>(y) * maskRowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
+}
 
 // entry(b) = (set bits of the high nibble) x 256 + (set bits of the low nibble).
 void BuildCoverageTable(uint16_t (&table)[256]);

@@ -1,6 +1,7 @@
 #include "lens/ellipse_lens.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -45,8 +46,14 @@ template <class Plot>
 void TraceConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
                 const ConicTarget& t, bool cull, Plot&& plot) {
   const double X0 = std::trunc(2 * centerX), Y0 = std::trunc(2 * centerY);
+  // A pixel plotted again at once would get the same value: skipped.
+  int lastX = INT_MIN, lastY = INT_MIN;
   auto put = [&](double x, double y) {
-    plot(static_cast<int>((X0 + x) * 0.5), static_cast<int>((Y0 + y) * 0.5));
+    const int px = static_cast<int>((X0 + x) * 0.5), py = static_cast<int>((Y0 + y) * 0.5);
+    if (px == lastX && py == lastY) return;
+    lastX = px;
+    lastY = py;
+    plot(px, py);
   };
   const double s = rotSin, c = rotCos;
   const double A = c * c * b * b + s * s * a * a;
@@ -75,27 +82,47 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
     const double qy = H == 0 ? b : RoundUp(std::sqrt(F * A / D));
     const double d2 = RoundUp(std::sqrt((C - hq) * (C - hq) * F / ((A + C - 2 * hq) * D)));
     const double e = RoundUp(hq * std::sqrt(F * C / D) / C);
-    auto residual = [&](double x, double y) { return F - (A * x * x + 2 * hq * x * y + C * y * y); };
+    // The residual E and its steps to (x + 1, y) and (x, y - 1), kept up to
+    // date by their first and second differences.
     double x = -p, y = qy;
+    double E = F - (A * x * x + 2 * hq * x * y + C * y * y);
+    double stepX = -(A * (2 * x + 1) + 2 * hq * y);
+    double stepY = -(C * (1 - 2 * y) - 2 * hq * x);
+    auto moveX = [&] {
+      E += stepX;
+      stepX -= 2 * A;
+      stepY += 2 * hq;
+      x += 1;
+    };
+    auto moveY = [&] {
+      E += stepY;
+      stepY -= 2 * C;
+      stepX += 2 * hq;
+      y -= 1;
+    };
     put(mx * x, my * y);
     const long long steps1 = std::llabs(static_cast<long long>(-p - d2));
     for (long long i = 0; i < steps1; ++i) {
-      x += 1;
-      const double e1 = residual(x, y);
+      const double e1 = E + stepX;  // straight: (x + 1, y)
+      bool diagonal = false;
       if (e1 < 0) {
-        const double e2 = residual(x, y - 1);
-        if (e2 <= 0 || e1 + e2 < 0) y -= 1;
+        const double e2 = e1 + stepY + 2 * hq;  // diagonal: (x + 1, y - 1)
+        diagonal = e2 <= 0 || e1 + e2 < 0;
       }
+      moveX();
+      if (diagonal) moveY();
       put(mx * x, my * y);
     }
     const long long steps2 = std::llabs(static_cast<long long>(y + e));
     for (long long i = 0; i < steps2; ++i) {
-      y -= 1;
-      const double e1 = residual(x, y);
+      const double e1 = E + stepY;  // straight: (x, y - 1)
+      bool diagonal = false;
       if (e1 > 0) {
-        const double e2 = residual(x + 1, y);
-        if (e2 >= 0 || e1 + e2 > 0) x += 1;
+        const double e2 = e1 + stepX + 2 * hq;  // diagonal: (x + 1, y - 1)
+        diagonal = e2 >= 0 || e1 + e2 > 0;
       }
+      moveY();
+      if (diagonal) moveX();
       put(mx * x, my * y);
     }
   }

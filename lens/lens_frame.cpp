@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <limits>
-#include <memory>
 #include <new>
 
 #include "lens/render_lens.h"
@@ -57,17 +56,36 @@ void WriteLensOutput(const uint8_t* output, int width, int height, uint8_t* surf
   }
 }
 
-HRESULT RenderLensFrame(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block) {
-  if (width <= 0 || height <= 0) return S_OK;
+bool LensWorkBuffers::Make(int width, int height) {
+  source_.reset();
+  output_.reset();
+  bytes_ = 0;
+  if (width <= 0 || height <= 0) return true;
   const unsigned long long bytes = 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height);
-  if (bytes > std::numeric_limits<size_t>::max() / 2 || width > std::numeric_limits<int>::max() / 4)
-    return E_OUTOFMEMORY;
-  std::unique_ptr<uint8_t[]> source(new (std::nothrow) uint8_t[bytes]());
-  std::unique_ptr<uint8_t[]> output(new (std::nothrow) uint8_t[bytes]());
-  if (!source || !output) return E_OUTOFMEMORY;
-  FillLensSource(surface, pitch, width, height, source.get());
-  RenderLens(block.antialias, 1, block, output.get(), source.get(), width, height);
-  WriteLensOutput(output.get(), width, height, surface, pitch);
+  if (bytes > std::numeric_limits<size_t>::max() / 2 || width > std::numeric_limits<int>::max() / 4) return false;
+  source_.reset(new (std::nothrow) uint8_t[bytes]());
+  output_.reset(new (std::nothrow) uint8_t[bytes]());
+  if (!source_ || !output_) {
+    source_.reset();
+    output_.reset();
+    return false;
+  }
+  bytes_ = static_cast<size_t>(bytes);
+  return true;
+}
+
+void LensWorkBuffers::Render(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block) {
+  if (width <= 0 || height <= 0 || 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height) > bytes_)
+    return;
+  FillLensSource(surface, pitch, width, height, source_.get());
+  RenderLens(block.antialias, 1, block, output_.get(), source_.get(), width, height);
+  WriteLensOutput(output_.get(), width, height, surface, pitch);
+}
+
+HRESULT RenderLensFrame(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block) {
+  LensWorkBuffers buffers;
+  if (!buffers.Make(width, height)) return E_OUTOFMEMORY;
+  buffers.Render(surface, pitch, width, height, block);
   return S_OK;
 }
 

@@ -3,7 +3,9 @@
 // back premultiplied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "lens/lens_params.h"
 #include "platform/base/wintypes.h"
@@ -26,9 +28,23 @@ void FillLensSource(const uint8_t* surface, int pitch, int width, int height, ui
 // truncated; alpha as drawn.
 void WriteLensOutput(const uint8_t* output, int width, int height, uint8_t* surface, int pitch);
 
-// Steps 6 to 10 of the frame: work buffers, source fill, RenderLens (the
-// block's antialias as the mode), write-back. E_OUTOFMEMORY, with the
-// surface untouched, when a work buffer cannot be made.
+// The source and destination work buffers of one frame, zero-filled, freed
+// with the object.
+class LensWorkBuffers {
+ public:
+  // False when either cannot be made (then neither is kept).
+  bool Make(int width, int height);
+  // Source fill, RenderLens (the block's antialias as the mode), write-back,
+  // over a frame no larger than the one the buffers were made for.
+  void Render(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block);
+
+ private:
+  std::unique_ptr<uint8_t[]> source_, output_;
+  size_t bytes_ = 0;
+};
+
+// Make and Render: E_OUTOFMEMORY, with the surface untouched, when a work
+// buffer cannot be made.
 HRESULT RenderLensFrame(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block);
 
 }  // namespace fx::lens

@@ -13,6 +13,32 @@ namespace {
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The filtered sampler, inline in both kernels.
+inline int Sample(double x, double y, int channel, int width, int height, int stride, uint8_t* dst,
+                  const uint8_t* src, int dstOffset, int add) {
+  const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+  const double fx = std::fabs(x - ix), fy = std::fabs(y - iy);
+  double w00 = (2 - fx - fy) * (2 - fx - fy);
+  double w10 = (1 + fx - fy) * (1 + fx - fy);
+  double w01 = (1 - fx + fy) * (1 - fx + fy);
+  double w11 = (fx + fy) * (fx + fy);
+  const double sum = ((w10 + w01) + w11) + w00;
+  w00 /= sum;
+  w10 /= sum;
+  w01 /= sum;
+  w11 /= sum;
+  const int x0 = ClampInt(ix, 0, width - 1), y0 = ClampInt(iy, 0, height - 1);
+  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  const int base = y0 * stride + x0 * 4;
+  const double s00 = src[base + channel];
+  const double s10 = src[y0 * stride + x1 * 4 + channel];
+  const double s01 = src[y1 * stride + x0 * 4 + channel];
+  const double s11 = src[y1 * stride + x1 * 4 + channel];
+  const double value = ((w11 * s11 + w10 * s10) + w01 * s01) + w00 * s00 + add;
+  dst[dstOffset + channel] = static_cast<uint8_t>(ClampByte(static_cast<int>(value)));
+  return base;
+}
+
 struct Channel {
   int index;
   double RefractArgs::*k;
@@ -35,7 +61,7 @@ inline void ComposePixel(int mode, const RefractArgs& a, int off, uint8_t* dst, 
       for (int c = 0; c < 3; ++c) {
         double sx, sy;
         filtered(a.*kChannels[c].k, sx, sy);
-        taps[c] = SampleSource8(sx, sy, kChannels[c].index, srcWidth, srcHeight, srcStride, dst, src, off,
+        taps[c] = Sample(sx, sy, kChannels[c].index, srcWidth, srcHeight, srcStride, dst, src, off,
                                 a.*kChannels[c].add);
       }
       break;
@@ -76,27 +102,7 @@ LensRenderState& ModuleLensState() {
 
 int SampleSource8(double x, double y, int channel, int width, int height, int stride, uint8_t* dst,
                   const uint8_t* src, int dstOffset, int add) {
-  const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-  const double fx = std::fabs(x - ix), fy = std::fabs(y - iy);
-  double w00 = (2 - fx - fy) * (2 - fx - fy);
-  double w10 = (1 + fx - fy) * (1 + fx - fy);
-  double w01 = (1 - fx + fy) * (1 - fx + fy);
-  double w11 = (fx + fy) * (fx + fy);
-  const double sum = ((w10 + w01) + w11) + w00;
-  w00 /= sum;
-  w10 /= sum;
-  w01 /= sum;
-  w11 /= sum;
-  const int x0 = ClampInt(ix, 0, width - 1), y0 = ClampInt(iy, 0, height - 1);
-  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-  const int base = y0 * stride + x0 * 4;
-  const double s00 = src[base + channel];
-  const double s10 = src[y0 * stride + x1 * 4 + channel];
-  const double s01 = src[y1 * stride + x0 * 4 + channel];
-  const double s11 = src[y1 * stride + x1 * 4 + channel];
-  const double value = ((w11 * s11 + w10 * s10) + w01 * s01) + w00 * s00 + add;
-  dst[dstOffset + channel] = static_cast<uint8_t>(ClampByte(static_cast<int>(value)));
-  return base;
+  return Sample(x, y, channel, width, height, stride, dst, src, dstOffset, add);
 }
 
 void RefractPixel(const LensRenderState& state, const RefractArgs& a, int x, int y, int width, int height,

@@ -58,7 +58,9 @@ TEST(RenderConicCore, CircleStartsExactlyRadiusYFromTheCentre) {
     }
     EXPECT_EQ(bottom, static_cast<int>((40 + ry) * 0.5)) << ry;
     EXPECT_EQ(top, static_cast<int>((40 - ry) * 0.5)) << ry;
-    if (ry == std::trunc(ry)) EXPECT_EQ(right - 20, 20 - left) << ry;  // symmetric
+    if (ry == std::trunc(ry)) {
+      EXPECT_EQ(right - 20, 20 - left) << ry;  // symmetric
+    }
   }
 }
 

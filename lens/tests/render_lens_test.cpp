@@ -115,7 +115,9 @@ TEST(RenderLens, TinyFramesAndLenses) {
       b.shapeId = shape;
       const Render r = Draw(b, mode, 1, 1);
       EXPECT_EQ(r.source, r.card);
-      if (mode != 2) EXPECT_EQ(r.output[0], 255);
+      if (mode != 2) {
+        EXPECT_EQ(r.output[0], 255);
+      }
     }
   // A lens below one pixel is one ring of radius 0: the centre pixel alone.
   tLENSPARAMS b = DefaultLensParams();
@@ -258,6 +260,32 @@ TEST(LensFrame, BottomUpSurfacesAndOneByOne) {
   LoadLastFrameSize(lw, lh);
   EXPECT_EQ(lw, 720);
   EXPECT_EQ(lh, 576);
+}
+
+}  // namespace
+}  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+uint64_t Fnv1a(const std::vector<uint8_t>& v) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : v) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Both builds draw the same bytes: the committed hashes hold natively and in
+// the Windows build.
+TEST(RenderLens, SameBytesInEveryBuild) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeY = 0.35;
+  b.rotation = 25;
+  const uint64_t ellipse = Fnv1a(Draw(b, 1, 96, 72).output);
+  b.shapeId = kShapeTorus;
+  b.highlightMode = 9;
+  const uint64_t torus = Fnv1a(Draw(b, 1, 96, 72).output);
+  EXPECT_EQ(ellipse, 0x6e11dc45cb470e9bull);
+  EXPECT_EQ(torus, 0xda16b3afe3b865f7ull);
 }
 
 }  // namespace
