@@ -25,6 +25,7 @@ class Button : public Window {
 class BitmapButton : public Button {
  public:
   bool LoadBitmaps(HINSTANCE module, int up, int down = 0, int focus = 0, int disabled = 0);
+  void SetBitmaps(Bitmap up, Bitmap down, Bitmap focus, Bitmap disabled);
   // The bitmap drawn for a state (ODS_* flags of a draw call).
   HBITMAP BitmapFor(UINT state) const;
   // Sizes the button to its up bitmap.

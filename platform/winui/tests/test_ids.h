@@ -13,3 +13,7 @@
 #define IDD_FILE_CHILD 104
 #define IDC_PREVIEW 1020
 #define IDR_DOC_TEMPLATE 128
+#define IDD_PAGE 105
+#define IDC_XMIN 1030
+#define IDC_SHOW_GRID 1031
+#define IDB_TEAL 200
