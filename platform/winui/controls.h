@@ -96,6 +96,13 @@ class UpDown : public Window {
   void SetBuddy(HWND buddy) const { Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy)); }
 };
 
+class Progress : public Window {
+ public:
+  void SetRange(int lo, int hi) const { Send(PBM_SETRANGE32, static_cast<WPARAM>(lo), hi); }
+  void SetPos(int p) const { Send(PBM_SETPOS, static_cast<WPARAM>(p)); }
+  int GetPos() const { return static_cast<int>(Send(PBM_GETPOS)); }
+};
+
 class Tooltip : public Window {
  public:
   bool Create(HWND owner, DWORD style = TTS_ALWAYSTIP);
