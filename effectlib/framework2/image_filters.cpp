@@ -1,6 +1,7 @@
 #include "effectlib/framework2/image_filters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "effectlib/framework/pixel_loops.h"
@@ -19,7 +20,20 @@ uint8_t Divide(int64_t sum, int divisor) {
   return static_cast<uint8_t>(std::min<int64_t>(q, 255));
 }
 
-// One filter along an axis: step_x, step_y is the offset of one kernel tap.
+// Sums tap by tap over a whole output row, so the inner loop runs over
+// contiguous bytes (alpha bytes are summed too and then ignored).
+template <typename Acc>
+void SumRow(const uint8_t* s0, intptr_t tap, const int32_t* kernel, int n, int bytes, Acc* acc) {
+  std::fill(acc, acc + bytes, Acc{0});
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* s = s0 - static_cast<intptr_t>(i) * tap;
+    const Acc k = kernel[i];
+    for (int j = 0; j < bytes; ++j) acc[j] += k * s[j];
+  }
+}
+
+// One filter along an axis: tap i of output pixel x reads the pixel `anchor - i`
+// taps ahead, a tap being a row (columns) or a pixel (rows).
 bool FilterAxis(const ImageBuffer& source, int sx, int sy, ImageBuffer& destination, int dx, int dy, int w, int h,
                 const int32_t* kernel, int n, int anchor, int divisor, bool along_columns) {
   if (!detail::Usable(source) || !detail::Usable(destination) || kernel == nullptr || n < 1 || divisor < 1) {
@@ -33,21 +47,25 @@ bool FilterAxis(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
   const int oh = along_columns ? h + n - 1 : h;
   if (anchor < 0 || anchor >= n || !Inside(source, ox, oy, ow, oh) || !Inside(destination, dx, dy, w, h)) return false;
   const intptr_t tap = along_columns ? source.stride : 4;
+  int64_t reach = 0;  // largest possible |sum|
+  for (int i = 0; i < n; ++i) reach += 255 * std::abs(int64_t{kernel[i]});
+  const bool narrow = reach <= INT32_MAX;
+  const int bytes = w * 4;
+  std::vector<int32_t> acc32(narrow ? static_cast<size_t>(bytes) : 0);
+  std::vector<int64_t> acc64(narrow ? 0 : static_cast<size_t>(bytes));
   for (int y = 0; y < h; ++y) {
-    // Position of tap i = 0 (the furthest ahead) for output column 0.
     const uint8_t* s0 = source.PixelAt(sx, sy + y, 0) + static_cast<intptr_t>(anchor) * tap;
-    uint8_t* d = destination.PixelAt(dx, dy + y, 0);
-    for (int x = 0; x < w; ++x, d += 4) {
-      const uint8_t* s = s0 + static_cast<intptr_t>(x) * 4;
-      int64_t b = 0, g = 0, r = 0;
-      for (int i = 0; i < n; ++i, s -= tap) {
-        b += int64_t{kernel[i]} * s[0];
-        g += int64_t{kernel[i]} * s[1];
-        r += int64_t{kernel[i]} * s[2];
+    uint8_t* d = destination.PixelAt(dx, dy, 0) + static_cast<intptr_t>(y) * destination.stride;
+    if (narrow) {
+      SumRow(s0, tap, kernel, n, bytes, acc32.data());
+      for (int j = 0; j < bytes; ++j) {
+        if ((j & 3) != 3) d[j] = Divide(acc32[static_cast<size_t>(j)], divisor);
       }
-      d[0] = Divide(b, divisor);
-      d[1] = Divide(g, divisor);
-      d[2] = Divide(r, divisor);
+    } else {
+      SumRow(s0, tap, kernel, n, bytes, acc64.data());
+      for (int j = 0; j < bytes; ++j) {
+        if ((j & 3) != 3) d[j] = Divide(acc64[static_cast<size_t>(j)], divisor);
+      }
     }
   }
   return true;

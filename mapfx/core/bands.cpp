@@ -22,9 +22,12 @@ struct Job {
 // kernel has returned: the record lives in the caller's frame.
 class BandPool {
  public:
+  static constexpr int kSpins = 200;
+
   // False when no worker could be started: the caller then runs the bands itself.
   bool Submit(const Job* jobs, int n) {
     std::unique_lock lock(mutex_);
+    restarted_.wait(lock, [&] { return !stop_; });  // a Stop in progress ends first
     try {
       while (static_cast<int>(threads_.size()) < n) threads_.emplace_back([this] { Loop(); });
     } catch (...) {
@@ -36,13 +39,20 @@ class BandPool {
     return true;
   }
 
+  // Polls the done flags for a while, yielding as the Sleep(0) loop would,
+  // then blocks until the workers report.
   void Wait(BandWork* bands, int n) {
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] {
+    auto allDone = [&] {
       for (int i = 0; i < n; ++i)
         if (!std::atomic_ref<int>(bands[i].done).load(std::memory_order_acquire)) return false;
       return true;
-    });
+    };
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (allDone()) return;
+      std::this_thread::yield();
+    }
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, allDone);
   }
 
   void Stop() {
@@ -54,8 +64,11 @@ class BandPool {
     }
     work_.notify_all();
     for (auto& t : threads) t.join();
-    std::lock_guard lock(mutex_);
-    stop_ = false;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = false;
+    }
+    restarted_.notify_all();
   }
 
  private:
@@ -74,7 +87,7 @@ class BandPool {
   }
 
   std::mutex mutex_;
-  std::condition_variable work_, finished_;
+  std::condition_variable work_, finished_, restarted_;
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
   bool stop_ = false;

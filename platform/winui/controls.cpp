@@ -13,6 +13,13 @@ bool BitmapButton::LoadBitmaps(HINSTANCE module, int up, int down, int focus, in
   return static_cast<bool>(up_);
 }
 
+void BitmapButton::SetBitmaps(Bitmap up, Bitmap down, Bitmap focus, Bitmap disabled) {
+  up_ = std::move(up);
+  down_ = std::move(down);
+  focus_ = std::move(focus);
+  disabled_ = std::move(disabled);
+}
+
 HBITMAP BitmapButton::BitmapFor(UINT state) const {
   HBITMAP b = nullptr;
   if (state & ODS_DISABLED) {

@@ -25,6 +25,7 @@ class Button : public Window {
 class BitmapButton : public Button {
  public:
   bool LoadBitmaps(HINSTANCE module, int up, int down = 0, int focus = 0, int disabled = 0);
+  void SetBitmaps(Bitmap up, Bitmap down, Bitmap focus, Bitmap disabled);
   // The bitmap drawn for a state (ODS_* flags of a draw call).
   HBITMAP BitmapFor(UINT state) const;
   // Sizes the button to its up bitmap.
@@ -93,6 +94,13 @@ class UpDown : public Window {
  public:
   void SetRange(int lo, int hi) const { Send(UDM_SETRANGE32, static_cast<WPARAM>(lo), hi); }
   void SetBuddy(HWND buddy) const { Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy)); }
+};
+
+class Progress : public Window {
+ public:
+  void SetRange(int lo, int hi) const { Send(PBM_SETRANGE32, static_cast<WPARAM>(lo), hi); }
+  void SetPos(int p) const { Send(PBM_SETPOS, static_cast<WPARAM>(p)); }
+  int GetPos() const { return static_cast<int>(Send(PBM_GETPOS)); }
 };
 
 class Tooltip : public Window {

@@ -108,6 +108,10 @@ void StatusBar::Layout() {
   }
   edges.back() = -1;  // the last pane reaches the right edge
   Send(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+  for (const auto& [child, pane] : placed_) {
+    const RECT r = PaneRect(pane);
+    MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
   for (size_t i = 0; i < panes_.size(); ++i) {
     // keep the text, set the border style
     const std::string t = PaneText(static_cast<int>(i));
@@ -131,6 +135,11 @@ std::string StatusBar::PaneText(int pane) const {
   return s;
 }
 
+void StatusBar::PlaceInPane(HWND child, int pane) {
+  placed_.emplace_back(child, pane);
+  Layout();
+}
+
 RECT StatusBar::PaneRect(int pane) const {
   RECT r{};
   Send(SB_GETRECT, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(&r));
@@ -144,8 +153,14 @@ int StatusBar::Height() const {
 }
 
 bool FrameWindow::Create(const std::string& title, DWORD style, const RECT& r, HWND parent, HMENU menu) {
-  return CreateEx(0, nullptr, title.c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+  CreateParams cp{0, style, r.left, r.top, r.right - r.left, r.bottom - r.top};
+  PreCreateWindow(cp);
+  return CreateEx(cp.ex_style, nullptr, title.c_str(), cp.style, cp.x, cp.y, cp.cx, cp.cy, parent,
                   static_cast<UINT>(reinterpret_cast<UINT_PTR>(menu)));
+}
+
+void FrameWindow::OnDestroyed() {
+  if (auto_delete_) delete this;
 }
 
 void FrameWindow::SetRoute(std::vector<CommandTarget*> before, std::vector<CommandTarget*> after) {

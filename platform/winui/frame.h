@@ -46,17 +46,29 @@ class StatusBar : public Window {
   void SetPaneText(int pane, const std::string& text) const;
   std::string PaneText(int pane) const;
   RECT PaneRect(int pane) const;
+  // Keeps a child window (a progress control) over a pane.
+  void PlaceInPane(HWND child, int pane);
   int Height() const;
   void Layout();  // after the frame is resized
 
  private:
   std::vector<Pane> panes_;
+  std::vector<std::pair<HWND, int>> placed_;
 };
 
 class FrameWindow : public Window, public CommandTarget {
  public:
+  struct CreateParams {
+    DWORD ex_style;
+    DWORD style;
+    int x, y, cx, cy;
+  };
   // Creates the frame without a menu (menu 0) or with one.
   bool Create(const std::string& title, DWORD style, const RECT& r, HWND parent = nullptr, HMENU menu = nullptr);
+  // Adjusts the creation (position, top-most) before the window is made.
+  virtual void PreCreateWindow(CreateParams&) {}
+  // A frame made with new deletes itself once its window is gone.
+  void SetAutoDelete(bool on) { auto_delete_ = on; }
 
   void SetToolBar(ToolBar* bar) { toolbar_ = bar; }
   void SetStatusBar(StatusBar* bar) { status_ = bar; }
@@ -77,8 +89,10 @@ class FrameWindow : public Window, public CommandTarget {
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnDestroyed() override;
 
  private:
+  bool auto_delete_ = false;
   ToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   Window* client_ = nullptr;

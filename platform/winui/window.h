@@ -57,6 +57,12 @@ class Window {
   // thread's queue; true swallows the message.
   virtual bool PreTranslateMessage(MSG* msg);
 
+  // Ctrl+Z, Ctrl+X and Ctrl+A pressed in this window or a descendant reach
+  // this window's PreTranslateMessage as WM_HOTKEY with ids 0, 1 and 2 (no
+  // system-wide hot key is registered).
+  void SetKeyHotKeys(bool on) { key_hot_keys_ = on; }
+  bool key_hot_keys() const { return key_hot_keys_; }
+
   // WM_COMMAND from a menu, accelerator or child control; true = handled.
   virtual bool OnCommand(int id, int code, HWND control);
   // WM_NOTIFY; true = handled with `result`.
@@ -123,6 +129,7 @@ class Window {
   HWND hwnd_ = nullptr;
   WNDPROC previous_ = nullptr;  // attached windows
   bool owns_ = false;           // destroyed with the object (made by CreateEx)
+  bool key_hot_keys_ = false;
   // The message being handled, for Default().
   struct Current {
     UINT msg;

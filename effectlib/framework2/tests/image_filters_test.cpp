@@ -45,6 +45,9 @@ TEST(FilterRows, RefusesEmptyKernelsAndWindowsOutside) {
   EXPECT_EQ(*dst.at(0, 0), 0);
   ASSERT_TRUE(FilterRows(src.buffer, 1, 0, dst.buffer, 0, 0, 2, 1, k, 3, 1, 3));
   EXPECT_EQ(*dst.at(1, 0, 2), 50);
+  const int32_t huge[1] = {INT32_MAX / 100};  // sums beyond 32 bits
+  ASSERT_TRUE(FilterRows(src.buffer, 0, 0, dst.buffer, 0, 0, 4, 1, huge, 1, 0, INT32_MAX / 100));
+  EXPECT_EQ(*dst.at(3, 0, 1), 50);
 }
 
 TEST(FilterImage, TurnsTheKernelAndKeepsTheMargins) {

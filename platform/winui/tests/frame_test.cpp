@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/picture/picture.h"
@@ -53,6 +54,7 @@ struct SmallFrame {
   Splitter splitter;
   Tree tree;
   ScrollFormView form{IDD_FORM};
+  Progress progress;
 
   bool Open() {
     if (!frame.Create("Veskers - Vedazaz", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, RECT{20, 20, 780, 440})) {
@@ -67,6 +69,12 @@ struct SmallFrame {
     status.SetPaneText(0, "Ready");
     status.SetPaneText(1, "12 veskers");
     status.SetPaneText(2, "C:\\Veskers\\Wipes\\star.vkg");
+    if (!progress.CreateEx(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, status.hwnd(), 0)) {
+      return false;
+    }
+    progress.SetRange(0, 100);
+    progress.SetPos(40);
+    status.PlaceInPane(progress.hwnd(), 1);
     if (!splitter.Create(frame.hwnd())) return false;
     if (!tree.CreateEx(WS_EX_CLIENTEDGE, WC_TREEVIEWA, nullptr,
                        WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 0, 0, 0, 0,
@@ -113,6 +121,10 @@ TEST(Frame, ToolbarStatusBarAndSplitterLayout) {
   EXPECT_EQ(edges[1] - edges[0], 128);
   EXPECT_EQ(edges[2], -1);
   EXPECT_EQ(f.status.PaneText(1), "12 veskers");
+  RECT bar = f.progress.WindowRect();
+  MapWindowPoints(nullptr, f.status.hwnd(), reinterpret_cast<POINT*>(&bar), 2);
+  const RECT pane1 = f.status.PaneRect(1);
+  EXPECT_TRUE(EqualRect(&bar, &pane1));
 
   EXPECT_EQ(f.splitter.LeftWidth(), 150);
   RECT tree = f.tree.WindowRect(), form = f.form.WindowRect();
@@ -171,6 +183,63 @@ TEST(Frame, CommandsAndUpdatesFollowTheRoute) {
   EXPECT_FALSE(f.toolbar.Send(TB_ISBUTTONENABLED, kIdFileSave));
   EXPECT_TRUE(f.toolbar.Send(TB_ISBUTTONENABLED, kIdFileOpen));
   EXPECT_FALSE(f.toolbar.Send(TB_ISBUTTONENABLED, kIdAppAbout));
+}
+
+TEST(Frame, TreeInsertSortHitTestAndExpandNotification) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.tree.DeleteAllItems();
+  HTREEITEM root = f.tree.InsertItem(" Mine", TVI_ROOT, TVI_LAST, 7);
+  f.tree.InsertItem("b", root);
+  f.tree.InsertItem("a", root);
+  EXPECT_TRUE(f.tree.SortChildren(root));
+  HTREEITEM first = f.tree.GetNext(root, TVGN_CHILD);
+  EXPECT_EQ(f.tree.GetItemText(first), "a");
+  int expanded = 0;
+  f.splitter.OnNotifyCode(kIdFirstPane, TVN_ITEMEXPANDEDA, [&](NMHDR*) {
+    ++expanded;
+    return LRESULT{0};
+  });
+  f.splitter.OnNotifyCode(kIdFirstPane, TVN_ITEMEXPANDEDW, [&](NMHDR*) {
+    ++expanded;
+    return LRESULT{0};
+  });
+  RECT r{};
+  std::memcpy(&r, &root, sizeof root);  // the item goes in, its rectangle comes back
+  ASSERT_TRUE(f.tree.Send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+  const POINT on_text{r.left + 2, (r.top + r.bottom) / 2};
+  UINT flags = 0;
+  EXPECT_EQ(f.tree.HitTest(on_text, &flags), root);
+  EXPECT_TRUE(flags & TVHT_ONITEM);
+  f.tree.SelectDropTarget(first);
+  EXPECT_EQ(f.tree.GetNext(nullptr, TVGN_DROPHILITE), first);
+  // expanding by the user (a double click) notifies the tree's parent
+  f.tree.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on_text.x, on_text.y));
+  EXPECT_EQ(expanded, 1);
+  EXPECT_TRUE(f.tree.Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
+TEST(Frame, PreCreateAndSelfDeletion) {
+  static bool deleted = false;
+  class PluginFrame : public FrameWindow {
+   public:
+    void PreCreateWindow(CreateParams& cp) override {
+      cp.x = 2000;
+      cp.y = 2000;
+      cp.ex_style |= WS_EX_TOPMOST;
+    }
+    ~PluginFrame() override { deleted = true; }
+  };
+  const LiveCounts before = GetLiveCounts();
+  auto* f = new PluginFrame;
+  f->SetAutoDelete(true);
+  ASSERT_TRUE(f->Create("Zadure", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  const RECT r = f->WindowRect();
+  EXPECT_EQ(r.left, 2000);
+  EXPECT_TRUE(GetWindowLongA(f->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  DestroyWindow(f->hwnd());
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(GetLiveCounts().windows, before.windows);
 }
 
 TEST(Frame, OpenCloseCycleLeavesNoWindow) {

@@ -228,6 +228,42 @@ TEST(MessageHook, PreTranslationRunsInsideAForeignLoop) {
   EXPECT_FALSE(HookInstalled());  // the last window is gone
 }
 
+// Ctrl+Z/X/A become hot keys 0/1/2 for a window that asks for them.
+class HotKeyDialog : public Dialog {
+ public:
+  HotKeyDialog() : Dialog(IDD_PLAIN) { SetKeyHotKeys(true); }
+  bool PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_HOTKEY) {
+      ids.push_back(static_cast<int>(msg->wParam));
+      return true;
+    }
+    return Dialog::PreTranslateMessage(msg);
+  }
+  std::vector<int> ids;
+};
+
+TEST(MessageHook, ControlKeysBecomeHotKeysOfTheEditor) {
+  HotKeyDialog d;
+  ASSERT_TRUE(d.Create(nullptr));
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE with_ctrl[256];
+  std::copy(keys, keys + 256, with_ctrl);
+  with_ctrl[VK_CONTROL] |= 0x80;
+  SetKeyboardState(with_ctrl);
+  for (WPARAM k : {WPARAM{'Z'}, WPARAM{'X'}, WPARAM{'A'}, WPARAM{'Q'}}) PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, k, 0);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  SetKeyboardState(keys);
+  PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, 'Z', 0);  // without Ctrl: an ordinary key
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  EXPECT_EQ(d.ids, (std::vector<int>{0, 1, 2}));
+  d.Destroy();
+}
+
 TEST(Leaks, CreateDestroyCycleLeavesNoWindowOrGdiObject) {
   const LiveCounts before = GetLiveCounts();
   for (int i = 0; i < 3; ++i) {
