@@ -189,6 +189,19 @@ TEST_F(Burinex, InterfacesInformationAndPresets) {
   ASSERT_EQ(transform_->GetMiscFlags(&misc), S_OK);
   EXPECT_TRUE(misc & 0x1000000);
 
+  // Duration through the type library's dual interface.
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(object_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  LPOLESTR member = const_cast<LPOLESTR>(L"Duration");
+  DISPID id = 0;
+  ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &member, 1, 0, &id), S_OK);
+  VARIANT result;
+  VariantInit(&result);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.vt, VT_R4);
+  EXPECT_EQ(result.fltVal, 0.5f);
+
   ComPtr<IStaticFilterPreset> presets;
   ASSERT_EQ(object_->QueryInterface(__uuidof(IStaticFilterPreset), reinterpret_cast<void**>(&presets)), S_OK);
   LONG count = 0;
