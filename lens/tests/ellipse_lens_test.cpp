@@ -193,3 +193,36 @@ TEST(RenderConicCore, WindowedMaskMatchesTheWholeBox) {
 
 }  // namespace
 }  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+// Tint-only mode shows the lit source in place: with the light overhead the
+// torus's figures sit on the ring's middle line, (Ri + R) / 4 pixels either
+// side of the centre along the light direction; the hole shows the frame.
+TEST(TorusLens, FiguresSitOnTheRingsMiddleLine) {
+  const int w = 200, h = 100;
+  std::vector<uint8_t> black(w * h * 4, 0), out(w * h * 4);
+  for (size_t i = 0; i < black.size(); i += 4) black[i] = 255;
+  tLENSPARAMS b = Torus(0.5);  // R = 100 half-pixels, Ri = 50: origins 37.5 pixels out
+  b.lightElevation = 90;
+  b.lightDirection = 0;
+  b.highlightMode = 0;
+  RenderLens(3, 1, b, out.data(), black.data(), w, h);
+  auto red = [&](int x, int y) { return static_cast<int>(out[(y * w + x) * 4 + 1]); };
+  int right = 100, left = 0;
+  for (int x = 100; x < w; ++x)
+    if (red(x, 50) > red(right, 50)) right = x;
+  for (int x = 100; x >= 0; --x)
+    if (red(x, 50) > red(left, 50)) left = x;
+  EXPECT_NEAR(right, 137.5, 1);
+  EXPECT_NEAR(left, 62.5, 1);
+  EXPECT_GT(red(right, 50), 200);
+  EXPECT_EQ(red(right, 50), red(200 - right, 50));
+  EXPECT_LT(red(137, 70), 100);
+  EXPECT_LT(red(100, 78), 100);
+  EXPECT_EQ(red(100, 50), 0);  // the hole
+}
+
+}  // namespace
+}  // namespace fx::lens
