@@ -1,5 +1,6 @@
-// Burinex.dll's entry point and COM exports. The page class joins the object
-// map with the property page.
+// Burinex.dll's entry point and COM exports. The object map holds the effect
+// class (script 101); the property page class of script 105 is not served
+// by this module.
 #include "lens/win/lens_effect.h"
 
 namespace {
