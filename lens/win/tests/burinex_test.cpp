@@ -14,6 +14,7 @@
 #include "lens/win/ids.h"
 #include "platform/com/registrar.h"
 #include "platform/hostsdk/sfvideo.h"
+#include "platform/picture/picture.h"
 #include "testhost/transform/memory_surface.h"
 
 namespace fx::lens {
@@ -279,6 +280,24 @@ TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
   EXPECT_EQ(plain.bgra, premultiplied.bgra);
   EXPECT_EQ(bottomUp.bgra, premultiplied.bgra);
   EXPECT_EQ(std::memcmp(premultiplied.row(0), "\0\0\0\0", 4), 0);  // outside the lens: cut
+}
+
+// An ellipse and a torus over the host's test card, saved beside the test
+// program for a person to look at.
+TEST_F(Burinex, DrawsGlassOverTheTestCard) {
+  const Picture card = fxhost::MakeCardA(360, 288);
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeY = 0.35;
+  b.rotation = 25;
+  for (int32_t shape : {kShapeEllipse, kShapeTorus}) {
+    b.shapeId = shape;
+    ASSERT_EQ(SetBlock(b), S_OK);
+    Picture out;
+    ASSERT_EQ(Render(card, {}, out), S_OK);
+    EXPECT_NE(out.bgra, card.bgra);
+    const char* name = shape == kShapeEllipse ? "burinex_ellipse.png" : "burinex_torus.png";
+    EXPECT_TRUE(fx::picture::WritePng(name, out.bgra.data(), out.width, out.height, out.stride()));
+  }
 }
 
 TEST_F(Burinex, NoShapeKeepsColoursWithOpaqueAlpha) {
