@@ -218,7 +218,7 @@ HRESULT TransformHost::SetKeys(const std::vector<uint8_t>& a, const std::vector<
 }
 
 HRESULT TransformHost::Render(const std::vector<const Picture*>& inputs, int width, int height,
-                              const SurfaceOptions& options, Picture& out) {
+                              const SurfaceOptions& options, Picture& out, const Picture* start) {
   if (!transform_) return E_UNEXPECTED;
   std::vector<MemorySurface*> surfaces;
   std::vector<IUnknown*> ins;
@@ -237,6 +237,7 @@ HRESULT TransformHost::Render(const std::vector<const Picture*>& inputs, int wid
   out_options.lock_error = S_OK;
   MemorySurface* output = SUCCEEDED(hr) ? MemorySurface::Create(width, height, out_options) : nullptr;
   if (SUCCEEDED(hr) && !output) hr = E_OUTOFMEMORY;
+  if (SUCCEEDED(hr) && start) output->Write(*start);
   if (SUCCEEDED(hr)) {
     IUnknown* outs[] = {static_cast<IDXSurface*>(output)};
     hr = transform_->Setup(ins.empty() ? nullptr : ins.data(), static_cast<ULONG>(ins.size()), outs, 1, 0);

@@ -77,9 +77,10 @@ class TransformHost {
   HRESULT SetKeys(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, double fraction);
 
   // One frame: inputs copied into new surfaces of `options`, the output
-  // likewise, Setup, Execute over everything, the output read back.
+  // likewise (holding `start` when given: transforms without inputs work on
+  // the output in place), Setup, Execute over everything, the output read back.
   HRESULT Render(const std::vector<const Picture*>& inputs, int width, int height, const SurfaceOptions& options,
-                 Picture& out);
+                 Picture& out, const Picture* start = nullptr);
 
  private:
   fx::com::ComPtr<IUnknown> object_;
