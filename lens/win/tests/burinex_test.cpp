@@ -1,9 +1,11 @@
-// Burinex.dll in this process: registration, creation, its interfaces and
-// presets, and frames rendered into the host's memory surfaces.
+// Burinex.dll through the transform host: registration with regsvr32,
+// creation by CLSID, its interfaces and presets, records and keys, and frames
+// rendered in place on the host's memory surfaces.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objsafe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/hostsdk/sfvideo.h"
 #include "platform/picture/picture.h"
 #include "testhost/transform/memory_surface.h"
+#include "testhost/transform/transform_host.h"
 
 namespace fx::lens {
 namespace {
@@ -42,95 +45,45 @@ std::string DllPath() {
   return p.substr(0, p.find_last_of('\\') + 1) + "Burinex.dll";
 }
 
-HRESULT CallExport(const char* name) {
-  HMODULE dll = LoadLibraryA(DllPath().c_str());
-  if (!dll) return E_FAIL;
-  auto fn = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(dll, name));
-  const HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(dll);
-  return hr;
-}
-
 std::vector<uint8_t> Bytes(const tLENSPARAMS& b) {
   uint8_t raw[kLensParamsSize];
   LensParamsToBytes(b, raw);
   return std::vector<uint8_t>(raw, raw + kLensParamsSize);
 }
 
-IStream* StreamOf(const std::vector<uint8_t>& bytes) {
-  IStream* s = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &s);
-  ULONG written = 0;
-  s->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  LARGE_INTEGER zero{};
-  s->Seek(zero, STREAM_SEEK_SET, nullptr);
-  return s;
+tLENSPARAMS BlockOf(const std::vector<uint8_t>& bytes) {
+  uint8_t raw[kLensParamsSize] = {};
+  std::memcpy(raw, bytes.data(), std::min(bytes.size(), kLensParamsSize));
+  return LensParamsFromBytes(raw);
 }
 
-std::vector<uint8_t> BytesOf(IStream* s) {
-  LARGE_INTEGER zero{};
-  s->Seek(zero, STREAM_SEEK_SET, nullptr);
-  std::vector<uint8_t> out(1024);
-  ULONG got = 0;
-  s->Read(out.data(), static_cast<ULONG>(out.size()), &got);
-  out.resize(got);
-  return out;
-}
-
-// An opaque picture with colours that vary across it.
+// The host's card A with every alpha set to `alpha`.
 Picture Card(int w, int h, uint8_t alpha = 255) {
-  Picture p(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* q = p.row(y) + x * 4;
-      q[0] = static_cast<uint8_t>(((x / 4 + y / 4) % 2) ? 210 : 40);
-      q[1] = static_cast<uint8_t>(y * 255 / (h > 1 ? h - 1 : 1));
-      q[2] = static_cast<uint8_t>(x * 255 / (w > 1 ? w - 1 : 1));
-      q[3] = alpha;
-    }
+  Picture p = fxhost::MakeCardA(w, h);
+  for (size_t i = 3; i < p.bgra.size(); i += 4) p.bgra[i] = alpha;
   return p;
 }
 
 class Burinex : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ASSERT_EQ(CallExport("DllRegisterServer"), S_OK);
+    std::string error;
+    ASSERT_TRUE(fxhost::RunRegsvr32(DllPath(), false, error)) << error;
   }
-  static void TearDownTestSuite() { CoUninitialize(); }
-
   void SetUp() override {
-    ASSERT_EQ(CoCreateInstance(CLSID_LensEffect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&object_)),
-              S_OK);
-    ASSERT_EQ(object_->QueryInterface(__uuidof(IDXTransform), reinterpret_cast<void**>(&transform_)), S_OK);
+    std::string error;
+    ASSERT_TRUE(host_.Create(CLSID_LensEffect, error)) << error;
   }
+  void TearDown() override { host_.Release(); }
 
-  HRESULT SetBlock(const tLENSPARAMS& b) {
-    ComPtr<IPersistStreamInit> persist;
-    HRESULT hr = object_->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist));
-    if (FAILED(hr)) return hr;
-    ComPtr<IStream> s;
-    s.Reset(StreamOf(Bytes(b)));
-    return persist->Load(s.get());
-  }
-
-  // The frame in an output surface of `options`, rendered in place, read back as plain samples.
+  HRESULT SetBlock(const tLENSPARAMS& b) { return host_.SetRecord(Bytes(b)); }
+  // The frame in the output surface, rendered in place, read back as plain samples.
   HRESULT Render(const Picture& frame, const SurfaceOptions& options, Picture& out) {
-    MemorySurface* surface = MemorySurface::Create(frame.width, frame.height, options);
-    if (!surface) return E_OUTOFMEMORY;
-    surface->Write(frame);
-    IUnknown* outs[] = {static_cast<IDXSurface*>(surface)};
-    HRESULT hr = transform_->Setup(nullptr, 0, outs, 1, 0);
-    if (SUCCEEDED(hr)) hr = transform_->Execute(nullptr, nullptr, nullptr);
-    if (SUCCEEDED(hr)) out = surface->Read();
-    transform_->Setup(nullptr, 0, nullptr, 0, 0);
-    static_cast<IDXSurface*>(surface)->Release();
-    return hr;
+    return host_.Render({}, frame.width, frame.height, options, out, &frame);
   }
 
-  ComPtr<IUnknown> object_;
-  ComPtr<IDXTransform> transform_;
+  fxhost::ComApartment com_;
+  fxhost::TransformHost host_;
 };
 
 TEST_F(Burinex, RegistersItsScriptTypeLibraryAndCategory) {
@@ -148,15 +101,16 @@ TEST_F(Burinex, RegistersItsScriptTypeLibraryAndCategory) {
   EXPECT_TRUE(Has(kEffect + kCategory));
   EXPECT_EQ(Reg(kLib + "\\1.5"), "Main 1.5 Type Library");
 
-  object_.Reset();
-  transform_.Reset();
-  ASSERT_EQ(CallExport("DllUnregisterServer"), S_OK);
+  host_.Release();
+  std::string error;
+  ASSERT_TRUE(fxhost::RunRegsvr32(DllPath(), true, error)) << error;
   EXPECT_FALSE(Has("Main.Merivask Burinex.3.5"));
   EXPECT_FALSE(Has("Main.Merivask Burinex 3.5"));
   EXPECT_FALSE(Has(kEffect));
   EXPECT_FALSE(Has(kLib));
   EXPECT_TRUE(Has("CLSID"));
-  ASSERT_EQ(CallExport("DllRegisterServer"), S_OK);
+  ASSERT_TRUE(fxhost::RunRegsvr32(DllPath(), false, error)) << error;
+  EXPECT_TRUE(host_.Create(CLSID_LensEffect, error)) << error;
 }
 
 TEST_F(Burinex, InterfacesInformationAndPresets) {
@@ -167,11 +121,11 @@ TEST_F(Burinex, InterfacesInformationAndPresets) {
                        &__uuidof(IDXTransform), &IID_IObjectWithSite};
   for (const IID* iid : iids) {
     IUnknown* p = nullptr;
-    EXPECT_EQ(object_->QueryInterface(*iid, reinterpret_cast<void**>(&p)), S_OK);
+    EXPECT_EQ(host_.object()->QueryInterface(*iid, reinterpret_cast<void**>(&p)), S_OK);
     if (p) p->Release();
   }
   ComPtr<ISpecifyPropertyPages> pages;
-  ASSERT_EQ(object_->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pages)), S_OK);
+  ASSERT_EQ(host_.object()->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pages)), S_OK);
   CAUUID cauuid{};
   ASSERT_EQ(pages->GetPages(&cauuid), S_OK);
   ASSERT_EQ(cauuid.cElems, 1u);
@@ -179,7 +133,7 @@ TEST_F(Burinex, InterfacesInformationAndPresets) {
   CoTaskMemFree(cauuid.pElems);
 
   ComPtr<ISfVideoPluginExtension> ext;
-  ASSERT_EQ(object_->QueryInterface(__uuidof(ISfVideoPluginExtension), reinterpret_cast<void**>(&ext)), S_OK);
+  ASSERT_EQ(host_.object()->QueryInterface(__uuidof(ISfVideoPluginExtension), reinterpret_cast<void**>(&ext)), S_OK);
   PluginInfoBlock info;
   ext->GetPluginInfo(reinterpret_cast<BYTE*>(&info), sizeof info);
   EXPECT_EQ(info.kind, 2);
@@ -187,12 +141,12 @@ TEST_F(Burinex, InterfacesInformationAndPresets) {
   EXPECT_EQ(info.requiredInputs, 0);
   EXPECT_EQ(info.flags, 1);
   DWORD misc = 0;
-  ASSERT_EQ(transform_->GetMiscFlags(&misc), S_OK);
+  ASSERT_EQ(host_.transform()->GetMiscFlags(&misc), S_OK);
   EXPECT_TRUE(misc & 0x1000000);
 
   // Duration through the type library's dual interface.
   ComPtr<IDispatch> dispatch;
-  ASSERT_EQ(object_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  ASSERT_EQ(host_.object()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
   LPOLESTR member = const_cast<LPOLESTR>(L"Duration");
   DISPID id = 0;
   ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &member, 1, 0, &id), S_OK);
@@ -203,52 +157,53 @@ TEST_F(Burinex, InterfacesInformationAndPresets) {
   EXPECT_EQ(result.vt, VT_R4);
   EXPECT_EQ(result.fltVal, 0.5f);
 
-  ComPtr<IStaticFilterPreset> presets;
-  ASSERT_EQ(object_->QueryInterface(__uuidof(IStaticFilterPreset), reinterpret_cast<void**>(&presets)), S_OK);
-  LONG count = 0;
-  ASSERT_EQ(presets->GetPresetCount(&count), S_OK);
-  ASSERT_EQ(count, kLensPresetCount);
-  WCHAR name[64];
-  ASSERT_EQ(presets->GetPresetName(0, name, 64), S_OK);
-  EXPECT_STREQ(name, L"(Default)");
-  ASSERT_EQ(presets->GetPresetName(12, name, 64), S_OK);
-  EXPECT_STREQ(name, L"Hexoctahedron");
-  // Preset 2 is the torus; the static record starts as preset 0.
-  ComPtr<IDXTSfAutomation> automation;
-  ASSERT_EQ(object_->QueryInterface(__uuidof(IDXTSfAutomation), reinterpret_cast<void**>(&automation)), S_OK);
-  ComPtr<IStream> saved;
-  CreateStreamOnHGlobal(nullptr, TRUE, &saved);
-  ASSERT_EQ(automation->SavePropsToStream(saved.get()), S_OK);
-  EXPECT_EQ(BytesOf(saved.get()), Bytes(DefaultLensParams()));
-  ASSERT_EQ(presets->ApplyPreset(2), S_OK);
-  ComPtr<IStream> torus;
-  CreateStreamOnHGlobal(nullptr, TRUE, &torus);
-  ASSERT_EQ(automation->SavePropsToStream(torus.get()), S_OK);
-  EXPECT_EQ(BytesOf(torus.get()), Bytes(LensPresetBlocks()[2]));
+  const std::vector<std::wstring> names = host_.PresetNames();
+  ASSERT_EQ(names.size(), static_cast<size_t>(kLensPresetCount));
+  for (int i = 0; i < kLensPresetCount; ++i) EXPECT_EQ(fx::com::Narrow(names[i]), kLensPresets[i].name) << i;
+  // The static record starts as preset 0; preset 2 is the torus.
+  std::vector<uint8_t> record;
+  ASSERT_EQ(host_.GetRecord(record), S_OK);
+  EXPECT_EQ(record, Bytes(DefaultLensParams()));
+  ASSERT_EQ(host_.ApplyPreset(2), S_OK);
+  ASSERT_EQ(host_.GetRecord(record), S_OK);
+  EXPECT_EQ(record, Bytes(LensPresetBlocks()[2]));
+  EXPECT_EQ(host_.ApplyPreset(kLensPresetCount), E_INVALIDARG);
 }
 
 TEST_F(Burinex, InterpolatesKeysWithTheLensRule) {
-  ComPtr<IDXTSfAutomation> automation;
-  ASSERT_EQ(object_->QueryInterface(__uuidof(IDXTSfAutomation), reinterpret_cast<void**>(&automation)), S_OK);
   tLENSPARAMS a = DefaultLensParams(), b = DefaultLensParams();
   a.vertexCount = 3;
   b.vertexCount = 25;
   b.shapeId = 8;
-  b.glassColor = 0x00FFFFFF;
   a.glassColor = 0;
+  b.glassColor = 0x00FFFFFF;
   ComPtr<IStream> sa, sb, out;
-  sa.Reset(StreamOf(Bytes(a)));
-  sb.Reset(StreamOf(Bytes(b)));
-  CreateStreamOnHGlobal(nullptr, TRUE, &out);
-  ASSERT_EQ(automation->InterpolateStreams(sa.get(), sb.get(), 0.5, out.get()), S_OK);
-  const std::vector<uint8_t> got = BytesOf(out.get());
+  sa.Reset(fxhost::StreamOf(Bytes(a)));
+  sb.Reset(fxhost::StreamOf(Bytes(b)));
+  out.Reset(fxhost::StreamOf({}));
+  ASSERT_EQ(host_.automation()->InterpolateStreams(sa.get(), sb.get(), 0.5, out.get()), S_OK);
+  const std::vector<uint8_t> got = fxhost::BytesOf(out.get());
   ASSERT_EQ(got.size(), kLensParamsSize);
-  uint8_t raw[kLensParamsSize];
-  std::memcpy(raw, got.data(), kLensParamsSize);
-  const tLENSPARAMS r = LensParamsFromBytes(raw);
+  const tLENSPARAMS r = BlockOf(got);
   EXPECT_EQ(r.vertexCount, 14);
   EXPECT_EQ(r.shapeId, 0);
   EXPECT_EQ(r.glassColor, 0x007F7F7Fu);
+
+  // Animated frames render the interpolated block: key A torus, key B
+  // ellipse, at 0.25 the frame of the blend.
+  tLENSPARAMS ka = DefaultLensParams(), kb = DefaultLensParams();
+  ka.shapeId = kShapeTorus;
+  kb.centerX = 0.7;
+  kb.sizeY = 0.2;
+  ASSERT_EQ(host_.SetKeys(Bytes(ka), Bytes(kb), 0.25), S_OK);
+  const Picture card = Card(48, 36);
+  Picture frame;
+  ASSERT_EQ(Render(card, {}, frame), S_OK);
+  tLENSPARAMS blend;
+  InterpolateProps(blend, ka, kb, 0.25);
+  Picture expect = card;
+  ASSERT_EQ(RenderLensFrame(expect.bgra.data(), expect.stride(), expect.width, expect.height, blend), S_OK);
+  EXPECT_EQ(frame.bgra, expect.bgra);
 }
 
 TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
@@ -330,9 +285,16 @@ TEST_F(Burinex, SmallCorruptAndFailingFrames) {
     ASSERT_EQ(SetBlock(bad), S_OK);
     EXPECT_EQ(Render(Card(40, 30), {}, out), S_OK);
   }
+  // An output whose lock fails gives its error.
   SurfaceOptions failing;
   failing.lock_error = E_ACCESSDENIED;
-  EXPECT_EQ(Render(Card(8, 8), failing, out), E_ACCESSDENIED);
+  MemorySurface* surface = MemorySurface::Create(8, 8, failing);
+  ASSERT_TRUE(surface);
+  IUnknown* outs[] = {static_cast<IDXSurface*>(surface)};
+  ASSERT_EQ(host_.transform()->Setup(nullptr, 0, outs, 1, 0), S_OK);
+  EXPECT_EQ(host_.transform()->Execute(nullptr, nullptr, nullptr), E_ACCESSDENIED);
+  host_.transform()->Setup(nullptr, 0, nullptr, 0, 0);
+  static_cast<IDXSurface*>(surface)->Release();
 }
 
 }  // namespace
