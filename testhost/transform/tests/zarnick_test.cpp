@@ -68,7 +68,7 @@ class Zarnick : public ::testing::Test {
   TransformHost host_;
 };
 
-TEST_F(Zarnick, Regsvr32WritesAndRemovesTheScriptsKeys) {
+TEST_F(Zarnick, Regsvr32WritesTheScriptsKeys) {
   const std::string path = DllPath();
   EXPECT_EQ(Reg("Main.Plugin.1"), "Zarnick");
   EXPECT_EQ(Reg("Main.Plugin.1\\CLSID"), "{B6742A8D-E1D6-4135-981B-FB4C72CFC2AF}");
@@ -97,16 +97,43 @@ TEST_F(Zarnick, Regsvr32WritesAndRemovesTheScriptsKeys) {
   EXPECT_FALSE(Has(kPage + kCategory));  // the category is the effect's only
   EXPECT_EQ(Reg(kLib + "\\1.0"), "Main 1.0 Type Library");
 
-  host_.Release();
-  std::string error;
-  ASSERT_TRUE(RunRegsvr32(path, true, error)) << error;
+}
+
+// Removal, run as regsvr32 /u runs it (DllUnregisterServer in the process),
+// with HKEY_CLASSES_ROOT pointed at a scratch key so that tests running
+// meanwhile keep their registration. The category manager writes past the
+// redirection, so the real registration is made whole again at the end.
+TEST(ZarnickRemoval, UnregisterRemovesWhatItWroteAndKeepsClsid) {
+  ComApartment com;
+  const char* scratch_path = "Software\\FxZarnickScratchClasses";
+  RegDeleteTreeA(HKEY_CURRENT_USER, scratch_path);
+  HKEY scratch = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, scratch_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, scratch), ERROR_SUCCESS);
+  HMODULE dll = LoadLibraryA(DllPath().c_str());
+  ASSERT_NE(dll, nullptr);
+  auto call = [&](const char* name) {
+    auto f = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    return f ? f() : E_FAIL;
+  };
+  EXPECT_EQ(call("DllRegisterServer"), S_OK);
+  EXPECT_EQ(Reg("Main.Plugin\\CurVer"), "Main.Plugin.1");  // in the scratch key
+  EXPECT_TRUE(Has(kLib));
+  EXPECT_EQ(call("DllUnregisterServer"), S_OK);
   for (const char* gone : {"Main.Plugin.1", "Main.Plugin", "Main.PluginPP.1", "Main.PluginPP"}) EXPECT_FALSE(Has(gone)) << gone;
   EXPECT_FALSE(Has(kEffect));
   EXPECT_FALSE(Has(kPage));
   EXPECT_FALSE(Has(kLib));
   EXPECT_TRUE(Has("CLSID"));  // kept
-  ASSERT_TRUE(RunRegsvr32(path, false, error)) << error;
-  EXPECT_TRUE(host_.Create(zarnick::CLSID_Plugin, error)) << error;
+  RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+  FreeLibrary(dll);
+  RegCloseKey(scratch);
+  RegDeleteTreeA(HKEY_CURRENT_USER, scratch_path);
+  RegDeleteKeyA(HKEY_CURRENT_USER, scratch_path);
+  std::string error;
+  EXPECT_TRUE(RunRegsvr32(DllPath(), false, error)) << error;
+  EXPECT_TRUE(Has(kEffect + kCategory));
 }
 
 TEST_F(Zarnick, AnswersItsInterfacesAndIsAggregatable) {
