@@ -63,7 +63,14 @@ class Zarnick : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(host_.Create(zarnick::CLSID_Plugin, error)) << error;
   }
-  void TearDown() override { host_.Release(); }
+  // Every reference the test took is given back: the module holds no lock.
+  void TearDown() override {
+    host_.Release();
+    HMODULE dll = GetModuleHandleA("Zarnick.dll");
+    ASSERT_NE(dll, nullptr);
+    auto can_unload = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(dll, "DllCanUnloadNow")));
+    EXPECT_EQ(can_unload(), S_OK);
+  }
   ComApartment com_;
   TransformHost host_;
 };
