@@ -311,6 +311,52 @@ TEST_F(Zarnick, RecordsFromStreamsAndKeys) {
   EXPECT_EQ(out.bgra, Flipped(card, true, true).bgra);
 }
 
+// A property bag that holds nothing; the record travels by stream.
+class EmptyBag : public IPropertyBag {
+ public:
+  STDMETHOD(QueryInterface)(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(Read)(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+  STDMETHOD(Write)(LPCOLESTR, VARIANT*) override {
+    ++writes;
+    return S_OK;
+  }
+  int writes = 0;
+};
+
+TEST_F(Zarnick, PersistsThroughStorageAndPropertyBag) {
+  ComPtr<ILockBytes> bytes;
+  ComPtr<IStorage> storage;
+  ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+  ComPtr<IPersistStorage> persist;
+  ASSERT_EQ(host_.object()->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist)), S_OK);
+  ASSERT_EQ(host_.SetRecord(Record(0, 1)), S_OK);
+  ASSERT_EQ(persist->Save(storage.get(), FALSE), S_OK);
+  host_.ApplyPreset(0);
+  EXPECT_EQ(persist->IsDirty(), S_OK);
+  ASSERT_EQ(persist->Load(storage.get()), S_OK);
+  std::vector<uint8_t> got;
+  host_.GetRecord(got);
+  EXPECT_EQ(got, Record(0, 1));
+
+  ComPtr<IPersistPropertyBag> bag_persist;
+  ASSERT_EQ(host_.object()->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&bag_persist)), S_OK);
+  host_.ApplyPreset(1);
+  EmptyBag bag;
+  EXPECT_EQ(bag_persist->Save(&bag, TRUE, TRUE), S_OK);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);  // the save cleared the dirty flag
+  EXPECT_EQ(bag_persist->Load(&bag, nullptr), S_OK);
+  CLSID id{};
+  EXPECT_EQ(bag_persist->GetClassID(&id), S_OK);
+  EXPECT_TRUE(IsEqualCLSID(id, zarnick::CLSID_Plugin));
+}
+
 TEST_F(Zarnick, PageAppliesItsCheckBoxesAndFollowsPresets) {
   PageFrame frame;
   std::string error;
