@@ -143,6 +143,44 @@ TEST(ZarnickRemoval, UnregisterRemovesWhatItWroteAndKeepsClsid) {
   EXPECT_TRUE(Has(kEffect + kCategory));
 }
 
+// Strings, dialog 106, registry scripts and type library in the module.
+TEST(ZarnickResources, AreThereWithTheirTextsAndSizes) {
+  HMODULE dll = LoadLibraryExA(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(dll, nullptr);
+  const struct {
+    UINT id;
+    const wchar_t* text;
+  } strings[] = {{100, L"Zarnick"},
+                 {102, L"Zarnick"},
+                 {103, L"CHANGE_THIS_HELPFILE"},
+                 {104, L"CHANGE_THIS_DOCSTRING"},
+                 {10000, L"Vertical & Horizontal"},
+                 {10001, L"Vertical Only"},
+                 {10002, L"Horizontal Only"}};
+  for (const auto& k : strings) {
+    wchar_t text[64] = {};
+    LoadStringW(dll, k.id, text, 64);
+    EXPECT_STREQ(text, k.text) << k.id;
+  }
+  for (const auto& [type, id] : {std::pair<const char*, int>{"REGISTRY", 101}, {"REGISTRY", 105}, {"TYPELIB", 1}})
+    EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(id), type), nullptr) << type << " " << id;
+  HRSRC res = FindResourceA(dll, MAKEINTRESOURCEA(106), MAKEINTRESOURCEA(5));  // RT_DIALOG
+  ASSERT_NE(res, nullptr);
+  const auto* t = static_cast<const uint8_t*>(LockResource(LoadResource(dll, res)));
+  ASSERT_GE(SizeofResource(dll, res), 64u);
+  auto word = [&](size_t at) { return static_cast<unsigned>(t[at] | (t[at + 1] << 8)); };
+  ASSERT_EQ(word(2), 0xFFFFu);  // extended template
+  EXPECT_EQ(word(16), 3u);      // check boxes 201, 202 and static 203
+  EXPECT_EQ(word(22), 271u);
+  EXPECT_EQ(word(24), 105u);
+  ASSERT_EQ(word(26), 0u);  // no menu, no class, no caption
+  ASSERT_EQ(word(28), 0u);
+  ASSERT_EQ(word(30), 0u);
+  EXPECT_EQ(word(32), 8u);  // point size
+  EXPECT_STREQ(reinterpret_cast<const wchar_t*>(t + 38), L"MS Sans Serif");
+  FreeLibrary(dll);
+}
+
 TEST_F(Zarnick, AnswersItsInterfacesAndIsAggregatable) {
   const IID* iids[] = {&__uuidof(ISfVideoPluginExtension), &__uuidof(IDXTSfAutomation), &__uuidof(IStaticFilterPreset),
                        &IID_IPersistStreamInit, &IID_ISfExchangeProps, &__uuidof(zarnick::IPlugin), &IID_IDispatch,
