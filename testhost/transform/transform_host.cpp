@@ -67,14 +67,40 @@ bool ParseHex(const std::string& hex, std::vector<uint8_t>& out) {
   return true;
 }
 
+namespace {
+
+// Every coclass of the library registered for this very file.
+bool RegisteredHere(ITypeLib* lib, const std::string& path) {
+  const UINT n = lib->GetTypeInfoCount();
+  bool any = false;
+  for (UINT i = 0; i < n; ++i) {
+    TYPEKIND kind;
+    if (FAILED(lib->GetTypeInfoType(i, &kind)) || kind != TKIND_COCLASS) continue;
+    ComPtr<ITypeInfo> info;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(lib->GetTypeInfo(i, &info)) || FAILED(info->GetTypeAttr(&attr))) return false;
+    const CLSID clsid = attr->guid;
+    info->ReleaseTypeAttr(attr);
+    std::string server;
+    if (!fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "CLSID\\" + ClsidText(clsid) + "\\InprocServer32", "", server) ||
+        lstrcmpiW(fx::com::Widen(server).c_str(), fx::com::Widen(path).c_str()) != 0)
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::string& error) {
   out.clear();
-  if (!RunRegsvr32(path, false, error)) return false;
   ComPtr<ITypeLib> lib;
   if (FAILED(LoadTypeLibEx(fx::com::Widen(path).c_str(), REGKIND_NONE, &lib))) {
     error = "no type library in " + path;
     return false;
   }
+  // Registering again rewrites the class keys; a module already registered here is left alone.
+  if (!RegisteredHere(lib.get(), path) && !RunRegsvr32(path, false, error)) return false;
   const UINT n = lib->GetTypeInfoCount();
   for (UINT i = 0; i < n; ++i) {
     TYPEKIND kind;

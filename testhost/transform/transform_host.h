@@ -39,7 +39,8 @@ struct EffectClass {
   CLSID clsid;
   std::string name;  // the registered display name, else the coclass name
 };
-// Registers the module, then lists its effect classes in type-library order.
+// Registers the module unless it is registered for this file, then lists its
+// effect classes in type-library order.
 bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::string& error);
 
 std::string ClsidText(const CLSID& clsid);
