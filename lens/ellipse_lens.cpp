@@ -153,40 +153,24 @@ class ConicShape : public OutlineShape {
   virtual double MaskInnerRadius(const OutlineFrame&) const { return -1; }
 };
 
-inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const {
   const double R = f.outerRadius;
-  // The box: n x n pixels (the lens's diameter) with its top-left pixel at
-  // (boxX, boxY), its pixel pairs starting at boxX. Only the pairs and rows
-  // the blend can change are kept: pairs whose left pixel lies in columns
-  // 0 .. width - 2, rows inside the frame. The mask then needs 4 subsample
-  // rows a pixel row and one byte a pair.
+  // The box: n x n pixels (the lens's diameter).
   const long long n = static_cast<long long>(R + 1);
   const long long m = static_cast<long long>(R) / 2;
-  const long long boxX = static_cast<long long>(a.centerX - m), boxY = static_cast<long long>(a.centerY - m);
-  const long long pairs = (n + 1) / 2;
-  const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
-  const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
-  const long long j0 = std::max(0LL, -boxY);
-  const long long j1 = std::min(n, a.height - boxY);
-  if (i0 >= i1 || j0 >= j1) return true;  // the blend would change nothing
-  const int rowBytes = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
-  try {
-    state.edgeMask.assign(static_cast<size_t>(rowBytes) * 4 * rows, 0);
-    state.edgeCoverage.assign(static_cast<size_t>(rowBytes) * rows, 0);
-  } catch (const std::bad_alloc&) {
+  EdgeMaskBox box;
+  if (!box.Make(state, a, static_cast<long long>(a.centerX - m), static_cast<long long>(a.centerY - m), n, n))
     return false;
-  }
+  if (box.Empty()) return true;
 
   ConicTarget t;
   t.plotCode = -250;
-  t.width = rowBytes * 8;
-  t.height = rows * 4;
-  t.stride = rowBytes;
+  t.width = box.X1() - box.X0();
+  t.height = box.Y1() - box.Y0();
+  t.stride = t.width / 8;
   t.pixels = state.edgeMask.data();
-  t.offsetX = static_cast<int>(8 * i0);
-  t.offsetY = static_cast<int>(4 * j0);
+  t.offsetX = box.X0();
+  t.offsetY = box.Y0();
   // Mask centre in subsamples of the whole box.
   const double maskX = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracX);
   const double maskY = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracY);
@@ -194,12 +178,7 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   const RefractArgs unused;
   for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1)
     RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, t);
-
-  ReduceCoverageMask(state.coverageTable, rowBytes * 2, rows, rowBytes, state.edgeMask.data(),
-                     state.edgeCoverage.data());
-  BlendEdgeCoverage(static_cast<int>(boxX + 2 * i0), static_cast<int>(boxY + j0), a.width, a.height, rowBytes * 2,
-                    rows, rowBytes, a.stride, a.stride, a.output, state.sourceCopy.data(), state.edgeCoverage.data(),
-                    a.cutAlpha);
+  box.Blend(state, a);
   return true;
 }
 

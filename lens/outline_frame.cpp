@@ -1,5 +1,6 @@
 #include "lens/outline_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -34,6 +35,43 @@ void OutlineShape::PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a
   PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, a.centerX,
                  a.centerY, R * 0.5, R * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
                  f.figureKind, a.starAngle);
+}
+
+inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool EdgeMaskBox::Make(LensRenderState& state, const LensShapeArgs& a, long long boxX, long long boxY,
+                       long long boxWidth, long long boxRows) {
+  rowBytes_ = rows_ = 0;
+  const long long pairs = (boxWidth + 1) / 2;
+  const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
+  const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
+  const long long j0 = std::max(0LL, -boxY);
+  const long long j1 = std::min(boxRows, a.height - boxY);
+  if (i0 >= i1 || j0 >= j1) return true;  // the blend would change nothing
+  const int rowBytes = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
+  try {
+    state.edgeMask.assign(static_cast<size_t>(rowBytes) * 4 * rows, 0);
+    state.edgeCoverage.assign(static_cast<size_t>(rowBytes) * rows, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  mask_ = state.edgeMask.data();
+  rowBytes_ = rowBytes;
+  rows_ = rows;
+  offsetX_ = static_cast<int>(8 * i0);
+  offsetY_ = static_cast<int>(4 * j0);
+  frameX_ = boxX + 2 * i0;
+  frameY_ = boxY + j0;
+  return true;
+}
+
+void EdgeMaskBox::Blend(LensRenderState& state, const LensShapeArgs& a) const {
+  if (Empty()) return;
+  ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, rows_, rowBytes_, state.edgeMask.data(),
+                     state.edgeCoverage.data());
+  BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_), a.width, a.height, rowBytes_ * 2, rows_,
+                    rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(), state.edgeCoverage.data(),
+                    a.cutAlpha);
 }
 
 void RingFactors(const OutlineFrame& f, double profileBase, double r, double& kB, double& kR, double& kG) {
@@ -82,7 +120,8 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
 
   const double R = shape.OuterRadius(a);
   if (a.centerX < -R || a.centerY < -R || a.centerX > a.width + R || a.centerY > a.height + R) return;
-  const OutlineFrame f = DeriveOutlineFrame(a, R, silhouette);
+  OutlineFrame f = DeriveOutlineFrame(a, R, silhouette);
+  shape.AdjustFrame(f, a);
 
   if (!silhouette) {
     try {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
 #include "lens/render_lens.h"
 
@@ -41,6 +42,8 @@ class OutlineShape {
   virtual double InnerRadius() const { return -1; }
   // The base of the profile power for ring r (r / R for a plain lens).
   virtual double ProfileBase(const OutlineFrame& f, double r) const { return r / f.outerRadius; }
+  // Changes a shape makes to the frame's derived quantities.
+  virtual void AdjustFrame(OutlineFrame&, const LensShapeArgs&) const {}
   // The two highlight figures; the default places them about the lens centre.
   virtual void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& args) const;
   virtual void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args,
@@ -48,6 +51,32 @@ class OutlineShape {
   // Marks the outline on the subsample grid, reduces and blends the rim
   // (LensModeFiltered only). False when a buffer cannot be made.
   virtual bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args) const = 0;
+};
+
+// The rim smoothing's mask and coverage for a box of boxWidth x boxRows
+// pixels whose top-left frame pixel is (boxX, boxY), kept only where the blend
+// can change the frame: pixel pairs whose left pixel lies in columns 0 ..
+// width - 2, rows inside the frame. Subsamples are given in the whole box.
+class EdgeMaskBox {
+ public:
+  // False when the buffers cannot be made; an empty box makes none.
+  bool Make(LensRenderState& state, const LensShapeArgs& args, long long boxX, long long boxY, long long boxWidth,
+            long long boxRows);
+  bool Empty() const { return rowBytes_ == 0; }
+  // Marks subsample (x, y) of the box; outside the kept part nothing happens.
+  void Mark(int x, int y) const { MarkCoverageSample(x - offsetX_, y - offsetY_, mask_, rowBytes_, rows_ * 4); }
+  // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
+  int X0() const { return offsetX_; }
+  int Y0() const { return offsetY_; }
+  int X1() const { return offsetX_ + rowBytes_ * 8; }
+  int Y1() const { return offsetY_ + rows_ * 4; }
+  // Reduces the mask and blends the box into args.output against sourceCopy.
+  void Blend(LensRenderState& state, const LensShapeArgs& args) const;
+
+ private:
+  uint8_t* mask_ = nullptr;
+  int rowBytes_ = 0, rows_ = 0, offsetX_ = 0, offsetY_ = 0;
+  long long frameX_ = 0, frameY_ = 0;  // frame pixel of the kept part's top left
 };
 
 // The frame's quantities for a lens of radius outerRadius (tracing unit,

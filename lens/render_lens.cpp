@@ -9,6 +9,7 @@
 #include "lens/edge_coverage.h"
 #include "lens/ellipse_lens.h"
 #include "lens/lens_kernels.h"
+#include "lens/square_lens.h"
 
 namespace fx::lens {
 namespace {
@@ -39,9 +40,9 @@ using OutlineRenderer = void (*)(LensRenderState&, const LensShapeArgs&);
 constexpr OutlineRenderer kOutlineRenderers[] = {
     nullptr,            // kBranchCopy
     RenderEllipseLens,  // kBranchEllipse
-    nullptr,            // kBranchSquare
+    RenderSquareLens,   // kBranchSquare
     RenderTorusLens,    // kBranchTorus
-    nullptr,            // kBranchBorder
+    RenderBorderLens,   // kBranchBorder
     nullptr,            // kBranchDroplet
     nullptr,            // kBranchRose
     nullptr,            // kBranchClam

@@ -14,18 +14,8 @@
 namespace fx::lens {
 namespace {
 
-struct Render {
-  std::vector<uint8_t> source, output, card;
-};
-
-Render Draw(const tLENSPARAMS& b, int mode, int w, int h) {
-  Render r;
-  r.source = testing::TestCard(w, h);
-  r.card = r.source;
-  r.output.assign(r.source.size(), 0x5A);  // canary
-  RenderLens(mode, 1, b, r.output.data(), r.source.data(), w, h);
-  return r;
-}
+using Render = testing::CardRender;
+Render Draw(const tLENSPARAMS& b, int mode, int w, int h) { return testing::RenderOverCard(b, mode, w, h); }
 
 const uint8_t* Px(const std::vector<uint8_t>& v, int w, int x, int y) { return &v[(static_cast<size_t>(y) * w + x) * 4]; }
 
@@ -108,8 +98,11 @@ TEST(RenderLens, WholeTurnsDrawAlike) {
   EXPECT_NE(at(40), at(0));
 }
 
+// Every shape id with a renderer.
+constexpr int kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder};
+
 TEST(RenderLens, TinyFramesAndLenses) {
-  for (int shape : {kShapeEllipse, kShapeTorus})
+  for (int shape : kDrawnShapes)
     for (int mode : {0, 1, 2, 3}) {
       tLENSPARAMS b = DefaultLensParams();
       b.shapeId = shape;
@@ -163,6 +156,44 @@ TEST(RenderLens, CorruptBlocksRenderSafely) {
     }
   EXPECT_EQ(ModuleLensState().edgeMask.capacity(), 0u);
   EXPECT_EQ(ModuleLensState().sourceCopy.capacity(), 0u);
+}
+
+// The page's extremes on small frames, centres inside and beyond the frame:
+// nothing is written outside the buffers (the sanitizers watch) and the
+// source comes back unchanged.
+TEST(RenderLens, ExtremesStayInTheFrame) {
+  struct Case {
+    double size, ring, stretch, tip, depth, skew, opening;
+    int vertices;
+  };
+  const Case cases[] = {
+      {7, 1, 3000, 2, 1, 1, 1, 25}, {7, 0, 0, -2, 0, -1, 0, 3}, {0.01, 0.5, 1000, 0.3, 0.5, 0, 0.5, 5},
+      {2.5, 0.05, 5, -0.7, 0.9, 0.4, 0.95, 4},
+  };
+  const std::pair<int, int> frames[] = {{1, 1}, {2, 1}, {1, 3}, {7, 5}, {33, 19}};
+  for (int shape : kDrawnShapes)
+    for (const Case& c : cases)
+      for (auto [w, h] : frames)
+        for (double cx : {0.5, -0.9, 1.7})
+          for (int mode : {0, 1, 2}) {
+            tLENSPARAMS b = DefaultLensParams();
+            b.shapeId = shape;
+            b.sizeX = c.size;
+            b.sizeY = c.size * 0.6;
+            b.rotation = 33;
+            b.centerX = cx;
+            b.centerY = 1 - cx;
+            b.ringWidth = c.ring;
+            b.dropletStretch = c.stretch;
+            b.dropletTip = c.tip;
+            b.roseDepth = c.depth;
+            b.clamSkew = c.skew;
+            b.clamOpening = c.opening;
+            b.vertexCount = c.vertices;
+            b.cutAlpha = mode == 1;
+            const Render r = Draw(b, mode, w, h);
+            ASSERT_EQ(r.source, r.card) << shape << " " << w << "x" << h;
+          }
 }
 
 TEST(RenderLens, ALensFarOutsideIsNotDrawn) {
@@ -286,6 +317,25 @@ TEST(RenderLens, SameBytesInEveryBuild) {
   const uint64_t torus = Fnv1a(Draw(b, 1, 96, 72).output);
   EXPECT_EQ(ellipse, 0x6e11dc45cb470e9bull);
   EXPECT_EQ(torus, 0xda16b3afe3b865f7ull);
+  // The other shapes, each with its own inputs away from the defaults.
+  const struct {
+    int shape;
+    uint64_t hash;
+  } shapes[] = {
+      {kShapeSquare, 0x10cd645e542b4036ull}, {kShapeBorder, 0xa504fe079c46b492ull},
+  };
+  for (const auto& s : shapes) {
+    b.shapeId = s.shape;
+    b.ringWidth = 0.4;
+    b.dropletStretch = 600;
+    b.dropletTip = 0.6;
+    b.roseDepth = 0.7;
+    b.vertexCount = 7;
+    b.clamSkew = 0.3;
+    b.clamOpening = 0.4;
+    b.highlightMode = 1;
+    EXPECT_EQ(Fnv1a(Draw(b, 1, 96, 72).output), s.hash) << s.shape;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lens/render_lens.h"
+
 namespace fx::lens::testing {
 
 inline std::vector<uint8_t> TestCard(int w, int h) {
@@ -19,6 +21,19 @@ inline std::vector<uint8_t> TestCard(int w, int h) {
       p[3] = check ? 220 : 30;
     }
   return v;
+}
+
+// RenderLens over a test card into an output that starts as a canary.
+struct CardRender {
+  std::vector<uint8_t> source, output, card;
+};
+inline CardRender RenderOverCard(const tLENSPARAMS& b, int mode, int w, int h) {
+  CardRender r;
+  r.source = TestCard(w, h);
+  r.card = r.source;
+  r.output.assign(r.source.size(), 0x5A);
+  RenderLens(mode, 1, b, r.output.data(), r.source.data(), w, h);
+  return r;
 }
 
 }  // namespace fx::lens::testing

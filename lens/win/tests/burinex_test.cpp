@@ -206,12 +206,15 @@ TEST_F(Burinex, InterpolatesKeysWithTheLensRule) {
   EXPECT_EQ(frame.bgra, expect.bgra);
 }
 
+// Every shape id with a renderer.
+constexpr int32_t kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder};
+
 TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
   const Picture card = Card(64, 48);
   tLENSPARAMS b = DefaultLensParams();
   b.sizeY = 0.3;
   b.rotation = 20;
-  for (int32_t shape : {kShapeEllipse, kShapeTorus}) {
+  for (int32_t shape : kDrawnShapes) {
     b.shapeId = shape;
     ASSERT_EQ(SetBlock(b), S_OK);
     Picture out;
@@ -237,21 +240,21 @@ TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
   EXPECT_EQ(std::memcmp(premultiplied.row(0), "\0\0\0\0", 4), 0);  // outside the lens: cut
 }
 
-// An ellipse and a torus over the host's test card, saved beside the test
-// program for a person to look at.
+// Each shape over the host's test card, saved beside the test program for a
+// person to look at.
 TEST_F(Burinex, DrawsGlassOverTheTestCard) {
   const Picture card = fxhost::MakeCardA(360, 288);
   tLENSPARAMS b = DefaultLensParams();
   b.sizeY = 0.35;
   b.rotation = 25;
-  for (int32_t shape : {kShapeEllipse, kShapeTorus}) {
+  for (int32_t shape : kDrawnShapes) {
     b.shapeId = shape;
     ASSERT_EQ(SetBlock(b), S_OK);
     Picture out;
     ASSERT_EQ(Render(card, {}, out), S_OK);
     EXPECT_NE(out.bgra, card.bgra);
-    const char* name = shape == kShapeEllipse ? "burinex_ellipse.png" : "burinex_torus.png";
-    EXPECT_TRUE(fx::picture::WritePng(name, out.bgra.data(), out.width, out.height, out.stride()));
+    const std::string name = "burinex_shape" + std::to_string(shape) + ".png";
+    EXPECT_TRUE(fx::picture::WritePng(name.c_str(), out.bgra.data(), out.width, out.height, out.stride()));
   }
 }
 

@@ -1,0 +1,132 @@
+#include "lens/square_lens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lens/highlight.h"
+
+namespace fx::lens {
+
+SquareRing SquareRingCorners(double centerX, double centerY, double cosTurn, double sinTurn, double halfSide,
+                             double xScale, double yScale) {
+  const double hx = halfSide * xScale, hy = halfSide * yScale;
+  const double px[4] = {-hx, hx, hx, -hx}, py[4] = {-hy, -hy, hy, hy};
+  SquareRing q;
+  for (int i = 0; i < 4; ++i) {
+    q.x[i] = SaturatingTrunc(px[i] * cosTurn - py[i] * sinTurn + centerX);
+    q.y[i] = SaturatingTrunc(py[i] * cosTurn + px[i] * sinTurn + centerY);
+  }
+  return q;
+}
+
+void DrawSquareRing(const LensRenderState& state, const RefractArgs& ring, const LensShapeArgs& a, double cosTurn,
+                    double sinTurn, double halfSide, double xScale, double yScale) {
+  const SquareRing q = SquareRingCorners(a.centerX, a.centerY, cosTurn, sinTurn, halfSide, xScale, yScale);
+  WalkSquareRing(q, 0, 0, a.width, a.height, [&](int x, int y) {
+    RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source);
+  });
+}
+
+namespace {
+
+// Square and Border share the rings and the rim smoothing; the Border keeps
+// only the band between its inner edge and the rim.
+class RectShape : public OutlineShape {
+ public:
+  double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
+  double RingStep() const override { return 0.5; }
+
+  void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
+                 double r) const override {
+    DrawSquareRing(state, ring, a, f.turnCos, f.turnSin, r, f.xScale, f.yScale);
+  }
+
+  // The box is the width along the frame's x axis of the unscaled turned
+  // square plus 14 pixels; the mask rings run from 4R - 11 down in steps of
+  // 0.5 while above MaskInnerRadius.
+  bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override {
+    const double R = f.outerRadius, c = f.turnCos, s = f.turnSin;
+    const double xs[4] = {(c - s) * R, (c + s) * R, -(c - s) * R, -(c + s) * R};
+    const double e = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
+    const long long w = static_cast<long long>(e + 14);
+    const long long h = w / 2 + 1;
+    EdgeMaskBox box;
+    if (!box.Make(state, a, static_cast<long long>(a.centerX - h), static_cast<long long>(a.centerY - h), w, w))
+      return false;
+    if (box.Empty()) return true;
+    const double maskX = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracX);
+    const double maskY = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracY);
+    const double inner = MaskInnerRadius();
+    for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) {
+      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, r, f.xScale, f.yScale);
+      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.Mark(x, y); });
+    }
+    box.Blend(state, a);
+    return true;
+  }
+
+ protected:
+  virtual double MaskInnerRadius() const { return -1; }
+};
+
+class SquareShape final : public RectShape {};
+
+class BorderShape final : public RectShape {
+ public:
+  explicit BorderShape(const LensShapeArgs& a)
+      : innerRadius_((1 - a.ringWidth * 0.001) * (a.width * a.scale * 0.5 * 0.0013)) {}
+
+  double InnerRadius() const override { return innerRadius_; }
+
+  // Its own profile exponent (twice the frame's) and extents without the
+  // magnitudes of the sine and cosine.
+  void AdjustFrame(OutlineFrame& f, const LensShapeArgs& a) const override {
+    f.curvatureExponent = a.curvature * (1.0 / 150);
+    auto fold = [](double v) { return v > 1 ? 2 - v : v; };
+    f.extentX = fold(std::fabs((f.yScale - 1) * f.turnSin + (f.xScale - 1) * f.turnCos + 1));
+    f.extentY = fold(std::fabs((f.yScale - 1) * f.turnCos - (f.xScale - 1) * f.turnSin + 1));
+  }
+
+  // 0 in the middle of the band, about 1 at its edges.
+  double ProfileBase(const OutlineFrame& f, double r) const override {
+    const double R = f.outerRadius, iRin = std::trunc(innerRadius_);
+    return 2 * std::fabs((iRin + R) / 2 - r) / (R - iRin + 1);
+  }
+
+  // Both figures on both sides of the band, at its middle along the light
+  // direction.
+  void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a) const override {
+    const double R = f.outerRadius, iRin = std::trunc(innerRadius_);
+    const double mid = (iRin + R) / 2;
+    const double bx[2] = {a.centerX + mid * std::cos(a.lightDirection),
+                          a.centerX + mid * std::cos(a.lightDirection + kFramePi)};
+    const double by[2] = {a.centerY + mid * std::sin(a.lightDirection),
+                          a.centerY + mid * std::sin(a.lightDirection + kFramePi)};
+    for (int i = 0; i < 2; ++i)
+      PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
+                     a.lightDirection + kFramePi, bx[i], by[i], R, R * a.highlightSize * 0.01, f.extentX, f.extentY,
+                     a.lightColor, f.figureKind, a.starAngle);
+    for (int i = 0; i < 2; ++i)
+      PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, bx[i], by[i],
+                     (R - iRin) * 0.5, (R - iRin) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY,
+                     a.lightColor, f.figureKind, a.starAngle);
+  }
+
+ protected:
+  double MaskInnerRadius() const override { return 4 * (innerRadius_ + 1); }
+
+ private:
+  double innerRadius_;
+};
+
+}  // namespace
+
+void RenderSquareLens(LensRenderState& state, const LensShapeArgs& args) {
+  RunOutlineFrame(state, args, SquareShape());
+}
+
+void RenderBorderLens(LensRenderState& state, const LensShapeArgs& args) {
+  RunOutlineFrame(state, args, BorderShape(args));
+}
+
+}  // namespace fx::lens
