@@ -65,6 +65,13 @@ bool EdgeMaskBox::Make(LensRenderState& state, const LensShapeArgs& a, long long
   return true;
 }
 
+bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a, long long k) {
+  maskCentreX_ = static_cast<int>(4 * k + static_cast<long long>(4 * state.centerFracX));
+  maskCentreY_ = static_cast<int>(4 * k + static_cast<long long>(4 * state.centerFracY));
+  return Make(state, a, static_cast<long long>(a.centerX) - k, static_cast<long long>(a.centerY) - k, 2 * k + 1,
+              2 * k + 1);
+}
+
 void EdgeMaskBox::Blend(LensRenderState& state, const LensShapeArgs& a) const {
   if (Empty()) return;
   ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, rows_, rowBytes_, state.edgeMask.data(),
@@ -72,6 +79,12 @@ void EdgeMaskBox::Blend(LensRenderState& state, const LensShapeArgs& a) const {
   BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_), a.width, a.height, rowBytes_ * 2, rows_,
                     rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(), state.edgeCoverage.data(),
                     a.cutAlpha);
+}
+
+bool AnnulusMisses(double cx, double cy, double inner, double outer, double x0, double y0, double x1, double y1) {
+  const double nx = std::max(x0 - cx, std::max(0.0, cx - x1)), ny = std::max(y0 - cy, std::max(0.0, cy - y1));
+  const double fx = std::max(std::fabs(cx - x0), std::fabs(cx - x1)), fy = std::max(std::fabs(cy - y0), std::fabs(cy - y1));
+  return nx * nx + ny * ny > outer * outer || fx * fx + fy * fy < inner * inner;
 }
 
 void RingFactors(const OutlineFrame& f, double profileBase, double r, double& kB, double& kR, double& kG) {
@@ -147,6 +160,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
     RingFactors(f, shape.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
     shape.TraceRing(state, f, a, ring, r);
   }
+  shape.TraceMoreRings(state, f, a, ring);
 
   if (state.renderMode == LensModeFiltered && !shape.SmoothEdge(state, f, a)) {
     // No mask buffers: the render stops at the initialised output.

@@ -48,6 +48,9 @@ class OutlineShape {
   virtual void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& args) const;
   virtual void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args,
                          const RefractArgs& ring, double r) const = 0;
+  // A second series of rings, drawn after the first (the Droplet's tail).
+  // `ring` carries the tint and origin; the shape sets the factors.
+  virtual void TraceMoreRings(const LensRenderState&, const OutlineFrame&, const LensShapeArgs&, RefractArgs&) const {}
   // Marks the outline on the subsample grid, reduces and blends the rim
   // (LensModeFiltered only). False when a buffer cannot be made.
   virtual bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args) const = 0;
@@ -62,6 +65,11 @@ class EdgeMaskBox {
   // False when the buffers cannot be made; an empty box makes none.
   bool Make(LensRenderState& state, const LensShapeArgs& args, long long boxX, long long boxY, long long boxWidth,
             long long boxRows);
+  // The box of 2k + 1 pixels square about the truncated lens centre, whose
+  // mask centre is (4k + trunc(4 x centerFracX), 4k + trunc(4 x centerFracY)).
+  bool MakeAboutCentre(LensRenderState& state, const LensShapeArgs& args, long long k);
+  int MaskCentreX() const { return maskCentreX_; }
+  int MaskCentreY() const { return maskCentreY_; }
   bool Empty() const { return rowBytes_ == 0; }
   // Marks subsample (x, y) of the box; outside the kept part nothing happens.
   void Mark(int x, int y) const { MarkCoverageSample(x - offsetX_, y - offsetY_, mask_, rowBytes_, rows_ * 4); }
@@ -77,7 +85,12 @@ class EdgeMaskBox {
   uint8_t* mask_ = nullptr;
   int rowBytes_ = 0, rows_ = 0, offsetX_ = 0, offsetY_ = 0;
   long long frameX_ = 0, frameY_ = 0;  // frame pixel of the kept part's top left
+  int maskCentreX_ = 0, maskCentreY_ = 0;
 };
+
+// True when no point whose distance from (cx, cy) lies in [inner, outer] is
+// inside the rectangle [x0, x1] x [y0, y1]: a ring there can be skipped.
+bool AnnulusMisses(double cx, double cy, double inner, double outer, double x0, double y0, double x1, double y1);
 
 // The frame's quantities for a lens of radius outerRadius (tracing unit,
 // raised to 1 here).

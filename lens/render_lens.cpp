@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "lens/arc_lenses.h"
 #include "lens/edge_coverage.h"
 #include "lens/ellipse_lens.h"
 #include "lens/lens_kernels.h"
@@ -43,9 +44,9 @@ constexpr OutlineRenderer kOutlineRenderers[] = {
     RenderSquareLens,   // kBranchSquare
     RenderTorusLens,    // kBranchTorus
     RenderBorderLens,   // kBranchBorder
-    nullptr,            // kBranchDroplet
-    nullptr,            // kBranchRose
-    nullptr,            // kBranchClam
+    RenderDropletLens,  // kBranchDroplet
+    RenderRoseLens,     // kBranchRose
+    RenderClamLens,     // kBranchClam
     nullptr,            // kBranchMesh
 };
 

@@ -99,7 +99,8 @@ TEST(RenderLens, WholeTurnsDrawAlike) {
 }
 
 // Every shape id with a renderer.
-constexpr int kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder};
+constexpr int kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder,
+                                kShapeDroplet, kShapeRose,   kShapeClam};
 
 TEST(RenderLens, TinyFramesAndLenses) {
   for (int shape : kDrawnShapes)
@@ -322,7 +323,8 @@ TEST(RenderLens, SameBytesInEveryBuild) {
     int shape;
     uint64_t hash;
   } shapes[] = {
-      {kShapeSquare, 0x10cd645e542b4036ull}, {kShapeBorder, 0xa504fe079c46b492ull},
+      {kShapeSquare, 0x10cd645e542b4036ull}, {kShapeBorder, 0xa504fe079c46b492ull}, {kShapeDroplet, 0x240ef9d3e013e0b7ull},
+      {kShapeRose, 0x11a69de9e3013190ull}, {kShapeClam, 0x0d69d0d40214227dull},
   };
   for (const auto& s : shapes) {
     b.shapeId = s.shape;

@@ -207,7 +207,8 @@ TEST_F(Burinex, InterpolatesKeysWithTheLensRule) {
 }
 
 // Every shape id with a renderer.
-constexpr int32_t kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder};
+constexpr int32_t kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder,
+                                    kShapeDroplet, kShapeRose,   kShapeClam};
 
 TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
   const Picture card = Card(64, 48);

@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <cmath>
+
+#include "lens/arc_lenses.h"
+#include "lens/outline_frame.h"
+
+namespace fx::lens {
+namespace {
+
+// Head: half circles on the drop's head side (y <= 0 before the turn). Tail:
+// pairs of arcs of circles centred L - Ri either side of the head's centre,
+// meeting in a tip bent sideways by `tip`.
+class DropletShape final : public OutlineShape {
+ public:
+  explicit DropletShape(const LensShapeArgs& a)
+      : stretch_(1 + a.dropletStretch / 300), tip_(a.dropletTip * 0.001) {}
+
+  double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
+  double RingStep() const override { return 0.5; }
+
+  void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
+                 double r) const override {
+    const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
+    if (HeadMisses(f, cx, cy, r, 0, 0, a.width, a.height)) return;
+    TraceHead(f, static_cast<int>(2 * r), [&](double x, double y) {
+      RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
+                   a.output, a.source);
+    });
+  }
+
+  void TraceMoreRings(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a,
+                      RefractArgs& ring) const override {
+    const double Ri = std::trunc(f.outerRadius);
+    const double L = std::trunc(f.outerRadius * stretch_ + 0.5);
+    const bool silhouette = state.renderMode == LensModeSilhouette;
+    for (double r = L - 1; r >= L - Ri; r -= 0.5) {
+      if (silhouette && r < L - 1) break;
+      const double e = Ri - (L - r);
+      RingFactors(f, e / Ri, 2 * r - L, ring.kB, ring.kR, ring.kG);
+      TraceTail(f, r, L, Ri, [&](double x, double y) {
+        RefractPixel(state, ring, SaturatingTrunc(std::trunc(x) + a.centerX),
+                     SaturatingTrunc(std::trunc(y) + a.centerY), a.width, a.height, a.stride, a.output, a.source);
+      });
+    }
+  }
+
+  bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override {
+    const double R = f.outerRadius;
+    const long long L = static_cast<long long>(R * stretch_ + 0.5);
+    EdgeMaskBox box;
+    if (!box.MakeAboutCentre(state, a, L)) return false;
+    if (box.Empty()) return true;
+    const int mx = box.MaskCentreX(), my = box.MaskCentreY();
+    for (double r = 4 * R - 13; r >= 0; r -= 1) {
+      if (HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
+      TraceHead(f, static_cast<int>(2 * r + 0.5),
+                [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
+    }
+    const double Ri4 = 4 * R - 13;
+    const double L4 = std::trunc(Ri4 * stretch_ + 0.5);
+    if (L4 > 0)
+      for (double r = L4; r >= L4 - Ri4; r -= 0.5)
+        TraceTail(f, r, L4, Ri4, [&](double x, double y) {
+          box.Mark(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
+        });
+    box.Blend(state, a);
+    return true;
+  }
+
+ private:
+  // Scaled along the shape's axes, then turned.
+  static void Place(const OutlineFrame& f, double& x, double& y) {
+    if (f.xScale < 1) x *= f.xScale;
+    if (f.yScale < 1) y *= f.yScale;
+    const double tx = x * f.turnCos - y * f.turnSin, ty = x * f.turnSin + y * f.turnCos;
+    x = tx;
+    y = ty;
+  }
+
+  template <class Plot>
+  static void TraceHead(const OutlineFrame& f, int d, Plot&& plot) {
+    QuadrantWalk(
+        d,
+        [&](int u, int v) {
+          const double pts[2][2] = {{-u / 2.0, -v / 2.0}, {u / 2.0, -v / 2.0}};
+          for (const auto& p : pts) {
+            double x = p[0], y = p[1];
+            Place(f, x, y);
+            plot(x, y);
+          }
+        },
+        [](int, int y) { return y >= 0; });
+  }
+
+  // Ring r of the tail whose outermost circle has radius L, the head's radius
+  // being Ri.
+  template <class Plot>
+  void TraceTail(const OutlineFrame& f, double r, double L, double Ri, Plot&& plot) const {
+    const double s = std::trunc(2 * (r - r / stretch_) + 0.5);
+    const double D = std::trunc(2 * r);
+    if (D < s || D < 0) return;
+    const double offset = L - Ri;
+    QuadrantWalk(
+        static_cast<int>(D),
+        [&](int u, int v) {
+          if (v / 2.0 < offset) return;
+          const double x0 = v / 2.0 - offset, y0 = u / 2.0;
+          const double alpha = y0 * tip_ / L;
+          const double ca = std::cos(alpha), sa = std::sin(alpha);
+          const double pts[2][2] = {{x0, y0}, {-x0, y0}};
+          for (const auto& p : pts) {
+            double x = p[0], y = p[1];
+            if (alpha != 0) {
+              const double bx = x * ca - y * sa, by = x * sa + y * ca;
+              x = bx;
+              y = by;
+            }
+            Place(f, x, y);
+            plot(x, y);
+          }
+        },
+        [&](int, int y) { return y >= s; });
+  }
+
+  // Points of head ring r lie between r x min scale and r from the centre.
+  static bool HeadMisses(const OutlineFrame& f, double cx, double cy, double r, double x0, double y0, double x1,
+                         double y1) {
+    return AnnulusMisses(cx, cy, r * std::min(f.xScale, f.yScale) - 3, r + 3, x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+  }
+
+  double stretch_, tip_;
+};
+
+}  // namespace
+
+void RenderDropletLens(LensRenderState& state, const LensShapeArgs& args) {
+  RunOutlineFrame(state, args, DropletShape(args));
+}
+
+}  // namespace fx::lens

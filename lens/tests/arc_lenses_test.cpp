@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "lens/arc_lenses.h"
+#include "lens/tests/test_card.h"
+
+namespace fx::lens {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Offsets from (cx, cy) of the pixels the render changed.
+std::vector<std::pair<int, int>> Changed(const tLENSPARAMS& b, int mode, int w, int h) {
+  const testing::CardRender r = testing::RenderOverCard(b, mode, w, h);
+  EXPECT_EQ(r.source, r.card);
+  const int cx = static_cast<int>(w * b.centerX), cy = static_cast<int>(h * b.centerY);
+  std::vector<std::pair<int, int>> p;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(&r.output[(y * w + x) * 4], &r.card[(y * w + x) * 4], 4) != 0) p.emplace_back(x - cx, y - cy);
+  return p;
+}
+
+tLENSPARAMS Shape(int id) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.shapeId = id;
+  return b;
+}
+
+TEST(ModulateRosePoint, DepthAndPetals) {
+  // Depth 0 keeps the point; the factor is 1 at a petal tip, 1 - depth between.
+  const struct {
+    double petals, depth, theta, phase, factor;
+  } cases[] = {
+      {2, 0, 1.0, 0.3, 1},                      // no depth: a disc
+      {2, 1, kPi / 8, 0, 1},                    // vertexCount 4: tips at pi/8 + k pi/2
+      {2, 1, kPi / 8 + kPi / 2, 0, 1},          //
+      {2, 1, kPi / 8 - 0.2 + kPi, 0.2, 1},      // the phase turns the tips back
+      {2, 1, 3 * kPi / 8, 0, 0},                // depth 1: the rim reaches the centre
+      {2, 0.5, 3 * kPi / 8, 0, 0.5},            //
+      {2.5, 1, kPi / 10, 0, 1},                 // vertexCount 5: tips every 2 pi / 5
+      {2.5, 1, kPi / 10 + 2 * kPi / 5, 0, 1},   //
+      {2.5, 1, kPi / 10 + 8 * kPi / 5, 0, 1},   //
+  };
+  for (const auto& c : cases) {
+    double x = 10 * std::cos(c.theta), y = 10 * std::sin(c.theta);
+    ModulateRosePoint(c.petals, c.depth, x, y, c.phase);
+    EXPECT_NEAR(std::hypot(x, y), 10 * c.factor, 1e-6) << c.petals << " " << c.theta;
+  }
+  double x = 0, y = 0;
+  ModulateRosePoint(2.5, 1, x, y, 0.1);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST(RoseLens, OutlineFollowsThePetals) {
+  // The preview outline of R = 40 pixels: depth 0 is a circle; depth 1 with
+  // four petals reaches the centre between the tips.
+  tLENSPARAMS b = Shape(kShapeRose);
+  b.sizeX = b.sizeY = 0.8;
+  b.roseDepth = 0;
+  for (auto [x, y] : Changed(b, 2, 100, 100)) {
+    EXPECT_GE(std::hypot(x, y), 36.5);
+    EXPECT_LE(std::hypot(x, y), 40.5);
+  }
+  b.roseDepth = 1;
+  b.vertexCount = 4;
+  double nearest = 100;
+  for (auto [x, y] : Changed(b, 2, 100, 100)) nearest = std::min(nearest, std::hypot(x, y));
+  EXPECT_LT(nearest, 2);
+  // xScale applies along the frame's x axis after the petals turn.
+  b.roseDepth = 0;
+  b.sizeX = 0.4;
+  b.rotation = 30;
+  int widest = 0, tallest = 0;
+  for (auto [x, y] : Changed(b, 2, 100, 100)) {
+    widest = std::max(widest, std::abs(x));
+    tallest = std::max(tallest, std::abs(y));
+  }
+  EXPECT_NEAR(widest, 20, 1);
+  EXPECT_NEAR(tallest, 40, 1);
+}
+
+TEST(ClamLens, SkewAndOpening) {
+  // R = 80 half-pixels: a lens of radius 40 pixels.
+  tLENSPARAMS b = Shape(kShapeClam);
+  b.sizeX = b.sizeY = 0.8;
+  b.clamSkew = -1;  // k = 0
+  b.clamOpening = 0;
+  for (auto [x, y] : Changed(b, 2, 100, 100)) {
+    EXPECT_GE(std::hypot(x, y), 37.5);
+    EXPECT_LE(std::hypot(x, y), 41.25);  // the walk drifts out beyond the first octant
+  }
+  // Opening 1 with k = 0: every point on one of the n rays at j x 2 pi / n
+  // less the turn; with rotation 30 and three ribs the rays turn by -30
+  // degrees, as the other shapes turn.
+  b.clamOpening = 1;
+  b.vertexCount = 3;
+  b.rotation = 30;
+  const auto rays = Changed(b, 2, 100, 100);
+  ASSERT_FALSE(rays.empty());
+  for (auto [x, y] : rays) {
+    if (std::hypot(x, y) < 3) continue;
+    double best = 10;
+    for (int j = 0; j < 3; ++j) {
+      const double t = j * 2 * kPi / 3 - 30 * kPi / 180;
+      if (std::cos(t) * x + std::sin(t) * y < 0) continue;  // behind ray j
+      best = std::min(best, std::fabs(-std::sin(t) * x + std::cos(t) * y));
+    }
+    EXPECT_LT(best, 1.5) << x << "," << y;
+  }
+}
+
+TEST(DropletLens, HeadTailAndBend) {
+  // rotation 0: head at the bottom, tail up. R = 100, L = 433 on a 400-wide
+  // frame: the tail reaches about sqrt(432^2 - 333^2) = 275 pixels up.
+  tLENSPARAMS b = Shape(kShapeDroplet);
+  b.centerY = 0.7;
+  int top = 0, bottom = 0;
+  for (auto [x, y] : Changed(b, 2, 400, 500)) {
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  EXPECT_NEAR(top, -275, 3);
+  EXPECT_NEAR(bottom, 100, 2);
+  b.rotation = 180;
+  top = 0;
+  for (auto [x, y] : Changed(b, 2, 400, 500)) top = std::min(top, y);
+  EXPECT_NEAR(top, -100, 2);
+  // Stretch 0: a disc.
+  b.dropletStretch = 0;
+  b.rotation = 0;
+  b.centerY = 0.5;
+  for (auto [x, y] : Changed(b, 2, 400, 500)) {
+    EXPECT_GE(std::hypot(x, y), 96.5) << x << "," << y;
+    EXPECT_LE(std::hypot(x, y), 101.5) << x << "," << y;
+  }
+  // Tip 0 is symmetric about the drop's axis; a tip bends the tail sideways.
+  b.dropletStretch = 1000;
+  b.centerY = 0.7;
+  auto lean = [&](double tip) {
+    b.dropletTip = tip;
+    long long sum = 0;
+    for (auto [x, y] : Changed(b, 2, 400, 500))
+      if (y < -150) sum += x;
+    return sum;
+  };
+  EXPECT_NEAR(static_cast<double>(lean(0)), 0, 400);
+  EXPECT_GT(std::abs(lean(0.8)), 20 * std::abs(lean(0)) + 2000);
+  EXPECT_LT(lean(0.8) * lean(-0.8), 0);
+}
+
+}  // namespace
+}  // namespace fx::lens
