@@ -60,14 +60,15 @@ void RefractMeshPixel(const LensRenderState& state, const RefractArgs& args, dou
                       int y, int u, int v, int dstWidth, int dstHeight, int dstStride, uint8_t* dst, int srcWidth,
                       int srcHeight, int srcStride, const uint8_t* src);
 
-// Walks the two-pixel-wide line from (x0, y0) to (x1, y1): the start pixel,
-// then each step the line pixel's neighbour across the line and the line
-// pixel, so that outlines drawn one pixel apart leave no holes.
-template <class Plot>
-void WalkTwoPixelLine(int x0, int y0, int x1, int y1, Plot&& plot) {
+// The line walk from (x0, y0) to (x1, y1) along its major axis: start(x0,
+// y0), then per step step(lineX, lineY, neighbourX, neighbourY, e, d) with
+// the line pixel, its neighbour across the line, the accumulated minor error
+// e and the major length d.
+template <class Start, class Step>
+void WalkLineSteps(int x0, int y0, int x1, int y1, Start&& start, Step&& step) {
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   const int sx = x1 - x0 >= 1 ? 1 : -1, sy = y1 - y0 >= 1 ? 1 : -1;
-  plot(x0, y0);
+  start(x0, y0);
   // The same walk for both orientations: `a` is the axis stepped every time.
   auto walk = [&](int da, int db, int sa, int sb, int a, int b, auto&& put) {
     if (da < 1) return;
@@ -93,14 +94,24 @@ void WalkTwoPixelLine(int x0, int y0, int x1, int y1, Plot&& plot) {
       } else {
         n = b - sb;
       }
-      put(a, n);
-      put(a, b);
+      put(a, b, n, e, da);
     }
   };
   if (dx < dy)
-    walk(dy, dx, sy, sx, y0, x0, [&](int y, int x) { plot(x, y); });
+    walk(dy, dx, sy, sx, y0, x0, [&](int y, int x, int nx, int e, int d) { step(x, y, nx, y, e, d); });
   else
-    walk(dx, dy, sx, sy, x0, y0, [&](int x, int y) { plot(x, y); });
+    walk(dx, dy, sx, sy, x0, y0, [&](int x, int y, int ny, int e, int d) { step(x, y, x, ny, e, d); });
+}
+
+// Walks the two-pixel-wide line from (x0, y0) to (x1, y1): the start pixel,
+// then each step the line pixel's neighbour across the line and the line
+// pixel, so that outlines drawn one pixel apart leave no holes.
+template <class Plot>
+void WalkTwoPixelLine(int x0, int y0, int x1, int y1, Plot&& plot) {
+  WalkLineSteps(x0, y0, x1, y1, plot, [&](int lx, int ly, int nx, int ny, int, int) {
+    plot(nx, ny);
+    plot(lx, ly);
+  });
 }
 
 // lineCode >= 0: every line pixel through RefractPixel; lineCode < 0: every

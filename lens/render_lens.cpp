@@ -10,6 +10,7 @@
 #include "lens/edge_coverage.h"
 #include "lens/ellipse_lens.h"
 #include "lens/lens_kernels.h"
+#include "lens/solid_lens.h"
 #include "lens/square_lens.h"
 
 namespace fx::lens {
@@ -118,7 +119,6 @@ LensShapeArgs MakeShapeArgs(const tLENSPARAMS& b, int width, int height, uint8_t
 
 void RenderLens(int mode, int meshFlag, const tLENSPARAMS& block, uint8_t* output, uint8_t* source, int width,
                 int height) {
-  (void)meshFlag;  // for the solid-shape path
   if (!output || !source || width <= 0 || height <= 0) return;
   if (width > std::numeric_limits<int>::max() / 4) return;
   const unsigned long long bytes = 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height);
@@ -134,10 +134,14 @@ void RenderLens(int mode, int meshFlag, const tLENSPARAMS& block, uint8_t* outpu
   const LensShapeArgs args = MakeShapeArgs(safe, width, height, output, source);
   const int id = safe.shapeId;
   const uint8_t branch = (id >= 0 && id <= 21) ? kShapeBranch[id] : uint8_t{kBranchCopy};
-  if (OutlineRenderer render = kOutlineRenderers[branch])
+  if (OutlineRenderer render = kOutlineRenderers[branch]) {
     render(state, args);
-  else
+  } else if (branch == kBranchMesh) {
+    LensMesh mesh;
+    BuildLensMesh(state, MakeSolidArgs(safe, state.supersample, meshFlag, width, height, output, source), mesh);
+  } else {
     std::memcpy(output, source, static_cast<size_t>(bytes));
+  }
 }
 
 }  // namespace fx::lens

@@ -99,8 +99,9 @@ TEST(RenderLens, WholeTurnsDrawAlike) {
 }
 
 // Every shape id with a renderer.
-constexpr int kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder,
-                                kShapeDroplet, kShapeRose,   kShapeClam};
+constexpr int kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder, kShapeDroplet,
+                                kShapeRose,    kShapeClam,   kShapeCube,  kShapePrism,  kShapePyramid,
+                                kShapeDiamond, kShapeStar,   kShapeHexoctahedron, kShapeResolit};
 
 TEST(RenderLens, TinyFramesAndLenses) {
   for (int shape : kDrawnShapes)
@@ -324,7 +325,9 @@ TEST(RenderLens, SameBytesInEveryBuild) {
     uint64_t hash;
   } shapes[] = {
       {kShapeSquare, 0x10cd645e542b4036ull}, {kShapeBorder, 0xa504fe079c46b492ull}, {kShapeDroplet, 0x240ef9d3e013e0b7ull},
-      {kShapeRose, 0x11a69de9e3013190ull}, {kShapeClam, 0x0d69d0d40214227dull},
+      {kShapeRose, 0x11a69de9e3013190ull}, {kShapeClam, 0x0d69d0d40214227dull}, {kShapeCube, 0xba3949d80b719ffaull},
+      {kShapePrism, 0xca9968313a6e4678ull}, {kShapePyramid, 0x32cb4d7cf868388dull}, {kShapeDiamond, 0x9e98d13eca888db7ull}, {kShapeStar, 0xcc643cb072f96748ull}, {kShapeHexoctahedron, 0xfab161c2f69ba337ull},
+      {kShapeResolit, 0x75d1459088eb6b0bull},
   };
   for (const auto& s : shapes) {
     b.shapeId = s.shape;
@@ -336,6 +339,8 @@ TEST(RenderLens, SameBytesInEveryBuild) {
     b.clamSkew = 0.3;
     b.clamOpening = 0.4;
     b.highlightMode = 1;
+    b.tiltX = 0.5;
+    b.tiltY = -0.3;
     EXPECT_EQ(Fnv1a(Draw(b, 1, 96, 72).output), s.hash) << s.shape;
   }
 }

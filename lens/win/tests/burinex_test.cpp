@@ -207,8 +207,9 @@ TEST_F(Burinex, InterpolatesKeysWithTheLensRule) {
 }
 
 // Every shape id with a renderer.
-constexpr int32_t kDrawnShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder,
-                                    kShapeDroplet, kShapeRose,   kShapeClam};
+constexpr int32_t kDrawnShapes[] = {kShapeEllipse, kShapeSquare,  kShapeTorus, kShapeBorder,        kShapeDroplet,
+                                    kShapeRose,    kShapeClam,    kShapeCube,  kShapePrism,         kShapePyramid,
+                                    kShapeDiamond, kShapeStar,    kShapeHexoctahedron, kShapeResolit};
 
 TEST_F(Burinex, FramesMatchThePortableFrameProcedure) {
   const Picture card = Card(64, 48);

@@ -1,0 +1,167 @@
+#include "lens/solid_lens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "lens/mesh_raster.h"
+
+namespace fx::lens {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void Release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
+
+// A render that cannot make its buffers draws no lens: the source, or
+// transparent black with cutAlpha.
+void StopEmpty(const SolidArgs& a, size_t bytes) {
+  if (a.cutAlpha)
+    std::memset(a.output, 0, bytes);
+  else
+    std::memcpy(a.output, a.source, bytes);
+}
+
+}  // namespace
+
+SolidArgs MakeSolidArgs(const tLENSPARAMS& b, bool supersample, int meshFlag, int width, int height,
+                        uint8_t* output, uint8_t* source) {
+  SolidArgs a;
+  a.vertexCount = b.vertexCount;
+  a.baseA = a.baseB = b.solidBase * 0.85;
+  a.peak1 = b.peak1;
+  a.twist = b.solidTwist;
+  a.peak2 = b.peak2;
+  a.heightA = a.heightB = b.solidHeight;
+  a.bevel = b.bevel;
+  a.scale = (10000.0 / 13) * std::max(b.sizeX, b.sizeY) * (supersample ? 4 : 1);
+  a.refraction = -b.refraction;
+  a.shapeId = static_cast<uint8_t>(b.shapeId & 0xFF);
+  a.glassColor = b.glassColor;
+  a.lightColor = b.lightColor;
+  a.meshFlag = meshFlag != 0;
+  a.aberration = b.aberration * 1.5 / 255;
+  a.curvature = b.curvature;
+  a.source = source;
+  a.width = width;
+  a.height = height;
+  a.stride = width * 4;
+  a.output = output;
+  a.centerX = width * b.centerX;
+  a.centerY = height * b.centerY;
+  a.turn = -b.rotation * kPi / 180;
+  a.tiltX = -b.tiltX;
+  a.tiltY = -b.tiltY;
+  a.solidStyle = b.solidStyle;
+  a.faceLight = b.highlightSize * b.shine * 1.5 / 7500;
+  a.lightAzimuth = kPi / 2 + b.lightDirection * kPi / 180;
+  a.lightElevation = b.lightElevation * kPi / 180;
+  a.cutAlpha = b.cutAlpha != 0;
+  return a;
+}
+
+void BuildShapeMesh(LensMesh& m, const SolidArgs& a) {
+  const double size = a.scale * a.width * 0.001;
+  const int n = a.vertexCount;
+  switch (a.shapeId) {
+    case kShapeCube: BuildCubeMesh(m, size, a.bevel); break;
+    case kShapePrism:
+      BuildPrismMesh(m, n, size, a.heightA, a.baseA, a.peak1, a.baseA, a.peak2, a.bevel);
+      break;
+    case kShapePyramid: BuildPyramidMesh(m, n, size, a.heightA, a.baseA, a.peak1); break;
+    case kShapeDiamond:
+      BuildDiamondMesh(m, size, a.baseA, a.twist, a.peak1, n, a.heightA, a.bevel, a.peak2, a.baseB, a.heightB);
+      break;
+    case kShapeStar: BuildStarMesh(m, size, a.baseA, a.bevel, a.peak1, n, a.heightA); break;
+    case kShapeHexoctahedron: BuildHexoctahedronMesh(m, size, a.peak1, a.peak2); break;
+    case kShapeResolit: BuildResolitMesh(m, size, a.peak1, a.peak2, a.baseA, a.twist); break;
+    default: FreeLensMesh(m); break;
+  }
+}
+
+void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
+  if (a.shapeId < 7) return;
+  const double size = a.scale * a.width * 0.001;
+  const bool cut = a.cutAlpha;
+  const bool silhouette = state.renderMode == LensModeSilhouette;
+  const size_t bytes = static_cast<size_t>(a.stride) * a.height;
+  const size_t pixels = static_cast<size_t>(a.width) * a.height;
+  const bool workIsOutput = cut && (!a.meshFlag || silhouette);
+  std::vector<uint8_t> work, back;
+  try {
+    if (!workIsOutput) {
+      work.assign(bytes, 0);
+      std::memcpy(a.output, a.source, bytes);
+    }
+    if (a.meshFlag) back.assign(bytes, 0);
+    if (!silhouette) state.sourceCopy.assign(a.source, a.source + bytes);
+    BuildShapeMesh(mesh, a);
+  } catch (const std::bad_alloc&) {
+    StopEmpty(a, bytes);
+    Release(state.sourceCopy);
+    FreeLensMesh(mesh);
+    return;
+  }
+  uint8_t* workBuffer = workIsOutput ? a.output : work.data();
+  const double k = a.refraction >= 0 ? (a.refraction + 50) * 0.02 : (a.refraction + 110) * 0.00909090909090909;
+  const bool twoPass = a.meshFlag && !silhouette;
+
+  MeshPass pass;
+  pass.aberration = a.aberration;
+  pass.refraction = k;
+  pass.curvature = a.curvature;
+  pass.addR = static_cast<int>(a.glassColor & 0xFF) - 127;
+  pass.addG = static_cast<int>((a.glassColor >> 8) & 0xFF) - 127;
+  pass.addB = static_cast<int>((a.glassColor >> 16) & 0xFF) - 127;
+  pass.lightR = static_cast<int>(a.lightColor & 0xFF);
+  pass.lightG = static_cast<int>((a.lightColor >> 8) & 0xFF);
+  pass.lightB = static_cast<int>((a.lightColor >> 16) & 0xFF);
+  pass.width = a.width;
+  pass.height = a.height;
+  pass.stride = a.stride;
+  pass.centerX = a.centerX;
+  pass.centerY = a.centerY;
+  pass.tiltX = a.tiltX;
+  pass.tiltY = a.tiltY;
+  pass.turn = a.turn;
+  pass.solidStyle = a.solidStyle;
+  pass.lightAzimuth = a.lightAzimuth;
+  pass.lightElevation = a.lightElevation;
+  pass.faceLight = a.faceLight;
+
+  bool drawn = true;
+  const bool visible = !(a.centerX + size < 0 || a.centerY + size < 0 || a.centerX - size > a.width ||
+                         a.centerY - size > a.height);
+  if (mesh.vertexCount > 0 && mesh.triangleCount > 0 && visible) {
+    if (!a.meshFlag) std::memset(workBuffer, 0, bytes);
+    std::vector<float> saved;
+    if (twoPass) saved = mesh.vertices;  // small: a few hundred floats
+    for (int p = twoPass ? 1 : 0; p >= 0 && drawn; --p) {
+      pass.destination = a.meshFlag && p == 1 ? back.data() : workBuffer;
+      pass.source = a.meshFlag && p == 0 ? a.output : a.source;
+      pass.passByte = silhouette ? a.meshFlag : p != 0;
+      pass.cut = cut && p == 0;
+      drawn = RasterizeLensMesh(state, mesh, pass);
+      if (drawn && p == 1) {
+        mesh.vertices = saved;
+        CompositeOver(a.output, back.data(), pixels);
+        std::memcpy(workBuffer, back.data(), bytes);
+      }
+      if (drawn && p == 0 && a.meshFlag && !silhouette)
+        std::memcpy(a.output, cut ? workBuffer : state.sourceCopy.data(), bytes);
+    }
+  }
+  if (!silhouette) std::memcpy(a.source, state.sourceCopy.data(), bytes);
+  if (!drawn)
+    StopEmpty(a, bytes);  // no supersample grid
+  else if (!cut) {
+    CompositeOver(a.output, workBuffer, pixels);
+  }
+  Release(state.sourceCopy);
+  FreeLensMesh(mesh);
+}
+
+}  // namespace fx::lens
