@@ -113,14 +113,25 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
           xStart = ClampTo(xStart, 0, t.width - 1);
           xStart = std::max(xStart, wx0);
           xEnd = std::min(xEnd, wx1);
-          for (int x = xStart; x <= xEnd; ++x) {
-            int u = x, w = row;
-            if (state.supersample) {
-              u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
-              w = SaturatingTrunc(row / 4 + face.originY + g.sourceOffsetY);
+          if (!state.supersample) {
+            for (int x = xStart; x <= xEnd; ++x)
+              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, x, row, t.windowWidth,
+                               t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
+          } else {
+            // The columns of one group of four share their source column and
+            // so their value (the kernel reads nothing of dst): one kernel
+            // call a group, copied to the rest.
+            const int w = SaturatingTrunc(row / 4 + face.originY + g.sourceOffsetY);
+            uint8_t* line = t.pixels + static_cast<size_t>(wy) * t.stride;
+            for (int x = xStart; x <= xEnd;) {
+              const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
+              const int groupEnd = std::min(xEnd, x / 4 * 4 + 3);
+              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, u, w, t.windowWidth,
+                               t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
+              const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
+              for (int k = x + 1; k <= groupEnd; ++k) std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
+              x = groupEnd + 1;
             }
-            RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, u, w, t.windowWidth,
-                             t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
           }
         }
         if (--row < 1) return;

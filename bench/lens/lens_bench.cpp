@@ -1,6 +1,6 @@
-// The ellipse lens through RenderLens on PAL and HD frames, at the default
-// lens size (half the frame width) and at the largest the page allows (7
-// frame widths, centred), filtered (antialiased) and nearest.
+// Lens shapes through RenderLens on PAL and HD frames, at the default lens
+// size (half the frame width) and at the largest the page allows (7 frame
+// widths, centred), filtered (antialiased) and nearest.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,11 +25,14 @@ std::vector<uint8_t> Card(int w, int h) {
   return v;
 }
 
-void EllipseLens(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+void Lens(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   tLENSPARAMS block = fx::lens::DefaultLensParams();
-  block.sizeX = block.sizeY = state.range(2) ? 7.0 : 0.5;
-  const int mode = static_cast<int>(state.range(3));
+  block.shapeId = static_cast<int32_t>(state.range(0));
+  block.sizeX = block.sizeY = state.range(3) ? 7.0 : 0.5;
+  block.tiltX = 0.4;  // solids: turned so that back faces show
+  block.tiltY = 0.3;
+  const int mode = static_cast<int>(state.range(4));
   std::vector<uint8_t> source = Card(w, h), output(source.size());
   for (auto _ : state) {
     fx::lens::RenderLens(mode, 1, block, output.data(), source.data(), w, h);
@@ -37,14 +40,23 @@ void EllipseLens(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * w * h);
 }
-BENCHMARK(EllipseLens)
-    ->ArgNames({"w", "h", "largest", "mode"})
-    ->Args({720, 576, 0, 1})
-    ->Args({720, 576, 1, 1})
-    ->Args({1920, 1080, 0, 1})
-    ->Args({1920, 1080, 1, 1})
-    ->Args({720, 576, 0, 0})
-    ->Args({1920, 1080, 0, 0})
+BENCHMARK(Lens)
+    ->ArgNames({"shape", "w", "h", "largest", "mode"})
+    ->Args({0, 720, 576, 0, 1})
+    ->Args({0, 720, 576, 1, 1})
+    ->Args({0, 1920, 1080, 0, 1})
+    ->Args({0, 1920, 1080, 1, 1})
+    ->Args({0, 720, 576, 0, 0})
+    ->Args({0, 1920, 1080, 0, 0})
+    ->Args({1, 1920, 1080, 0, 1})
+    ->Args({3, 1920, 1080, 0, 1})
+    ->Args({4, 1920, 1080, 0, 1})
+    ->Args({5, 1920, 1080, 0, 1})
+    ->Args({6, 1920, 1080, 0, 1})
+    ->Args({8, 1920, 1080, 0, 1})
+    ->Args({8, 1920, 1080, 1, 1})
+    ->Args({8, 1920, 1080, 0, 0})
+    ->Args({21, 1920, 1080, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
