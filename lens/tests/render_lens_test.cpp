@@ -193,8 +193,10 @@ TEST(RenderLens, ExtremesStayInTheFrame) {
             b.clamOpening = c.opening;
             b.vertexCount = c.vertices;
             b.cutAlpha = mode == 1;
-            const Render r = Draw(b, mode, w, h);
-            ASSERT_EQ(r.source, r.card) << shape << " " << w << "x" << h;
+            for (int meshFlag : {1, 0}) {
+              const Render r = testing::RenderOverCard(b, mode, w, h, meshFlag);
+              ASSERT_EQ(r.source, r.card) << shape << " " << w << "x" << h;
+            }
           }
 }
 
