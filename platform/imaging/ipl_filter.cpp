@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "platform/imaging/box.h"
@@ -47,26 +48,43 @@ struct Padded {
   const T* Row(int y) const { return data.data() + static_cast<size_t>(y) * stride; }
 };
 
+// acc += k × in; 16 × 16 → 32-bit products.
+template <class T>
+[[gnu::noinline]] void MulAdd(int32_t* __restrict acc, const T* __restrict in, int n, int16_t k) {
+  for (int i = 0; i < n; ++i) acc[i] += int32_t{k} * int32_t{static_cast<int16_t>(in[i])};
+}
+
 // Σ k × sample, >> shift (arithmetic), saturated; Acc wide enough for the sum.
 template <class T, class Acc>
 void Convolve(const Region& s, const Region& d, const IplConvKernel& k) {
   Padded<T> p;
   p.Make(s, k.anchorX, k.anchorY, k.nCols - 1 - k.anchorX, k.nRows - 1 - k.anchorY);
   const int C = d.channels, n = d.width * C;
-  std::vector<Acc> acc(n);
+  std::vector<Acc> accRow(n);
+  Acc* __restrict acc = accRow.data();
+  constexpr Acc lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
   for (int y = 0; y < d.height; ++y) {
-    std::fill(acc.begin(), acc.end(), Acc{0});
+    for (int i = 0; i < n; ++i) acc[i] = 0;
     for (int v = 0; v < k.nRows; ++v) {
       const T* row = p.Row(y + v);
       for (int u = 0; u < k.nCols; ++u) {
         const Acc w = k.values[v * k.nCols + u];
         if (w == 0) continue;
-        const T* in = row + u * C;
-        for (int i = 0; i < n; ++i) acc[i] += w * static_cast<Acc>(in[i]);
+        const T* __restrict in = row + u * C;
+        if constexpr (sizeof(T) == 1 && std::is_same_v<Acc, int32_t>) {
+          // 16 × 16 → 32-bit products: 8-bit samples and weights of 16 bits.
+          MulAdd(acc, in, n, static_cast<int16_t>(w));
+        } else {
+          for (int i = 0; i < n; ++i) acc[i] += w * static_cast<Acc>(in[i]);
+        }
       }
     }
-    T* out = d.Row<T>(y);
-    for (int i = 0; i < n; ++i) out[i] = fxi::Saturate<T>(static_cast<int64_t>(acc[i] >> k.nShiftR));
+    T* __restrict out = d.Row<T>(y);
+    const int shift = k.nShiftR;
+    for (int i = 0; i < n; ++i) {
+      const Acc s = acc[i] >> shift;
+      out[i] = static_cast<T>(s < lo ? lo : s > hi ? hi : s);
+    }
   }
 }
 
@@ -80,7 +98,7 @@ void ConvolveAny(IplImage* src, IplImage* dst, const IplConvKernel& k) {
   fxi::DispatchSample16(s.type, [&](auto t) {
     using T = decltype(t);
     const int64_t top = std::max<int64_t>(std::numeric_limits<T>::max(), -int64_t{std::numeric_limits<T>::min()});
-    if (weight * top < (int64_t{1} << 31)) Convolve<T, int32_t>(s, d, k);
+    if (weight * top < (int64_t{1} << 31) && weight < 32768) Convolve<T, int32_t>(s, d, k);
     else Convolve<T, int64_t>(s, d, k);
   });
 }

@@ -1,37 +1,92 @@
 // Row and column filters, the float 2-D filter, the 5 × 5 low-pass, and
 // grey dilation / erosion of any mask size.
 #include <algorithm>
+#include <cstdlib>
+#include <type_traits>
 #include <vector>
 
+#include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
 
 namespace fxi {
 namespace {
 
-// Shared by the row and column filters: (dx, dy) is the step between taps.
-bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, const int32_t* kernel,
-            int n, int anchor, int divisor, bool rows) {
-  if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1) return false;
-  const int bpp = channels == 1 ? 1 : 4;
-  if (!ViewOk(src, srcStep, roi, bpp) || !ViewOk(dst, dstStep, roi, bpp)) return false;
+// acc += k × in; 16 × 16 → 32-bit products (callers keep k within 16 bits).
+[[gnu::noinline]] void MulAdd(int32_t* __restrict acc, const uint8_t* __restrict in, int n, int16_t k) {
+  for (int j = 0; j < n; ++j) acc[j] += int32_t{k} * int32_t{static_cast<int16_t>(in[j])};
+}
+
+// Rounded quotient of positive sums, 0 for the others, clamped to 255;
+// branch-free so that it vectorises. Keep: the fourth byte of each pixel is left.
+template <bool Keep, class Acc, class Div>
+[[gnu::noinline]] void Quotients(const Acc* __restrict acc, uint8_t* __restrict out, int n, const Div& div, Acc half) {
+  using X = std::conditional_t<std::is_same_v<Div, SmallDivider>, int32_t, uint32_t>;
+  // Sums of 256 divisors or more saturate anyway; below that x + half fits the divider.
+  const Acc limit = static_cast<Acc>(int64_t{256} * div.divisor());
+  for (int j = 0; j < n; ++j) {
+    const Acc s = acc[j];
+    const Acc c = s < 0 ? Acc{0} : s > limit ? limit : s;
+    const int32_t q = static_cast<int32_t>(div(static_cast<X>(c + half)));
+    const int32_t v = s <= 0 ? 0 : q > 255 ? 255 : q;
+    if constexpr (Keep) out[j] = (j & 3) == 3 ? out[j] : static_cast<uint8_t>(v);
+    else out[j] = static_cast<uint8_t>(v);
+  }
+}
+
+template <class Acc, class Div>
+void Quotients(const Acc* acc, uint8_t* out, int n, const Div& div, Acc half, bool keepFourth) {
+  if (keepFourth) Quotients<true>(acc, out, n, div, half);
+  else Quotients<false>(acc, out, n, div, half);
+}
+
+template <class Acc>
+void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                const int32_t* kernel, int n, int anchor, int divisor, bool rows, bool small) {
   const int C = channels == 1 ? 1 : 4, width = roi.width * C;
-  std::vector<int64_t> acc(width);
+  const Divider div(static_cast<uint32_t>(divisor));
+  const SmallDivider smallDiv(static_cast<uint32_t>(divisor));
+  const uint32_t half = static_cast<uint32_t>(divisor) / 2;
+  std::vector<Acc> accRow(width);
+  Acc* __restrict acc = accRow.data();
   for (int y = 0; y < roi.height; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
+    for (int j = 0; j < width; ++j) acc[j] = 0;
     for (int i = 0; i < n; ++i) {
       const int off = anchor - i;
-      const uint8_t* in = rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off);
-      const int64_t k = kernel[i];
-      for (int j = 0; j < width; ++j) acc[j] += k * in[j];
+      const uint8_t* __restrict in = rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off);
+      if constexpr (std::is_same_v<Acc, int32_t>) {
+        MulAdd(acc, in, width, static_cast<int16_t>(kernel[i]));
+      } else {
+        const Acc k = kernel[i];
+        for (int j = 0; j < width; ++j) acc[j] += k * static_cast<Acc>(in[j]);
+      }
     }
     uint8_t* out = RowOf(dst, dstStep, y);
-    for (int j = 0; j < width; ++j) {
-      if (channels == 3 && (j & 3) == 3) continue;
-      const int64_t s = acc[j];
-      out[j] = s <= 0 ? 0 : static_cast<uint8_t>(std::min<int64_t>(255, (s + divisor / 2) / divisor));
+    if constexpr (std::is_same_v<Acc, int32_t>) {
+      if (small) {
+        DivideToBytes(acc, out, width, smallDiv, static_cast<int32_t>(half), 256 * divisor, channels == 3);
+        continue;
+      }
     }
+    if (small) Quotients(acc, out, width, smallDiv, static_cast<Acc>(half), channels == 3);
+    else Quotients(acc, out, width, div, static_cast<Acc>(half), channels == 3);
   }
+}
+
+// Shared by the row and column filters.
+bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, const int32_t* kernel,
+            int n, int anchor, int divisor, bool rows) {
+  if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1 || divisor >= (1 << 24))
+    return false;
+  const int bpp = channels == 1 ? 1 : 4;
+  if (!ViewOk(src, srcStep, roi, bpp) || !ViewOk(dst, dstStep, roi, bpp)) return false;
+  int64_t weight = 0;
+  for (int i = 0; i < n; ++i) weight += std::llabs(kernel[i]);
+  const bool small = weight * 255 + divisor / 2 < (int64_t{1} << 24) && divisor < (1 << 24);
+  if (weight * 255 < (int64_t{1} << 31) && weight < 32768)
+    LinearRows<int32_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, small);
+  else
+    LinearRows<int64_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, false);
   return true;
 }
 

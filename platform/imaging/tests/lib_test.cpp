@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/imaging/divide.h"
 #include "platform/imaging/ipp.h"
 
 namespace {
@@ -247,4 +248,59 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
     for (int x = 0; x < 3; ++x) sum += bordered[(y + 1) * 24 + (x + 1) * 4];
   EXPECT_EQ(box[1 * 16 + 4], (sum + 4) / 9);
   EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
+}
+
+// Fast quotients (SSE2 lanes and the single-precision divider) against plain
+// integer division, over every divisor shape the filters use.
+TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
+  std::mt19937 g(12);
+  for (uint32_t n : {1u, 2u, 3u, 7u, 9u, 16u, 25u, 255u, 59049u, 65535u}) {
+    const int32_t limit = static_cast<int32_t>(256 * n), half = static_cast<int32_t>(n / 2);
+    std::vector<int32_t> acc(203);
+    for (size_t i = 0; i < acc.size(); ++i) {
+      const int64_t span = int64_t{limit} + 2000;
+      acc[i] = static_cast<int32_t>(static_cast<int64_t>(g() % (2 * span)) - span / 4);
+    }
+    acc[0] = 0, acc[1] = limit, acc[2] = static_cast<int32_t>(n) * 3 - half;  // exact tie
+    for (bool keep : {false, true}) {
+      std::vector<uint8_t> fast(acc.size(), 7), plain(acc.size(), 7);
+      fxi::DivideToBytes(acc.data(), fast.data(), static_cast<int>(acc.size()), fxi::SmallDivider(n), half, limit, keep);
+      for (size_t j = 0; j < acc.size(); ++j) {
+        if (keep && (j & 3) == 3) continue;
+        const int64_t s = acc[j];
+        plain[j] = static_cast<uint8_t>(s <= 0 ? 0 : std::min<int64_t>(255, (std::min<int64_t>(s, limit) + half) / n));
+      }
+      ASSERT_EQ(fast, plain) << n;
+    }
+  }
+  for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
+    const fxi::Divider d(n);
+    for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
+      ASSERT_EQ(d(x), x / n) << n << " " << x;
+  }
+}
+
+// The row filter against a plain loop of its formula, with AC4 keeping alpha.
+TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
+  const int w = 23, h = 5, n = 7, anchor = 3, div = 16;
+  const int32_t k[n] = {1, 2, 3, 4, 3, 2, 1};
+  auto src = Random((w + 8) * (h + 8) * 4, 6);
+  const int step = (w + 8) * 4;
+  const uint8_t* origin = src.data() + 4 * step + 16;
+  for (int channels : {4, 3}) {
+    for (bool rows : {true, false}) {
+      std::vector<uint8_t> out(w * h * 4, 9), plain(w * h * 4, 9);
+      ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div)
+                       : fxi::FilterColumn_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < (channels == 3 ? 3 : 4); ++c) {
+            int s = 0;
+            for (int i = 0; i < n; ++i)
+              s += k[i] * (rows ? origin[y * step + (x + anchor - i) * 4 + c] : origin[(y + anchor - i) * step + x * 4 + c]);
+            plain[(y * w + x) * 4 + c] = static_cast<uint8_t>(s <= 0 ? 0 : std::min(255, (s + div / 2) / div));
+          }
+      ASSERT_EQ(out, plain) << channels << rows;
+    }
+  }
 }
