@@ -100,13 +100,25 @@ void BoxRun(const BoxJob& j, const uint8_t* src) {
     const T* __restrict r = row(k - j.anchorY);
     for (int i = 0; i < n * C; ++i) cs[i] += static_cast<uint32_t>(static_cast<int32_t>(r[i]));
   }
-  const Divider div(static_cast<uint32_t>(j.boxW) * static_cast<uint32_t>(j.boxH));
+  const uint32_t area = static_cast<uint32_t>(j.boxW) * static_cast<uint32_t>(j.boxH);
+  const Divider div(area);
+  // 8-bit sums below 2^24: the single-precision quotients, sixteen at a time.
+  const bool small = std::is_same_v<T, uint8_t> && int64_t{area} * 255 + area / 2 < (int64_t{1} << 24);
+  const SmallDivider smallDiv(area);
+  std::vector<int32_t> sums(small ? static_cast<size_t>(W) * C : 0);
   for (int y = 0; y < j.height; ++y) {
     uint32_t* __restrict p = pre.data();
     Prefix<C>(cs, p, qa, qb, padded, ax + lo, n);
     T* __restrict out = reinterpret_cast<T*>(j.dst + static_cast<ptrdiff_t>(y) * j.dstStep);
     const uint32_t* __restrict pw = p + bw * C;
-    for (int i = 0; i < W * C; ++i) out[i] = RoundMean<T>(pw[i] - p[i], div);
+    if (small) {
+      int32_t* __restrict win = sums.data();
+      for (int i = 0; i < W * C; ++i) win[i] = static_cast<int32_t>(pw[i] - p[i]);
+      DivideToBytes(win, reinterpret_cast<uint8_t*>(out), W * C, smallDiv, static_cast<int32_t>(area / 2),
+                    static_cast<int32_t>(area * 255), false);
+    } else {
+      for (int i = 0; i < W * C; ++i) out[i] = RoundMean<T>(pw[i] - p[i], div);
+    }
     if (y + 1 < j.height) {
       const T* __restrict in = row(y + 1 - j.anchorY + j.boxH - 1);
       const T* __restrict gone = row(y - j.anchorY);

@@ -1,9 +1,15 @@
 // Row and column filters, the float 2-D filter, the 5 × 5 low-pass, and
 // grey dilation / erosion of any mask size.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
@@ -90,21 +96,60 @@ bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi
   return true;
 }
 
-// van Herk / Gil-Werman running extreme over windows of n along a line of
-// len values with stride C: out[i] = extreme of in[i .. i + n − 1].
 template <bool Max>
-void Running(const uint8_t* in, int len, int n, uint8_t* out, std::vector<uint8_t>& g, std::vector<uint8_t>& h) {
-  auto pick = [](uint8_t a, uint8_t b) { return Max ? std::max(a, b) : std::min(a, b); };
-  const int total = len + n - 1;
-  g.resize(total), h.resize(total);
-  for (int start = 0; start < total; start += n) {
-    const int end = std::min(total, start + n);
-    g[start] = in[start];
-    for (int i = start + 1; i < end; ++i) g[i] = pick(g[i - 1], in[i]);
-    h[end - 1] = in[end - 1];
-    for (int i = end - 2; i >= start; --i) h[i] = pick(h[i + 1], in[i]);
+[[gnu::noinline]] void Pick(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+  for (int i = 0; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
+}
+
+// van Herk / Gil-Werman along columns: dst row y = extreme of source rows
+// clamp(y − a + k), k = 0..m − 1, over rowBytes bytes; three passes of
+// byte-wise max (or min) per row whatever m is. Works in strips of columns
+// so that the block prefix and suffix rows stay in cache.
+template <bool Max>
+void ColumnExtreme(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int rowBytes, int H, int m,
+                   int a) {
+  const int P = H + m - 1;  // padded rows: padded row i is source row clamp(i − a)
+  const int kStrip = std::min(2048, rowBytes);
+  std::unique_ptr<uint8_t[]> g(new uint8_t[static_cast<size_t>(P) * kStrip]), h(new uint8_t[static_cast<size_t>(P) * kStrip]);
+  auto row = [&](int i) { return src + static_cast<ptrdiff_t>(std::clamp(i - a, 0, H - 1)) * srcStep; };
+  for (int x0 = 0; x0 < rowBytes; x0 += kStrip) {
+    const int sw = std::min(kStrip, rowBytes - x0);
+    auto G = [&](int i) { return g.get() + static_cast<size_t>(i) * kStrip; };
+    auto Hs = [&](int i) { return h.get() + static_cast<size_t>(i) * kStrip; };
+    for (int b = 0; b < P; b += m) {
+      const int e = std::min(P, b + m);
+      std::memcpy(G(b), row(b) + x0, sw);
+      for (int i = b + 1; i < e; ++i) Pick<Max>(G(i), G(i - 1), row(i) + x0, sw);
+      std::memcpy(Hs(e - 1), row(e - 1) + x0, sw);
+      for (int i = e - 2; i >= b; --i) Pick<Max>(Hs(i), Hs(i + 1), row(i) + x0, sw);
+    }
+    for (int y = 0; y < H; ++y) Pick<Max>(dst + static_cast<ptrdiff_t>(y) * dstStep + x0, Hs(y), G(y + m - 1), sw);
   }
-  for (int i = 0; i < len; ++i) out[i] = pick(h[i], g[i + n - 1]);
+}
+
+// W × H 4-byte pixels (rows of srcStep bytes) into H × W (rows of dstStep).
+void Transpose32(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int W, int H) {
+  int y = 0;
+#if defined(__SSE2__)
+  for (; y + 4 <= H; y += 4) {
+    int x = 0;
+    for (; x + 4 <= W; x += 4) {
+      __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 0) * srcStep + x * 4));
+      __m128 r1 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 1) * srcStep + x * 4));
+      __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 2) * srcStep + x * 4));
+      __m128 r3 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 3) * srcStep + x * 4));
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 0) * dstStep + y * 4), r0);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 1) * dstStep + y * 4), r1);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 2) * dstStep + y * 4), r2);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 3) * dstStep + y * 4), r3);
+    }
+    for (; x < W; ++x)
+      for (int k = 0; k < 4; ++k) std::memcpy(dst + x * dstStep + (y + k) * 4, src + (y + k) * srcStep + x * 4, 4);
+  }
+#endif
+  for (; y < H; ++y)
+    for (int x = 0; x < W; ++x) std::memcpy(dst + x * dstStep + y * 4, src + y * srcStep + x * 4, 4);
 }
 
 template <bool Max>
@@ -113,23 +158,18 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
       ay < 0 || ay >= mh || mw > 1 << 16 || mh > 1 << 16)
     return false;
   const int W = roi.width, H = roi.height;
-  std::vector<uint8_t> mid(static_cast<size_t>(W) * H * 4), line, res, g, h;
-  // Along rows, per channel, on the replicated row.
-  line.resize(W + mw - 1), res.resize(W);
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* in = RowOf(src, srcStep, y);
-    for (int c = 0; c < 4; ++c) {
-      for (int i = 0; i < W + mw - 1; ++i) line[i] = in[std::clamp(i - ax, 0, W - 1) * 4 + c];
-      Running<Max>(line.data(), W, mw, res.data(), g, h);
-      for (int x = 0; x < W; ++x) mid[(static_cast<size_t>(y) * W + x) * 4 + c] = res[x];
-    }
-  }
-  // Along columns.
-  line.resize(H + mh - 1), res.resize(H);
-  for (int x = 0; x < W * 4; ++x) {
-    for (int i = 0; i < H + mh - 1; ++i) line[i] = mid[static_cast<size_t>(std::clamp(i - ay, 0, H - 1)) * W * 4 + x];
-    Running<Max>(line.data(), H, mh, res.data(), g, h);
-    for (int y = 0; y < H; ++y) RowOf(dst, dstStep, y)[x] = res[y];
+  // Columns in place into the destination (every read of a strip precedes its writes).
+  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay);
+  // Rows, in bands: a band transposed, its rows' extremes as columns, transposed back.
+  constexpr int kBand = 64;
+  std::unique_ptr<uint8_t[]> t(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
+  std::unique_ptr<uint8_t[]> u(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
+  for (int y0 = 0; y0 < H; y0 += kBand) {
+    const int rows = std::min(kBand, H - y0);
+    uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
+    Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
+    ColumnExtreme<Max>(t.get(), rows * 4, u.get(), rows * 4, rows * 4, W, mw, ax);
+    Transpose32(u.get(), rows * 4, band, dstStep, rows, W);
   }
   return true;
 }

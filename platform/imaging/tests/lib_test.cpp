@@ -115,7 +115,16 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
     ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(im.data(), w * 4, b.data(), w * 4, {w, h}, m.first, m.second, m.first / 2,
                                               m.second / 3));
     EXPECT_EQ(a, b) << m.first << "x" << m.second;
+    std::vector<uint8_t> c = im;  // in place
+    ASSERT_TRUE(fxi::Dilate_8u_C4R(c.data(), w * 4, c.data(), w * 4, {w, h}, m.first, m.second, m.first / 2, m.second / 3));
+    EXPECT_EQ(c, b);
   }
+  // Erosion is dilation of the complement.
+  std::vector<uint8_t> inv(im.size()), e(im.size()), d(im.size());
+  for (size_t i = 0; i < im.size(); ++i) inv[i] = static_cast<uint8_t>(255 - im[i]);
+  ASSERT_TRUE(fxi::Erode_8u_C4R(im.data(), w * 4, e.data(), w * 4, {w, h}, 5, 4, 2, 1));
+  ASSERT_TRUE(fxi::Dilate_8u_C4R(inv.data(), w * 4, d.data(), w * 4, {w, h}, 5, 4, 2, 1));
+  for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
 }
 
 TEST(LibArith, ScaleAddHalvingAndOver) {
