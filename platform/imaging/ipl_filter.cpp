@@ -54,6 +54,17 @@ template <class T>
   for (int i = 0; i < n; ++i) acc[i] += int32_t{k} * int32_t{static_cast<int16_t>(in[i])};
 }
 
+// out = acc >> shift (arithmetic), saturated to T.
+template <class T, class Acc>
+[[gnu::noinline]] void ShiftSaturate(const Acc* __restrict acc, T* __restrict out, int n, int shift) {
+  constexpr Acc lo = static_cast<Acc>(std::max<int64_t>(std::numeric_limits<T>::min(), std::numeric_limits<Acc>::min()));
+  constexpr Acc hi = static_cast<Acc>(std::min<int64_t>(std::numeric_limits<T>::max(), std::numeric_limits<Acc>::max()));
+  for (int i = 0; i < n; ++i) {
+    const Acc v = static_cast<Acc>(acc[i] >> shift);
+    out[i] = static_cast<T>(v < lo ? lo : v > hi ? hi : v);
+  }
+}
+
 // Σ k × sample, >> shift (arithmetic), saturated; Acc wide enough for the sum.
 template <class T, class Acc>
 void Convolve(const Region& s, const Region& d, const IplConvKernel& k) {
@@ -62,7 +73,6 @@ void Convolve(const Region& s, const Region& d, const IplConvKernel& k) {
   const int C = d.channels, n = d.width * C;
   std::vector<Acc> accRow(n);
   Acc* __restrict acc = accRow.data();
-  constexpr Acc lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
   for (int y = 0; y < d.height; ++y) {
     for (int i = 0; i < n; ++i) acc[i] = 0;
     for (int v = 0; v < k.nRows; ++v) {
@@ -79,12 +89,31 @@ void Convolve(const Region& s, const Region& d, const IplConvKernel& k) {
         }
       }
     }
-    T* __restrict out = d.Row<T>(y);
-    const int shift = k.nShiftR;
-    for (int i = 0; i < n; ++i) {
-      const Acc s = acc[i] >> shift;
-      out[i] = static_cast<T>(s < lo ? lo : s > hi ? hi : s);
-    }
+    ShiftSaturate<T>(acc, d.Row<T>(y), n, k.nShiftR);
+  }
+}
+
+template <class Acc, class In>
+[[gnu::noinline]] void MulAddAs(Acc* __restrict acc, const In* __restrict in, int n, Acc k) {
+  for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] + k * static_cast<Acc>(in[i]));
+}
+
+// The same sums for a kernel that is the outer product column × row: a
+// column pass over the padded rows, then a row pass (exact integers, so
+// the result equals the 2-D sum). Acc holds every partial sum: 16 bits for
+// the 8-bit binomial kernels (at most 255 × 256 unsigned, −128 × 256 signed).
+template <class T, class Acc>
+void ConvolveSeparable(const Region& s, const Region& d, const int* col, const int* row, int size, int shift) {
+  const int r = size / 2, C = d.channels, n = d.width * C, wide = (d.width + size - 1) * C;
+  Padded<T> p;
+  p.Make(s, r, r, r, r);
+  std::vector<Acc> vert(wide), acc(n);
+  for (int y = 0; y < d.height; ++y) {
+    std::fill(vert.begin(), vert.end(), Acc{0});
+    for (int v = 0; v < size; ++v) MulAddAs<Acc, T>(vert.data(), p.Row(y + v), wide, static_cast<Acc>(col[v]));
+    std::fill(acc.begin(), acc.end(), Acc{0});
+    for (int u = 0; u < size; ++u) MulAddAs<Acc, Acc>(acc.data(), vert.data() + u * C, n, static_cast<Acc>(row[u]));
+    ShiftSaturate<T>(acc.data(), d.Row<T>(y), n, shift);
   }
 }
 
@@ -199,6 +228,23 @@ void iplConvolve2D(IplImage* src, IplImage* dst, IplConvKernel** kernel, int nKe
 
 void iplFixedFilter(IplImage* src, IplImage* dst, int filter) {
   if (filter < 0 || filter > IPL_SHARPEN_3x3) return;
+  if (filter == IPL_GAUSSIAN_3x3 || filter == IPL_GAUSSIAN_5x5) {
+    static const int g3[3] = {1, 2, 1}, g5[5] = {1, 4, 6, 4, 1};
+    Region s, d;
+    if (!FilterPair(src, dst, s, d)) return;
+    const bool five = filter == IPL_GAUSSIAN_5x5;
+    fxi::DispatchSample16(s.type, [&](auto t) {
+      using T = decltype(t);
+      if constexpr (sizeof(T) == 1)
+        ConvolveSeparable<T, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>>(
+            s, d, five ? g5 : g3, five ? g5 : g3, five ? 5 : 3, five ? 8 : 4);
+      else
+        ConvolveAny(src, dst, IplConvKernel{kFixed[filter].size, kFixed[filter].size, kFixed[filter].size / 2,
+                                            kFixed[filter].size / 2, const_cast<int*>(kFixed[filter].values),
+                                            kFixed[filter].shift});
+    });
+    return;
+  }
   const Fixed& f = kFixed[filter];
   IplConvKernel k{f.size, f.size, f.size / 2, f.size / 2, const_cast<int*>(f.values), f.shift};
   ConvolveAny(src, dst, k);

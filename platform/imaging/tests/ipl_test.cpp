@@ -342,3 +342,22 @@ TEST(IplDecimate, AreaMeanOfTheWindow) {
   b->roi = nullptr;
   EXPECT_EQ(std::vector<uint8_t>(b->imageData, b->imageData + 4), (std::vector<uint8_t>{50, 5, 26, 50}));
 }
+
+// The separable Gaussian path against the same kernel as one 2-D kernel.
+TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
+  const int g5[25] = {1, 4, 6, 4, 1, 4, 16, 24, 16, 4, 6, 24, 36, 24, 6, 4, 16, 24, 16, 4, 1, 4, 6, 4, 1};
+  const int g3[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+  for (int depth : {8, IPL_DEPTH_8S})
+    for (int ch : {1, 4}) {
+      Image src = Make(17, 9, ch, depth), a = Make(17, 9, ch, depth), b = Make(17, 9, ch, depth);
+      Randomise(src.get(), 40 + ch);
+      for (int five : {0, 1}) {
+        iplFixedFilter(src.get(), a.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
+        IplConvKernel* k = five ? iplCreateConvKernel(5, 5, 2, 2, g5, 8) : iplCreateConvKernel(3, 3, 1, 1, g3, 4);
+        iplConvolve2D(src.get(), b.get(), &k, 1, IPL_SUM);
+        iplDeleteConvKernel(k);
+        for (int y = 0; y < 9; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, 17 * ch), 0) << depth << ch << five;
+      }
+    }
+}
