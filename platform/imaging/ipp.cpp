@@ -145,6 +145,12 @@ IppStatus ippiGetRotateShift(double xc, double yc, double angle, double* xShift,
   return ippStsNoErr;
 }
 
+namespace {
+template <int Mode>
+void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
+                double xShift, double yShift, bool smooth);
+}  // namespace
+
 IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
                             IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
   if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
@@ -157,6 +163,16 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
   if (mode < 0) return ippStsInterpolationErr;
   if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsSizeErr;
   const bool smooth = (interpolation & IPPI_SMOOTH_EDGE) != 0;
+  if (mode == fxi::kNearest) RotateRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  else if (mode == fxi::kCubic) RotateRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  else RotateRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  return ippStsNoErr;
+}
+
+namespace {
+template <int Mode>
+void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
+                double xShift, double yShift, bool smooth) {
   const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
   const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + sr.x * 4;
   const double hw = sr.width - 0.5, hh = sr.height - 0.5;
@@ -175,15 +191,15 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
         continue;
       }
       float p[4];
-      fxi::SamplePixel(origin, srcStep, sr.width, sr.height, u, v, mode, p);
+      fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
       for (int k = 0; k < 4; ++k) {
         const float old = out[4 * X + k];
         out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
       }
     }
   }
-  return ippStsNoErr;
 }
+}  // namespace
 
 IppStatus ippiResize_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
                             IppiSize dstRoi, double xf, double yf, int interpolation) {

@@ -313,3 +313,17 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
     }
   }
 }
+
+TEST(LibGeometry, FastResizeMatchesPlainLoops) {
+  const int w = 37, h = 21;
+  auto src = Random(w * h * 4, 17);
+  for (int mode : {0, 1, 2})
+    for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}}) {
+      std::vector<uint8_t> a(out.width * out.height * 4), b(a.size());
+      const double fx = double(out.width) / 31, fy = double(out.height) / 17;
+      ASSERT_TRUE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, a.data(), out.width * 4, out, fx, fy, mode));
+      ASSERT_TRUE(fxi::reference::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, b.data(), out.width * 4, out, fx,
+                                                fy, mode));
+      ASSERT_EQ(a, b) << mode << " " << out.width;
+    }
+}
