@@ -361,3 +361,16 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
       }
     }
 }
+
+// The four-channel 8-bit gray row (SSE2 lanes and tail) against the formula.
+TEST(IplColour, FastGrayMatchesFormula) {
+  Image c4 = Make(37, 3, 4, 8), g4 = Make(37, 3, 1, 8);
+  Randomise(c4.get(), 77);
+  std::memcpy(c4->channelSeq, "BGR", 4);
+  iplColorToGray(c4.get(), g4.get());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const uint8_t* p = c4->imageData + y * c4->widthStep + 4 * x;
+      ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (4729u * p[0] + 46869u * p[1] + 13938u * p[2] + 32768u) >> 16);
+    }
+}
