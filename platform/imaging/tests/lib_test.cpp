@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/imaging/divide.h"
+#include "platform/imaging/geometry.h"
 #include "platform/imaging/ipp.h"
 
 namespace {
@@ -326,4 +327,30 @@ TEST(LibGeometry, FastResizeMatchesPlainLoops) {
                                                 fy, mode));
       ASSERT_EQ(a, b) << mode << " " << out.width;
     }
+}
+
+// The warp's four-channel sampling against the plain sampler, pixel by pixel.
+TEST(LibGeometry, WarpMatchesPlainSampler) {
+  const int w = 19, h = 13;
+  auto src = Random(w * h * 4, 21);
+  const double m[6] = {0.83, 0.21, -0.17, 1.07, 2.3, -1.9};
+  std::vector<uint8_t> d(23 * 17 * 4, 3);
+  ASSERT_TRUE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), 23 * 4, {23, 17}, m));
+  const double det = m[0] * m[3] - m[2] * m[1];
+  int written = 0;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) {
+      const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
+      const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
+      const uint8_t* got = &d[(y * 23 + x) * 4];
+      if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
+        continue;
+      }
+      float px[4];
+      fxi::SamplePixel(src.data(), w * 4, w, h, u, v, fxi::kLinear, px);
+      for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << x << "," << y;
+      ++written;
+    }
+  EXPECT_GT(written, 100);
 }
