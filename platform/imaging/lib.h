@@ -35,8 +35,7 @@
 //   i = 0..n−1 (a convolution: the kernel read from its last entry to its
 //   first as the source runs forward), then (sum + divisor/2) / divisor for
 //   sums > 0, 0 for sums ≤ 0, clamped to 255. Sources are read outside the
-//   region (callers give borders). Kernel length or divisor below 1, or a
-//   divisor of 2^24 or more: false.
+//   region (callers give borders). Kernel length or divisor below 1: false.
 // - Filter32f: k × k float kernel, dst(x, y) = Σ kernel[j][i] ×
 //   src(x + anchor − i, y + anchor − j) (the kernel turned 180°), all four
 //   channels, positive sums + 0.5 then cut, clamped to 0..255.

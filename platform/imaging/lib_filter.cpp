@@ -2,6 +2,7 @@
 // grey dilation / erosion of any mask size.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <cstdlib>
 #include <type_traits>
@@ -27,9 +28,11 @@ namespace {
 // branch-free so that it vectorises. Keep: the fourth byte of each pixel is left.
 template <bool Keep, class Acc, class Div>
 [[gnu::noinline]] void Quotients(const Acc* __restrict acc, uint8_t* __restrict out, int n, const Div& div, Acc half) {
-  using X = std::conditional_t<std::is_same_v<Div, SmallDivider>, int32_t, uint32_t>;
+  using X = std::conditional_t<std::is_same_v<Div, SmallDivider>, int32_t,
+                               std::conditional_t<std::is_same_v<Div, Divider>, uint32_t, int64_t>>;
   // Sums of 256 divisors or more saturate anyway; below that x + half fits the divider.
-  const Acc limit = static_cast<Acc>(int64_t{256} * div.divisor());
+  const Acc limit = static_cast<Acc>(
+      std::min<int64_t>(int64_t{256} * static_cast<int64_t>(div.divisor()), int64_t{std::numeric_limits<Acc>::max()} - half));
   for (int j = 0; j < n; ++j) {
     const Acc s = acc[j];
     const Acc c = s < 0 ? Acc{0} : s > limit ? limit : s;
@@ -45,6 +48,14 @@ void Quotients(const Acc* acc, uint8_t* out, int n, const Div& div, Acc half, bo
   if (keepFourth) Quotients<true>(acc, out, n, div, half);
   else Quotients<false>(acc, out, n, div, half);
 }
+
+// Plain division for divisors of 2^24 and more (sums then exceed the
+// 32-bit dividers' range).
+struct PlainDivider {
+  int64_t n;
+  int64_t operator()(int64_t x) const { return x / n; }
+  int64_t divisor() const { return n; }
+};
 
 template <class Acc>
 void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
@@ -75,15 +86,15 @@ void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size
       }
     }
     if (small) Quotients(acc, out, width, smallDiv, static_cast<Acc>(half), channels == 3);
-    else Quotients(acc, out, width, div, static_cast<Acc>(half), channels == 3);
+    else if (divisor < (1 << 24)) Quotients(acc, out, width, div, static_cast<Acc>(half), channels == 3);
+    else Quotients(acc, out, width, PlainDivider{divisor}, static_cast<Acc>(half), channels == 3);
   }
 }
 
 // Shared by the row and column filters.
 bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, const int32_t* kernel,
             int n, int anchor, int divisor, bool rows) {
-  if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1 || divisor >= (1 << 24))
-    return false;
+  if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1) return false;
   const int bpp = channels == 1 ? 1 : 4;
   if (!ViewOk(src, srcStep, roi, bpp) || !ViewOk(dst, dstStep, roi, bpp)) return false;
   int64_t weight = 0;

@@ -92,6 +92,12 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{0, 3, 10, 10}));
   EXPECT_FALSE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, k, 0, 0, 3));
   EXPECT_FALSE(fxi::FilterColumn_8u(row, 6, out, 4, {4, 1}, 1, k, 2, 0, 0));
+  // Divisors past the fast dividers' range: sums beyond 32 bits, plain division.
+  for (int32_t big : {(1 << 23) + 1, 1 << 25, 2147483647 / 100}) {
+    const int32_t kb[1] = {big};
+    ASSERT_TRUE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, kb, 1, 0, big));
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{0, 0, 10, 10})) << big;
+  }
 
   std::vector<uint8_t> img(9 * 9, 0);
   img[4 * 9 + 4] = 250;
