@@ -105,12 +105,21 @@ template <class Acc, class In>
 template <class T, class Acc>
 void ConvolveSeparable(const Region& s, const Region& d, const int* col, const int* row, int size, int shift) {
   const int r = size / 2, C = d.channels, n = d.width * C, wide = (d.width + size - 1) * C;
-  Padded<T> p;
-  p.Make(s, r, r, r, r);
+  // Padded columns q = 0 .. W + 2r − 1 read window column q − r, clamped to the
+  // image; [qa, qb) need no clamp. Rows are read in place (clamped), and the
+  // column sums of the clamped columns are copies of the edge columns' sums.
+  const int qa = std::clamp(r - s.x, 0, d.width + 2 * r), qb = std::clamp(s.imageWidth - s.x + r, qa, d.width + 2 * r);
   std::vector<Acc> vert(wide), acc(n);
   for (int y = 0; y < d.height; ++y) {
     std::fill(vert.begin(), vert.end(), Acc{0});
-    for (int v = 0; v < size; ++v) MulAddAs<Acc, T>(vert.data(), p.Row(y + v), wide, static_cast<Acc>(col[v]));
+    for (int v = 0; v < size; ++v) {
+      const int sy = std::clamp(s.y + y + v - r, 0, s.imageHeight - 1) - s.y;
+      MulAddAs<Acc, T>(vert.data() + qa * C, s.Row<const T>(sy) + (qa - r) * C, (qb - qa) * C, static_cast<Acc>(col[v]));
+    }
+    for (int q = 0; q < qa; ++q)
+      for (int c = 0; c < C; ++c) vert[q * C + c] = vert[qa * C + c];
+    for (int q = qb; q < d.width + 2 * r; ++q)
+      for (int c = 0; c < C; ++c) vert[q * C + c] = vert[(qb - 1) * C + c];
     std::fill(acc.begin(), acc.end(), Acc{0});
     for (int u = 0; u < size; ++u) MulAddAs<Acc, Acc>(acc.data(), vert.data() + u * C, n, static_cast<Acc>(row[u]));
     ShiftSaturate<T>(acc.data(), d.Row<T>(y), n, shift);
@@ -233,13 +242,20 @@ void iplFixedFilter(IplImage* src, IplImage* dst, int filter) {
     Region s, d;
     if (!FilterPair(src, dst, s, d)) return;
     const bool five = filter == IPL_GAUSSIAN_5x5;
+    // Rows are read in place, so a destination sharing the source's pixels takes the 2-D path.
+    const uint8_t* sEnd = src->imageData + static_cast<ptrdiff_t>(src->widthStep) * src->height;
+    const uint8_t* dEnd = dst->imageData + static_cast<ptrdiff_t>(dst->widthStep) * dst->height;
+    const bool shared = src->imageData < dEnd && dst->imageData < sEnd;
     fxi::DispatchSample16(s.type, [&](auto t) {
       using T = decltype(t);
-      if constexpr (sizeof(T) == 1)
-        ConvolveSeparable<T, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>>(
-            s, d, five ? g5 : g3, five ? g5 : g3, five ? 5 : 3, five ? 8 : 4);
-      else
-        ConvolveAny(src, dst, IplConvKernel{kFixed[filter].size, kFixed[filter].size, kFixed[filter].size / 2,
+      if constexpr (sizeof(T) == 1) {
+        if (!shared) {
+          ConvolveSeparable<T, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>>(
+              s, d, five ? g5 : g3, five ? g5 : g3, five ? 5 : 3, five ? 8 : 4);
+          return;
+        }
+      }
+      ConvolveAny(src, dst, IplConvKernel{kFixed[filter].size, kFixed[filter].size, kFixed[filter].size / 2,
                                             kFixed[filter].size / 2, const_cast<int*>(kFixed[filter].values),
                                             kFixed[filter].shift});
     });

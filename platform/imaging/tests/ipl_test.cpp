@@ -358,6 +358,18 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
         iplDeleteConvKernel(k);
         for (int y = 0; y < 9; ++y)
           ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, 17 * ch), 0) << depth << ch << five;
+        Image c(iplCloneImage(src.get()));
+        iplFixedFilter(c.get(), c.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);  // in place
+        for (int y = 0; y < 9; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, 17 * ch), 0);
+        // A window inside the image reads its real neighbours.
+        IplROI win{0, 3, 2, 9, 5};
+        src->roi = &win;
+        b->roi = &win;
+        iplFixedFilter(src.get(), b.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
+        src->roi = b->roi = nullptr;
+        for (int y = 2; y < 7; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, 9 * ch), 0);
       }
     }
 }
