@@ -97,3 +97,43 @@ inline void DivideToBytes(const int32_t* acc, uint8_t* out, int n, const SmallDi
 }
 
 }  // namespace fxi
+
+namespace fxi {
+
+// out[j] = min(255, floor((acc[j] + half) / n)) for 16-bit sums with
+// acc[j] + half < 2^16 and 1 <= n < 21845: a 16-bit multiply-high by
+// floor((2^16 − 1) / n), at most two short, and two remainder corrections,
+// eight lanes per SSE2 instruction; the plain loop beside it.
+inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16_t n, uint16_t half, bool keepFourth) {
+  int j = 0;
+#if defined(__SSE2__)
+  const __m128i m = _mm_set1_epi16(static_cast<int16_t>(0xFFFF / n)), nv = _mm_set1_epi16(static_cast<int16_t>(n));
+  const __m128i hv = _mm_set1_epi16(static_cast<int16_t>(half)), top = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+  const __m128i flip = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  auto quot = [&](__m128i s) {
+    const __m128i x = _mm_add_epi16(s, hv);
+    __m128i q = _mm_mulhi_epu16(x, m);
+    for (int k = 0; k < 2; ++k) {
+      const __m128i r = _mm_sub_epi16(x, _mm_mullo_epi16(q, nv));  // below 3n < 2^16
+      // r >= n, unsigned: compare with the sign bits flipped.
+      const __m128i ge = _mm_cmpgt_epi16(_mm_xor_si128(r, flip), _mm_xor_si128(_mm_sub_epi16(nv, one), flip));
+      q = _mm_sub_epi16(q, ge);
+    }
+    return _mm_sub_epi16(q, _mm_subs_epu16(q, top));  // min(q, 255)
+  };
+  for (; j + 16 <= count; j += 16) {
+    const __m128i* a = reinterpret_cast<const __m128i*>(acc + j);
+    __m128i v = _mm_packus_epi16(quot(_mm_loadu_si128(a)), quot(_mm_loadu_si128(a + 1)));
+    __m128i* o = reinterpret_cast<__m128i*>(out + j);
+    if (keepFourth) v = _mm_or_si128(_mm_and_si128(alpha, _mm_loadu_si128(o)), _mm_andnot_si128(alpha, v));
+    _mm_storeu_si128(o, v);
+  }
+#endif
+  for (; j < count; ++j) {
+    const unsigned q = (acc[j] + half) / n;
+    if (!(keepFourth && (j & 3) == 3)) out[j] = static_cast<uint8_t>(q > 255 ? 255 : q);
+  }
+}
+
+}  // namespace fxi

@@ -57,16 +57,37 @@ struct PlainDivider {
   int64_t divisor() const { return n; }
 };
 
+// acc += k × in in 16 bits (non-negative kernels whose sums stay below 2^16).
+[[gnu::noinline]] void MulAdd16(uint16_t* __restrict acc, const uint8_t* __restrict in, int n, uint16_t k) {
+  for (int j = 0; j < n; ++j) acc[j] = static_cast<uint16_t>(acc[j] + k * in[j]);
+}
+
 template <class Acc>
 void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
-                const int32_t* kernel, int n, int anchor, int divisor, bool rows, bool small) {
+                const int32_t* kernel, int n, int anchor, int divisor, bool rows, bool small, bool narrow) {
   const int C = channels == 1 ? 1 : 4, width = roi.width * C;
   const Divider div(static_cast<uint32_t>(divisor));
   const SmallDivider smallDiv(static_cast<uint32_t>(divisor));
   const uint32_t half = static_cast<uint32_t>(divisor) / 2;
+  // Sums of 256 divisors saturate anyway; the single-precision quotients need x + half < 2^24.
+  const int32_t limit = static_cast<int32_t>(std::min<int64_t>(int64_t{256} * divisor, (int64_t{1} << 24) - 1 - half));
   std::vector<Acc> accRow(width);
+  std::vector<uint16_t> acc16(narrow ? width : 0);
   Acc* __restrict acc = accRow.data();
   for (int y = 0; y < roi.height; ++y) {
+    if constexpr (std::is_same_v<Acc, int32_t>) {
+      if (narrow) {
+        std::fill(acc16.begin(), acc16.end(), uint16_t{0});
+        for (int i = 0; i < n; ++i) {
+          const int off = anchor - i;
+          MulAdd16(acc16.data(), rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off), width,
+                   static_cast<uint16_t>(kernel[i]));
+        }
+        DivideToBytes16(acc16.data(), RowOf(dst, dstStep, y), width, static_cast<uint16_t>(divisor),
+                        static_cast<uint16_t>(half), channels == 3);
+        continue;
+      }
+    }
     for (int j = 0; j < width; ++j) acc[j] = 0;
     for (int i = 0; i < n; ++i) {
       const int off = anchor - i;
@@ -81,7 +102,7 @@ void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size
     uint8_t* out = RowOf(dst, dstStep, y);
     if constexpr (std::is_same_v<Acc, int32_t>) {
       if (small) {
-        DivideToBytes(acc, out, width, smallDiv, static_cast<int32_t>(half), 256 * divisor, channels == 3);
+        DivideToBytes(acc, out, width, smallDiv, static_cast<int32_t>(half), limit, channels == 3);
         continue;
       }
     }
@@ -100,10 +121,13 @@ bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi
   int64_t weight = 0;
   for (int i = 0; i < n; ++i) weight += std::llabs(kernel[i]);
   const bool small = weight * 255 + divisor / 2 < (int64_t{1} << 24) && divisor < (1 << 24);
+  bool positive = true;
+  for (int i = 0; i < n; ++i) positive = positive && kernel[i] >= 0;
+  const bool narrow = small && positive && weight * 255 + divisor / 2 < 65536 && divisor < 21845;
   if (weight * 255 < (int64_t{1} << 31) && weight < 32768)
-    LinearRows<int32_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, small);
+    LinearRows<int32_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, small, narrow);
   else
-    LinearRows<int64_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, false);
+    LinearRows<int64_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, false, false);
   return true;
 }
 

@@ -289,6 +289,19 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
       ASSERT_EQ(fast, plain) << n;
     }
   }
+  for (uint16_t n : {1, 2, 3, 7, 16, 255, 1000, 21844}) {
+    std::vector<uint16_t> acc(203);
+    const uint16_t half = static_cast<uint16_t>(n / 2);
+    for (auto& a : acc) a = static_cast<uint16_t>(g() % (65536 - half));
+    acc[0] = 0, acc[1] = static_cast<uint16_t>(65535 - half);
+    for (bool keep : {false, true}) {
+      std::vector<uint8_t> fast(acc.size(), 7), plain(acc.size(), 7);
+      fxi::DivideToBytes16(acc.data(), fast.data(), static_cast<int>(acc.size()), n, half, keep);
+      for (size_t j = 0; j < acc.size(); ++j)
+        if (!(keep && (j & 3) == 3)) plain[j] = static_cast<uint8_t>(std::min(255, (acc[j] + half) / n));
+      ASSERT_EQ(fast, plain) << n;
+    }
+  }
   for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
     const fxi::Divider d(n);
     for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
