@@ -1,5 +1,6 @@
 // YUV, 4:2:2 YCbCr and HSV conversions of the library primitives (formulas in lib.h).
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -38,6 +39,25 @@ inline void Yuv(const uint8_t* p, uint8_t* q) {
 }  // namespace
 
 namespace reference {
+bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
+    const int r = p[0], g = p[1], b = p[2];
+    const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
+    double h = 0, s = 0;
+    if (v > 0 && d > 0) {
+      s = double(d) / v * 255.0;
+      if (b == v) h = 4.0 + double(r - g) / d;
+      else if (g == v) h = 2.0 + double(b - r) / d;
+      else h = double(g - b) / d;
+      h *= 255.0 / 6.0;
+      if (h < 0) h += 255.0;
+    }
+    q[0] = static_cast<uint8_t>(h + 0.499999);
+    q[1] = static_cast<uint8_t>(s + 0.499999);
+    q[2] = static_cast<uint8_t>(v);
+  });
+}
+
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, Yuv);
 }
@@ -142,19 +162,27 @@ bool RGBToYCbCr422_8u_C3C2R(const uint8_t* src, int srcStep, uint8_t* dst, int d
   return true;
 }
 
+// The same values with the two divisions replaced by products with
+// reciprocals: the quotients differ from d / v and (g − b) / d by far less
+// than the distance of any possible result from its cut (multiples of
+// 1/1530 against the 0.000001 margin), so the bytes are equal (tested on
+// every colour).
 bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  static const auto recip = [] {
+    std::array<double, 256> t{};
+    for (int i = 1; i < 256; ++i) t[i] = 1.0 / i;
+    return t;
+  }();
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
     const int r = p[0], g = p[1], b = p[2];
     const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
-    double h = 0, s = 0;
-    if (v > 0 && d > 0) {
-      s = double(d) / v * 255.0;
-      if (b == v) h = 4.0 + double(r - g) / d;
-      else if (g == v) h = 2.0 + double(b - r) / d;
-      else h = double(g - b) / d;
-      h *= 255.0 / 6.0;
-      if (h < 0) h += 255.0;
-    }
+    // Branch-free: every candidate computed, one selected (recip[0] is 0).
+    const double id = recip[d];
+    const double s = d * recip[v] * 255.0;
+    const double hb = 4.0 + (r - g) * id, hg = 2.0 + (b - r) * id, hr = (g - b) * id;
+    double h = (b == v ? hb : g == v ? hg : hr) * (255.0 / 6.0);
+    h = h < 0 ? h + 255.0 : h;
+    h = d > 0 ? h : 0.0;
     q[0] = static_cast<uint8_t>(h + 0.499999);
     q[1] = static_cast<uint8_t>(s + 0.499999);
     q[2] = static_cast<uint8_t>(v);

@@ -373,3 +373,15 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
     }
   EXPECT_GT(written, 100);
 }
+
+// Every colour: the reciprocal HSV against the two divisions.
+TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
+  std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
+  for (int r = 0; r < 256; ++r) {
+    for (int i = 0; i < 256 * 256; ++i)
+      px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
+    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 0, a.data(), 0, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 0, b.data(), 0, {256 * 256, 1}));
+    ASSERT_EQ(a, b) << r;
+  }
+}
