@@ -93,35 +93,42 @@ void Convolve(const Region& s, const Region& d, const IplConvKernel& k) {
   }
 }
 
-template <class Acc, class In>
-[[gnu::noinline]] void MulAddAs(Acc* __restrict acc, const In* __restrict in, int n, Acc k) {
-  for (int i = 0; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] + k * static_cast<Acc>(in[i]));
+// Binomial taps 1 2 1 or 1 4 6 4 1 over rows a..e (e, d unused for 3 taps),
+// all taps in one pass with constant weights.
+template <int Size, class Acc, class In>
+[[gnu::noinline]] void Binomial(Acc* __restrict out, const In* __restrict a, const In* __restrict b, const In* __restrict c,
+                                const In* __restrict d, const In* __restrict e, int n) {
+  for (int i = 0; i < n; ++i) {
+    if constexpr (Size == 3)
+      out[i] = static_cast<Acc>(Acc(a[i]) + 2 * Acc(b[i]) + Acc(c[i]));
+    else
+      out[i] = static_cast<Acc>(Acc(a[i]) + 4 * Acc(b[i]) + 6 * Acc(c[i]) + 4 * Acc(d[i]) + Acc(e[i]));
+  }
 }
 
-// The same sums for a kernel that is the outer product column × row: a
-// column pass over the padded rows, then a row pass (exact integers, so
-// the result equals the 2-D sum). Acc holds every partial sum: 16 bits for
-// the 8-bit binomial kernels (at most 255 × 256 unsigned, −128 × 256 signed).
-template <class T, class Acc>
-void ConvolveSeparable(const Region& s, const Region& d, const int* col, const int* row, int size, int shift) {
-  const int r = size / 2, C = d.channels, n = d.width * C, wide = (d.width + size - 1) * C;
-  // Padded columns q = 0 .. W + 2r − 1 read window column q − r, clamped to the
-  // image; [qa, qb) need no clamp. Rows are read in place (clamped), and the
-  // column sums of the clamped columns are copies of the edge columns' sums.
+// The binomial Gaussian as a column pass over the rows and a row pass (exact
+// integers, so the result equals the 2-D sum). Acc holds every partial sum:
+// 16 bits for 8-bit samples (at most 255 × 256 unsigned, −128 × 256 signed).
+// Padded columns q = 0 .. W + 2r − 1 read window column q − r, clamped to the
+// image; [qa, qb) need no clamp. Rows are read in place (clamped), and the
+// column sums of the clamped columns are copies of the edge columns' sums.
+template <int Size, class T, class Acc>
+void ConvolveBinomial(const Region& s, const Region& d, int shift) {
+  constexpr int r = Size / 2;
+  const int C = d.channels, n = d.width * C, wide = (d.width + Size - 1) * C;
   const int qa = std::clamp(r - s.x, 0, d.width + 2 * r), qb = std::clamp(s.imageWidth - s.x + r, qa, d.width + 2 * r);
   std::vector<Acc> vert(wide), acc(n);
   for (int y = 0; y < d.height; ++y) {
-    std::fill(vert.begin(), vert.end(), Acc{0});
-    for (int v = 0; v < size; ++v) {
-      const int sy = std::clamp(s.y + y + v - r, 0, s.imageHeight - 1) - s.y;
-      MulAddAs<Acc, T>(vert.data() + qa * C, s.Row<const T>(sy) + (qa - r) * C, (qb - qa) * C, static_cast<Acc>(col[v]));
-    }
+    const T* rows[5];
+    for (int v = 0; v < Size; ++v) rows[v] = s.Row<const T>(std::clamp(s.y + y + v - r, 0, s.imageHeight - 1) - s.y) + (qa - r) * C;
+    Binomial<Size, Acc, T>(vert.data() + qa * C, rows[0], rows[1], rows[2], rows[Size > 3 ? 3 : 0], rows[Size > 3 ? 4 : 0],
+                           (qb - qa) * C);
     for (int q = 0; q < qa; ++q)
       for (int c = 0; c < C; ++c) vert[q * C + c] = vert[qa * C + c];
     for (int q = qb; q < d.width + 2 * r; ++q)
       for (int c = 0; c < C; ++c) vert[q * C + c] = vert[(qb - 1) * C + c];
-    std::fill(acc.begin(), acc.end(), Acc{0});
-    for (int u = 0; u < size; ++u) MulAddAs<Acc, Acc>(acc.data(), vert.data() + u * C, n, static_cast<Acc>(row[u]));
+    const Acc* v0 = vert.data();
+    Binomial<Size, Acc, Acc>(acc.data(), v0, v0 + C, v0 + 2 * C, v0 + (Size > 3 ? 3 : 0) * C, v0 + (Size > 3 ? 4 : 0) * C, n);
     ShiftSaturate<T>(acc.data(), d.Row<T>(y), n, shift);
   }
 }
@@ -238,7 +245,6 @@ void iplConvolve2D(IplImage* src, IplImage* dst, IplConvKernel** kernel, int nKe
 void iplFixedFilter(IplImage* src, IplImage* dst, int filter) {
   if (filter < 0 || filter > IPL_SHARPEN_3x3) return;
   if (filter == IPL_GAUSSIAN_3x3 || filter == IPL_GAUSSIAN_5x5) {
-    static const int g3[3] = {1, 2, 1}, g5[5] = {1, 4, 6, 4, 1};
     Region s, d;
     if (!FilterPair(src, dst, s, d)) return;
     const bool five = filter == IPL_GAUSSIAN_5x5;
@@ -250,8 +256,9 @@ void iplFixedFilter(IplImage* src, IplImage* dst, int filter) {
       using T = decltype(t);
       if constexpr (sizeof(T) == 1) {
         if (!shared) {
-          ConvolveSeparable<T, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>>(
-              s, d, five ? g5 : g3, five ? g5 : g3, five ? 5 : 3, five ? 8 : 4);
+          using Acc = std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>;
+          if (five) ConvolveBinomial<5, T, Acc>(s, d, 8);
+          else ConvolveBinomial<3, T, Acc>(s, d, 4);
           return;
         }
       }
