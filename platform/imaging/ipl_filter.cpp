@@ -168,25 +168,53 @@ const Fixed kFixed[11] = {
     {3, 3, {-1, -1, -1, -1, 16, -1, -1, -1, -1}},
 };
 
+// True when the two windows' images may share pixels.
+bool Overlap(const Region& a, const Region& b) {
+  const uint8_t* a0 = a.data - a.y * a.step - static_cast<ptrdiff_t>(a.x) * a.channels * a.bytes;
+  const uint8_t* b0 = b.data - b.y * b.step - static_cast<ptrdiff_t>(b.x) * b.channels * b.bytes;
+  return a0 < b0 + b.step * b.imageHeight && b0 < a0 + a.step * a.imageHeight;
+}
+
+// out = extreme of a, b, c sample by sample.
+template <class T, bool Max>
+[[gnu::noinline]] void Extreme3(T* __restrict out, const T* __restrict a, const T* __restrict b, const T* __restrict c,
+                                int n) {
+  for (int i = 0; i < n; ++i) {
+    const T ab = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
+    out[i] = Max ? (ab > c[i] ? ab : c[i]) : (ab < c[i] ? ab : c[i]);
+  }
+}
+
 // Separable 3 × 3 maximum (dilate) or minimum, repeated.
 template <class T, bool Max>
 void Morph(const Region& s, const Region& d, int iterations) {
   const int C = d.channels, n = d.width * C;
   Region from = s;
-  std::vector<T> line(n);
+  std::vector<T> line(n + 2 * C);
   for (int it = 0; it < iterations; ++it) {
+    if (it == 0 && !Overlap(s, d)) {
+      // Rows read in place; the line's clamped columns copy the edge columns.
+      const int qa = std::clamp(1 - s.x, 0, d.width + 2), qb = std::clamp(s.imageWidth - s.x + 1, qa, d.width + 2);
+      for (int y = 0; y < d.height; ++y) {
+        auto row = [&](int k) {
+          return s.Row<const T>(std::clamp(s.y + y + k - 1, 0, s.imageHeight - 1) - s.y) + (qa - 1) * C;
+        };
+        Extreme3<T, Max>(line.data() + qa * C, row(0), row(1), row(2), (qb - qa) * C);
+        for (int q = 0; q < qa; ++q)
+          for (int c = 0; c < C; ++c) line[q * C + c] = line[qa * C + c];
+        for (int q = qb; q < d.width + 2; ++q)
+          for (int c = 0; c < C; ++c) line[q * C + c] = line[(qb - 1) * C + c];
+        Extreme3<T, Max>(d.Row<T>(y), line.data(), line.data() + C, line.data() + 2 * C, n);
+      }
+      from = d;
+      from.x = from.y = 0, from.imageWidth = d.width, from.imageHeight = d.height;
+      continue;
+    }
     Padded<T> p;
     p.Make(from, 1, 1, 1, 1);
-    auto pick = [](T a, T b) { return Max ? std::max(a, b) : std::min(a, b); };
     for (int y = 0; y < d.height; ++y) {
-      const T* r0 = p.Row(y);
-      const T* r1 = p.Row(y + 1);
-      const T* r2 = p.Row(y + 2);
-      std::vector<T>& v = line;
-      v.resize(n + 2 * C);
-      for (int i = 0; i < n + 2 * C; ++i) v[i] = pick(pick(r0[i], r1[i]), r2[i]);
-      T* out = d.Row<T>(y);
-      for (int i = 0; i < n; ++i) out[i] = pick(pick(v[i], v[i + C]), v[i + 2 * C]);
+      Extreme3<T, Max>(line.data(), p.Row(y), p.Row(y + 1), p.Row(y + 2), n + 2 * C);
+      Extreme3<T, Max>(d.Row<T>(y), line.data(), line.data() + C, line.data() + 2 * C, n);
     }
     // Later passes read the destination window, its own edges replicated.
     from = d;

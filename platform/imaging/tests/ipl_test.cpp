@@ -386,3 +386,18 @@ TEST(IplColour, FastGrayMatchesFormula) {
       ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (4729u * p[0] + 46869u * p[1] + 13938u * p[2] + 32768u) >> 16);
     }
 }
+
+// Rows read in place (distinct images) and the padded copy (in place) agree.
+TEST(IplMorphology, DirectAndPaddedPathsAgree) {
+  for (int ch : {1, 4}) {
+    Image src = Make(23, 9, ch, 8), out = Make(23, 9, ch, 8);
+    Randomise(src.get(), 90 + ch);
+    for (int it : {1, 2}) {
+      Image same(iplCloneImage(src.get()));
+      iplErode(src.get(), out.get(), it);
+      iplErode(same.get(), same.get(), it);
+      for (int y = 0; y < 9; ++y)
+        ASSERT_EQ(std::memcmp(out->imageData + y * out->widthStep, same->imageData + y * same->widthStep, 23 * ch), 0);
+    }
+  }
+}
