@@ -44,6 +44,16 @@ IppStatus Box(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize r
   return fxi::BoxMean(j) ? ippStsNoErr : ippStsMaskSizeErr;
 }
 
+// out[x] = table[in[x]]; restrict so that stores do not reload the table.
+[[gnu::noinline]] void LookUp(const Ipp8u* __restrict in, Ipp8u* __restrict out, int n, const Ipp8u* __restrict table) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const Ipp8u a = table[in[x]], b = table[in[x + 1]], c = table[in[x + 2]], d = table[in[x + 3]];
+    out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = d;
+  }
+  for (; x < n; ++x) out[x] = table[in[x]];
+}
+
 int Mode(int interpolation) {
   switch (interpolation & ~IPPI_SMOOTH_EDGE) {
     case IPPI_INTER_NN: return fxi::kNearest;
@@ -231,11 +241,7 @@ IppStatus ippiLUT_8u_C1R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep,
     const Ipp8u value = static_cast<Ipp8u>(std::clamp(values[k], 0, 255));
     for (int v = std::max(levels[k], 0); v < std::min(levels[k + 1], 256); ++v) table[v] = value;
   }
-  for (int y = 0; y < roi.height; ++y) {
-    const Ipp8u* in = Row(src, srcStep, y);
-    Ipp8u* out = Row(dst, dstStep, y);
-    for (int x = 0; x < roi.width; ++x) out[x] = table[in[x]];
-  }
+  for (int y = 0; y < roi.height; ++y) LookUp(Row(src, srcStep, y), Row(dst, dstStep, y), roi.width, table);
   return ippStsNoErr;
 }
 
