@@ -45,7 +45,7 @@ Expected ExpectedFor(const test::Seed& s) {
   if (s.name == "rgb1.bmp" || s.name.starts_with("bitmap")) return {test::ReferenceBits1()};
   const bool gray = s.name.starts_with("gray") || s.name == "type3.tga" || s.name == "type11.tga";
   Expected e{gray ? test::ReferenceGray() : test::Reference()};
-  if (s.format == "jpeg") e.tolerance = 12;
+  if (s.format == "jpeg") e.tolerance = 4;  // quality 100, no subsampling
   if (s.name == "rgba.tif") {  // alpha 255 - 20 x; colours round-trip through premultiplying
     for (int y = 0; y < e.image.height; ++y)
       for (int x = 0; x < e.image.width; ++x) e.image.pixels[(y * e.image.width + x) * 4 + 3] = uint8_t(255 - 20 * x);
