@@ -214,7 +214,9 @@ TEST(Picture, MalformedHeadersFailCleanly) {
       {"pict empty frame", pict, [&](Bytes& b) { PatchBe16(b, pict_rect + 4, 0); }, Result::Bad},
       {"pict colour table of 300", pict, [&](Bytes& b) { PatchBe16(b, pict_ctab, 299); }, Result::Bad},
       {"pict pixel size 3", pict, [&](Bytes& b) { PatchBe16(b, pict_ctab - 6 - 14 - 4, 3); }, Result::Bad},
-      {"pict pixel pattern opcode", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x0012); }, Result::Bad},
+      {"pict opcode length past the end", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x00FE); }, Result::Bad},
+      {"pict version 1 pixel pattern", test::MakePict(test::PictKind::Bitmap1, true), [](Bytes& b) { b[512 + 12] = 0x12; },
+       Result::Bad},
       {"pict unknown version", pict, [](Bytes& b) { b[512 + 13] = 0xFE; }, Result::Bad},
       {"pict no pixels", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x00FF); }, Result::Bad},
       {"png side above limit", PngWithSize(png, 40000, 1), [](Bytes&) {}, Result::OutOfMemory},
@@ -330,6 +332,33 @@ TEST(Pict, SmallerDestinationLeavesWhiteAndLargerOneScales) {
   const Image ref = test::Reference();
   EXPECT_EQ(0, std::memcmp(&img.pixels[0], &ref.pixels[0], 4));
   for (size_t i = 4; i < img.pixels.size(); ++i) ASSERT_EQ(img.pixels[i], 255) << i;
+}
+
+// Pen and fill pixel patterns before the pixels: an RGB one and one with its own pixel map.
+Bytes PictWithPatterns(unsigned rgb_type) {
+  Bytes b = test::MakePict(test::PictKind::Indexed8);
+  Bytes p;
+  auto be16 = [&](unsigned v) { p.insert(p.end(), {uint8_t(v >> 8), uint8_t(v)}); };
+  be16(0x0012), be16(rgb_type);
+  p.insert(p.end(), 8 + 6, 0x33);
+  be16(0x0013), be16(1);
+  p.insert(p.end(), 8, 0x33);
+  be16(0x8002);
+  for (unsigned v : {0, 0, 1, 2, 0, 0, 0, 0, 72, 0, 72, 0, 0, 8, 1, 8, 0, 0, 0, 0, 0, 0}) be16(v);  // map fields
+  for (unsigned v : {0, 0, 0, 0, 0, 0xFFFF, 0, 0}) be16(v);  // colour table of one entry
+  be16(0x0000);                                             // the one row of two indices
+  EXPECT_EQ(p.size() % 2, 0u);
+  b.insert(b.begin() + 512 + 10 + 4 + 26, p.begin(), p.end());
+  return b;
+}
+
+TEST(Pict, PixelPatternsAreSkipped) {
+  Image img;
+  const Bytes ok = PictWithPatterns(2);
+  ASSERT_EQ(DecodePict(ok.data(), ok.size(), img), Result::Ok);
+  EXPECT_EQ(MaxDiff(img, test::Reference()), 0);
+  const Bytes unknown = PictWithPatterns(7);
+  EXPECT_EQ(DecodePict(unknown.data(), unknown.size(), img), Result::Bad);
 }
 
 TEST(Dispatch, UnknownContentIsBad) {
