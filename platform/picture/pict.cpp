@@ -1,4 +1,5 @@
 // PICT version 1 and 2: the bitmap and pixel-map copy opcodes.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -284,7 +285,7 @@ class PictDecoder {
       if (Result res = detail::Allocate(img_, frame_.width(), frame_.height(), 0xFFFFFFFFu); res != Result::Ok)
         return res;
     }
-    Blit(pixels, m.bounds, src, dst);
+    if (!Blit(pixels, m.bounds, src, dst)) return Result::Bad;
     drawn_ = true;
     return Result::Ok;
   }
@@ -302,28 +303,41 @@ class PictDecoder {
     return ReadRows(false, m, pixels);
   }
 
-  // Source rectangle of the pixel map onto the destination rectangle of the frame, nearest pixel.
-  void Blit(const Image& pixels, const Rect& bounds, const Rect& src, const Rect& dst) {
+  // Source rectangle of the pixel map onto the destination rectangle of the frame, nearest
+  // pixel, clipped to the frame. False once the copies of one picture have written more than
+  // kBlitBudget frames' worth of pixels (a few bytes of opcodes could otherwise scale a tiny
+  // map over a huge frame again and again).
+  static constexpr int64_t kBlitBudget = 4;
+  bool Blit(const Image& pixels, const Rect& bounds, const Rect& src, const Rect& dst) {
     const int64_t sw = src.width(), sh = src.height(), dw = dst.width(), dh = dst.height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    for (int64_t dy = 0; dy < dh; ++dy) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return true;
+    const int64_t y0 = std::max<int64_t>(0, int64_t{frame_.top} - dst.top);
+    const int64_t y1 = std::min<int64_t>(dh, int64_t{frame_.top} - dst.top + img_.height);
+    const int64_t x0 = std::max<int64_t>(0, int64_t{frame_.left} - dst.left);
+    const int64_t x1 = std::min<int64_t>(dw, int64_t{frame_.left} - dst.left + img_.width);
+    if (y1 <= y0 || x1 <= x0) return true;
+    blitted_ += (y1 - y0) * (x1 - x0);
+    if (blitted_ > kBlitBudget * img_.width * img_.height) return false;
+    for (int64_t dy = y0; dy < y1; ++dy) {
       const int64_t fy = dst.top + dy - frame_.top;
       const int64_t by = src.top + dy * sh / dh - bounds.top;
-      if (fy < 0 || fy >= img_.height || by < 0 || by >= pixels.height) continue;
-      for (int64_t dx = 0; dx < dw; ++dx) {
+      if (by < 0 || by >= pixels.height) continue;
+      for (int64_t dx = x0; dx < x1; ++dx) {
         const int64_t fx = dst.left + dx - frame_.left;
         const int64_t bx = src.left + dx * sw / dw - bounds.left;
-        if (fx < 0 || fx >= img_.width || bx < 0 || bx >= pixels.width) continue;
+        if (bx < 0 || bx >= pixels.width) continue;
         const uint8_t* s = &pixels.pixels[static_cast<size_t>((by * pixels.width + bx) * 4)];
         std::copy(s, s + 4, &img_.pixels[static_cast<size_t>((fy * img_.width + fx) * 4)]);
       }
     }
+    return true;
   }
 
   BeReader r_;
   Rect frame_;
   bool v2_ = false;
   bool drawn_ = false;
+  int64_t blitted_ = 0;
   Image img_;
 };
 

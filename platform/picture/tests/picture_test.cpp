@@ -334,6 +334,18 @@ TEST(Pict, SmallerDestinationLeavesWhiteAndLargerOneScales) {
   for (size_t i = 4; i < img.pixels.size(); ++i) ASSERT_EQ(img.pixels[i], 255) << i;
 }
 
+TEST(Pict, CopiesPastFourFramesAreBad) {
+  const Bytes one = test::MakePict(test::PictKind::Direct32);  // one copy of the whole frame
+  const size_t start = Find(one, {0x00, 0x9A}, 540), end = one.size() - 2;
+  for (int copies : {4, 5}) {
+    Bytes b(one.begin(), one.begin() + start);
+    for (int i = 0; i < copies; ++i) b.insert(b.end(), one.begin() + start, one.begin() + end);
+    b.insert(b.end(), {0x00, 0xFF});
+    Image img;
+    EXPECT_EQ(DecodePict(b.data(), b.size(), img), copies == 4 ? Result::Ok : Result::Bad) << copies;
+  }
+}
+
 // Pen and fill pixel patterns before the pixels: an RGB one and one with its own pixel map.
 Bytes PictWithPatterns(unsigned rgb_type) {
   Bytes b = test::MakePict(test::PictKind::Indexed8);
