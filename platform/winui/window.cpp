@@ -241,6 +241,14 @@ bool Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   return false;
 }
 
+// Messages whose lParam points into the sender's memory. Sent from another
+// thread they may come from another process, where the pointer means
+// nothing here: such messages get only the default handling.
+bool PointerFromElsewhere(UINT msg) {
+  if (msg != WM_NOTIFY && msg != WM_DRAWITEM && msg != WM_MEASUREITEM) return false;
+  return (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0;
+}
+
 bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   Window* child = nullptr;
   switch (msg) {
@@ -292,6 +300,7 @@ bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT r = 0;
+  if (PointerFromElsewhere(msg)) return DefaultFor(msg, wp, lp);
   if (Reflect(msg, wp, lp, r)) return r;
   if (Dispatch(msg, wp, lp, r)) return r;
   if (msg == WM_COMMAND && OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;

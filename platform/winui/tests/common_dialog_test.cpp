@@ -118,6 +118,16 @@ TEST(FileDialog, ChildTemplateReportsSelectionAndFolderChanges) {
 }
 
 TEST(FileDialog, FilterAndMultiSelectionBuffer) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(FileDialog::SplitSelection("C:\\a\\x.vkg\0\0", 12), V{"C:\\a\\x.vkg"});
+  const char multi[] = "C:\\a\0x.vkg\0y.bmp\0\0";
+  EXPECT_EQ(FileDialog::SplitSelection(multi, sizeof multi), (V{"C:\\a\\x.vkg", "C:\\a\\y.bmp"}));
+  const char root[] = "C:\\\0x.vkg\0\0";
+  EXPECT_EQ(FileDialog::SplitSelection(root, sizeof root), V{"C:\\x.vkg"});
+  // a buffer without its final terminators stops at its end
+  const char cut[] = {'C', ':', '\\', 'a', '\0', 'x', 'y'};
+  EXPECT_EQ(FileDialog::SplitSelection(cut, sizeof cut), V{"C:\\a\\xy"});
+  EXPECT_TRUE(FileDialog::SplitSelection("", 1).empty());
   EXPECT_EQ(FileDialog::FilterToNulls("Lib (*.khf)|*.khf||"), std::string("Lib (*.khf)\0*.khf\0\0\0", 20));
   EXPECT_EQ(FileDialog::FilterToNulls("A|*.a|B|*.b|"), std::string("A\0*.a\0B\0*.b\0\0", 13));
 }

@@ -219,6 +219,19 @@ TEST(Frame, TreeInsertSortHitTestAndExpandNotification) {
   EXPECT_TRUE(f.tree.Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
+TEST(Frame, ToolbarFromABitmapResource) {
+  FrameWindow frame;
+  ASSERT_TRUE(frame.Create("bar", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  ToolBar bar;
+  // the 4-pixel-wide test bitmap as two images of 2 x 2
+  ASSERT_TRUE(bar.Create(frame.hwnd(), Window::Module(), IDB_TEAL, 2, {kIdFileNew, 0, kIdFileSave}));
+  EXPECT_EQ(bar.Send(TB_BUTTONCOUNT), 3);
+  EXPECT_EQ(bar.Send(TB_COMMANDTOINDEX, kIdFileSave), 2);
+  EXPECT_NE(bar.rebar(), nullptr);
+  EXPECT_EQ(bar.rebar(), GetParent(bar.hwnd()));
+  EXPECT_EQ(bar.Send(TB_GETBITMAP, kIdFileSave), 1);
+}
+
 TEST(Frame, PreCreateAndSelfDeletion) {
   static bool deleted = false;
   class PluginFrame : public FrameWindow {

@@ -208,6 +208,9 @@ TEST(MessageHook, PreTranslationRunsInsideAForeignLoop) {
     ASSERT_TRUE(d.Create(nullptr));
     EXPECT_TRUE(HookInstalled());
     d.Show(SW_SHOW);
+    SetForegroundWindow(d.hwnd());
+    SetFocus(d.Item(IDC_NUMBER));
+    PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, VK_TAB, 0);  // tab navigation of the dialog
     PostMessageA(d.Item(IDOK), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, VK_F5, 0);
     const UINT_PTR guard = SetTimer(nullptr, 0, 5000, nullptr);
@@ -223,6 +226,7 @@ TEST(MessageHook, PreTranslationRunsInsideAForeignLoop) {
     KillTimer(nullptr, guard);
     EXPECT_EQ(d.accelerated, 1);
     EXPECT_EQ(seen_f5, 0);  // swallowed by the accelerator
+    EXPECT_EQ(GetFocus(), d.Item(IDC_TEXT));
     EXPECT_NE(std::find(d.tip.relayed.begin(), d.tip.relayed.end(), WM_MOUSEMOVE), d.tip.relayed.end());
   }
   EXPECT_FALSE(HookInstalled());  // the last window is gone
