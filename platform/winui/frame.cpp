@@ -84,7 +84,7 @@ int ToolBar::Height() const {
 }
 
 bool StatusBar::Create(HWND frame) {
-  return CreateEx(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, frame,
+  return CreateEx(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SBARS_SIZEGRIP, 0, 0, 0, 0, frame,
                   kIdStatusBar);
 }
 

@@ -131,6 +131,8 @@ TEST(Frame, ToolbarStatusBarAndSplitterLayout) {
   EXPECT_EQ(tree.right - tree.left, 150);
   EXPECT_EQ(form.left - tree.right, Splitter::kBarWidth);
 
+  RedrawWindow(f.frame.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
   EXPECT_TRUE(SaveWindowPicture(f.frame.hwnd(), "winui_frame.png"));
 
   // below its minimum width the left column collapses
