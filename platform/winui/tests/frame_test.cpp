@@ -255,6 +255,22 @@ TEST(Frame, PreCreateAndSelfDeletion) {
   DestroyWindow(f->hwnd());
   EXPECT_TRUE(deleted);
   EXPECT_EQ(GetLiveCounts().windows, before.windows);
+
+  // destroyed from inside one of its own messages: deleted once that message has returned
+  deleted = false;
+  f = new PluginFrame;
+  f->SetAutoDelete(true);
+  ASSERT_TRUE(f->Create("Zadure", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  const HWND h = f->hwnd();
+  bool deleted_inside = true;
+  f->AddCommand(kIdAppExit, [&] {
+    DestroyWindow(h);
+    deleted_inside = deleted;
+  });
+  SendMessageA(h, WM_COMMAND, kIdAppExit, 0);
+  EXPECT_FALSE(deleted_inside);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(IsWindow(h));
 }
 
 TEST(Frame, OpenCloseCycleLeavesNoWindow) {

@@ -163,6 +163,27 @@ TEST(Menu, OwnerDrawnItemsAreMeasuredAndDrawnWhileTracked) {
   EXPECT_EQ(Menu::FromHandle(h), nullptr);
 }
 
+TEST(Menu, MeasuringFindsTheSubmenuThatOwnsTheItem) {
+  Window owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, 0));
+  DrawnMenu outer, inner;
+  ASSERT_TRUE(outer.CreatePopup());
+  ASSERT_TRUE(inner.CreatePopup());
+  ASSERT_TRUE(outer.AppendOwnerDrawn(0, 501, 1));
+  ASSERT_TRUE(inner.AppendOwnerDrawn(0, 601, 2));
+  ASSERT_TRUE(outer.Append(MF_POPUP, reinterpret_cast<UINT_PTR>(inner.handle()), "More"));
+  SetTrackedMenu(&outer);
+  for (UINT id : {601u, 501u, 777u}) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, id, 0, 0, static_cast<ULONG_PTR>(id)};
+    EXPECT_EQ(owner.Send(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), TRUE);
+    EXPECT_EQ(mis.itemHeight, 20u);
+  }
+  SetTrackedMenu(nullptr);
+  EXPECT_EQ(inner.measures, 1);
+  EXPECT_EQ(outer.measures, 2);  // its own item, and the unknown one
+  inner.Detach();                // owned by the outer menu now
+}
+
 // A modeless dialog with a tooltip and an accelerator, run by a plain loop.
 class RecordingTooltip : public Tooltip {
  public:
