@@ -26,7 +26,7 @@ struct Picture {
 Picture MakeCardA(int width, int height);
 Picture MakeCardB(int width, int height);
 
-// Nearest-neighbour scaling to a frame size (inputs of another size).
+// Nearest-neighbour scaling by pixel centres to a frame size (inputs of another size).
 Picture ScaleTo(const Picture& src, int width, int height);
 
 }  // namespace fxhost

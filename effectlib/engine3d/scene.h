@@ -1,0 +1,134 @@
+// The software scene every 3-D transition draws with: a render target (the
+// destination frame), world and view transforms, lights, per-face post
+// effects and the face renderer. There is no depth buffer: renders sort
+// faces by depth and paint them back to front.
+//
+// Camera: the view plane is z = 0 and spans -aspect..aspect horizontally and
+// -1 (bottom)..1 (top) vertically whatever the frame's shape; the viewer
+// looks along -z. Renders put the perspective into the view transform
+// (m[3][2] = -1/6 puts the eye at z = 6).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "effectlib/engine3d/math3d.h"
+#include "effectlib/engine3d/post_effect.h"
+#include "effectlib/engine3d/quad_mesh.h"
+#include "effectlib/framework/image_buffer.h"
+
+namespace effectlib {
+
+class MemoryAllocator;
+
+class Light3D {
+ public:
+  virtual ~Light3D() = default;
+  virtual double GetIntensity(const Vec3& normal, const Vec3& position, bool two_sided) const = 0;
+};
+
+// ambient + f (1 - ambient) with f = -(direction . normal), taken as
+// direction . normal instead when two-sided and f < 0, clamped to 0..1.
+class LinearLight : public Light3D {
+ public:
+  LinearLight(const Vec3& direction, double ambient) : direction(direction), ambient(ambient) {}
+  double GetIntensity(const Vec3& normal, const Vec3& position, bool two_sided) const override;
+
+  Vec3 direction;
+  double ambient;
+};
+
+// A non-owning view of the destination frame.
+struct RenderTarget {
+  ImageBuffer image;
+  int32_t width = 0;
+  int32_t height = 0;
+  double aspect = 1.0;
+};
+
+// Index of a pointer in a list, or -1.
+template <typename T>
+int IndexOfPointer(const std::vector<T*>& list, const T* p) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == p) return static_cast<int>(i);
+  return -1;
+}
+
+struct ScreenPoint {
+  double x = 0, y = 0;
+};
+
+class Scene3D {
+ public:
+  // Draw both sides of every face.
+  static constexpr uint32_t kTwoSided = 64;
+
+  Scene3D() = default;
+  ~Scene3D();
+  Scene3D(const Scene3D&) = delete;
+  Scene3D& operator=(const Scene3D&) = delete;
+
+  // Keeps a non-owning copy of the image; true when it has pixels of 4 bytes.
+  // Otherwise the target keeps width and height 0 and nothing is drawn.
+  bool SetTarget(const ImageBuffer& image);
+  const RenderTarget* target() const { return target_.get(); }
+
+  void SetWorldTransform(const Matrix4& m);
+  void SetViewTransform(const Matrix4& m);
+  const Matrix4& world() const { return world_; }
+  const Matrix4& view() const { return view_; }
+  const Matrix4& combined() const { return combined_; }  // view x world
+
+  uint32_t flags = 0;
+  MemoryAllocator* allocator = nullptr;  // valid during one Process only
+
+  // The target's aspect, 1 without a target.
+  double aspect() const { return target_ ? target_->aspect : 1.0; }
+  // Pixel position of a view-plane point; (0, 0) without a target.
+  ScreenPoint ToScreen(const Vec3& p) const;
+  // (-aspect, 1, 0) and so on; (0, 0, 0) without a drawable target.
+  Vec3 TopLeftCorner() const;
+  Vec3 TopRightCorner() const;
+  Vec3 BottomLeftCorner() const;
+  Vec3 BottomRightCorner() const;
+
+  // Colour 0x00BBGGRR. Black zeroes every byte, alpha included; another
+  // colour sets blue, green and red and keeps alpha unless clear_alpha.
+  void ClearTarget(uint32_t colour, bool clear_alpha);
+  // The image's pixels where it covers the target, the colour with alpha 0
+  // elsewhere.
+  void DrawBackground(const ImageBuffer& image, uint32_t colour);
+
+  // Lights are not owned; AddLight ignores a light already in the list.
+  void AddLight(Light3D* light);
+  void ClearLights() { lights_.clear(); }
+  const std::vector<Light3D*>& lights() const { return lights_; }
+  // 1 without lights, else the mean of the lights' intensities.
+  double LightIntensity(const Vec3& normal, const Vec3& position, bool two_sided) const;
+
+  // Post effects are owned by the list.
+  void AddPostEffect(PREffect* effect) { post_effects_.push_back(effect); }
+  void ApplyPostEffects(ImageBuffer& image);
+  void ClearPostEffects();
+  const std::vector<PREffect*>& post_effects() const { return post_effects_; }
+
+  // Warps the whole image onto the four screen points (its corners top-left,
+  // top-right, bottom-right, bottom-left in that order), clipped to the
+  // target. False when nothing could be drawn (no target, degenerate quad).
+  bool DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation);
+  // Projects, culls, lights and draws one face; false when the face was not
+  // drawn because of its sides or missing vertices, texture or target.
+  bool DrawFace(const QuadFace& face, int interpolation, bool back_only);
+
+ private:
+  bool Drawable() const { return target_ && target_->width >= 1 && target_->height >= 1; }
+
+  std::unique_ptr<RenderTarget> target_;
+  Matrix4 world_, view_, combined_;
+  std::vector<Light3D*> lights_;
+  std::vector<PREffect*> post_effects_;
+};
+
+}  // namespace effectlib

@@ -1,0 +1,79 @@
+#include "effectlib/explosions/kaboral.h"
+
+#include <new>
+
+#include "effectlib/explosions/effect_tables.h"
+#include "effectlib/explosions/grid_explosion.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+// Transitions whose renders are still to come: they describe their parameters
+// and presets, and their render fails.
+class D3DLeafBlower final : public BaseEffect {
+ public:
+  D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
+};
+class D3DMNCubesFly final : public BaseEffect {
+ public:
+  D3DMNCubesFly() : BaseEffect(kMNCubesFlyTable) {}
+};
+class D3DRingsVibration final : public BaseEffect {
+ public:
+  D3DRingsVibration() : BaseEffect(kRingsVibrationTable) {}
+};
+class D3DBoxExplode final : public BaseEffect {
+ public:
+  D3DBoxExplode() : BaseEffect(kBoxExplodeTable) {}
+};
+class D3DBlowingLeaves final : public BaseEffect {
+ public:
+  D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
+};
+class D3DIntensityGrid final : public BaseEffect {
+ public:
+  D3DIntensityGrid() : BaseEffect(kIntensityGridTable) {}
+};
+class D3DPlaneExplode final : public BaseEffect {
+ public:
+  D3DPlaneExplode() : BaseEffect(kPlaneExplodeTable) {}
+};
+class D3DSpiral final : public BaseEffect {
+ public:
+  D3DSpiral() : BaseEffect(kSpiralTable) {}
+};
+class D3DSpiralRotation final : public BaseEffect {
+ public:
+  D3DSpiralRotation() : BaseEffect(kSpiralRotationTable) {}
+};
+class D3DVortex final : public BaseEffect {
+ public:
+  D3DVortex() : BaseEffect(kVortexTable) {}
+};
+class D3DKnolls final : public BaseEffect {
+ public:
+  D3DKnolls() : BaseEffect(kKnollsTable) {}
+};
+
+}  // namespace
+
+IVideoEffect* Kaboral::CreateEffect(int index) {
+  switch (index) {
+    case 0: return new (std::nothrow) D3DLeafBlower();
+    case 1: return new (std::nothrow) D3DMNCubesFly();
+    case 2: return new (std::nothrow) D3DRingsVibration();
+    case 3: return new (std::nothrow) D3DBoxExplode();
+    case 4: return new (std::nothrow) D3DBlowingLeaves();
+    case 5: return new (std::nothrow) D3DGridExplosion();
+    case 6: return new (std::nothrow) D3DGridFallAway();
+    case 7: return new (std::nothrow) D3DIntensityGrid();
+    case 8: return new (std::nothrow) D3DPlaneExplode();
+    case 9: return new (std::nothrow) D3DSpiral();
+    case 10: return new (std::nothrow) D3DSpiralRotation();
+    case 11: return new (std::nothrow) D3DVortex();
+    case 12: return new (std::nothrow) D3DKnolls();
+    default: return nullptr;
+  }
+}
+
+}  // namespace effectlib::kaboral

@@ -1,0 +1,205 @@
+#include "effectlib/explosions/kaboral.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "effectlib/engine3d/tests/param_host.h"
+#include "effectlib/explosions/effect_tables.h"
+#include "effectlib/framework/tests/fake_host.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+struct Counts {
+  int index;
+  const char* cls;
+  int presets, params;
+  uint32_t flags;
+};
+// The library's factory order with each class's table sizes and flags.
+constexpr Counts kCounts[] = {
+    {0, "D3DLeafBlower", 23, 8, 10},      {1, "D3DMNCubesFly", 11, 7, 14},    {2, "D3DRingsVibration", 11, 11, 14},
+    {3, "D3DBoxExplode", 10, 6, 10},      {4, "D3DBlowingLeaves", 19, 8, 10}, {5, "D3DGridExplosion", 13, 9, 10},
+    {6, "D3DGridFallAway", 16, 9, 10},    {7, "D3DIntensityGrid", 17, 9, 14}, {8, "D3DPlaneExplode", 13, 8, 10},
+    {9, "D3DSpiral", 14, 7, 14},          {10, "D3DSpiralRotation", 9, 7, 14}, {11, "D3DVortex", 14, 10, 14},
+    {12, "D3DKnolls", 10, 9, 14},
+};
+
+struct Released {
+  void operator()(IUnknown* p) const { p->Release(); }
+};
+
+TEST(Kaboral, LibraryObject) {
+  Kaboral* library = new Kaboral();
+  EXPECT_STREQ(library->GetName(), "Ostrany Kaboral");
+  EXPECT_EQ(library->CreateEffect(13), nullptr);
+  EXPECT_EQ(library->CreateEffect(-1), nullptr);
+  EXPECT_EQ(library->Reserved(), nullptr);
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(library->QueryInterface(kIidEffectLibrary, nullptr), E_FAIL);
+  EXPECT_EQ(library->QueryInterface(kIidVideoEffect, &out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(library->QueryInterface(kIidUnknown, &out), S_OK);
+  EXPECT_EQ(out, static_cast<IEffectLibrary*>(library));
+  EXPECT_EQ(library->Release(), 1u);
+  IFrameProcessor* processor = library->CreateFrameProcessor();
+  ASSERT_NE(processor, nullptr);
+  EXPECT_EQ(processor->Release(), 0u);
+  EXPECT_EQ(library->Release(), 0u);
+}
+
+TEST(Kaboral, DescriptorAndPresetCountsOfEveryTransition) {
+  Kaboral library;
+  for (const Counts& c : kCounts) {
+    SCOPED_TRACE(c.cls);
+    IVideoEffect* effect = library.CreateEffect(c.index);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(std::string(effect->GetName()).rfind("3D ", 0), 0u);
+    EXPECT_EQ(effect->GetFlags(), c.flags);
+    EXPECT_NE(effect->GetFlags() & kFlagTransition, 0u);
+    int params = 0;
+    ParamInfo info{};
+    while (effect->GetParamInfo(params, &info)) {
+      EXPECT_EQ(info.shown, 1);
+      EXPECT_GT(std::strlen(info.label), 0u);
+      if (info.kind == kKindSlider) {
+        EXPECT_GE(info.default_value.slider(), 0);
+        EXPECT_LE(info.default_value.slider(), 1);
+        EXPECT_LT(info.minimum, info.maximum);
+      }
+      if (info.kind == kKindMenu) {
+        EXPECT_LT(static_cast<uint32_t>(info.default_value.menu()), uint32_t(info.item_count));
+      }
+      ++params;
+    }
+    EXPECT_EQ(params, c.params);
+    int presets = 0;
+    while (effect->GetPresetName(presets) != nullptr) ++presets;
+    EXPECT_EQ(presets, c.presets);
+    EXPECT_EQ(effect->GetPresetName(-1), nullptr);
+    ParamValue v;
+    EXPECT_TRUE(effect->GetPresetValue(presets - 1, params - 1, &v));
+    EXPECT_FALSE(effect->GetPresetValue(presets, 0, &v));
+    EXPECT_FALSE(effect->GetPresetValue(0, params, &v));
+    EXPECT_FALSE(effect->GetPresetValue(-1, 0, &v));
+    EXPECT_FALSE(effect->GetPresetValue(0, -1, &v));
+    EXPECT_FALSE(effect->GetPresetValue(0, 0, nullptr));
+    // Every stored slider cell lies in 0..1 and every menu cell names an item.
+    for (int p = 0; p < presets; ++p)
+      for (int k = 0; k < params; ++k) {
+        ASSERT_TRUE(effect->GetParamInfo(k, &info));
+        ASSERT_TRUE(effect->GetPresetValue(p, k, &v));
+        if (info.kind == kKindSlider) {
+          EXPECT_TRUE(v.slider() >= 0 && v.slider() <= 1) << p << " " << k;
+        } else if (info.kind == kKindMenu) {
+          EXPECT_LT(static_cast<uint32_t>(v.menu()), uint32_t(info.item_count)) << p;
+        }
+      }
+    EXPECT_EQ(effect->Release(), 0u);
+  }
+}
+
+TEST(Kaboral, TableDetails) {
+  Kaboral library;
+  std::unique_ptr<IVideoEffect, Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
+      box(library.CreateEffect(3)), rings(library.CreateEffect(2)), grid(library.CreateEffect(5));
+  EXPECT_NE(spiral->GetPresetName(8), nullptr);
+  EXPECT_EQ(spiral->GetPresetName(9), nullptr);
+  ParamValue v;
+  EXPECT_FALSE(cubes->GetPresetValue(0, 7, &v));
+
+  // The box explosion leaves the decimals of its sliders alone.
+  ParamInfo info{};
+  info.decimals = 77;
+  ASSERT_TRUE(box->GetParamInfo(2, &info));
+  EXPECT_EQ(info.decimals, 77);
+  EXPECT_EQ(info.minimum, -100);
+
+  // Rings vibration: preset 2's name ends with a blank, its invert cell is 0xCC bytes.
+  EXPECT_STREQ(rings->GetPresetName(2), "Maladjusted Revolving Door ");
+  ASSERT_TRUE(rings->GetPresetValue(2, 10, &v));
+  for (uint8_t byte : v.bytes) EXPECT_EQ(byte, 0xCC);
+  ASSERT_TRUE(rings->GetPresetValue(0, 10, &v));
+  EXPECT_EQ(v.bytes[0], 1);
+
+  // Grid explosion: parameter 7 is the five-item leaf-spin menu; preset 0.
+  ASSERT_TRUE(grid->GetParamInfo(7, &info));
+  EXPECT_EQ(info.kind, kKindMenu);
+  EXPECT_EQ(info.item_count, 5);
+  EXPECT_EQ(info.default_value.menu(), 3);
+  EXPECT_EQ(info.x, 0);
+  EXPECT_EQ(info.y, 120);
+  EXPECT_EQ(info.width, 114);
+  EXPECT_EQ(info.height, 20);
+  ASSERT_TRUE(grid->GetParamInfo(0, &info));
+  EXPECT_EQ(info.minimum, 1);
+  EXPECT_EQ(info.maximum, 20);
+  EXPECT_EQ(info.decimals, 0);
+  EXPECT_FLOAT_EQ(info.default_value.slider(), 0.505f);
+  EXPECT_STREQ(grid->GetPresetName(7), "Ka Blam!");
+  ASSERT_TRUE(grid->GetPresetValue(0, 2, &v));
+  EXPECT_FLOAT_EQ(v.slider(), 0.385f);
+  ASSERT_TRUE(grid->GetPresetValue(0, 8, &v));
+  EXPECT_EQ(v.bytes[0], 1);
+  ASSERT_TRUE(grid->GetPresetValue(3, 7, &v));
+  EXPECT_EQ(v.menu(), 4);
+}
+
+// Records what Process hands to Render.
+class Probe final : public BaseEffect {
+ public:
+  Probe() : BaseEffect(kGridExplosionTable) {}
+  bool FXLIB_MEMBER Render(IVideoHost*, const VideoFrame*, const VideoFrame*, VideoFrame*, double progress,
+                           MemoryAllocator* allocator) override {
+    seen_progress = progress;
+    seen_allocator = allocator;
+    scene_allocator = scene_.allocator;
+    return true;
+  }
+  double seen_progress = -1;
+  MemoryAllocator* seen_allocator = nullptr;
+  MemoryAllocator* scene_allocator = nullptr;
+};
+
+TEST(BaseEffect, ProcessPassesTheProgressAndAFrameAllocator) {
+  Probe probe;
+  testing::FakeHost host(false);
+  for (double progress : {0.0, 0.37, 1.0}) {
+    FrameInfo info{48, 31, progress, 0, 1, 0, 0, 3};
+    EXPECT_TRUE(probe.Process(&host, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(probe.seen_progress, progress);
+    EXPECT_NE(probe.seen_allocator, nullptr);
+    EXPECT_EQ(probe.scene_allocator, probe.seen_allocator);
+    EXPECT_EQ(probe.scene().allocator, nullptr);
+  }
+  EXPECT_FALSE(probe.Process(&host, nullptr, nullptr, nullptr, nullptr));
+  // A described-only transition renders nothing and fails.
+  Kaboral library;
+  std::unique_ptr<IVideoEffect, Released> leaves(library.CreateEffect(0));
+  FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
+  EXPECT_FALSE(leaves->Process(&host, nullptr, nullptr, nullptr, &info));
+}
+
+TEST(BaseEffect, ParameterReadsFallBackToTheDefault) {
+  Probe probe;
+  testing::FakeHost refusing(false);  // answers no GetParam
+  EXPECT_FLOAT_EQ(probe.ReadSlider(&refusing, 0), 0.505f);
+  EXPECT_EQ(probe.ReadMenu(&refusing, 7), 3);
+  EXPECT_FALSE(probe.ReadCheck(nullptr, 8));
+  testing::ParamHost host(probe);
+  host.SetSlider(2, NAN);
+  EXPECT_FLOAT_EQ(probe.ReadSlider(&host, 2), 0.68f);
+  host.SetSlider(2, 7.5f);
+  EXPECT_EQ(probe.ReadSlider(&host, 2), 1.0f);
+  host.SetSlider(2, -3);
+  EXPECT_EQ(probe.ReadSlider(&host, 2), 0.0f);
+  host.Set(8, ParamValue::Word(0x200));  // only the first byte counts
+  EXPECT_FALSE(probe.ReadCheck(&host, 8));
+}
+
+}  // namespace
+}  // namespace effectlib::kaboral

@@ -1,0 +1,136 @@
+// Copies, fills, blends, level operations and resizing.
+#include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/pixel_loops.h"
+#include "platform/imaging/lib.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace effectlib {
+
+namespace {
+
+using detail::Usable;
+
+fxi::Size SizeOf(int w, int h) { return fxi::Size{w, h}; }
+
+// Clamps a weight to 0..255 after truncating w * 255; NaN gives 0.
+int Weight255(float w) {
+  const double v = static_cast<double>(w) * 255.0;
+  if (!(v > 0.0)) return 0;
+  if (v >= 255.0) return 255;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
+  if (!Usable(source) || !Usable(destination)) return false;
+  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
+  const fxi::Size region = SizeOf(std::min(source.width, destination.width), std::min(source.height, destination.height));
+  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.pixels, destination.stride, region);
+}
+
+bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, ImageBuffer& destination, int dx, int dy) {
+  if (!Usable(source) || !Usable(destination)) return false;
+  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
+  // Negative positions shift the block: what lies before 0 is dropped.
+  auto clip = [](int& s, int& d, int& n) {
+    if (s < 0) { n += s; d -= s; s = 0; }
+    if (d < 0) { n += d; s -= d; d = 0; }
+  };
+  clip(sx, dx, w);
+  clip(sy, dy, h);
+  if (sx >= source.width || dx >= destination.width || sy >= source.height || dy >= destination.height) return false;
+  w = std::min({w, source.width - sx, destination.width - dx});
+  h = std::min({h, source.height - sy, destination.height - dy});
+  if (w < 1 || h < 1) return false;
+  return fxi::Copy_8u_C4R(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride,
+                          SizeOf(w, h));
+}
+
+bool CopyReplicateBorder(const ImageBuffer& source, ImageBuffer& destination, int bx, int by) {
+  if (!Usable(source) || !Usable(destination)) return false;
+  const int bpp = source.bytes_per_pixel;
+  if (destination.bytes_per_pixel != bpp || (bpp != 4 && bpp != 1)) return false;
+  if (bx < 0 || by < 0) return false;
+  const int iw = source.width - 2 * bx;
+  const int ih = source.height - 2 * by;
+  if (iw < 1 || ih < 1 || bx + iw > destination.width || by + ih > destination.height) return false;
+  const fxi::Size block = SizeOf(iw, ih), whole = SizeOf(destination.width, destination.height);
+  const uint8_t* from = source.PixelAt(bx, by, 0);
+  return bpp == 4 ? fxi::CopyReplicateBorder_8u_C4R(from, source.stride, block, destination.pixels, destination.stride,
+                                                    whole, by, bx)
+                  : fxi::CopyReplicateBorder_8u_C1R(from, source.stride, block, destination.pixels, destination.stride,
+                                                    whole, by, bx);
+}
+
+bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
+  if (!Usable(image) || image.bytes_per_pixel != 4 || channel < 0 || channel > 3) return false;
+  return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
+}
+
+bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
+  if (!Usable(a) || !Usable(b) || !Usable(destination)) return false;
+  if (a.bytes_per_pixel != 4 || b.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
+  const int wa = Weight255(weight_a);
+  const int wb = Weight255(weight_b);
+  const int w = std::min({a.width, b.width, destination.width});
+  const int h = std::min({a.height, b.height, destination.height});
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* pa = a.Row(y);
+    const uint8_t* pb = b.Row(y);
+    uint8_t* pd = destination.Row(y);
+    for (int i = 0; i < w * 4; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
+  }
+  return true;
+}
+
+bool ScaleImageLevels(ImageBuffer& image, double factor) {
+  if (!Usable(image)) return false;
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) {
+    double v = factor * i + 0.5;
+    if (!(v > 0.0)) v = 0.0;
+    if (v > 2147483647.0) v = 2147483647.0;
+    table[i] = static_cast<uint8_t>(static_cast<int64_t>(v) & 0xFF);
+  }
+  const int bpp = image.bytes_per_pixel;
+  const int channels = image.tag == 2 ? 1 : std::min(3, bpp);
+  for (int y = 0; y < image.height; ++y) {
+    uint8_t* p = image.Row(y);
+    for (int x = 0; x < image.width; ++x, p += bpp) {
+      for (int c = 0; c < channels; ++c) p[c] = table[p[c]];
+    }
+  }
+  return true;
+}
+
+uint8_t AverageLuma(const ImageBuffer& image, int x, int y, int w, int h) {
+  if (!Usable(image) || w < 1 || h < 1) return 0;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, image.width));
+  const int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, image.height));
+  const int bpp = image.bytes_per_pixel;
+  const bool luma_only = image.tag == 2 || bpp < 3;
+  int64_t sum = 0;
+  for (int r = y0; r < y1; ++r) {
+    const uint8_t* p = image.PixelAt(x0, r, 0);
+    for (int c = x0; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
+  }
+  return static_cast<uint8_t>(sum / (int64_t{w} * h));
+}
+
+bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, int mode) {
+  if (!Usable(source) || !Usable(destination) || source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) {
+    return false;
+  }
+  const int interpolation = mode == 0 ? fxi::kNearest : mode == 2 ? fxi::kCubic : fxi::kLinear;
+  return fxi::Resize_8u_C4R(source.pixels, SizeOf(source.width, source.height), source.stride,
+                            fxi::Rect{0, 0, source.width, source.height}, destination.pixels, destination.stride,
+                            SizeOf(destination.width, destination.height),
+                            static_cast<double>(destination.width) / source.width,
+                            static_cast<double>(destination.height) / source.height, interpolation);
+}
+
+}  // namespace effectlib

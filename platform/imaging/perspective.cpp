@@ -1,0 +1,324 @@
+#include "platform/imaging/perspective.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fx::imaging {
+namespace {
+
+// Everything the per-pixel rules need, checked once per call.
+struct Plan {
+  double inverse[3][3];  // destination -> source, up to scale
+  double edges[4][3];    // a x + b y + c: signed distance in pixels, positive inside
+  double min_x, max_x, min_y, max_y;
+  int src_width, src_height;
+  int mode;
+  bool smooth;
+};
+
+bool AllFinite(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+double Cross(const double a[2], const double b[2], const double c[2]) {
+  return (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+}
+
+// Strictly convex with a consistent turn at every corner (either winding).
+bool IsConvexQuad(const double q[4][2]) {
+  double turns[4];
+  for (int i = 0; i < 4; ++i) turns[i] = Cross(q[i], q[(i + 1) % 4], q[(i + 2) % 4]);
+  const bool positive = turns[0] > 0;
+  for (double t : turns)
+    if (!(positive ? t > 0 : t < 0)) return false;
+  return true;
+}
+
+bool MakePlan(int src_width, int src_height, const double c[3][3], int interpolation, Plan& plan) {
+  const int mode = interpolation & ~kSmoothEdge;
+  if (mode != kInterNearest && mode != kInterLinear && mode != kInterCubic) return false;
+  if (src_width < 2 || src_height < 2 || !AllFinite(&c[0][0], 9)) return false;
+
+  // The corners' images; the denominator must keep one sign over the source,
+  // which for an affine denominator means one sign at the four corners.
+  const double sx[4] = {0, double(src_width - 1), double(src_width - 1), 0};
+  const double sy[4] = {0, 0, double(src_height - 1), double(src_height - 1)};
+  double q[4][2];
+  int sign = 0;
+  for (int i = 0; i < 4; ++i) {
+    const double w = c[2][0] * sx[i] + c[2][1] * sy[i] + c[2][2];
+    const int s = w > 0 ? 1 : (w < 0 ? -1 : 0);
+    if (s == 0 || (sign != 0 && s != sign)) return false;
+    sign = s;
+    q[i][0] = (c[0][0] * sx[i] + c[0][1] * sy[i] + c[0][2]) / w;
+    q[i][1] = (c[1][0] * sx[i] + c[1][1] * sy[i] + c[1][2]) / w;
+  }
+  if (!AllFinite(&q[0][0], 8) || !IsConvexQuad(q)) return false;
+
+  // Adjugate of c: the inverse up to a scale, which the division cancels.
+  const double (*m)[3] = c;
+  double* inv = &plan.inverse[0][0];
+  inv[0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  inv[1] = m[0][2] * m[2][1] - m[0][1] * m[2][2];
+  inv[2] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+  inv[3] = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  inv[4] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
+  inv[5] = m[0][2] * m[1][0] - m[0][0] * m[1][2];
+  inv[6] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  inv[7] = m[0][1] * m[2][0] - m[0][0] * m[2][1];
+  inv[8] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+  const double det = m[0][0] * inv[0] + m[0][1] * inv[3] + m[0][2] * inv[6];
+  if (!(det != 0) || !AllFinite(inv, 9)) return false;
+
+  const double cx = (q[0][0] + q[1][0] + q[2][0] + q[3][0]) / 4;
+  const double cy = (q[0][1] + q[1][1] + q[2][1] + q[3][1]) / 4;
+  for (int i = 0; i < 4; ++i) {
+    const double* p = q[i];
+    const double* n = q[(i + 1) % 4];
+    const double dx = n[0] - p[0], dy = n[1] - p[1];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    double a = -dy / length, b = dx / length;
+    double k = -(a * p[0] + b * p[1]);
+    if (a * cx + b * cy + k < 0) a = -a, b = -b, k = -k;
+    plan.edges[i][0] = a;
+    plan.edges[i][1] = b;
+    plan.edges[i][2] = k;
+  }
+  plan.min_x = std::min({q[0][0], q[1][0], q[2][0], q[3][0]});
+  plan.max_x = std::max({q[0][0], q[1][0], q[2][0], q[3][0]});
+  plan.min_y = std::min({q[0][1], q[1][1], q[2][1], q[3][1]});
+  plan.max_y = std::max({q[0][1], q[1][1], q[2][1], q[3][1]});
+  plan.src_width = src_width;
+  plan.src_height = src_height;
+  plan.mode = mode;
+  plan.smooth = (interpolation & kSmoothEdge) != 0;
+  return true;
+}
+
+// Per-pixel rules, shared by both loops so that they give the same bits.
+
+inline double EdgeDistance(const double e[3], double x, double y) { return e[0] * x + (e[1] * y + e[2]); }
+
+inline bool Inside(const Plan& p, double x, double y) {
+  for (const auto& e : p.edges)
+    if (EdgeDistance(e, x, y) < 0) return false;
+  return true;
+}
+
+// 0 when outside, 256 for full coverage.
+inline int Coverage256(const Plan& p, double x, double y) {
+  double coverage = 1;
+  for (const auto& e : p.edges) {
+    const double c = EdgeDistance(e, x, y) + 0.5;
+    if (c <= 0) return 0;
+    if (c < 1) coverage *= c;
+  }
+  return static_cast<int>(coverage * 256 + 0.5);
+}
+
+inline void MapToSource(const Plan& p, double x, double y, double& u, double& v) {
+  const double(&m)[3][3] = p.inverse;
+  const double w = m[2][0] * x + (m[2][1] * y + m[2][2]);
+  u = (m[0][0] * x + (m[0][1] * y + m[0][2])) / w;
+  v = (m[1][0] * x + (m[1][1] * y + m[1][2])) / w;
+  // Clamp to the pixel centres; NaN falls to 0.
+  u = u > 0 ? std::min(u, double(p.src_width - 1)) : 0.0;
+  v = v > 0 ? std::min(v, double(p.src_height - 1)) : 0.0;
+}
+
+struct Source {
+  const uint8_t* pixels;
+  ptrdiff_t stride;
+  int width, height;
+  const uint8_t* At(int x, int y) const { return pixels + y * stride + x * 4; }
+};
+
+inline void SampleNearest(const Source& s, double u, double v, uint8_t out[4]) {
+  const int x = std::min(static_cast<int>(u + 0.5), s.width - 1);
+  const int y = std::min(static_cast<int>(v + 0.5), s.height - 1);
+  const uint8_t* q = s.At(x, y);
+  out[0] = q[0], out[1] = q[1], out[2] = q[2], out[3] = q[3];
+}
+
+inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int wx = static_cast<int>((u - x0) * 256 + 0.5), wy = static_cast<int>((v - y0) * 256 + 0.5);
+  const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
+  const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
+  const uint8_t *a = s.At(x0, y0), *b = s.At(x1, y0), *c = s.At(x0, y1), *d = s.At(x1, y1);
+  for (int k = 0; k < 4; ++k) {
+    const int top = a[k] * (256 - wx) + b[k] * wx;
+    const int bottom = c[k] * (256 - wx) + d[k] * wx;
+    out[k] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+  }
+}
+
+// Cubic convolution weights (a = -0.5) for taps at -1, 0, 1, 2 from t.
+inline void CubicWeights(double t, double w[4]) {
+  const double a = -0.5;
+  const double d[4] = {1 + t, t, 1 - t, 2 - t};
+  for (int i = 0; i < 4; ++i) {
+    const double x = d[i];
+    w[i] = x <= 1 ? ((a + 2) * x - (a + 3)) * x * x + 1 : ((a * x - 5 * a) * x + 8 * a) * x - 4 * a;
+  }
+}
+
+inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  double wx[4], wy[4];
+  CubicWeights(u - x0, wx);
+  CubicWeights(v - y0, wy);
+  int xs[4], ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = std::clamp(x0 - 1 + i, 0, s.width - 1);
+    ys[i] = std::clamp(y0 - 1 + i, 0, s.height - 1);
+  }
+  double sum[4] = {0, 0, 0, 0};
+  for (int j = 0; j < 4; ++j) {
+    double row[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* q = s.At(xs[i], ys[j]);
+      for (int k = 0; k < 4; ++k) row[k] += wx[i] * q[k];
+    }
+    for (int k = 0; k < 4; ++k) sum[k] += wy[j] * row[k];
+  }
+  for (int k = 0; k < 4; ++k) {
+    const double r = std::floor(sum[k] + 0.5);
+    out[k] = static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+  }
+}
+
+inline void Sample(int mode, const Source& s, double u, double v, uint8_t out[4]) {
+  if (mode == kInterNearest)
+    SampleNearest(s, u, v, out);
+  else if (mode == kInterLinear)
+    SampleLinear(s, u, v, out);
+  else
+    SampleCubic(s, u, v, out);
+}
+
+inline void Put(uint8_t* d, const uint8_t s[4], int coverage) {
+  if (coverage >= 256) {
+    d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
+    return;
+  }
+  for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>((s[k] * coverage + d[k] * (256 - coverage) + 128) >> 8);
+}
+
+// One destination pixel by the rules above.
+inline void DrawPixel(const Plan& p, int mode, bool smooth, const Source& s, uint8_t* d, int x, int y) {
+  const double fx = x, fy = y;
+  int coverage = 256;
+  if (smooth) {
+    coverage = Coverage256(p, fx, fy);
+    if (coverage == 0) return;
+  } else if (!Inside(p, fx, fy)) {
+    return;
+  }
+  double u, v;
+  MapToSource(p, fx, fy, u, v);
+  uint8_t texel[4];
+  Sample(mode, s, u, v, texel);
+  Put(d, texel, coverage);
+}
+
+template <int kMode, bool kSmooth>
+void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
+  // Rows and spans come from the edge inequalities, widened by a pixel so
+  // that rounding never drops a pixel the per-pixel rule would draw.
+  const double reach = kSmooth ? 0.5 : 0.0;
+  const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
+  const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
+  if (top > bottom) return;
+  for (int y = static_cast<int>(top); y <= bottom; ++y) {
+    double lo = 0, hi = dst_width - 1;
+    for (const auto& e : p.edges) {
+      const double rest = e[1] * y + e[2] + reach;  // a x + rest >= 0
+      if (std::fabs(e[0]) < 1e-12) {
+        if (rest < -1) lo = hi + 1;
+        continue;
+      }
+      const double bound = -rest / e[0];
+      if (e[0] > 0)
+        lo = std::max(lo, std::floor(bound) - 1);
+      else
+        hi = std::min(hi, std::ceil(bound) + 1);
+    }
+    if (lo > hi) continue;
+    uint8_t* row = dst + y * dst_stride;
+    for (int x = static_cast<int>(lo), end = static_cast<int>(hi); x <= end; ++x)
+      DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+  }
+}
+
+bool CheckImages(const uint8_t* src, int src_width, int src_height, const uint8_t* dst, int dst_width,
+                 int dst_height) {
+  return src != nullptr && dst != nullptr && src_width >= 2 && src_height >= 2 && dst_width >= 1 && dst_height >= 1;
+}
+
+}  // namespace
+
+bool GetPerspectiveTransform(int width, int height, const double quad[4][2], double coeffs[3][3]) {
+  if (width < 2 || height < 2 || quad == nullptr || coeffs == nullptr) return false;
+  if (!AllFinite(&quad[0][0], 8) || !IsConvexQuad(quad)) return false;
+  const double x0 = quad[0][0], y0 = quad[0][1], x1 = quad[1][0], y1 = quad[1][1];
+  const double x2 = quad[2][0], y2 = quad[2][1], x3 = quad[3][0], y3 = quad[3][1];
+  // Unit square (0,0) (1,0) (1,1) (0,1) onto the quad.
+  const double sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
+  double a, b, c, d, e, f, g = 0, h = 0;
+  if (sx == 0 && sy == 0) {
+    a = x1 - x0, b = x2 - x1, c = x0;
+    d = y1 - y0, e = y2 - y1, f = y0;
+  } else {
+    const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+    const double den = dx1 * dy2 - dx2 * dy1;
+    if (den == 0) return false;
+    g = (sx * dy2 - dx2 * sy) / den;
+    h = (dx1 * sy - sx * dy1) / den;
+    a = x1 - x0 + g * x1, b = x3 - x0 + h * x3, c = x0;
+    d = y1 - y0 + g * y1, e = y3 - y0 + h * y3, f = y0;
+  }
+  // Source pixels (x, y) -> unit square (x / (w - 1), y / (h - 1)).
+  const double kx = 1.0 / (width - 1), ky = 1.0 / (height - 1);
+  const double out[3][3] = {{a * kx, b * ky, c}, {d * kx, e * ky, f}, {g * kx, h * ky, 1}};
+  if (!AllFinite(&out[0][0], 9)) return false;
+  std::copy(&out[0][0], &out[0][0] + 9, &coeffs[0][0]);
+  return true;
+}
+
+bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
+                            int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
+                            int interpolation) {
+  Plan p;
+  if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
+      !MakePlan(src_width, src_height, coeffs, interpolation, p))
+    return false;
+  const Source s{src, src_stride, src_width, src_height};
+  switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
+    case kInterNearest * 2: WarpRows<kInterNearest, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
+    case kInterNearest * 2 + 1: WarpRows<kInterNearest, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
+    case kInterLinear * 2: WarpRows<kInterLinear, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
+    case kInterLinear * 2 + 1: WarpRows<kInterLinear, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
+    case kInterCubic * 2: WarpRows<kInterCubic, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
+    default: WarpRows<kInterCubic, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
+  }
+  return true;
+}
+
+bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
+                                     uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
+                                     const double coeffs[3][3], int interpolation) {
+  Plan p;
+  if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
+      !MakePlan(src_width, src_height, coeffs, interpolation, p))
+    return false;
+  const Source s{src, src_stride, src_width, src_height};
+  for (int y = 0; y < dst_height; ++y)
+    for (int x = 0; x < dst_width; ++x) DrawPixel(p, p.mode, p.smooth, s, dst + y * dst_stride + x * 4, x, y);
+  return true;
+}
+
+}  // namespace fx::imaging

@@ -1,0 +1,61 @@
+// Perspective transform of a rectangle onto a quadrilateral, and the 8-bit
+// four-channel perspective warp that draws an image through it.
+//
+// Coefficients map a source pixel (x, y) to the destination:
+//   x' = (c[0][0] x + c[0][1] y + c[0][2]) / (c[2][0] x + c[2][1] y + c[2][2])
+//   y' = (c[1][0] x + c[1][1] y + c[1][2]) / (c[2][0] x + c[2][1] y + c[2][2])
+//
+// Sampling rules (the same in the fast loop and the reference loop):
+// - Pixel centres lie at integer coordinates; the source's corner pixels
+//   (0, 0), (w - 1, 0), (w - 1, h - 1) and (0, h - 1) span the quadrilateral.
+// - A destination pixel is drawn when its centre lies inside the closed
+//   quadrilateral; its source position is the inverse mapping of the centre,
+//   clamped to the source's pixel centres.
+// - kInterNearest takes the nearest source pixel (halves round up);
+//   kInterLinear blends the four neighbours with weights rounded to 1/256;
+//   kInterCubic is cubic convolution (a = -0.5) over 4 x 4 neighbours with
+//   samples clamped to the edge. Results are rounded to nearest, clamped.
+// - With kSmoothEdge the quadrilateral's edges are anti-aliased: a pixel's
+//   coverage is the product over the four edges of clamp(d + 0.5, 0, 1), d
+//   its centre's signed distance from the edge in pixels (positive inside);
+//   pixels of coverage c > 0 become (c' s + (256 - c') d + 128) >> 8 per
+//   byte, c' = c * 256 rounded, alpha included; coverage 1 writes s itself.
+// - Pixels with no coverage (outside the quadrilateral) are never written.
+// - Only the destination rectangle is written (clipped, never wrapped).
+//
+// Degenerate quadrilaterals are refused with false and nothing is drawn: a
+// source narrower or lower than 2 pixels, non-finite values, three corners on
+// one line, a corner order that is not convex, or coefficients whose image of
+// the source crosses the line at infinity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fx::imaging {
+
+// Interpolation codes; kSmoothEdge may be or-ed with any of them.
+constexpr int kInterNearest = 1;
+constexpr int kInterLinear = 2;
+constexpr int kInterCubic = 4;
+constexpr int kSmoothEdge = static_cast<int>(0x80000000u);
+
+// Coefficients that map the corners (0, 0), (width - 1, 0), (width - 1,
+// height - 1), (0, height - 1) onto quad[0..3] (x, y) in that order.
+bool GetPerspectiveTransform(int width, int height, const double quad[4][2], double coeffs[3][3]);
+
+// Warps the whole source (4 bytes a pixel) into the destination through the
+// coefficients. Strides are in bytes and may be negative. False (nothing
+// written) for null pixels, a side below 1 on the destination or below 2 on
+// the source, an unknown interpolation or degenerate coefficients.
+bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
+                            int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
+                            int interpolation);
+
+// The plain loop over every destination pixel that the fast warp must match
+// bit for bit.
+bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
+                                     uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
+                                     const double coeffs[3][3], int interpolation);
+
+}  // namespace fx::imaging

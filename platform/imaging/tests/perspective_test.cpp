@@ -1,0 +1,201 @@
+#include "platform/imaging/perspective.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/crt_rand.h"
+
+namespace fx::imaging {
+namespace {
+
+// A 4-byte image inside a guarded block, so that writes outside show up.
+struct Picture {
+  int width, height, guard;
+  ptrdiff_t stride;
+  std::vector<uint8_t> block;
+  bool bottom_up;
+
+  Picture(int w, int h, bool flip = false, int g = 3)
+      : width(w), height(h), guard(g), stride(ptrdiff_t(w + 2 * g) * 4), block(size_t((h + 2 * g) * stride), 0xA5),
+        bottom_up(flip) {}
+  uint8_t* Row0() {
+    uint8_t* top = block.data() + guard * stride + guard * 4;
+    return bottom_up ? top + (height - 1) * stride : top;
+  }
+  ptrdiff_t Stride() const { return bottom_up ? -stride : stride; }
+  uint8_t* At(int x, int y) { return Row0() + y * Stride() + x * 4; }
+  void Fill(uint8_t v) {
+    for (int y = 0; y < height; ++y) std::memset(At(0, y), v, size_t(width) * 4);
+  }
+  bool GuardsIntact() const {
+    for (int y = 0; y < height + 2 * guard; ++y)
+      for (int x = 0; x < width + 2 * guard; ++x) {
+        const bool inside = y >= guard && y < guard + height && x >= guard && x < guard + width;
+        if (inside) continue;
+        for (int k = 0; k < 4; ++k)
+          if (block[size_t(y * stride + x * 4 + k)] != 0xA5) return false;
+      }
+    return true;
+  }
+};
+
+void FillPattern(Picture& p, uint32_t seed) {
+  CrtRand r(seed);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      for (int k = 0; k < 4; ++k) p.At(x, y)[k] = uint8_t(r.Next());
+}
+
+bool Warp(Picture& src, Picture& dst, const double quad[4][2], int interpolation, bool reference = false) {
+  double c[3][3];
+  if (!GetPerspectiveTransform(src.width, src.height, quad, c)) return false;
+  return reference ? WarpPerspectiveReference_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(),
+                                                     dst.width, dst.height, dst.Stride(), c, interpolation)
+                   : WarpPerspective_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(), dst.width,
+                                            dst.height, dst.Stride(), c, interpolation);
+}
+
+TEST(PerspectiveTransform, MapsTheSourceCornersOntoTheQuad) {
+  const double quad[4][2] = {{10.5, 3}, {90, 12}, {70, 64.25}, {4, 50}};
+  double c[3][3];
+  ASSERT_TRUE(GetPerspectiveTransform(33, 17, quad, c));
+  const double xs[4] = {0, 32, 32, 0}, ys[4] = {0, 0, 16, 16};
+  for (int i = 0; i < 4; ++i) {
+    const double w = c[2][0] * xs[i] + c[2][1] * ys[i] + c[2][2];
+    EXPECT_NEAR((c[0][0] * xs[i] + c[0][1] * ys[i] + c[0][2]) / w, quad[i][0], 1e-9) << i;
+    EXPECT_NEAR((c[1][0] * xs[i] + c[1][1] * ys[i] + c[1][2]) / w, quad[i][1], 1e-9) << i;
+  }
+}
+
+TEST(PerspectiveTransform, RefusesDegenerateQuads) {
+  const double good[4][2] = {{0, 0}, {9, 0}, {9, 9}, {0, 9}};
+  const double collinear[4][2] = {{0, 0}, {5, 0}, {9, 0}, {0, 9}};
+  const double bowtie[4][2] = {{0, 0}, {9, 9}, {9, 0}, {0, 9}};
+  const double dart[4][2] = {{0, 0}, {9, 0}, {2, 2}, {0, 9}};
+  const double point[4][2] = {{3, 3}, {3, 3}, {3, 3}, {3, 3}};
+  const double nan[4][2] = {{0, 0}, {9, 0}, {9, NAN}, {0, 9}};
+  const double inf[4][2] = {{0, 0}, {INFINITY, 0}, {9, 9}, {0, 9}};
+  double c[3][3];
+  EXPECT_TRUE(GetPerspectiveTransform(10, 10, good, c));
+  EXPECT_FALSE(GetPerspectiveTransform(1, 10, good, c));
+  EXPECT_FALSE(GetPerspectiveTransform(10, 1, good, c));
+  for (auto* q : {collinear, bowtie, dart, point, nan, inf}) EXPECT_FALSE(GetPerspectiveTransform(10, 10, q, c));
+
+  // Coefficients whose image of the source crosses the line at infinity.
+  Picture src(10, 10), dst(20, 20);
+  dst.Fill(7);
+  const double crossing[3][3] = {{1, 0, 0}, {0, 1, 0}, {-0.2, 0, 1}};  // w = 0 at x = 5
+  const double singular[3][3] = {{1, 1, 0}, {1, 1, 0}, {0, 0, 1}};
+  for (auto* c2 : {crossing, singular})
+    EXPECT_FALSE(WarpPerspective_8u_C4R(src.Row0(), 10, 10, src.Stride(), dst.Row0(), 20, 20, dst.Stride(), c2,
+                                        kInterLinear));
+  EXPECT_FALSE(WarpPerspective_8u_C4R(src.Row0(), 10, 10, src.Stride(), dst.Row0(), 20, 20, dst.Stride(), c, 3));
+  EXPECT_FALSE(WarpPerspective_8u_C4R(nullptr, 10, 10, src.Stride(), dst.Row0(), 20, 20, dst.Stride(), c, 2));
+  EXPECT_FALSE(WarpPerspective_8u_C4R(src.Row0(), 10, 10, src.Stride(), dst.Row0(), 0, 20, dst.Stride(), c, 2));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(dst.At(x, y)[0], 7);
+}
+
+TEST(PerspectiveWarp, IdentityReproducesTheSourceInEveryMode) {
+  Picture src(23, 11, true), dst(23, 11);
+  FillPattern(src, 5);
+  const double quad[4][2] = {{0, 0}, {22, 0}, {22, 10}, {0, 10}};
+  for (int mode : {kInterNearest, kInterLinear, kInterCubic}) {
+    dst.Fill(0);
+    ASSERT_TRUE(Warp(src, dst, quad, mode));
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 23; ++x) ASSERT_EQ(0, std::memcmp(src.At(x, y), dst.At(x, y), 4)) << mode << " " << x;
+  }
+}
+
+TEST(PerspectiveWarp, SmoothEdgesBlendByCoverage) {
+  Picture src(8, 6), dst(8, 6);
+  src.Fill(200);
+  dst.Fill(40);
+  const double quad[4][2] = {{0, 0}, {7, 0}, {7, 5}, {0, 5}};
+  ASSERT_TRUE(Warp(src, dst, quad, kInterLinear | kSmoothEdge));
+  EXPECT_EQ(dst.At(3, 3)[0], 200);                                   // interior
+  EXPECT_EQ(dst.At(0, 3)[1], (200 * 128 + 40 * 128 + 128) >> 8);     // on an edge: half
+  EXPECT_EQ(dst.At(7, 5)[3], (200 * 64 + 40 * 192 + 128) >> 8);      // a corner: a quarter
+}
+
+TEST(PerspectiveWarp, ExactSamplesBetweenPixels) {
+  // Source row 0, 100 doubled: destination x = 1 samples u = 0.5.
+  Picture src(2, 2), dst(3, 3);
+  for (int y = 0; y < 2; ++y) src.At(0, y)[0] = 0, src.At(1, y)[0] = 100;
+  const double quad[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  const struct {
+    int mode;
+    int expected;
+  } cases[] = {{kInterNearest, 100}, {kInterLinear, 50}, {kInterCubic, 50}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Warp(src, dst, quad, c.mode));
+    EXPECT_EQ(dst.At(1, 1)[0], c.expected) << c.mode;
+    EXPECT_EQ(dst.At(2, 0)[0], 100) << c.mode;
+  }
+}
+
+TEST(PerspectiveWarp, LeavesPixelsOutsideTheQuadAndTheDestinationAlone) {
+  Picture src(16, 16);
+  FillPattern(src, 9);
+  // A quad much larger than the destination, one partly off each side, one
+  // entirely outside.
+  const double quads[][4][2] = {
+      {{-400, -300}, {500, -200}, {450, 600}, {-350, 500}},
+      {{-10, 5}, {20, -8}, {35, 30}, {3, 18}},
+      {{30, 30}, {60, 31}, {58, 60}, {31, 59}},
+  };
+  for (bool flip : {false, true})
+    for (int smooth : {0, kSmoothEdge})
+      for (const auto& q : quads) {
+        Picture dst(24, 20, flip);
+        dst.Fill(1);
+        ASSERT_TRUE(Warp(src, dst, q, kInterCubic | smooth));
+        EXPECT_TRUE(dst.GuardsIntact());
+      }
+  // A triangle-like quad: every written pixel lies within half a pixel of it.
+  Picture dst(24, 20);
+  dst.Fill(1);
+  const double q[4][2] = {{2, 2}, {20, 3}, {21, 17}, {3, 12}};
+  ASSERT_TRUE(Warp(src, dst, q, kInterLinear | kSmoothEdge));
+  double c[3][3];
+  ASSERT_TRUE(GetPerspectiveTransform(16, 16, q, c));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      if (std::memcmp(dst.At(x, y), "\1\1\1\1", 4) == 0) continue;
+      EXPECT_TRUE(x >= 1 && x <= 21 && y >= 1 && y <= 17) << x << "," << y;
+    }
+}
+
+TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
+  CrtRand r(77);
+  auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
+  int drawn = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
+    const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
+    Picture src(sw, sh, trial % 2 == 0), fast(dw, dh, trial % 3 == 0), ref(dw, dh);
+    FillPattern(src, trial);
+    FillPattern(fast, trial + 1000);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) std::memcpy(ref.At(x, y), fast.At(x, y), 4);
+    double q[4][2];
+    for (auto& p : q) p[0] = coord(dw * 2), p[1] = coord(dh * 2);
+    const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
+    const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
+    const bool a = Warp(src, fast, q, interpolation);
+    const bool b = Warp(src, ref, q, interpolation, true);
+    ASSERT_EQ(a, b);
+    drawn += a;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) ASSERT_EQ(0, std::memcmp(ref.At(x, y), fast.At(x, y), 4)) << trial;
+    EXPECT_TRUE(fast.GuardsIntact());
+  }
+  EXPECT_GT(drawn, 10);  // random quads are often not convex
+}
+
+}  // namespace
+}  // namespace fx::imaging

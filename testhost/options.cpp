@@ -1,0 +1,152 @@
+#include "testhost/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace fxhost {
+
+const char kUsage[] =
+    "usage: fxhost list\n"
+    "       fxhost render DELIVERABLE [EFFECT] [--a PIC] [--b PIC] [--size WxH]\n"
+    "                     [--progress P | --frames N] [--preset K] [--record-hex HEX]\n"
+    "                     [--param I=VALUE ...] [--block FILE] --out DIR\n"
+    "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
+    "       fxhost gallery [--size WxH] --out DIR\n";
+
+namespace {
+
+bool ParseInt(const std::string& s, int& v) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool ParseDouble(const std::string& s, double& v) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(v);
+}
+
+bool IsHex(const std::string& s) {
+  if (s.size() % 2) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  if (args.empty()) {
+    error = "no command (list, render, page or gallery)";
+    return false;
+  }
+  o.command = args[0];
+  if (o.command != "list" && o.command != "render" && o.command != "page" && o.command != "gallery") {
+    error = "unknown command '" + o.command + "'";
+    return false;
+  }
+  std::vector<std::string> positional;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      positional.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--a") {
+      o.a = value;
+    } else if (arg == "--b") {
+      o.b = value;
+    } else if (arg == "--size") {
+      const size_t x = value.find('x');
+      if (x == std::string::npos || !ParseInt(value.substr(0, x), o.width) ||
+          !ParseInt(value.substr(x + 1), o.height) || o.width < 1 || o.height < 1 || o.width > 8192 ||
+          o.height > 8192) {
+        error = "--size takes WxH, each 1 to 8192";
+        return false;
+      }
+      o.size_given = true;
+    } else if (arg == "--progress") {
+      double p;
+      if (!ParseDouble(value, p) || p < 0 || p > 1) {
+        error = "--progress takes a number from 0 to 1";
+        return false;
+      }
+      o.progress = p;
+    } else if (arg == "--frames") {
+      if (!ParseInt(value, o.frames) || o.frames < 1 || o.frames > 100000) {
+        error = "--frames takes a whole number from 1 to 100000";
+        return false;
+      }
+    } else if (arg == "--preset") {
+      int k;
+      if (!ParseInt(value, k) || k < 0) {
+        error = "--preset takes a whole number from 0";
+        return false;
+      }
+      o.preset = k;
+    } else if (arg == "--record-hex") {
+      if (!IsHex(value)) {
+        error = "--record-hex takes an even number of hexadecimal digits";
+        return false;
+      }
+      o.record_hex = value;
+    } else if (arg == "--param") {
+      const size_t eq = value.find('=');
+      int index;
+      if (eq == std::string::npos || !ParseInt(value.substr(0, eq), index) || index < 0) {
+        error = "--param takes I=VALUE with a parameter index I from 0";
+        return false;
+      }
+      o.params.emplace_back(index, value.substr(eq + 1));
+    } else if (arg == "--block") {
+      o.block_file = value;
+    } else if (arg == "--out") {
+      o.out = value;
+    } else if (arg == "--shot") {
+      o.shot = value;
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (o.progress && o.frames) {
+    error = "--progress and --frames exclude each other";
+    return false;
+  }
+  const bool needs_deliverable = o.command == "render" || o.command == "page";
+  const size_t max_positional = needs_deliverable ? 2 : 0;
+  if (positional.size() > max_positional) {
+    error = "unexpected argument '" + positional[max_positional] + "'";
+    return false;
+  }
+  if (needs_deliverable) {
+    if (positional.empty()) {
+      error = o.command + " needs a deliverable";
+      return false;
+    }
+    o.deliverable = positional[0];
+    if (positional.size() > 1) o.effect = positional[1];
+  }
+  if ((o.command == "render" || o.command == "gallery") && o.out.empty()) {
+    error = o.command + " needs --out DIR";
+    return false;
+  }
+  if (o.command == "page" && o.shot.empty()) {
+    error = "page needs --shot FILE.png";
+    return false;
+  }
+  return true;
+}
+
+std::vector<double> FramePositions(const Options& o) {
+  if (o.frames <= 0) return {o.progress.value_or(0.5)};
+  std::vector<double> p;
+  for (int i = 0; i < o.frames; ++i) p.push_back(o.frames == 1 ? 0.0 : static_cast<double>(i) / (o.frames - 1));
+  return p;
+}
+
+}  // namespace fxhost

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "testhost/options.h"
+
+namespace fxhost {
+namespace {
+
+TEST(Options, RenderTakesEveryOption) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"render", "Zarnick", "0", "--size", "720x576", "--frames", "5", "--preset", "2",
+                            "--record-hex", "0100aB", "--param", "3=0.5", "--param", "0=x", "--out", "d"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.deliverable, "Zarnick");
+  EXPECT_EQ(o.effect, "0");
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 576);
+  EXPECT_EQ(*o.preset, 2);
+  ASSERT_EQ(o.params.size(), 2u);
+  EXPECT_EQ(o.params[0].first, 3);
+  EXPECT_EQ(o.params[0].second, "0.5");
+  EXPECT_EQ(FramePositions(o), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+}
+
+TEST(Options, DefaultsToOneFrameAtTheMiddle) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"render", "Burinex", "--out", "d"}, o, error));
+  EXPECT_EQ(FramePositions(o), std::vector<double>{0.5});
+  ASSERT_TRUE(ParseOptions({"render", "Burinex", "--progress", "1", "--out", "d"}, o = {}, error));
+  EXPECT_EQ(FramePositions(o), std::vector<double>{1.0});
+}
+
+TEST(Options, RefusesBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"draw"},
+      {"render"},
+      {"render", "X"},                                    // no --out
+      {"render", "X", "--out"},                           // option without value
+      {"render", "X", "--progress", "1.5", "--out", "d"},
+      {"render", "X", "--progress", "nan", "--out", "d"},
+      {"render", "X", "--progress", "0.5", "--frames", "3", "--out", "d"},
+      {"render", "X", "--frames", "0", "--out", "d"},
+      {"render", "X", "--size", "0x10", "--out", "d"},
+      {"render", "X", "--size", "10", "--out", "d"},
+      {"render", "X", "--size", "9000x10", "--out", "d"},
+      {"render", "X", "--record-hex", "abc", "--out", "d"},
+      {"render", "X", "--record-hex", "zz", "--out", "d"},
+      {"render", "X", "--param", "x=1", "--out", "d"},
+      {"render", "X", "--param", "-1=1", "--out", "d"},
+      {"render", "X", "--preset", "-1", "--out", "d"},
+      {"render", "X", "Y", "Z", "--out", "d"},
+      {"render", "X", "--colour", "red", "--out", "d"},
+      {"page", "X"},                                      // no --shot
+      {"list", "extra"},
+      {"gallery"},
+  };
+  for (const auto& args : bad) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(args, o, error)) << (args.empty() ? "" : args[0]);
+    EXPECT_FALSE(args.size() > 0 && error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fxhost

@@ -1,0 +1,25 @@
+#include "testhost/win/module.h"
+
+#include <filesystem>
+
+namespace fxhost {
+
+bool Module::Load(const std::string& path, std::string& error) {
+  Unload();
+  std::error_code ec;
+  std::string full = std::filesystem::absolute(path, ec).string();
+  if (ec) full = path;
+  handle_ = LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!handle_) {
+    error = "cannot load " + full + " (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  return true;
+}
+
+void Module::Unload() {
+  if (handle_) FreeLibrary(handle_);
+  handle_ = nullptr;
+}
+
+}  // namespace fxhost
