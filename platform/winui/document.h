@@ -20,6 +20,7 @@
 
 #include "platform/base/prompt.h"
 #include "platform/winui/command.h"
+#include "platform/winui/file.h"
 
 namespace winui {
 
@@ -101,8 +102,5 @@ class SingleDocTemplate {
   Document* doc_ = nullptr;
   HWND frame_ = nullptr;
 };
-
-// Writes `bytes` to a temporary file beside `path`, then replaces `path`.
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace winui

@@ -281,7 +281,7 @@ Menu* MenuOfItem(HMENU root, UINT id, int depth) {
 // Messages whose lParam points into the sender's memory. Sent from another
 // thread they may come from another process, where the pointer means
 // nothing here: such messages get only the default handling.
-bool PointerFromElsewhere(UINT msg) {
+bool SentWithForeignPointer(UINT msg) {
   if (msg != WM_NOTIFY && msg != WM_DRAWITEM && msg != WM_MEASUREITEM) return false;
   return (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0;
 }
@@ -340,7 +340,7 @@ bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT r = 0;
-  if (PointerFromElsewhere(msg)) return DefaultFor(msg, wp, lp);
+  if (SentWithForeignPointer(msg)) return DefaultFor(msg, wp, lp);
   if (Reflect(msg, wp, lp, r)) return r;
   if (Dispatch(msg, wp, lp, r)) return r;
   if (msg == WM_COMMAND && OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;

@@ -143,6 +143,11 @@ class Window {
   } current_{};
 };
 
+// True for WM_NOTIFY, WM_DRAWITEM and WM_MEASUREITEM sent from another
+// thread (perhaps another process, where the lParam pointer means nothing
+// here); such messages get only the default handling.
+bool SentWithForeignPointer(UINT msg);
+
 // The popup menu being tracked on this thread, so that owner-drawn menu
 // messages reach its object.
 void SetTrackedMenu(Menu* menu);

@@ -5,6 +5,7 @@
 
 #include "platform/picture/picture.h"
 #include "platform/winui/controls.h"
+#include "platform/winui/file.h"
 #include "platform/winui/form_view.h"
 #include "platform/winui/frame.h"
 #include "platform/winui/recent_file_list.h"
@@ -219,6 +220,76 @@ TEST(Frame, TreeInsertSortHitTestAndExpandNotification) {
   f.tree.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on_text.x, on_text.y));
   EXPECT_EQ(expanded, 1);
   EXPECT_TRUE(f.tree.Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
+TEST(Frame, CommandPromptsAndToolbarTips) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.frame.SetPrompts(Window::Module(), "Ready");
+  f.frame.Send(WM_MENUSELECT, MAKEWPARAM(kIdFileNew, MF_STRING), 1);
+  EXPECT_EQ(f.status.PaneText(0), "Create a new vesker collection");
+  f.frame.Send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_EQ(f.status.PaneText(0), "Ready");
+
+  NMTTDISPINFOA tip{};
+  tip.hdr = {nullptr, kIdFileSave, static_cast<UINT>(TTN_NEEDTEXTA)};
+  f.frame.Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_STREQ(tip.lpszText, "Save");
+
+  NMTBHOTITEM hot{};
+  hot.hdr = {f.toolbar.hwnd(), kIdToolBar, static_cast<UINT>(TBN_HOTITEMCHANGE)};
+  hot.idNew = kIdFileSave;
+  f.frame.Send(WM_NOTIFY, kIdToolBar, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(f.status.PaneText(0), "Save the vesker collection");
+  hot.dwFlags = HICF_LEAVING;
+  f.frame.Send(WM_NOTIFY, kIdToolBar, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(f.status.PaneText(0), "Ready");
+}
+
+TEST(Frame, ScaleToFitFormHasNoScrollBars) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.form.SetScrollSizes(2000, 2000);
+  EXPECT_TRUE(GetWindowLongA(f.form.hwnd(), GWL_STYLE) & WS_VSCROLL);
+  f.form.Send(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(f.form.ScrollPosition().y, 0);
+  f.form.SetScaleToFit();
+  EXPECT_FALSE(GetWindowLongA(f.form.hwnd(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(f.form.ScrollPosition().y, 0);
+}
+
+TEST(Frame, SplitterBorderAndColumnInfo) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.splitter.SetBorder(3);
+  f.splitter.RecalcLayout();
+  int ideal = 0, minimum = 0;
+  f.splitter.GetColumnInfo(0, ideal, minimum);
+  EXPECT_EQ(ideal, 150);
+  EXPECT_EQ(minimum, 40);
+  RECT t = f.tree.WindowRect();
+  MapWindowPoints(nullptr, f.splitter.hwnd(), reinterpret_cast<POINT*>(&t), 2);
+  EXPECT_EQ(t.left, 3);
+  EXPECT_EQ(t.top, 3);
+  EXPECT_EQ(f.splitter.BarRect().left, 153);
+}
+
+TEST(Files, ExistenceIsExact) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string folder = std::string(tmp) + "winui_exist";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string file = folder + "\\a.txt";
+  ASSERT_TRUE(WriteFileReplacing(file, std::span(reinterpret_cast<const uint8_t*>("x"), 1)));
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_FALSE(FileExists(folder));
+  EXPECT_FALSE(FileExists(folder + "\\a*.txt"));  // no pattern search
+  EXPECT_FALSE(FileExists(folder + "\\?.txt"));
+  EXPECT_FALSE(FileExists(""));
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
 
 TEST(Frame, ToolbarFromABitmapResource) {
