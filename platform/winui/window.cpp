@@ -87,18 +87,25 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 const char* Window::ClassName() {
-  static const char* name = [] {
+  // One class per module: a plug-in unloaded and loaded again finds its old
+  // registration (classes of a DLL outlive it) and replaces it.
+  static const std::string name = [] {
+    char buf[64];
+    wsprintfA(buf, "WinuiWindow%p", static_cast<void*>(Module()));
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = LayerWindowProc;
     wc.hInstance = Module();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "WinuiWindow";
-    RegisterClassA(&wc);
-    return "WinuiWindow";
+    wc.lpszClassName = buf;
+    if (!RegisterClassA(&wc) && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+      UnregisterClassA(buf, Module());
+      RegisterClassA(&wc);
+    }
+    return std::string(buf);
   }();
-  return name;
+  return name.c_str();
 }
 
 Window::Window() = default;

@@ -132,5 +132,27 @@ TEST(FileDialog, FilterAndMultiSelectionBuffer) {
   EXPECT_EQ(FileDialog::FilterToNulls("A|*.a|B|*.b|"), std::string("A\0*.a\0B\0*.b\0\0", 13));
 }
 
+BOOL CALLBACK PressOkIn(HWND h, LPARAM) {
+  char cls[16] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
+  PostMessageA(h, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+// Presses OK in the first dialog of this thread once it is up (tried again until then).
+void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!EnumThreadWindows(GetCurrentThreadId(), PressOkIn, 0)) KillTimer(nullptr, id);
+}
+
+TEST(ColorChooser, StartsFromTheGivenColourWithCustomColours) {
+  ColorChooser c(RGB(0x80, 0x80, 0x80));
+  for (int i = 0; i < 16; ++i) c.custom[i] = RGB(i * 16, 0, 0);
+  SetTimer(nullptr, 0, 300, PressOk);
+  ASSERT_TRUE(c.DoModal());
+  EXPECT_EQ(c.color(), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(c.custom[15], RGB(240, 0, 0));
+}
+
 }  // namespace
 }  // namespace winui
