@@ -63,15 +63,23 @@ void Document::OnCloseDocument() {
   SetModified(false);
 }
 
-std::string Document::AskSavePath() {
-  std::string filter, ext;
-  if (template_) {
-    ext = template_->field(SingleDocTemplate::FilterExt);
-    filter = template_->field(SingleDocTemplate::FilterName) + "|*" + ext + "||";
-  }
-  FileDialog d(false, ext.empty() ? "" : ext.substr(ext[0] == '.' ? 1 : 0), title_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-               filter);
+namespace {
+std::string AskPath(bool open, const SingleDocTemplate* t, const std::string& name) {
+  std::string ext = t ? t->field(SingleDocTemplate::FilterExt) : std::string();
+  if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+  const DWORD flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+  FileDialog d(open, ext, name, flags, t ? t->Filter() : std::string());
   return d.DoModal() == IDOK ? d.PathName() : std::string();
+}
+}  // namespace
+
+std::string Document::AskSavePath() { return AskPath(false, template_, title_); }
+
+std::string SingleDocTemplate::AskOpenPath() { return AskPath(true, this, ""); }
+
+std::string SingleDocTemplate::Filter() const {
+  if (fields_[FilterName].empty()) return {};
+  return fields_[FilterName] + "|*" + fields_[FilterExt] + "||";
 }
 
 bool Document::SaveModified() {

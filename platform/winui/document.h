@@ -93,6 +93,11 @@ class SingleDocTemplate {
   std::string Caption() const;
   void UpdateCaption() const;
 
+  // The filter of the template's file type: "name|*ext||".
+  std::string Filter() const;
+  // The standard open prompt for the template's file type; empty = cancelled.
+  virtual std::string AskOpenPath();
+
   // New and open through the one document; false when it refuses.
   bool NewDocument();
   bool OpenDocument(const std::string& path);
