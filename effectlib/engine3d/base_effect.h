@@ -92,7 +92,4 @@ class BaseEffect : public IVideoEffect {
 // pixels.
 bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* destination);
 
-// Linear interpolation with smoothed edges, as every transition draws faces.
-int FaceInterpolation();
-
 }  // namespace effectlib
