@@ -1,7 +1,8 @@
 #include "effectlib/framework/memory_allocator.h"
 
 #include <cstdlib>
-#include <new>
+
+#include "platform/imaging/alloc.h"
 
 namespace effectlib {
 
@@ -33,7 +34,7 @@ bool MemoryAllocator::AllocateImage(ImageBuffer* image, int width, int height, i
   if (host_allocator_ != nullptr) {
     host_allocator_->AllocateImage(image, width, height, bytes_per_pixel, stride);
   } else if (bytes_per_pixel <= 4) {
-    image->pixels = AllocateAlignedImage(width, height, bytes_per_pixel, stride);
+    image->pixels = fxi::AllocImage(width, height, bytes_per_pixel, stride);
   }
   return image->pixels != nullptr;
 }
@@ -65,27 +66,8 @@ void FreeImageWith(void* pixels, MemoryAllocator* allocator) {
   if (allocator != nullptr && allocator->host_allocator() != nullptr) {
     allocator->host_allocator()->FreeImage(pixels);
   } else {
-    FreeAlignedImage(pixels);
+    fxi::FreeImage(pixels);
   }
-}
-
-namespace {
-constexpr size_t kRowAlign = 32;
-}
-
-uint8_t* AllocateAlignedImage(int width, int height, int channels, int* stride) {
-  if (width < 1 || height < 1 || channels < 1 || channels > 4 || stride == nullptr) return nullptr;
-  const int64_t row = (static_cast<int64_t>(width) * channels + kRowAlign - 1) / kRowAlign * kRowAlign;
-  const int64_t total = row * height;
-  if (row > INT32_MAX || total > INT32_MAX) return nullptr;
-  void* p = ::operator new(static_cast<size_t>(total), std::align_val_t(kRowAlign), std::nothrow);
-  if (p == nullptr) return nullptr;
-  *stride = static_cast<int>(row);
-  return static_cast<uint8_t*>(p);
-}
-
-void FreeAlignedImage(void* pixels) {
-  if (pixels != nullptr) ::operator delete(pixels, std::align_val_t(kRowAlign), std::nothrow);
 }
 
 }  // namespace effectlib

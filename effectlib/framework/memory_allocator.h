@@ -1,6 +1,6 @@
 // Per-frame allocator wrapper: the host's IVideoAllocator when the host offers
-// one, the heap and the aligned image allocation otherwise. Lives on the
-// stack of one Process call.
+// one, otherwise the heap and the imaging layer's aligned image allocation
+// (rows a multiple of 32 bytes). Lives on the stack of one Process call.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +38,5 @@ void FreeWith(void* memory, MemoryAllocator* allocator);
 bool AllocateImageWith(ImageBuffer* image, int width, int height, int bytes_per_pixel, int* stride,
                        MemoryAllocator* allocator);
 void FreeImageWith(void* pixels, MemoryAllocator* allocator);
-
-// The fallback aligned image allocation: rows of width * channels bytes
-// rounded up to a multiple of 32; null for sizes that do not fit in 2^31 bytes.
-uint8_t* AllocateAlignedImage(int width, int height, int channels, int* stride);
-void FreeAlignedImage(void* pixels);
 
 }  // namespace effectlib

@@ -9,6 +9,7 @@
 // no caller outside a library calls past the last listed operation.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,29 +63,19 @@ constexpr uint32_t kFlagFilter = 1;      // one input
 constexpr uint32_t kFlagTransition = 2;  // two inputs
 
 // The 8-byte value cell; its meaning follows the parameter kind. Bytes a kind
-// does not use are undefined.
-struct ParamValue {
+// does not use are undefined. The builders are usable in constant tables.
+union ParamValue {
+  uint32_t words[2];
   uint8_t bytes[8];
 
-  static ParamValue Point(float x, float y) {
-    ParamValue v{};
-    std::memcpy(v.bytes, &x, 4);
-    std::memcpy(v.bytes + 4, &y, 4);
-    return v;
+  static constexpr ParamValue Point(float x, float y) {
+    return ParamValue{{std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y)}};
   }
-  static ParamValue Menu(int32_t item) { return Word(static_cast<uint32_t>(item)); }
-  static ParamValue Slider(float value) {
-    ParamValue v{};
-    std::memcpy(v.bytes, &value, 4);
-    return v;
-  }
-  static ParamValue Colour(uint32_t bgr) { return Word(bgr); }
-  static ParamValue Check(bool on) { return Word(on ? 1u : 0u); }
-  static ParamValue Word(uint32_t w) {
-    ParamValue v{};
-    std::memcpy(v.bytes, &w, 4);
-    return v;
-  }
+  static constexpr ParamValue Menu(int32_t item) { return Word(static_cast<uint32_t>(item)); }
+  static constexpr ParamValue Slider(float value) { return Word(std::bit_cast<uint32_t>(value)); }
+  static constexpr ParamValue Colour(uint32_t bgr) { return Word(bgr); }
+  static constexpr ParamValue Check(bool on) { return Word(on ? 1u : 0u); }
+  static constexpr ParamValue Word(uint32_t w) { return ParamValue{{w, 0}}; }
 
   float x() const { return F(0); }
   float y() const { return F(4); }

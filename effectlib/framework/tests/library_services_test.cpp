@@ -50,3 +50,25 @@ TEST(LibraryServices, FolderCutsAtEitherSlashAndLongNamesAreCut) {
 
 }  // namespace
 }  // namespace effectlib
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace effectlib {
+namespace {
+
+TEST(LibraryServices, WindowsTakesTheModuleFolderFromTheSystem) {
+  LibraryServices& services = LibraryServices::Instance();
+  ASSERT_TRUE(services.Initialize(GetModuleHandleA(nullptr), nullptr, "Test.chm"));
+  char path[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+  const std::string folder = services.module_folder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '\\');
+  EXPECT_EQ(std::string(path).rfind(folder, 0), 0u);
+  EXPECT_EQ(services.HelpPath(), folder + "Test.chm");
+}
+
+}  // namespace
+}  // namespace effectlib
+#endif

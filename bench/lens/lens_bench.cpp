@@ -1,0 +1,53 @@
+// The ellipse lens through RenderLens on PAL and HD frames, at the default
+// lens size (half the frame width) and at the largest the page allows (7
+// frame widths, centred), filtered (antialiased) and nearest.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "lens/render_lens.h"
+
+namespace {
+
+using fx::lens::tLENSPARAMS;
+
+std::vector<uint8_t> Card(int w, int h) {
+  std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &v[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = 255;
+      p[1] = static_cast<uint8_t>(x);
+      p[2] = static_cast<uint8_t>(y);
+      p[3] = static_cast<uint8_t>(((x / 8) + (y / 8)) % 2 ? 220 : 30);
+    }
+  return v;
+}
+
+void EllipseLens(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  tLENSPARAMS block = fx::lens::DefaultLensParams();
+  block.sizeX = block.sizeY = state.range(2) ? 7.0 : 0.5;
+  const int mode = static_cast<int>(state.range(3));
+  std::vector<uint8_t> source = Card(w, h), output(source.size());
+  for (auto _ : state) {
+    fx::lens::RenderLens(mode, 1, block, output.data(), source.data(), w, h);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(EllipseLens)
+    ->ArgNames({"w", "h", "largest", "mode"})
+    ->Args({720, 576, 0, 1})
+    ->Args({720, 576, 1, 1})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({720, 576, 0, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,270 @@
+#include "lens/ellipse_lens.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+
+#include "lens/edge_coverage.h"
+#include "lens/highlight.h"
+#include "lens/outline_frame.h"
+
+namespace fx::lens {
+namespace {
+
+constexpr double kFramePi = 3.141592;
+
+// Add 0.5, then truncate toward zero.
+inline double RoundUp(double v) { return std::trunc(v + 0.5); }
+
+// Farthest a plotted point strays from the true ellipse, in doubled-grid
+// units; the walk keeps within about one unit, this is a wide margin.
+constexpr double kWalkSlack = 4;
+
+// True when no point within kWalkSlack of the ellipse lies in the doubled-grid
+// rectangle [lx, hx] x [ly, hy] (relative to the centre): the ellipse's box
+// misses it, or the rectangle lies deep inside the ellipse. The normalised
+// radius is a norm whose unit ball holds the disc of radius min(a, b), so a
+// point within slack of the curve has a radius of at least 1 - slack / min.
+bool MissesTarget(double a, double b, double c, double s, double lx, double hx, double ly, double hy) {
+  const double ex = std::sqrt(a * a * c * c + b * b * s * s) + kWalkSlack;
+  const double ey = std::sqrt(a * a * s * s + b * b * c * c) + kWalkSlack;
+  if (ex < lx || -ex > hx || ey < ly || -ey > hy) return true;
+  const double m = std::min(a, b);
+  if (m <= kWalkSlack) return false;
+  const double limit = (1 - kWalkSlack / m) * (1 - kWalkSlack / m);
+  const double xs[2] = {lx, hx}, ys[2] = {ly, hy};
+  for (double dx : xs)
+    for (double dy : ys) {
+      const double u = (dx * c + dy * s) / a, v = (dy * c - dx * s) / b;
+      if (!(u * u + v * v < limit)) return false;
+    }
+  return true;
+}
+
+template <class Plot>
+void TraceConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
+                const ConicTarget& t, bool cull, Plot&& plot) {
+  const double X0 = std::trunc(2 * centerX), Y0 = std::trunc(2 * centerY);
+  // A pixel plotted again at once would get the same value: skipped.
+  int lastX = INT_MIN, lastY = INT_MIN;
+  auto put = [&](double x, double y) {
+    const int px = static_cast<int>((X0 + x) * 0.5), py = static_cast<int>((Y0 + y) * 0.5);
+    if (px == lastX && py == lastY) return;
+    lastX = px;
+    lastY = py;
+    plot(px, py);
+  };
+  const double s = rotSin, c = rotCos;
+  const double A = c * c * b * b + s * s * a * a;
+  const double C = s * s * b * b + c * c * a * a;
+  const double H = (b * b - a * a) * s * c;
+  const double F = (c * c + s * s) * a * a * b * b;
+  const double D = A * C - H * H;
+  if (!(a > 0) || !(b > 0) || !(D > 0) || !(F > 0)) {
+    put(0, 0);
+    return;
+  }
+  if (cull) {
+    const double len = std::sqrt(c * c + s * s);
+    const double lx = 2.0 * (t.offsetX) - 2 - X0, hx = 2.0 * (t.offsetX + t.width) - X0;
+    const double ly = 2.0 * (t.offsetY) - 2 - Y0, hy = 2.0 * (t.offsetY + t.height) - Y0;
+    if (MissesTarget(a, b, c / len, s / len, lx, hx, ly, hy)) return;
+  }
+  // Quarter q runs in the frame x' = mx x, y' = my y, in which the conic has
+  // the cross term hq; it walks from the point of largest y' to that of
+  // largest x'.
+  constexpr int kMirror[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  for (int q = 0; q < 4; ++q) {
+    const int mx = kMirror[q][0], my = kMirror[q][1];
+    const double hq = (q % 2 == 0) ? H : -H;
+    const double p = H == 0 ? 0 : RoundUp(hq * std::sqrt(F / (A * D)));
+    const double qy = H == 0 ? b : RoundUp(std::sqrt(F * A / D));
+    const double d2 = RoundUp(std::sqrt((C - hq) * (C - hq) * F / ((A + C - 2 * hq) * D)));
+    const double e = RoundUp(hq * std::sqrt(F * C / D) / C);
+    // The residual E and its steps to (x + 1, y) and (x, y - 1), kept up to
+    // date by their first and second differences.
+    double x = -p, y = qy;
+    double E = F - (A * x * x + 2 * hq * x * y + C * y * y);
+    double stepX = -(A * (2 * x + 1) + 2 * hq * y);
+    double stepY = -(C * (1 - 2 * y) - 2 * hq * x);
+    auto moveX = [&] {
+      E += stepX;
+      stepX -= 2 * A;
+      stepY += 2 * hq;
+      x += 1;
+    };
+    auto moveY = [&] {
+      E += stepY;
+      stepY -= 2 * C;
+      stepX += 2 * hq;
+      y -= 1;
+    };
+    put(mx * x, my * y);
+    const long long steps1 = std::llabs(static_cast<long long>(-p - d2));
+    for (long long i = 0; i < steps1; ++i) {
+      const double e1 = E + stepX;  // straight: (x + 1, y)
+      bool diagonal = false;
+      if (e1 < 0) {
+        const double e2 = e1 + stepY + 2 * hq;  // diagonal: (x + 1, y - 1)
+        diagonal = e2 <= 0 || e1 + e2 < 0;
+      }
+      moveX();
+      if (diagonal) moveY();
+      put(mx * x, my * y);
+    }
+    const long long steps2 = std::llabs(static_cast<long long>(y + e));
+    for (long long i = 0; i < steps2; ++i) {
+      const double e1 = E + stepY;  // straight: (x, y - 1)
+      bool diagonal = false;
+      if (e1 > 0) {
+        const double e2 = e1 + stepX + 2 * hq;  // diagonal: (x + 1, y - 1)
+        diagonal = e2 >= 0 || e1 + e2 > 0;
+      }
+      moveY();
+      if (diagonal) moveX();
+      put(mx * x, my * y);
+    }
+  }
+}
+
+// Ellipse and Torus share everything but the ring range, the profile base
+// and the placing of the figures.
+class ConicShape : public OutlineShape {
+ public:
+  double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.0013; }
+  double RingStep() const override { return 1; }
+
+  void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
+                 double r) const override {
+    ConicTarget t;
+    t.plotCode = 250;
+    t.width = a.width;
+    t.height = a.height;
+    t.stride = a.stride;
+    t.pixels = a.output;
+    t.source = a.source;
+    RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
+                    f.outerRadius * f.turnCos, t);
+  }
+
+  bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override;
+
+ protected:
+  // Mask rings run down from 4R - 19 while r' >= 0 and r' > this.
+  virtual double MaskInnerRadius(const OutlineFrame&) const { return -1; }
+};
+
+inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const {
+  const double R = f.outerRadius;
+  // The box: n x n pixels (the lens's diameter) with its top-left pixel at
+  // (boxX, boxY), its pixel pairs starting at boxX. Only the pairs and rows
+  // the blend can change are kept: pairs whose left pixel lies in columns
+  // 0 .. width - 2, rows inside the frame. The mask then needs 4 subsample
+  // rows a pixel row and one byte a pair.
+  const long long n = static_cast<long long>(R + 1);
+  const long long m = static_cast<long long>(R) / 2;
+  const long long boxX = static_cast<long long>(a.centerX - m), boxY = static_cast<long long>(a.centerY - m);
+  const long long pairs = (n + 1) / 2;
+  const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
+  const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
+  const long long j0 = std::max(0LL, -boxY);
+  const long long j1 = std::min(n, a.height - boxY);
+  if (i0 >= i1 || j0 >= j1) return true;  // the blend would change nothing
+  const int rowBytes = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
+  try {
+    state.edgeMask.assign(static_cast<size_t>(rowBytes) * 4 * rows, 0);
+    state.edgeCoverage.assign(static_cast<size_t>(rowBytes) * rows, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+
+  ConicTarget t;
+  t.plotCode = -250;
+  t.width = rowBytes * 8;
+  t.height = rows * 4;
+  t.stride = rowBytes;
+  t.pixels = state.edgeMask.data();
+  t.offsetX = static_cast<int>(8 * i0);
+  t.offsetY = static_cast<int>(4 * j0);
+  // Mask centre in subsamples of the whole box.
+  const double maskX = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracX);
+  const double maskY = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracY);
+  const double inner = MaskInnerRadius(f);
+  const RefractArgs unused;
+  for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1)
+    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, t);
+
+  ReduceCoverageMask(state.coverageTable, rowBytes * 2, rows, rowBytes, state.edgeMask.data(),
+                     state.edgeCoverage.data());
+  BlendEdgeCoverage(static_cast<int>(boxX + 2 * i0), static_cast<int>(boxY + j0), a.width, a.height, rowBytes * 2,
+                    rows, rowBytes, a.stride, a.stride, a.output, state.sourceCopy.data(), state.edgeCoverage.data(),
+                    a.cutAlpha);
+  return true;
+}
+
+class EllipseShape final : public ConicShape {};
+
+class TorusShape final : public ConicShape {
+ public:
+  explicit TorusShape(const LensShapeArgs& a)
+      : innerRadius_((1 - a.ringWidth * 0.001) * a.width * a.scale * 0.0013) {}
+
+  double InnerRadius() const override { return innerRadius_; }
+
+  // 0 on the ring's middle line, close to 1 at its edges.
+  double ProfileBase(const OutlineFrame& f, double r) const override {
+    const double R = f.outerRadius, Ri = innerRadius_;
+    return 2 * std::fabs((Ri + R) / 2 - r) / ((R - Ri) + 1);
+  }
+
+  // Each figure twice, about the ring's middle line on both sides along the
+  // light direction.
+  void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a) const override {
+    const double R = f.outerRadius, Ri = innerRadius_;
+    const double phis[2] = {a.lightDirection, a.lightDirection + kFramePi};
+    for (double phi : phis)
+      PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
+                     a.lightDirection + kFramePi, a.centerX + std::cos(phi) * (Ri + R) * 0.25,
+                     a.centerY + std::sin(phi) * (Ri + R) * 0.25, R, R * a.highlightSize * 0.01, f.extentX,
+                     f.extentY, a.lightColor, f.figureKind, a.starAngle);
+    for (double phi : phis)
+      PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection,
+                     a.centerX + std::cos(phi) * (Ri + R) * 0.25, a.centerY + std::sin(phi) * (Ri + R) * 0.25,
+                     (R - Ri) * 0.5, (R - Ri) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
+                     f.figureKind, a.starAngle);
+  }
+
+ protected:
+  double MaskInnerRadius(const OutlineFrame&) const override { return (innerRadius_ + 1) * 4; }
+
+ private:
+  double innerRadius_;
+};
+
+}  // namespace
+
+void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                     double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t, bool cull) {
+  if (t.plotCode >= 0) {
+    TraceConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, cull, [&](int x, int y) {
+      RefractPixel(state, ring, x, y, t.width, t.height, t.stride, t.pixels, t.source);
+    });
+  } else {
+    TraceConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, cull, [&](int x, int y) {
+      MarkCoverageSample(x - t.offsetX, y - t.offsetY, t.pixels, t.stride, t.height);
+    });
+  }
+}
+
+void RenderEllipseLens(LensRenderState& state, const LensShapeArgs& args) {
+  RunOutlineFrame(state, args, EllipseShape());
+}
+
+void RenderTorusLens(LensRenderState& state, const LensShapeArgs& args) {
+  RunOutlineFrame(state, args, TorusShape(args));
+}
+
+}  // namespace fx::lens

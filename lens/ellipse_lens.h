@@ -1,0 +1,39 @@
+// Shape 0 (Ellipse) and shape 2 (Torus): concentric rotated ellipses traced on
+// the half-pixel grid by a midpoint tracer of the implicit conic.
+#pragma once
+
+#include <cstdint>
+
+#include "lens/lens_kernels.h"
+#include "lens/render_lens.h"
+
+namespace fx::lens {
+
+// Where RenderConicCore's plotted pixels go.
+struct ConicTarget {
+  // plotCode >= 0: RefractPixel into `pixels` (width x height, stride bytes a
+  // row) from `source`. plotCode < 0: MarkCoverageSample into the mask
+  // `pixels` with `stride` bytes a row and `height` rows; (offsetX, offsetY)
+  // is subtracted from every plotted subsample first.
+  int plotCode = 0;
+  int width = 0, height = 0, stride = 0;
+  uint8_t* pixels = nullptr;
+  const uint8_t* source = nullptr;
+  int offsetX = 0, offsetY = 0;
+};
+
+// Traces the ellipse about (centerX, centerY) (pixels, or subsamples for the
+// mask) with semi-axes radiusX along (rotCos, rotSin) and radiusY across it,
+// both in half units of the grid, rotSin and rotCos scaled by one positive
+// length. Works on the doubled grid: the plotted point (X, Y) goes to
+// (trunc(X / 2), trunc(Y / 2)). Zero radii plot the centre pixel alone.
+// With `cull`, an ellipse none of whose plotted points can reach the target
+// is skipped; the result is the same.
+void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                     double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& target,
+                     bool cull = true);
+
+void RenderEllipseLens(LensRenderState& state, const LensShapeArgs& args);
+void RenderTorusLens(LensRenderState& state, const LensShapeArgs& args);
+
+}  // namespace fx::lens

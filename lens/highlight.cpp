@@ -1,0 +1,138 @@
+#include "lens/highlight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "lens/lens_kernels.h"
+
+namespace fx::lens {
+namespace {
+
+inline int ClampByte(double v) {
+  const int i = static_cast<int>(v);
+  return i < 0 ? 0 : (i > 255 ? 255 : i);
+}
+
+// First index i >= 0 with origin + i inside [0, limit), and one past the last
+// index below `count` inside it (count compared as a real: i < count).
+void ClipRange(int origin, double count, int limit, int64_t& first, int64_t& end) {
+  first = origin < 0 ? -static_cast<int64_t>(origin) : 0;
+  const int64_t inBuffer = static_cast<int64_t>(limit) - origin;  // origin + i < limit
+  const double c = std::ceil(count);
+  end = c < static_cast<double>(inBuffer) ? static_cast<int64_t>(c) : inBuffer;
+}
+
+double FigureWeight(int kind, double u, double v, double ct, double st, double inv) {
+  switch (kind) {
+    case kHighlightHotSpot: {
+      const double q = std::pow(u * u + v * v, 0.2);
+      return q < 1 ? 1 - q : 0;
+    }
+    case kHighlightStar1:
+    case kHighlightStar2:
+    case kHighlightStar3: {
+      const double ur = u * ct - v * st, vr = u * st + v * ct;
+      const double a = ur > 0 ? ur - 1 : ur + 1;
+      const double b = vr > 0 ? vr - 1 : vr + 1;
+      const double d = a * a + b * b;
+      return d >= 1 ? (d - 1) * (d - 1) : 0;
+    }
+    default: {  // kHighlightWindow
+      constexpr double kMargin = 0.1f;  // held in single precision
+      constexpr int kPanes[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (const auto& p : kPanes) {
+        const double w = WindowPaneWeight(u, v, kMargin, p[0], p[1], inv);
+        if (w != 0) return w;
+      }
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
+                 int halfSize) {
+  if (halfSize <= 0) return;
+  const int x0 = std::max(0, pointX - halfSize), x1 = std::min(width, pointX + halfSize);
+  const int y0 = std::max(0, pointY - halfSize), y1 = std::min(height, pointY + halfSize);
+  const double alphaAmount = std::fabs(amount);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* p = buffer + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      p[0] = static_cast<uint8_t>(ClampByte(p[0] + alphaAmount));
+      for (int ch = 1; ch < 4; ++ch) p[ch] = static_cast<uint8_t>(ClampByte(p[ch] + amount));
+    }
+  }
+}
+
+void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double elevation, double strength,
+                    double direction, double originX, double originY, double radius, double size, double extentX,
+                    double extentY, uint32_t lightColor, int kind, double starAngle) {
+  if (!(size > 0) || kind < kHighlightHotSpot || kind > kHighlightWindow) return;
+  const double reach = std::cos(elevation) * radius;
+  const double x = originX + std::cos(direction) * reach * extentX;
+  const double y = originY + std::sin(direction) * reach * extentY;
+  double turn = 0;
+  switch (kind) {
+    case kHighlightStar1: turn = starAngle - direction; break;
+    case kHighlightStar2: turn = direction + starAngle; break;
+    case kHighlightStar3: turn = starAngle; break;
+    default: size *= 0.5; break;
+  }
+  DrawHighlight(size, lightColor, width, height, stride, buffer, x, y, turn, strength, kind);
+}
+
+void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
+                   double y, double turn, double strength, int kind) {
+  if (!(size > 0)) return;
+  const double inv = 1 / size;
+  const int cr = colour & 0xFF, cg = (colour >> 8) & 0xFF, cb = (colour >> 16) & 0xFF;
+  const double ct = std::cos(turn), st = std::sin(turn);
+  strength *= 0.01;
+  const double x0 = x - size, y0 = y - size;
+  const int cx0 = SaturatingTrunc(x0), cy0 = SaturatingTrunc(y0);
+  const double uStart = -1 - (x0 - cx0) * inv, vStart = -1 - (y0 - cy0) * inv;
+  // Only the part of the square inside the buffer is visited; the figure
+  // coordinates of a pixel do not depend on the clipping.
+  int64_t j0, j1, i0, i1;
+  ClipRange(cy0, 2 * size, height, j0, j1);
+  ClipRange(cx0, 2 * size, width, i0, i1);
+  for (int64_t j = j0; j < j1; ++j) {
+    const int64_t py = cy0 + j;
+    const double v = vStart + j * inv;
+    uint8_t* p = buffer + static_cast<size_t>(py) * stride + static_cast<size_t>(cx0 + i0) * 4;
+    for (int64_t i = i0; i < i1; ++i, p += 4) {
+      const double u = uStart + i * inv;
+      double w = FigureWeight(kind, u, v, ct, st, inv) * strength;
+      w = w < 0 ? 0 : (w > 1 ? 1 : w);
+      const int r = std::min(static_cast<int>(p[1] + cr * w), 255);
+      const int g = std::min(static_cast<int>(p[2] + cg * w), 255);
+      const int b = std::min(static_cast<int>(p[3] + cb * w), 255);
+      p[1] = static_cast<uint8_t>(r);
+      p[2] = static_cast<uint8_t>(g);
+      p[3] = static_cast<uint8_t>(b);
+      const int m = std::max({r, g, b});
+      if (m > p[0]) p[0] = static_cast<uint8_t>(m);
+    }
+  }
+}
+
+double WindowPaneWeight(double u, double v, double margin, int column, int row, double edge) {
+  const double xLow = column + margin - 1, xHigh = column - margin;
+  const double yLow = row + margin - 1, yHigh = row - margin;
+  if (u < xLow || u > xHigh || v < yLow || v > yHigh) return 0;
+  double value = 0.7f;  // held in single precision
+  if (u < xLow + edge)
+    value *= 1 - std::fabs(xLow + edge - u) / edge;
+  else if (u > xHigh - edge)
+    value *= 1 - std::fabs(u - (xHigh - edge)) / edge;
+  if (v < yLow + edge)
+    value *= 1 - std::fabs(yLow + edge - v) / edge;
+  else if (v > yHigh - edge)
+    value *= 1 - std::fabs(v - (yHigh - edge)) / edge;
+  return value;
+}
+
+}  // namespace fx::lens

@@ -1,0 +1,123 @@
+// Pixel kernels of the lens renderers and the render state they share.
+//
+// Work buffers hold 4 bytes a pixel in the byte order alpha, red, green, blue
+// (byte 0 alpha), rows top-down, `stride` bytes a row. Every double-to-int
+// conversion truncates toward zero; a rounded value gets 0.5 added first.
+// Channels are always computed in the order blue, red, green.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace fx::lens {
+
+enum LensRenderMode : int {
+  LensModeFiltered = 1,     // 4-tap samples and the edge-coverage pass
+  LensModeNearest = 0,      // nearest samples, no edge smoothing
+  LensModeSilhouette = -1,  // paint the glass colour itself (page preview)
+  LensModeTintOnly = -2,    // the source pixel at the same place plus the tint
+};
+
+constexpr int kChannelAlpha = 0, kChannelRed = 1, kChannelGreen = 2, kChannelBlue = 3;
+
+// One instance for the module (ModuleLensState), valid during one RenderLens
+// call and used only under its render lock; tests may make their own.
+struct LensRenderState {
+  int renderMode = LensModeFiltered;
+  bool supersample = true;
+  double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
+  std::vector<uint8_t> sourceCopy;          // untouched source of the running renderer
+  std::vector<uint8_t> edgeMask;            // 1 bit a subsample (edge_coverage.h)
+  std::vector<uint8_t> edgeCoverage;        // 4 bits a pixel
+  uint16_t coverageTable[256] = {};
+};
+LensRenderState& ModuleLensState();
+
+// Glass values of one ring: tint offsets and the magnification factors of
+// blue, red and green about the lens centre (pixels). A factor below 1
+// magnifies, above 1 shrinks.
+struct RefractArgs {
+  int addR = 0, addG = 0, addB = 0;
+  double kB = 1, kR = 1, kG = 1;
+  double originX = 0, originY = 0;
+};
+
+// Writes dst[dstOffset + channel] from a 4-tap weighted read of src around
+// (x, y); taps are clamped to the frame. Returns the base tap's byte offset.
+int SampleSource8(double x, double y, int channel, int width, int height, int stride, uint8_t* dst,
+                  const uint8_t* src, int dstOffset, int add);
+
+// Computes destination pixel (x, y) of dst from the displaced source; pixels
+// outside the frame are skipped. dst and src share width, height and stride.
+void RefractPixel(const LensRenderState& state, const RefractArgs& args, int x, int y, int width, int height,
+                  int stride, uint8_t* dst, const uint8_t* src);
+
+// The face kernel of the solid shapes: destination pixel (x, y) sampled for
+// source point (u, v), moved by a sub-pixel offset. The centre fraction is 0
+// whenever it runs.
+void RefractMeshPixel(const LensRenderState& state, const RefractArgs& args, double offsetX, double offsetY, int x,
+                      int y, int u, int v, int dstWidth, int dstHeight, int dstStride, uint8_t* dst, int srcWidth,
+                      int srcHeight, int srcStride, const uint8_t* src);
+
+// Walks the two-pixel-wide line from (x0, y0) to (x1, y1): the start pixel,
+// then each step the line pixel's neighbour across the line and the line
+// pixel, so that outlines drawn one pixel apart leave no holes.
+template <class Plot>
+void WalkTwoPixelLine(int x0, int y0, int x1, int y1, Plot&& plot) {
+  const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int sx = x1 - x0 >= 1 ? 1 : -1, sy = y1 - y0 >= 1 ? 1 : -1;
+  plot(x0, y0);
+  // The same walk for both orientations: `a` is the axis stepped every time.
+  auto walk = [&](int da, int db, int sa, int sb, int a, int b, auto&& put) {
+    if (da < 1) return;
+    int ba = b + sb, e = 0, f = 0, n;
+    for (int s = 0; s < da; ++s) {
+      a += sa;
+      f += 2 * db;
+      e += db;
+      if (f > 0 && e - da >= 0) {
+        b += sb;
+        ba += sb;
+        n = ba;
+        e -= da;
+        f -= 2 * da;
+      } else if (f > 0 && f - da > 0) {
+        n = b;
+        b += sb;
+        ba += sb;
+        e -= da;
+        f -= 2 * da;
+      } else if (f > 0) {
+        n = ba;
+      } else {
+        n = b - sb;
+      }
+      put(a, n);
+      put(a, b);
+    }
+  };
+  if (dx < dy)
+    walk(dy, dx, sy, sx, y0, x0, [&](int y, int x) { plot(x, y); });
+  else
+    walk(dx, dy, sx, sy, x0, y0, [&](int x, int y) { plot(x, y); });
+}
+
+// lineCode >= 0: every line pixel through RefractPixel; lineCode < 0: every
+// line pixel marked in the edge mask `dst` (width = its bytes a row, height =
+// its rows).
+void DrawRefractedLine(const LensRenderState& state, const RefractArgs& args, uint8_t* dst, const uint8_t* src,
+                       int width, int height, int stride, int x0, int y0, int x1, int y1, int lineCode);
+
+// Lens math helpers.
+// Round to nearest with halves toward zero: 2.5 -> 2, -2.5 -> -2, 2.6 -> 3.
+int LensRound(double v);
+// Direction from (x0, y0) to (x1, y1) in radians, in (0, 2 pi]; 0 for a zero
+// vector; a vector along +x gives 2 pi.
+double LensDirection(double x0, double y0, double x1, double y1);
+
+// Truncation toward zero that saturates at the int range (NaN -> INT_MIN),
+// for values read from outside.
+int SaturatingTrunc(double v);
+
+}  // namespace fx::lens

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lens/edge_coverage.h"
+
+namespace fx::lens {
+namespace {
+
+TEST(EdgeCoverage, TableCountsBothNibbles) {
+  uint16_t t[256];
+  BuildCoverageTable(t);
+  EXPECT_EQ(t[0x00], 0);
+  EXPECT_EQ(t[0x0F], 4);
+  EXPECT_EQ(t[0xF0], 4 * 256);
+  EXPECT_EQ(t[0x35], 2 * 256 + 2);
+  EXPECT_EQ(t[0xFF], 4 * 256 + 4);
+}
+
+TEST(EdgeCoverage, MarkStaysInsideTheMask) {
+  uint8_t mask[2 * 3] = {};
+  for (int x = -7; x <= -1; ++x) MarkCoverageSample(x, 0, mask, 2, 3);
+  MarkCoverageSample(16, 0, mask, 2, 3);  // x / 8 == row bytes
+  MarkCoverageSample(0, 3, mask, 2, 3);
+  MarkCoverageSample(0, -1, mask, 2, 3);
+  for (uint8_t b : mask) EXPECT_EQ(b, 0);
+  MarkCoverageSample(9, 2, mask, 2, 3);
+  MarkCoverageSample(15, 2, mask, 2, 3);
+  EXPECT_EQ(mask[5], 0x82);
+}
+
+TEST(EdgeCoverage, ReduceCountsSixteenSubsamplesAsFifteen) {
+  uint16_t t[256];
+  BuildCoverageTable(t);
+  // One pixel row of three pixels (two bytes a mask row): pixel 0 full,
+  // pixel 1 with 15 samples, pixel 2 with 5.
+  std::vector<uint8_t> mask(2 * 4, 0);
+  for (int r = 0; r < 4; ++r) mask[r * 2] = 0xFF;
+  mask[0] = 0x7F;
+  mask[1] = 0x0F;
+  mask[3] = 0x01;
+  std::vector<uint8_t> cov(2, 0xEE);
+  ReduceCoverageMask(t, 3, 1, 2, mask.data(), cov.data());
+  EXPECT_EQ(cov[0], 15 * 16 + 15);
+  EXPECT_EQ(cov[1], 0 * 16 + 5);
+  std::vector<uint8_t> cov1(2, 0xEE);
+  ReduceCoverageMask(t, 2, 1, 2, mask.data(), cov1.data());
+  EXPECT_EQ(cov1[1], 0xEE);  // beyond (pixelWidth + 1) / 2 bytes nothing is written
+}
+
+TEST(EdgeCoverage, BlendByCoverage) {
+  const int w = 5, h = 1;
+  std::vector<uint8_t> dst(w * 4), bg(w * 4);
+  for (int i = 0; i < w * 4; ++i) {
+    dst[i] = 200;
+    bg[i] = static_cast<uint8_t>(10 + i);
+  }
+  // Box of 6 pixels from x = 0: coverage 15, 0, 8, 15, then the pair (4, 5)
+  // whose left pixel is the last column.
+  const uint8_t cov[3] = {0x0F, 0xF8, 0x00};
+  auto plain = dst;
+  BlendEdgeCoverage(0, 0, w, h, 6, 1, 3, w * 4, w * 4, plain.data(), bg.data(), cov, false);
+  for (int ch = 0; ch < 4; ++ch) {
+    EXPECT_EQ(plain[ch], 200);
+    EXPECT_EQ(plain[4 + ch], bg[4 + ch]);
+    const double a = 8 * 17 / 255.0;
+    EXPECT_EQ(plain[8 + ch], static_cast<int>(bg[8 + ch] * (1 - a) + 200 * a));
+    EXPECT_EQ(plain[12 + ch], 200);
+    EXPECT_EQ(plain[16 + ch], 200);  // last column: not blended
+  }
+  auto cut = dst;
+  BlendEdgeCoverage(0, 0, w, h, 6, 1, 3, w * 4, w * 4, cut.data(), bg.data(), cov, true);
+  EXPECT_EQ(cut[4], 0);
+  EXPECT_EQ(cut[5], 200);
+  EXPECT_EQ(cut[8], 8 * 17);
+  EXPECT_EQ(cut[9], 200);
+  EXPECT_EQ(cut[0], 200);
+  // A box hanging over the left edge skips the pairs outside.
+  auto shifted = dst;
+  BlendEdgeCoverage(-2, 0, w, h, 6, 1, 3, w * 4, w * 4, shifted.data(), bg.data(), cov, false);
+  const double a = 8 * 17 / 255.0;
+  EXPECT_EQ(shifted[0], static_cast<int>(bg[0] * (1 - a) + 200 * a));  // pixel 0: coverage 8
+  EXPECT_EQ(shifted[4], 200);      // pixel 1: coverage 15
+  EXPECT_EQ(shifted[8], bg[8]);    // pixels 2 and 3: coverage 0
+  EXPECT_EQ(shifted[12], bg[12]);
+}
+
+}  // namespace
+}  // namespace fx::lens

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "lens/ellipse_lens.h"
+#include "lens/render_lens.h"
+#include "lens/tests/test_card.h"
+
+namespace fx::lens {
+namespace {
+
+// Pixels RenderConicCore plots, collected through a mask target.
+struct Plotted {
+  int w, h;
+  std::vector<uint8_t> mask;
+  Plotted(int w_, int h_) : w(w_), h(h_), mask(static_cast<size_t>(w_ / 8) * h_, 0) {}
+  ConicTarget Target() {
+    ConicTarget t;
+    t.plotCode = -1;
+    t.width = w;
+    t.height = h;
+    t.stride = w / 8;
+    t.pixels = mask.data();
+    return t;
+  }
+  std::set<std::pair<int, int>> Points() const {
+    std::set<std::pair<int, int>> s;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (mask[y * (w / 8) + x / 8] >> (x % 8) & 1) s.emplace(x, y);
+    return s;
+  }
+};
+
+std::set<std::pair<int, int>> Trace(double cx, double cy, double rx, double ry, double s, double c, bool cull = true,
+                                    int w = 64, int h = 64) {
+  Plotted p(w, h);
+  LensRenderState st;
+  RenderConicCore(st, RefractArgs{}, cx, cy, rx, ry, s, c, p.Target(), cull);
+  return p.Points();
+}
+
+TEST(RenderConicCore, CircleStartsExactlyRadiusYFromTheCentre) {
+  for (double ry : {8.0, 7.5, 20.0}) {
+    const auto pts = Trace(20, 20, ry, ry, 0, 10);
+    int top = 99, bottom = -1, left = 99, right = -1;
+    for (auto [x, y] : pts) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    EXPECT_EQ(bottom, static_cast<int>((40 + ry) * 0.5)) << ry;
+    EXPECT_EQ(top, static_cast<int>((40 - ry) * 0.5)) << ry;
+    if (ry == std::trunc(ry)) {
+      EXPECT_EQ(right - 20, 20 - left) << ry;  // symmetric
+    }
+  }
+}
+
+TEST(RenderConicCore, ZeroRadiusPlotsTheCentreAlone) {
+  const auto pts = Trace(12.7, 9.2, 0, 0, 0.3, 5);
+  EXPECT_EQ(pts, (std::set<std::pair<int, int>>{{12, 9}}));
+}
+
+TEST(RenderConicCore, TurnedEllipseFollowsItsLongAxis) {
+  auto extent = [](const std::set<std::pair<int, int>>& pts) {
+    int x0 = 99, x1 = -1, y0 = 99, y1 = -1;
+    for (auto [x, y] : pts) {
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+    return std::pair{x1 - x0, y1 - y0};
+  };
+  const double turn = 90 * 0.01745328888888889;
+  const auto flat = extent(Trace(32, 32, 40, 20, 0, 3));
+  const auto upright = extent(Trace(32, 32, 40, 20, 3 * std::sin(turn), 3 * std::cos(turn)));
+  EXPECT_GT(flat.first, flat.second);
+  EXPECT_GT(upright.second, upright.first);
+  EXPECT_NEAR(upright.second, 40, 1);
+  EXPECT_NEAR(upright.first, 20, 1);
+}
+
+TEST(RenderConicCore, SkippingEllipsesThatMissTheTargetChangesNothing) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> centre(-80, 110), radius(0, 160), angle(0, 6.3);
+  int drawn = 0, empty = 0;
+  for (int n = 0; n < 400; ++n) {
+    const double a = radius(rng), b = a * std::uniform_real_distribution<double>(0.33, 1)(rng);
+    const double t = angle(rng), len = std::uniform_real_distribution<double>(1, 50)(rng);
+    const double cx = centre(rng), cy = centre(rng);
+    const auto culled = Trace(cx, cy, a, b, len * std::sin(t), len * std::cos(t), true, 32, 24);
+    const auto full = Trace(cx, cy, a, b, len * std::sin(t), len * std::cos(t), false, 32, 24);
+    ASSERT_EQ(culled, full) << cx << " " << cy << " " << a << " " << b << " " << t;
+    (full.empty() ? empty : drawn)++;
+  }
+  EXPECT_GT(drawn, 50);
+  EXPECT_GT(empty, 50);
+}
+
+tLENSPARAMS Torus(double ringWidth) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.shapeId = kShapeTorus;
+  b.ringWidth = ringWidth;
+  return b;
+}
+
+TEST(TorusLens, NoRingWidthLeavesTheFrame) {
+  const int w = 48, h = 40;
+  for (int mode : {0, 1}) {
+    auto src = testing::TestCard(w, h);
+    const auto card = src;
+    std::vector<uint8_t> out(src.size(), 7);
+    RenderLens(mode, 1, Torus(0), out.data(), src.data(), w, h);
+    EXPECT_EQ(out, card) << mode;
+    EXPECT_EQ(src, card) << mode;
+  }
+}
+
+TEST(TorusLens, HoleShowsTheFrame) {
+  const int w = 80, h = 80;
+  auto src = testing::TestCard(w, h);
+  const auto card = src;
+  std::vector<uint8_t> torus(src.size()), ellipse(src.size());
+  tLENSPARAMS b = Torus(0.4);
+  b.shine = 0;  // no shading: the hole keeps the frame exactly
+  RenderLens(1, 1, b, torus.data(), src.data(), w, h);
+  b.shapeId = kShapeEllipse;
+  RenderLens(1, 1, b, ellipse.data(), src.data(), w, h);
+  const size_t centre = (40 * w + 40) * 4;
+  EXPECT_EQ(std::memcmp(&torus[centre], &card[centre], 4), 0);
+  EXPECT_NE(std::memcmp(&ellipse[centre], &card[centre], 4), 0);
+  // On the ring both are glass.
+  const size_t ring = (40 * w + 40 + 17) * 4;
+  EXPECT_NE(std::memcmp(&torus[ring], &card[ring], 4), 0);
+  // A full ring width leaves no hole.
+  std::vector<uint8_t> full(src.size());
+  RenderLens(1, 1, Torus(1), full.data(), src.data(), w, h);
+  EXPECT_NE(std::memcmp(&full[centre + 8], &card[centre + 8], 4), 0);
+}
+
+}  // namespace
+}  // namespace fx::lens

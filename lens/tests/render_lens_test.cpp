@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "lens/lens_frame.h"
+#include "lens/lens_kernels.h"
+#include "lens/render_lens.h"
+#include "lens/tests/test_card.h"
+
+namespace fx::lens {
+namespace {
+
+struct Render {
+  std::vector<uint8_t> source, output, card;
+};
+
+Render Draw(const tLENSPARAMS& b, int mode, int w, int h) {
+  Render r;
+  r.source = testing::TestCard(w, h);
+  r.card = r.source;
+  r.output.assign(r.source.size(), 0x5A);  // canary
+  RenderLens(mode, 1, b, r.output.data(), r.source.data(), w, h);
+  return r;
+}
+
+const uint8_t* Px(const std::vector<uint8_t>& v, int w, int x, int y) { return &v[(static_cast<size_t>(y) * w + x) * 4]; }
+
+TEST(RenderLens, IdsWithoutAShapeCopyTheSource) {
+  for (int id : {7, 9, 10, 12, 13, 14, 16, 19, 22, -1, 1000, std::numeric_limits<int>::min()}) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = id;
+    b.cutAlpha = 1;
+    const Render r = Draw(b, 1, 17, 9);
+    EXPECT_EQ(r.output, r.card) << id;
+    EXPECT_EQ(r.source, r.card) << id;
+  }
+}
+
+TEST(RenderLens, EllipseChangesTheLensAndNothingElse) {
+  const int w = 64, h = 48;
+  const Render r = Draw(DefaultLensParams(), 1, w, h);
+  EXPECT_EQ(r.source, r.card);  // given back unchanged
+  // Lens radius 16 pixels about (32, 24): corners keep the frame, the centre is glass.
+  for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 47}, {63, 47}, {5, 24}, {58, 24}})
+    EXPECT_EQ(std::memcmp(Px(r.output, w, x, y), Px(r.card, w, x, y), 4), 0) << x << "," << y;
+  EXPECT_NE(std::memcmp(Px(r.output, w, 32, 24), Px(r.card, w, 32, 24), 4), 0);
+  for (size_t i = 0; i < r.output.size(); i += 4) EXPECT_EQ(r.output[i], 255);
+
+  tLENSPARAMS cut = DefaultLensParams();
+  cut.cutAlpha = 1;
+  const Render c = Draw(cut, 1, w, h);
+  for (auto [x, y] : {std::pair{0, 0}, {63, 47}, {5, 24}, {58, 24}})
+    EXPECT_EQ(std::memcmp(Px(c.output, w, x, y), "\0\0\0\0", 4), 0) << x << "," << y;
+  EXPECT_EQ(Px(c.output, w, 32, 24)[0], 255);
+  EXPECT_EQ(c.source, c.card);
+}
+
+TEST(RenderLens, ModesOfTheDispatcher) {
+  EXPECT_EQ(RenderModeFor(0), LensModeNearest);
+  EXPECT_EQ(RenderModeFor(2), LensModeSilhouette);
+  EXPECT_EQ(RenderModeFor(3), LensModeTintOnly);
+  for (int m : {1, 4, 5, -1, 1 << 30}) EXPECT_EQ(RenderModeFor(m), LensModeFiltered);
+  const tLENSPARAMS b = DefaultLensParams();
+  const Render one = Draw(b, 1, 40, 30), five = Draw(b, 5, 40, 30), zero = Draw(b, 0, 40, 30);
+  EXPECT_EQ(one.output, five.output);
+  EXPECT_NE(one.output, zero.output);
+  // Nearest mode draws no rim smoothing: the pixel just outside the mask rim
+  // keeps the refracted glass there, the filtered mode blends it back.
+  int differing = 0;
+  for (size_t i = 0; i < one.output.size(); ++i) differing += one.output[i] != zero.output[i];
+  EXPECT_GT(differing, 0);
+}
+
+TEST(RenderLens, PreviewDrawsTheOutlineInTheGlassColour) {
+  const int w = 64, h = 48;
+  tLENSPARAMS b = DefaultLensParams();
+  b.glassColor = 0x00010101;
+  const Render r = Draw(b, 2, w, h);
+  EXPECT_EQ(r.source, r.card);
+  EXPECT_EQ(std::memcmp(Px(r.output, w, 32, 24), Px(r.card, w, 32, 24), 4), 0);  // inside: not drawn
+  int outline = 0, other = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = Px(r.output, w, x, y);
+      if (std::memcmp(p, Px(r.card, w, x, y), 4) == 0) continue;
+      (p[1] == 1 && p[2] == 1 && p[3] == 1 ? outline : other)++;
+      const double d = std::hypot(x - 32, y - 24);
+      EXPECT_GT(d, 14) << x << "," << y;
+      EXPECT_LT(d, 17.5) << x << "," << y;
+    }
+  EXPECT_GT(outline, 60);
+  EXPECT_EQ(other, 0);
+}
+
+TEST(RenderLens, WholeTurnsDrawAlike) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeY = 0.25;
+  auto at = [&](double rotation) {
+    b.rotation = rotation;
+    return Draw(b, 1, 48, 36).output;
+  };
+  EXPECT_EQ(at(720), at(0));
+  EXPECT_EQ(at(400), at(40));
+  EXPECT_NE(at(40), at(0));
+}
+
+TEST(RenderLens, TinyFramesAndLenses) {
+  for (int shape : {kShapeEllipse, kShapeTorus})
+    for (int mode : {0, 1, 2, 3}) {
+      tLENSPARAMS b = DefaultLensParams();
+      b.shapeId = shape;
+      const Render r = Draw(b, mode, 1, 1);
+      EXPECT_EQ(r.source, r.card);
+      if (mode != 2) {
+        EXPECT_EQ(r.output[0], 255);
+      }
+    }
+  // A lens below one pixel is one ring of radius 0: the centre pixel alone.
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeX = b.sizeY = 0.01;
+  b.shine = 0;
+  const int w = 50, h = 20;
+  const Render r = Draw(b, 0, w, h);
+  int changed = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(Px(r.output, w, x, y), Px(r.card, w, x, y), 4) != 0) {
+        ++changed;
+        EXPECT_EQ(x, 25);
+        EXPECT_EQ(y, 10);
+      }
+  EXPECT_EQ(changed, 1);
+}
+
+TEST(RenderLens, CorruptBlocksRenderSafely) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  std::vector<tLENSPARAMS> blocks;
+  tLENSPARAMS big = DefaultLensParams();
+  big.sizeX = big.sizeY = 7;
+  blocks.push_back(big);
+  big.centerX = -3;
+  big.centerY = 4;
+  blocks.push_back(big);
+  tLENSPARAMS odd = DefaultLensParams();
+  odd.sizeX = nan;
+  odd.centerY = inf;
+  odd.rotation = -inf;
+  odd.refraction = 1e308;
+  odd.vertexCount = -5;
+  odd.highlightMode = 260;
+  odd.lightColor = 0xFFFFFFFF;
+  odd.antialias = -7;
+  blocks.push_back(odd);
+  for (tLENSPARAMS b : blocks)
+    for (int id = -1; id <= 22; ++id) {
+      b.shapeId = id;
+      const Render r = Draw(b, b.antialias, 40, 30);
+      EXPECT_EQ(r.source, r.card) << id;
+    }
+  EXPECT_EQ(ModuleLensState().edgeMask.capacity(), 0u);
+  EXPECT_EQ(ModuleLensState().sourceCopy.capacity(), 0u);
+}
+
+TEST(RenderLens, ALensFarOutsideIsNotDrawn) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.centerX = -3;  // 3 widths left; R is 2 x 0.5 x width in half-pixels
+  const Render r = Draw(b, 1, 30, 20);
+  EXPECT_EQ(r.output, r.card);
+}
+
+TEST(ShapeArgs, FromTheBlock) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeX = 0.4;
+  b.sizeY = 0.5;
+  const LensShapeArgs a = MakeShapeArgs(b, 720, 576, nullptr, nullptr);
+  std::swap(b.sizeX, b.sizeY);
+  const LensShapeArgs c = MakeShapeArgs(b, 720, 576, nullptr, nullptr);
+  EXPECT_EQ(a.scale, c.scale);
+  EXPECT_DOUBLE_EQ(a.aspect, 300);
+  EXPECT_DOUBLE_EQ(c.aspect, -300);
+  EXPECT_EQ(a.centerX, 360);
+  EXPECT_EQ(a.centerY, 288);
+  EXPECT_EQ(a.stride, 720 * 4);
+  EXPECT_EQ(a.refraction, 10);
+  EXPECT_EQ(a.curvature, -10);
+  EXPECT_EQ(a.aberration, 30);
+  EXPECT_EQ(a.shine, 97.5);
+  EXPECT_EQ(a.ringWidth, 500);
+  EXPECT_DOUBLE_EQ(a.lightDirection, -35 * std::numbers::pi / 180);
+  EXPECT_EQ(a.petalCount, 2.5);
+  EXPECT_EQ(a.clamHinge, 600);
+  EXPECT_EQ(a.rotation, -0.0);
+  b.rotation = 30;
+  EXPECT_EQ(MakeShapeArgs(b, 8, 8, nullptr, nullptr).rotation, -30);
+  b.shapeId = kShapeDroplet;
+  b.dropletTip = 5.0;
+  EXPECT_EQ(MakeShapeArgs(b, 8, 8, nullptr, nullptr).rotation, 150);
+  EXPECT_EQ(MakeShapeArgs(b, 8, 8, nullptr, nullptr).dropletTip, 2000);
+  b.dropletTip = -5.0;
+  EXPECT_EQ(MakeShapeArgs(b, 8, 8, nullptr, nullptr).dropletTip, -2000);
+  b.shapeId = kShapeClam;
+  EXPECT_EQ(MakeShapeArgs(b, 8, 8, nullptr, nullptr).rotation, 30);
+}
+
+TEST(ShapeArgs, HighlightFigureKinds) {
+  const int want[17] = {0, 1, 2, 3, 4, 1, 2, 0, 0, 4, 4, 4, 4, 0, 1, 2, 3};
+  for (int m = 0; m <= 16; ++m) EXPECT_EQ(HighlightFigureKind(m), want[m]) << m;
+  for (int m : {-1, 17, 260}) EXPECT_EQ(HighlightFigureKind(m), -1) << m;
+}
+
+// The frame procedure on a plain surface of premultiplied samples (blue,
+// green, red, alpha in memory).
+TEST(LensFrame, SourceIsOpaqueAndWriteBackPremultiplies) {
+  const int w = 3, h = 2;
+  std::vector<uint8_t> surface(w * h * 4);
+  for (size_t i = 0; i < surface.size(); ++i) surface[i] = static_cast<uint8_t>(i * 9);
+  const auto before = surface;
+  tLENSPARAMS b = DefaultLensParams();
+  b.shapeId = 7;
+  ASSERT_EQ(RenderLensFrame(surface.data(), w * 4, w, h, b), S_OK);
+  for (size_t i = 0; i < surface.size(); i += 4) {
+    EXPECT_EQ(surface[i], before[i]);
+    EXPECT_EQ(surface[i + 1], before[i + 1]);
+    EXPECT_EQ(surface[i + 2], before[i + 2]);
+    EXPECT_EQ(surface[i + 3], 255);
+  }
+  const uint8_t edge[4] = {128, 200, 60, 255};  // alpha, red, green, blue
+  uint8_t out[4];
+  WriteLensOutput(edge, 1, 1, out, 4);
+  EXPECT_EQ(out[2], 100);  // 200 x 128 / 255, truncated
+  EXPECT_EQ(out[1], 30);
+  EXPECT_EQ(out[0], 128);
+  EXPECT_EQ(out[3], 128);
+}
+
+TEST(LensFrame, BottomUpSurfacesAndOneByOne) {
+  const int w = 40, h = 30;
+  std::vector<uint8_t> topDown(w * h * 4), bottomUp(w * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const uint8_t v = static_cast<uint8_t>(x * 5 + y * 3 + c * 50);
+        topDown[(y * w + x) * 4 + c] = v;
+        bottomUp[((h - 1 - y) * w + x) * 4 + c] = v;
+      }
+  const tLENSPARAMS b = DefaultLensParams();
+  ASSERT_EQ(RenderLensFrame(topDown.data(), w * 4, w, h, b), S_OK);
+  ASSERT_EQ(RenderLensFrame(bottomUp.data() + (h - 1) * w * 4, -w * 4, w, h, b), S_OK);
+  for (int y = 0; y < h; ++y)
+    EXPECT_EQ(std::memcmp(&topDown[y * w * 4], &bottomUp[(h - 1 - y) * w * 4], w * 4), 0) << y;
+  uint8_t one[4] = {10, 20, 30, 40};
+  EXPECT_EQ(RenderLensFrame(one, 4, 1, 1, b), S_OK);
+  EXPECT_EQ(one[3], 255);
+  StoreLastFrameSize(720, 576);
+  int lw, lh;
+  LoadLastFrameSize(lw, lh);
+  EXPECT_EQ(lw, 720);
+  EXPECT_EQ(lh, 576);
+}
+
+}  // namespace
+}  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+uint64_t Fnv1a(const std::vector<uint8_t>& v) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : v) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Both builds draw the same bytes: the committed hashes hold natively and in
+// the Windows build.
+TEST(RenderLens, SameBytesInEveryBuild) {
+  tLENSPARAMS b = DefaultLensParams();
+  b.sizeY = 0.35;
+  b.rotation = 25;
+  const uint64_t ellipse = Fnv1a(Draw(b, 1, 96, 72).output);
+  b.shapeId = kShapeTorus;
+  b.highlightMode = 9;
+  const uint64_t torus = Fnv1a(Draw(b, 1, 96, 72).output);
+  EXPECT_EQ(ellipse, 0x6e11dc45cb470e9bull);
+  EXPECT_EQ(torus, 0xda16b3afe3b865f7ull);
+}
+
+}  // namespace
+}  // namespace fx::lens

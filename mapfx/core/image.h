@@ -1,0 +1,96 @@
+// CFxImage: the raster every map-driven effect works on. One gray channel
+// (kind 1) or four interleaved channels, the fourth alpha (kind 2), with 8,
+// 16 or 32 bits a sample (depth codes 8, 16, 32; bit 31 set for signed).
+// Pixels either belong to the image (rows of samples x width x bytes rounded
+// up to 8 bytes, allocated when a header is first built) or are attached
+// from the caller with the caller's stride, which may span two frame rows
+// (a single field of an interlaced frame).
+//
+// An operation runs on a working image: it reads the bound source and writes
+// the bound destination (the image itself where none is bound), over the
+// working image's width and rows. It fails, keeping both bindings, when the
+// working image is not ready or a header cannot be built; on success it
+// drops the source binding and answers 1. The destination binding stays
+// until SetDest, Free, Create, Attach or CopyFormat.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/imaging/ipl.h"
+
+class CFxImage {
+ public:
+  enum Kind : int { Gray = 1, Color = 2 };
+
+  CFxImage();
+  virtual ~CFxImage();
+  CFxImage(const CFxImage&) = delete;
+  CFxImage& operator=(const CFxImage&) = delete;
+
+  int Create(int width, int height, int kind, int origin, int depth);
+  int Attach(int width, int height, void* pixels, int stride, int kind, int origin, int depth);
+  int CopyFormat(const CFxImage* other);
+  int Allocate();
+  void Free();
+
+  int SetSource(CFxImage* image);
+  int SetDest(CFxImage* image);
+  void ClearSource() { source_ = nullptr; }
+
+  bool IsEmpty() const { return !formatted_; }
+  // A formatless image with a bound source takes the source's format here.
+  bool IsReady();
+  int GetWidth() const { return width_; }
+  int GetKind() const { return kind_; }
+  int GetDepth() const { return depth_; }
+  int GetRows() const { return height_; }
+  uint8_t* GetFirstRow() const { return pixels_; }
+  int GetRowStep() const { return stride_; }
+  uint8_t* GetSourcePixels() const { return source_ ? source_->pixels_ : pixels_; }
+  uint8_t* GetDestPixels() const { return dest_ ? dest_->pixels_ : pixels_; }
+  int GetSourceRowStep() const { return source_ ? source_->stride_ : stride_; }
+  int GetDestRowStep() const { return dest_ ? dest_->stride_ : stride_; }
+  int GetScale() const { return scale_; }
+  int GetFieldNumber() const { return field_; }
+  int GetLevelMode() const { return levelMode_; }
+  bool IsAttached() const { return attached_ != 0; }
+
+  int SetDepth(int depth);
+  int SetLevelMode(int mode);
+  void SetScale(int factor, int field);
+
+  // 1 when `header` describes this image's pixels (allocating them first when needed).
+  int BuildIplHeader(IplImage* header);
+  int GetSourceHeader(IplImage* header);
+  int GetDestHeader(IplImage* header);
+  // A new image with a copy of the header's pixels (a field view stays a
+  // field view), or null; release it with iplDeallocate(clone, IPL_IMAGE_ALL).
+  static IplImage* CloneIplHeader(const IplImage* header);
+
+ protected:
+  // The calling convention's first steps: readiness, then both headers.
+  bool BeginOperation();
+  // The last step: drops the source binding and answers 1.
+  int EndOperation();
+  IplImage srcHeader_;
+  IplImage dstHeader_;
+
+ private:
+  void TakeFormat(const CFxImage& other);
+  int RowLength() const;  // 0 when the format is invalid or too large
+
+  CFxImage* source_ = nullptr;
+  CFxImage* dest_ = nullptr;
+  int formatted_ = 0;
+  uint8_t* pixels_ = nullptr;
+  int attached_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int stride_ = 0;
+  int kind_ = 0;
+  int scale_ = 0x10000;  // vertical factor, 16.16
+  int field_ = 0;
+  int origin_ = 0;
+  int depth_ = 0;
+  int levelMode_ = 0;
+};

@@ -1,0 +1,151 @@
+// iplColorToGray and the colour-space conversions (formulas in ipl.h).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/imaging/ipl.h"
+#include "platform/imaging/ipl_region.h"
+
+using fxi::Region;
+
+void iplColorToGray(IplImage* src, IplImage* dst) {
+  Region s, d;
+  if (!fxi::SameType(src, dst, s, d) || s.channels < 3 || d.channels != 1 || d.coi > 1 || s.coi) return;
+  if (s.type != fxi::Sample::U8 && s.type != fxi::Sample::U16) return;
+  const bool rgb = std::memcmp(src->channelSeq, "RGB", 3) == 0;
+  const uint32_t wr = 13938, wg = 46869, wb = 4729;
+  const uint32_t w0 = rgb ? wr : wb, w2 = rgb ? wb : wr;
+  fxi::DispatchSample16(s.type, [&](auto t) {
+    using T = decltype(t);
+    const int C = s.channels;
+    for (int y = 0; y < d.height; ++y) {
+      const T* in = s.Row<const T>(y);
+      T* out = d.Row<T>(y);
+      for (int x = 0; x < d.width; ++x)
+        out[x] = static_cast<T>((w0 * in[x * C] + wg * in[x * C + 1] + w2 * in[x * C + 2] + 32768u) >> 16);
+    }
+  });
+}
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+// Each conversion maps three values in 0..1 to three values in 0..1.
+using Convert = Rgb (*)(Rgb);
+
+double Hue(double r, double g, double b, double mx, double mn) {
+  double d = mx - mn;
+  if (d <= 0) return 0;
+  double h = mx == r ? (g - b) / d : mx == g ? 2 + (b - r) / d : 4 + (r - g) / d;
+  h /= 6;
+  return h < 0 ? h + 1 : h;
+}
+
+Rgb FromHue(double h, double mx, double mn) {
+  // Hexcone: position h (0..1) between the primaries at level mx over mn.
+  double hh = (h >= 1 ? 0 : h) * 6;
+  int i = static_cast<int>(hh);
+  double f = hh - i, up = mn + (mx - mn) * f, down = mx - (mx - mn) * f;
+  switch (i) {
+    case 0: return {mx, up, mn};
+    case 1: return {down, mx, mn};
+    case 2: return {mn, mx, up};
+    case 3: return {mn, down, mx};
+    case 4: return {up, mn, mx};
+    default: return {mx, mn, down};
+  }
+}
+
+Rgb ToHsv(Rgb c) {
+  double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  return {Hue(c.r, c.g, c.b, mx, mn), mx > 0 ? (mx - mn) / mx : 0, mx};
+}
+
+Rgb ToHls(Rgb c) {
+  double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+  double l = (mx + mn) / 2, d = mx - mn, s = 0;
+  if (d > 0) s = l <= 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
+  return {Hue(c.r, c.g, c.b, mx, mn), l, s};
+}
+
+Rgb FromHls(Rgb c) {
+  double h = c.r, l = c.g, s = c.b;
+  double mx = l <= 0.5 ? l * (1 + s) : l + s - l * s, mn = 2 * l - mx;
+  return FromHue(h, mx, mn);
+}
+
+double Luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+Rgb ToYuv(Rgb c) {
+  double y = Luma(c);
+  return {y, 0.492 * (c.b - y) + 0.5, 0.877 * (c.r - y) + 0.5};
+}
+
+Rgb FromYuv(Rgb c) {
+  double y = c.r, u = c.g - 0.5, v = c.b - 0.5;
+  return {y + 1.140 * v, y - 0.394 * u - 0.581 * v, y + 2.032 * u};
+}
+
+Rgb ToXyz(Rgb c) {
+  return {0.412453 * c.r + 0.357580 * c.g + 0.180423 * c.b, 0.212671 * c.r + 0.715160 * c.g + 0.072169 * c.b,
+          0.019334 * c.r + 0.119193 * c.g + 0.950227 * c.b};
+}
+
+Rgb FromXyz(Rgb c) {
+  return {3.240479 * c.r - 1.537150 * c.g - 0.498535 * c.b, -0.969256 * c.r + 1.875992 * c.g + 0.041556 * c.b,
+          0.055648 * c.r - 0.204043 * c.g + 1.057311 * c.b};
+}
+
+Rgb ToYCrCb(Rgb c) {
+  double y = Luma(c);
+  return {y, 0.713 * (c.r - y) + 0.5, 0.564 * (c.b - y) + 0.5};
+}
+
+Rgb FromYCrCb(Rgb c) {
+  double y = c.r, cr = c.g - 0.5, cb = c.b - 0.5;
+  return {y + 1.403 * cr, y - 0.714 * cr - 0.344 * cb, y + 1.773 * cb};
+}
+
+// 8u or 16u, three or four channels; the first three samples of a pixel are
+// converted, a fourth is left as it is. "Half" of the range is (M + 1) / 2 / M.
+void Run(IplImage* src, IplImage* dst, Convert f) {
+  Region s, d;
+  if (!fxi::SameType(src, dst, s, d) || s.channels < 3 || d.channels < 3 || s.coi || d.coi) return;
+  if (s.type != fxi::Sample::U8 && s.type != fxi::Sample::U16) return;
+  fxi::DispatchSample16(s.type, [&](auto t) {
+    using T = decltype(t);
+    const double M = std::numeric_limits<T>::max();
+    // Offsets of 0.5 land on the middle code (128 or 32768).
+    const double half = (M + 1) / 2 / M - 0.5;
+    auto out = [&](double v, bool centred) { return fxi::Saturate<T>(std::floor((v + (centred ? half : 0)) * M + 0.5)); };
+    const bool centred = f == ToYuv || f == ToYCrCb;
+    const bool uncentre = f == FromYuv || f == FromYCrCb;
+    for (int y = 0; y < d.height; ++y) {
+      const T* in = s.Row<const T>(y);
+      T* o = d.Row<T>(y);
+      for (int x = 0; x < d.width; ++x) {
+        const T* p = in + x * s.channels;
+        Rgb c{p[0] / M, p[1] / M, p[2] / M};
+        if (uncentre) c.g -= half, c.b -= half;
+        Rgb r = f(c);
+        T* q = o + x * d.channels;
+        q[0] = out(r.r, false), q[1] = out(r.g, centred), q[2] = out(r.b, centred);
+      }
+    }
+  });
+}
+
+}  // namespace
+
+void iplRGB2HSV(IplImage* src, IplImage* dst) { Run(src, dst, ToHsv); }
+void iplRGB2HLS(IplImage* src, IplImage* dst) { Run(src, dst, ToHls); }
+void iplHLS2RGB(IplImage* src, IplImage* dst) { Run(src, dst, FromHls); }
+void iplRGB2YUV(IplImage* src, IplImage* dst) { Run(src, dst, ToYuv); }
+void iplYUV2RGB(IplImage* src, IplImage* dst) { Run(src, dst, FromYuv); }
+void iplRGB2XYZ(IplImage* src, IplImage* dst) { Run(src, dst, ToXyz); }
+void iplXYZ2RGB(IplImage* src, IplImage* dst) { Run(src, dst, FromXyz); }
+void iplRGB2YCrCb(IplImage* src, IplImage* dst) { Run(src, dst, ToYCrCb); }
+void iplYCrCb2RGB(IplImage* src, IplImage* dst) { Run(src, dst, FromYCrCb); }

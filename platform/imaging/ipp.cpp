@@ -1,0 +1,259 @@
+// IPP-named functions over the library primitives.
+#include "platform/imaging/ipp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/imaging/box.h"
+#include "platform/imaging/geometry.h"
+#include "platform/imaging/lib.h"
+#include "platform/imaging/noise.h"
+
+namespace {
+
+IppStatus Check(const void* p, int step, IppiSize roi, int bpp) {
+  if (!p) return ippStsNullPtrErr;
+  if (roi.width < 1 || roi.height < 1) return ippStsSizeErr;
+  if (roi.height > 1 && std::llabs(int64_t{step}) < int64_t{roi.width} * bpp) return ippStsStepErr;
+  return ippStsNoErr;
+}
+
+IppStatus Check2(const void* a, int aStep, const void* b, int bStep, IppiSize roi, int bpp) {
+  IppStatus s = Check(a, aStep, roi, bpp);
+  return s != ippStsNoErr ? s : Check(b, bStep, roi, bpp);
+}
+
+fxi::Size S(IppiSize s) { return {s.width, s.height}; }
+
+template <class P>
+P* Row(P* base, int step, int y) {
+  return base + static_cast<ptrdiff_t>(step) * y;
+}
+
+IppStatus Box(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize mask, IppiPoint anchor,
+              int channels) {
+  IppStatus s = Check2(src, srcStep, dst, dstStep, roi, channels);
+  if (s != ippStsNoErr) return s;
+  if (mask.width < 1 || mask.height < 1) return ippStsMaskSizeErr;
+  if (anchor.x < 0 || anchor.x >= mask.width || anchor.y < 0 || anchor.y >= mask.height) return ippStsAnchorErr;
+  fxi::BoxJob j{fxi::Sample::U8, src, srcStep, dst, dstStep, roi.width, roi.height, channels, mask.width, mask.height,
+                anchor.x, anchor.y,
+                fxi::BoxBounds{-anchor.x, roi.width - 1 + mask.width - 1 - anchor.x, -anchor.y,
+                               roi.height - 1 + mask.height - 1 - anchor.y}};
+  return fxi::BoxMean(j) ? ippStsNoErr : ippStsMaskSizeErr;
+}
+
+int Mode(int interpolation) {
+  switch (interpolation & ~IPPI_SMOOTH_EDGE) {
+    case IPPI_INTER_NN: return fxi::kNearest;
+    case IPPI_INTER_LINEAR: return fxi::kLinear;
+    case IPPI_INTER_CUBIC: return fxi::kCubic;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+IppStatus ippStaticInit() { return ippStsNoErr; }
+
+Ipp8u* ippiMalloc_8u_C4(int w, int h, int* step) { return fxi::Malloc_8u(w, h, 4, step); }
+Ipp8u* ippiMalloc_8u_C1(int w, int h, int* step) { return fxi::Malloc_8u(w, h, 1, step); }
+void ippiFree(void* p) { fxi::Free(p); }
+
+IppStatus ippiSet_8u_C4R(const Ipp8u value[4], Ipp8u* dst, int dstStep, IppiSize roi) {
+  IppStatus s = Check(dst, dstStep, roi, 4);
+  if (s == ippStsNoErr && !value) s = ippStsNullPtrErr;
+  if (s == ippStsNoErr) fxi::Set_8u_C4R(value, dst, dstStep, S(roi));
+  return s;
+}
+
+IppStatus ippiCopy_8u_C4R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi) {
+  IppStatus s = Check2(src, srcStep, dst, dstStep, roi, 4);
+  if (s == ippStsNoErr) fxi::Copy_8u_C4R(src, srcStep, dst, dstStep, S(roi));
+  return s;
+}
+
+IppStatus ippiCopy_8u_C1R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi) {
+  IppStatus s = Check2(src, srcStep, dst, dstStep, roi, 1);
+  if (s == ippStsNoErr) fxi::Copy_8u_C1R(src, srcStep, dst, dstStep, S(roi));
+  return s;
+}
+
+IppStatus ippiCopy_8u_C4P4R(const Ipp8u* src, int srcStep, Ipp8u* const dst[4], int dstStep, IppiSize roi) {
+  if (!dst) return ippStsNullPtrErr;
+  if (IppStatus s = Check(src, srcStep, roi, 4); s != ippStsNoErr) return s;
+  for (int c = 0; c < 4; ++c)
+    if (IppStatus s = Check(dst[c], dstStep, roi, 1); s != ippStsNoErr) return s;
+  for (int y = 0; y < roi.height; ++y) {
+    const Ipp8u* in = Row(src, srcStep, y);
+    Ipp8u* p[4] = {Row(dst[0], dstStep, y), Row(dst[1], dstStep, y), Row(dst[2], dstStep, y), Row(dst[3], dstStep, y)};
+    for (int x = 0; x < roi.width; ++x)
+      for (int c = 0; c < 4; ++c) p[c][x] = in[4 * x + c];
+  }
+  return ippStsNoErr;
+}
+
+IppStatus ippiCopy_8u_P4C4R(const Ipp8u* const src[4], int srcStep, Ipp8u* dst, int dstStep, IppiSize roi) {
+  if (!src) return ippStsNullPtrErr;
+  for (int c = 0; c < 4; ++c)
+    if (IppStatus s = Check(src[c], srcStep, roi, 1); s != ippStsNoErr) return s;
+  if (IppStatus s = Check(dst, dstStep, roi, 4); s != ippStsNoErr) return s;
+  for (int y = 0; y < roi.height; ++y) {
+    const Ipp8u* p[4] = {Row(src[0], srcStep, y), Row(src[1], srcStep, y), Row(src[2], srcStep, y),
+                         Row(src[3], srcStep, y)};
+    Ipp8u* out = Row(dst, dstStep, y);
+    for (int x = 0; x < roi.width; ++x)
+      for (int c = 0; c < 4; ++c) out[4 * x + c] = p[c][x];
+  }
+  return ippStsNoErr;
+}
+
+IppStatus ippiCopyReplicateBorder_8u_C4R(const Ipp8u* src, int srcStep, IppiSize srcRoi, Ipp8u* dst, int dstStep,
+                                         IppiSize dstRoi, int top, int left) {
+  IppStatus s = Check(src, srcStep, srcRoi, 4);
+  if (s == ippStsNoErr) s = Check(dst, dstStep, dstRoi, 4);
+  if (s != ippStsNoErr) return s;
+  return fxi::CopyReplicateBorder_8u_C4R(src, srcStep, S(srcRoi), dst, dstStep, S(dstRoi), top, left) ? ippStsNoErr
+                                                                                                       : ippStsSizeErr;
+}
+
+IppStatus ippiCopyReplicateBorder_8u_C1R(const Ipp8u* src, int srcStep, IppiSize srcRoi, Ipp8u* dst, int dstStep,
+                                         IppiSize dstRoi, int top, int left) {
+  IppStatus s = Check(src, srcStep, srcRoi, 1);
+  if (s == ippStsNoErr) s = Check(dst, dstStep, dstRoi, 1);
+  if (s != ippStsNoErr) return s;
+  return fxi::CopyReplicateBorder_8u_C1R(src, srcStep, S(srcRoi), dst, dstStep, S(dstRoi), top, left) ? ippStsNoErr
+                                                                                                       : ippStsSizeErr;
+}
+
+IppStatus ippiFilterBox_8u_C4R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize mask,
+                               IppiPoint anchor) {
+  return Box(src, srcStep, dst, dstStep, roi, mask, anchor, 4);
+}
+
+IppStatus ippiFilterBox_8u_C1R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize mask,
+                               IppiPoint anchor) {
+  return Box(src, srcStep, dst, dstStep, roi, mask, anchor, 1);
+}
+
+IppStatus ippiGetRotateShift(double xc, double yc, double angle, double* xShift, double* yShift) {
+  if (!xShift || !yShift) return ippStsNullPtrErr;
+  const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  *xShift = xc - (xc * c + yc * s);
+  *yShift = yc - (-xc * s + yc * c);
+  return ippStsNoErr;
+}
+
+IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
+                            IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
+  if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
+  if (!dst) return ippStsNullPtrErr;
+  if (sr.x < 0 || sr.y < 0 || sr.width < 1 || sr.height < 1 || int64_t{sr.x} + sr.width > srcSize.width ||
+      int64_t{sr.y} + sr.height > srcSize.height || dr.x < 0 || dr.y < 0 || dr.width < 1 || dr.height < 1)
+    return ippStsSizeErr;
+  if (dr.height > 1 && std::llabs(int64_t{dstStep}) < (int64_t{dr.x} + dr.width) * 4) return ippStsStepErr;
+  const int mode = Mode(interpolation);
+  if (mode < 0) return ippStsInterpolationErr;
+  if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsSizeErr;
+  const bool smooth = (interpolation & IPPI_SMOOTH_EDGE) != 0;
+  const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + sr.x * 4;
+  const double hw = sr.width - 0.5, hh = sr.height - 0.5;
+  for (int Y = dr.y; Y < dr.y + dr.height; ++Y) {
+    Ipp8u* out = Row(dst, dstStep, Y);
+    for (int X = dr.x; X < dr.x + dr.width; ++X) {
+      const double px = X - xShift, py = Y - yShift;
+      const double u = px * c - py * s - sr.x, v = px * s + py * c - sr.y;
+      // Distance inside the span [−0.5, w − 0.5] along each axis.
+      const double dx = std::min(u + 0.5, hw - u), dy = std::min(v + 0.5, hh - v);
+      float cover = 1;
+      if (smooth) {
+        cover = static_cast<float>(std::clamp(dx + 0.5, 0.0, 1.0) * std::clamp(dy + 0.5, 0.0, 1.0));
+        if (cover <= 0) continue;
+      } else if (!(dx >= 0 && dy >= 0) || u >= hw || v >= hh) {
+        continue;
+      }
+      float p[4];
+      fxi::SamplePixel(origin, srcStep, sr.width, sr.height, u, v, mode, p);
+      for (int k = 0; k < 4; ++k) {
+        const float old = out[4 * X + k];
+        out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
+      }
+    }
+  }
+  return ippStsNoErr;
+}
+
+IppStatus ippiResize_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
+                            IppiSize dstRoi, double xf, double yf, int interpolation) {
+  if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
+  if (IppStatus s = Check(dst, dstStep, dstRoi, 4); s != ippStsNoErr) return s;
+  if (!(xf > 0) || !(yf > 0) || !std::isfinite(xf) || !std::isfinite(yf)) return ippStsResizeFactorErr;
+  const int mode = Mode(interpolation);
+  if (mode < 0) return ippStsInterpolationErr;
+  if (sr.x < 0 || sr.y < 0 || sr.width < 1 || sr.height < 1 || int64_t{sr.x} + sr.width > srcSize.width ||
+      int64_t{sr.y} + sr.height > srcSize.height)
+    return ippStsSizeErr;
+  // Written: the scaled source rectangle, cut to the destination region.
+  const double w = std::floor(sr.width * xf + 0.5), h = std::floor(sr.height * yf + 0.5);
+  const fxi::Size out{static_cast<int>(std::min<double>(dstRoi.width, w)), static_cast<int>(std::min<double>(dstRoi.height, h))};
+  if (out.width < 1 || out.height < 1) return ippStsNoErr;
+  fxi::Resize_8u_C4R(src, S(srcSize), srcStep, fxi::Rect{sr.x, sr.y, sr.width, sr.height}, dst, dstStep, out, xf, yf,
+                     mode);
+  return ippStsNoErr;
+}
+
+IppStatus ippiLUT_8u_C1R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, const int32_t* values,
+                         const int32_t* levels, int nLevels) {
+  if (IppStatus s = Check2(src, srcStep, dst, dstStep, roi, 1); s != ippStsNoErr) return s;
+  if (!values || !levels) return ippStsNullPtrErr;
+  if (nLevels < 2 || nLevels > 257) return ippStsLUTNofLevelsErr;
+  Ipp8u table[256];
+  for (int v = 0; v < 256; ++v) table[v] = static_cast<Ipp8u>(v);
+  for (int k = 0; k + 1 < nLevels; ++k) {
+    const Ipp8u value = static_cast<Ipp8u>(std::clamp(values[k], 0, 255));
+    for (int v = std::max(levels[k], 0); v < std::min(levels[k + 1], 256); ++v) table[v] = value;
+  }
+  for (int y = 0; y < roi.height; ++y) {
+    const Ipp8u* in = Row(src, srcStep, y);
+    Ipp8u* out = Row(dst, dstStep, y);
+    for (int x = 0; x < roi.width; ++x) out[x] = table[in[x]];
+  }
+  return ippStsNoErr;
+}
+
+IppStatus ippiAddRandGauss_Direct_8u_C4IR(Ipp8u* p, int step, IppiSize roi, Ipp8u mean, Ipp8u sd, unsigned int* seed) {
+  if (IppStatus s = Check(p, step, roi, 4); s != ippStsNoErr) return s;
+  if (!seed) return ippStsNullPtrErr;
+  fxi::Noise gen(*seed);
+  for (int y = 0; y < roi.height; ++y) {
+    Ipp8u* row = Row(p, step, y);
+    for (int i = 0; i < roi.width * 4; ++i) {
+      const double v = std::floor(row[i] + gen.Gaussian(mean, sd) + 0.5);
+      row[i] = static_cast<Ipp8u>(std::clamp(v, 0.0, 255.0));
+    }
+  }
+  *seed = gen.Next();
+  return ippStsNoErr;
+}
+
+IppStatus ippiMulC_8u_AC4IRSfs(const Ipp8u value[3], Ipp8u* p, int step, IppiSize roi, int scale) {
+  if (IppStatus s = Check(p, step, roi, 4); s != ippStsNoErr) return s;
+  if (!value) return ippStsNullPtrErr;
+  if (scale < 0 || scale > 31) return ippStsSizeErr;
+  for (int y = 0; y < roi.height; ++y) {
+    Ipp8u* row = Row(p, step, y);
+    for (int x = 0; x < roi.width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const uint64_t prod = uint64_t{row[4 * x + c]} * value[c];
+        uint64_t q = prod >> scale;
+        if (scale > 0) {
+          const uint64_t rem = prod & ((uint64_t{1} << scale) - 1), half = uint64_t{1} << (scale - 1);
+          q += rem > half || (rem == half && (q & 1));
+        }
+        row[4 * x + c] = static_cast<Ipp8u>(std::min<uint64_t>(q, 255));
+      }
+  }
+  return ippStsNoErr;
+}

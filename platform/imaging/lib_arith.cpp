@@ -1,0 +1,65 @@
+// Multiply by a constant with scale, saturating and halving add, alpha over.
+#include "platform/imaging/lib.h"
+#include "platform/imaging/lib_view.h"
+
+namespace fxi {
+
+bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, uint8_t value) {
+  if (channels < 1 || channels > 4 || !ViewOk(src, srcStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
+    return false;
+  const unsigned v = value;
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t* in = RowOf(src, srcStep, y);
+    uint8_t* out = RowOf(dst, dstStep, y);
+    for (int i = 0; i < roi.width * channels; ++i) {
+      const unsigned p = in[i] * v;
+      out[i] = static_cast<uint8_t>((p + (p >> 8) + 1) >> 8);
+    }
+  }
+  return true;
+}
+
+bool AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi,
+                 int channels, int scaleFactor) {
+  if (channels < 1 || channels > 4 || (scaleFactor != 0 && scaleFactor != 1) || !ViewOk(a, aStep, roi, channels) ||
+      !ViewOk(b, bStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
+    return false;
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t* p = RowOf(a, aStep, y);
+    const uint8_t* q = RowOf(b, bStep, y);
+    uint8_t* out = RowOf(dst, dstStep, y);
+    const int n = roi.width * channels;
+    if (scaleFactor == 0) {
+      for (int i = 0; i < n; ++i) {
+        const unsigned s = p[i] + q[i];
+        out[i] = static_cast<uint8_t>(s > 255 ? 255 : s);
+      }
+    } else {
+      // Half to even: an odd sum's half (x.5) goes to the even neighbour.
+      for (int i = 0; i < n; ++i) {
+        const unsigned s = p[i] + q[i];
+        out[i] = static_cast<uint8_t>((s >> 1) + ((s & 1) & ((s >> 1) & 1)));
+      }
+    }
+  }
+  return true;
+}
+
+bool AlphaOver_8u_AC4R(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi) {
+  if (!ViewOk(a, aStep, roi, 4) || !ViewOk(b, bStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t* p = RowOf(a, aStep, y);
+    const uint8_t* q = RowOf(b, bStep, y);
+    uint8_t* out = RowOf(dst, dstStep, y);
+    for (int x = 0; x < roi.width; ++x) {
+      const unsigned keep = 255u - p[4 * x + 3];
+      for (int c = 0; c < 4; ++c) {
+        const unsigned v = p[4 * x + c] + (q[4 * x + c] * keep + 127) / 255;
+        out[4 * x + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace fxi

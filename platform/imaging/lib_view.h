@@ -1,0 +1,25 @@
+// Internal: checks and row addressing of the library primitives' views.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+
+#include "platform/imaging/lib.h"
+
+namespace fxi {
+
+inline bool ViewOk(const void* p, int step, Size roi, int bytesPerPixel) {
+  if (!p || roi.width < 1 || roi.height < 1) return false;
+  const int64_t row = int64_t{roi.width} * bytesPerPixel;
+  return roi.height == 1 || std::llabs(int64_t{step}) >= row;
+}
+
+template <class P>
+inline P* RowOf(P* base, int step, int y) {
+  return reinterpret_cast<P*>(reinterpret_cast<std::conditional_t<std::is_const_v<P>, const uint8_t, uint8_t>*>(base) +
+                              static_cast<ptrdiff_t>(step) * y);
+}
+
+}  // namespace fxi

@@ -1,0 +1,42 @@
+// The layer's one noise generator (iplNoiseImage, ippiAddRandGauss_Direct).
+// State: a 32-bit Weyl counter started at the seed; each value is the
+// counter advanced by 0x9E3779B9 and passed through a 32-bit mixing hash
+// (xor-shift 16, × 0x21F0AAAD, xor-shift 15, × 0x735A2D97, xor-shift 15).
+// Same seed, same values; no state outside the object.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace fxi {
+
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : state_(seed) {}
+  uint32_t Next() {
+    uint32_t x = state_ += 0x9E3779B9u;
+    x ^= x >> 16;
+    x *= 0x21F0AAADu;
+    x ^= x >> 15;
+    x *= 0x735A2D97u;
+    x ^= x >> 15;
+    return x;
+  }
+  // Integer in [lo, hi] (either order) by scaling all 32 bits.
+  int64_t Uniform(int lo, int hi) {
+    if (hi < lo) std::swap(lo, hi);
+    uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo) + 1;
+    return lo + static_cast<int64_t>((uint64_t{Next()} * span) >> 32);
+  }
+  // Mean + sd × z, z from two values: sqrt(−2 ln u1) cos(2π u2), u1 in (0, 1].
+  double Gaussian(double mean, double sd) {
+    double u1 = (static_cast<double>(Next()) + 1.0) / 4294967296.0;
+    double u2 = static_cast<double>(Next()) / 4294967296.0;
+    return mean + sd * std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  }
+
+ private:
+  uint32_t state_;
+};
+
+}  // namespace fxi

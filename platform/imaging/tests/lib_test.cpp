@@ -1,0 +1,250 @@
+#include "platform/imaging/lib.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/imaging/ipp.h"
+
+namespace {
+
+std::vector<uint8_t> Random(size_t n, uint32_t seed) {
+  std::mt19937 g(seed);
+  std::vector<uint8_t> v(n);
+  for (auto& b : v) b = static_cast<uint8_t>(g());
+  return v;
+}
+
+}  // namespace
+
+TEST(LibCopy, ReplicateBorderInPlaceAndRefusals) {
+  // 5 × 4 gray, interior 3 × 2 at (1, 1) kept, margins repeat its edges.
+  std::vector<uint8_t> p = {0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(fxi::CopyReplicateBorder_8u_C1R(p.data() + 6, 5, {3, 2}, p.data(), 5, {5, 4}, 1, 1));
+  EXPECT_EQ(p, (std::vector<uint8_t>{1, 1, 2, 3, 3, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6, 4, 4, 5, 6, 6}));
+  std::vector<uint8_t> before = p;
+  EXPECT_FALSE(fxi::CopyReplicateBorder_8u_C1R(p.data(), 5, {3, 2}, p.data(), 5, {5, 4}, 3, 3));  // does not fit
+  EXPECT_FALSE(fxi::Copy_8u_C4R(p.data(), 4, p.data(), 8, {2, 2}));                              // short step
+  EXPECT_FALSE(fxi::Set_8u_C1R(7, nullptr, 5, {1, 1}));
+  EXPECT_EQ(p, before);
+  uint8_t px[8] = {};
+  ASSERT_TRUE(fxi::Set_8u_C4CR(9, px + 3, 4, {2, 1}));
+  EXPECT_EQ(px[3], 9);
+  EXPECT_EQ(px[7], 9);
+  EXPECT_EQ(px[2], 0);
+}
+
+TEST(LibColour, YuvFormulasAndFastMatchesReference) {
+  uint8_t px[8] = {255, 255, 255, 7, 255, 0, 0, 9};  // white, red (byte 0 = R)
+  uint8_t out[8] = {};
+  ASSERT_TRUE(fxi::RGBToYUV_8u_AC4R(px, 8, out, 8, {2, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 8), (std::vector<uint8_t>{255, 128, 128, 0, 76, 90, 255, 0}));
+  // Red: Y = 76.2, U = 0.492(0 − 76.2) + 128 = 90.5 − 0.01, V clamps.
+  uint8_t back[8] = {};
+  ASSERT_TRUE(fxi::YUVToRGB_8u_AC4R(out, 8, back, 8, {2, 1}));
+  EXPECT_EQ(back[0], 255);
+  EXPECT_EQ(back[1], 255);
+
+  const int w = 37, h = 5;
+  auto src = Random(w * 4 * h, 11);
+  std::vector<uint8_t> a(src.size(), 1), b(src.size(), 1);
+  ASSERT_TRUE(fxi::RGBToYUV_8u_AC4R(src.data(), w * 4, a.data(), w * 4, {w, h}));
+  ASSERT_TRUE(fxi::reference::RGBToYUV_8u_AC4R(src.data(), w * 4, b.data(), w * 4, {w, h}));
+  for (size_t i = 0; i < a.size(); i += 4) a[i + 3] = b[i + 3] = 0;
+  EXPECT_EQ(a, b);
+}
+
+TEST(LibColour, Ycbcr422AndHsv) {
+  uint8_t rgb[9] = {255, 255, 255, 0, 0, 0, 255, 0, 0};  // white, black, red (odd width)
+  uint8_t yc[8] = {};
+  ASSERT_TRUE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, 9, yc, 8, {3, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(yc, yc + 8), (std::vector<uint8_t>{235, 128, 16, 128, 81, 90, 81, 240}));
+  uint8_t back[9] = {};
+  ASSERT_TRUE(fxi::YCbCr422ToRGB_8u_C2C3R(yc, 8, back, 9, {3, 1}));
+  EXPECT_EQ(back[0], 255);
+  EXPECT_EQ(back[3], 0);
+  EXPECT_EQ(back[6], 254);  // 1.164 · 65 + 1.596 · 112 = 254.4
+  EXPECT_LE(back[7], 1);
+
+  // HSV: hue 255/6 × sector; ties go to blue, then green.
+  uint8_t c[12] = {255, 0, 0, 1, 0, 255, 0, 2, 255, 255, 255, 3};
+  uint8_t hsv[12] = {};
+  ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(c, 12, hsv, 12, {3, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(hsv, hsv + 12), (std::vector<uint8_t>{0, 255, 255, 0, 85, 255, 255, 0, 0, 0, 255, 0}));
+  // Round trip within 2 on saturated colours.
+  auto src = Random(64 * 4, 5);
+  std::vector<uint8_t> mid(src.size()), rt(src.size());
+  fxi::RGBToHSV_8u_AC4R(src.data(), 256, mid.data(), 256, {64, 1});
+  fxi::HSVToRGB_8u_AC4R(mid.data(), 256, rt.data(), 256, {64, 1});
+  for (int i = 0; i < 64; ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(src[4 * i + k], rt[4 * i + k], 3) << i;
+}
+
+TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
+  // Row filter 1 2 on 0 0 10 10 with anchor 1: dst(x) = 1·s(x+1) + 2·s(x), / 3 half up.
+  uint8_t row[6] = {0, 0, 10, 10, 10, 10};
+  uint8_t out[4] = {};
+  const int32_t k[2] = {1, 2};
+  ASSERT_TRUE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, k, 2, 1, 3));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{0, 3, 10, 10}));
+  EXPECT_FALSE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, k, 0, 0, 3));
+  EXPECT_FALSE(fxi::FilterColumn_8u(row, 6, out, 4, {4, 1}, 1, k, 2, 0, 0));
+
+  std::vector<uint8_t> img(9 * 9, 0);
+  img[4 * 9 + 4] = 250;
+  uint8_t lp = 0;
+  ASSERT_TRUE(fxi::FilterLowpass5x5_8u_C1R(img.data() + 4 * 9 + 4, 9, &lp, 1, {1, 1}));
+  EXPECT_EQ(lp, (250 + 13) / 25);
+
+  // Identity float kernel copies all four channels.
+  auto src = Random(7 * 7 * 4, 2);
+  std::vector<uint8_t> dst(5 * 5 * 4);
+  const float id[9] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+  ASSERT_TRUE(fxi::Filter32f_8u_C4R(src.data() + 7 * 4 + 4, 28, dst.data(), 20, {5, 5}, id, 3, 1));
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(dst[y * 20 + i], src[(y + 1) * 28 + 4 + i]);
+
+  // van Herk dilation against the plain window loop.
+  const int w = 29, h = 17;
+  auto im = Random(w * h * 4, 9);
+  for (auto m : {std::pair{1, 1}, std::pair{3, 3}, std::pair{7, 2}, std::pair{40, 25}}) {
+    std::vector<uint8_t> a(im.size()), b(im.size());
+    ASSERT_TRUE(fxi::Dilate_8u_C4R(im.data(), w * 4, a.data(), w * 4, {w, h}, m.first, m.second, m.first / 2, m.second / 3));
+    ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(im.data(), w * 4, b.data(), w * 4, {w, h}, m.first, m.second, m.first / 2,
+                                              m.second / 3));
+    EXPECT_EQ(a, b) << m.first << "x" << m.second;
+  }
+}
+
+TEST(LibArith, ScaleAddHalvingAndOver) {
+  uint8_t a[4] = {255, 128, 1, 0}, out[4];
+  ASSERT_TRUE(fxi::MulCScale_8u(a, 4, out, 4, {1, 1}, 4, 255));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{255, 128, 1, 0}));
+  ASSERT_TRUE(fxi::MulCScale_8u(a, 4, out, 4, {1, 1}, 4, 128));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{128, 64, 0, 0}));
+  uint8_t b[4] = {255, 1, 2, 3};
+  ASSERT_TRUE(fxi::AddScale_8u(a, 4, b, 4, out, 4, {1, 1}, 4, 0));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{255, 129, 3, 3}));
+  ASSERT_TRUE(fxi::AddScale_8u(a, 4, b, 4, out, 4, {1, 1}, 4, 1));  // 255, 64.5 → 64, 1.5 → 2, 1.5 → 2
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{255, 64, 2, 2}));
+  EXPECT_FALSE(fxi::AddScale_8u(a, 4, b, 4, out, 4, {1, 1}, 4, 2));
+  uint8_t fg[4] = {100, 0, 0, 128}, bg[4] = {200, 255, 10, 255};
+  ASSERT_TRUE(fxi::AlphaOver_8u_AC4R(fg, 4, bg, 4, out, 4, {1, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{200, 127, 5, 255}));
+}
+
+TEST(LibGeometry, ResizeIdentityUpscaleAndWarp) {
+  const int w = 6, h = 4;
+  auto src = Random(w * h * 4, 4);
+  for (int mode : {0, 1, 2, 7}) {
+    std::vector<uint8_t> dst(src.size());
+    ASSERT_TRUE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {0, 0, w, h}, dst.data(), w * 4, {w, h}, 1.0, 1.0, mode));
+    EXPECT_EQ(dst, src) << mode;
+  }
+  // 2 × linear of 0 | 100: samples at −0.25, 0.25, 0.75, 1.25 → 0, 25, 75, 100.
+  uint8_t two[8] = {0, 0, 0, 0, 100, 100, 100, 100}, up[16];
+  ASSERT_TRUE(fxi::Resize_8u_C4R(two, {2, 1}, 8, {0, 0, 2, 1}, up, 16, {4, 1}, 2.0, 1.0, 1));
+  EXPECT_EQ(up[0], 0);
+  EXPECT_EQ(up[4], 25);
+  EXPECT_EQ(up[8], 75);
+  EXPECT_EQ(up[12], 100);
+  // Constant images stay constant under cubic.
+  std::vector<uint8_t> flat(w * h * 4, 77), big(13 * 9 * 4);
+  ASSERT_TRUE(fxi::Resize_8u_C4R(flat.data(), {w, h}, w * 4, {0, 0, w, h}, big.data(), 13 * 4, {13, 9}, 13.0 / 6, 9.0 / 4, 2));
+  for (uint8_t v : big) ASSERT_EQ(v, 77);
+  EXPECT_FALSE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {0, 0, w + 1, h}, big.data(), 52, {13, 9}, 2, 2, 1));
+
+  // Warp by a shift of (1, 0): destination column 0 is outside and unwritten.
+  std::vector<uint8_t> d(src.size(), 5);
+  const double m[6] = {1, 0, 0, 1, 1, 0};
+  ASSERT_TRUE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, m));
+  EXPECT_EQ(d[0], 5);
+  EXPECT_EQ(d[4], src[0]);
+  const double singular[6] = {1, 1, 1, 1, 0, 0};
+  EXPECT_FALSE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, singular));
+}
+
+TEST(Ipp, StatusesAndExactResults) {
+  int step = 0;
+  Ipp8u* p = ippiMalloc_8u_C4(5, 3, &step);
+  ASSERT_NE(p, nullptr);
+  EXPECT_GE(step, 20);
+  const Ipp8u colour[4] = {1, 2, 3, 4};
+  EXPECT_EQ(ippiSet_8u_C4R(colour, p, step, {5, 3}), ippStsNoErr);
+  EXPECT_EQ(p[step * 2 + 19], 4);
+  EXPECT_EQ(ippiSet_8u_C4R(colour, p, step, {0, 3}), ippStsSizeErr);
+  EXPECT_EQ(ippiCopy_8u_C4R(p, 8, p, step, {5, 3}), ippStsStepErr);
+  EXPECT_EQ(ippStaticInit(), ippStsNoErr);
+
+  // MulC: 3 × 5 / 2 = 7.5 → 8; 5 × 5 / 2 = 12.5 → 12; alpha untouched.
+  Ipp8u px[4] = {3, 5, 255, 9};
+  const Ipp8u v[3] = {5, 5, 5};
+  EXPECT_EQ(ippiMulC_8u_AC4IRSfs(v, px, 4, {1, 1}, 1), ippStsNoErr);
+  EXPECT_EQ(std::vector<Ipp8u>(px, px + 4), (std::vector<Ipp8u>{8, 12, 255, 9}));
+
+  // LUT with levels: 0..99 → 10, 100..255 → 200.
+  Ipp8u g[3] = {0, 99, 255}, o[3];
+  const int32_t values[2] = {10, 200}, levels[3] = {0, 100, 256};
+  EXPECT_EQ(ippiLUT_8u_C1R(g, 3, o, 3, {3, 1}, values, levels, 3), ippStsNoErr);
+  EXPECT_EQ(std::vector<Ipp8u>(o, o + 3), (std::vector<Ipp8u>{10, 10, 200}));
+
+  // Planes round trip.
+  auto src = Random(5 * 3 * 4, 8);
+  std::vector<Ipp8u> planes(4 * 5 * 3), back(src.size());
+  Ipp8u* pl[4] = {&planes[0], &planes[15], &planes[30], &planes[45]};
+  EXPECT_EQ(ippiCopy_8u_C4P4R(src.data(), 20, pl, 5, {5, 3}), ippStsNoErr);
+  EXPECT_EQ(planes[15 + 5], src[5 * 4 + 1]);
+  EXPECT_EQ(ippiCopy_8u_P4C4R(pl, 5, back.data(), 20, {5, 3}), ippStsNoErr);
+  EXPECT_EQ(back, src);
+
+  // Same seed, same grain; the seed advances.
+  std::vector<Ipp8u> a(64 * 4, 128), b(64 * 4, 128);
+  unsigned s1 = 5, s2 = 5;
+  ippiAddRandGauss_Direct_8u_C4IR(a.data(), 256, {64, 1}, 128, 100, &s1);
+  ippiAddRandGauss_Direct_8u_C4IR(b.data(), 256, {64, 1}, 128, 100, &s2);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(s1, 5u);
+  ippiFree(p);
+}
+
+TEST(Ipp, RotateShiftsAndSmoothEdges) {
+  const int w = 4, h = 3;
+  auto src = Random(w * h * 4, 3);
+  std::vector<Ipp8u> dst(8 * 6 * 4, 50);
+  // Angle 0, integer shift: an exact copy at (2, 1); the rest keeps the fill.
+  EXPECT_EQ(ippiRotate_8u_C4R(src.data(), {w, h}, w * 4, {0, 0, w, h}, dst.data(), 32, {0, 0, 8, 6}, 0, 2, 1,
+                              IPPI_INTER_CUBIC),
+            ippStsNoErr);
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w * 4; ++i) ASSERT_EQ(dst[(y + 1) * 32 + 8 + i], src[y * 16 + i]);
+  EXPECT_EQ(dst[0], 50);
+  EXPECT_EQ(dst[(h + 1) * 32 + 8], 50);
+
+  double xs = 0, ys = 0;
+  ippiGetRotateShift(2, 1.5, 90, &xs, &ys);
+  // The centre stays where it was.
+  const double a = 3.14159265358979323846 / 2;
+  EXPECT_NEAR(2 * std::cos(a) + 1.5 * std::sin(a) + xs, 2, 1e-9);
+  EXPECT_NEAR(-2 * std::sin(a) + 1.5 * std::cos(a) + ys, 1.5, 1e-9);
+
+  // Half-pixel shift with smoothed edges: the edge column is half covered.
+  std::vector<Ipp8u> white(w * h * 4, 250), out(8 * 6 * 4, 0);
+  ippiRotate_8u_C4R(white.data(), {w, h}, w * 4, {0, 0, w, h}, out.data(), 32, {0, 0, 8, 6}, 0, 0.5, 0,
+                    IPPI_INTER_LINEAR | IPPI_SMOOTH_EDGE);
+  EXPECT_EQ(out[32 + 0], 125);
+  EXPECT_EQ(out[32 + 8], 250);
+  EXPECT_EQ(ippiRotate_8u_C4R(white.data(), {w, h}, w * 4, {0, 0, w, h}, out.data(), 32, {0, 0, 8, 6}, 0, 0, 0, 3),
+            ippStsInterpolationErr);
+
+  // Box 3 × 3 from a bordered copy equals the IPL blur's rounding: (sum + 4) / 9.
+  std::vector<Ipp8u> bordered(6 * 5 * 4);
+  EXPECT_EQ(ippiCopyReplicateBorder_8u_C4R(src.data(), 16, {w, h}, bordered.data(), 24, {6, 5}, 1, 1), ippStsNoErr);
+  std::vector<Ipp8u> box(w * h * 4);
+  EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data() + 24 + 4, 24, box.data(), 16, {w, h}, {3, 3}, {1, 1}), ippStsNoErr);
+  int sum = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) sum += bordered[(y + 1) * 24 + (x + 1) * 4];
+  EXPECT_EQ(box[1 * 16 + 4], (sum + 4) / 9);
+  EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
+}

@@ -1,0 +1,132 @@
+// fxhost's adapter for the effect libraries: lists the factory of a library,
+// renders one effect per frame in the protocol's calling order (describe,
+// then per frame CreateEffect, Process, Release).
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "testhost/adapter.h"
+#include "testhost/effectlib/effect_host.h"
+#include "testhost/effectlib/win/effect_library_module.h"
+
+namespace fxhost {
+namespace {
+
+using namespace fxhost::effectlib;
+using ::effectlib::IEffectLibrary;
+
+constexpr int kMaxEffects = 256;
+constexpr double kClipSeconds = 4.0;  // nominal clip: time = progress * 4 s at 25 frames a second
+constexpr double kRate = 25.0;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The index of EFFECT given as an index or a display name (any case).
+int FindEffect(IEffectLibrary* lib, const std::string& given, std::string& error) {
+  if (given.empty()) {
+    error = "name the effect (its index or name; fxhost list shows them)";
+    return -1;
+  }
+  const bool digits = std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
+  for (int i = 0; i < kMaxEffects; ++i) {
+    IVideoEffect* e = lib->CreateEffect(i);
+    if (e == nullptr) break;
+    const char* name = e->GetName();
+    const bool match = digits ? given == std::to_string(i) : (name != nullptr && Lower(name) == Lower(given));
+    e->Release();
+    if (match) return i;
+  }
+  error = "no effect " + given + " in this library";
+  return -1;
+}
+
+class EffectLibraryAdapter final : public Adapter {
+ public:
+  const char* Family() const override { return "effect library"; }
+  std::vector<std::string> Deliverables() const override {
+    return {"Kaboral", "Kelvoran", "Pictova", "Gaspeth", "Cinelka", "Mixolve"};
+  }
+
+  bool List(const std::string& path, std::vector<EffectEntry>& out, std::string& error) override {
+    EffectLibraryModule module;
+    if (!module.Load(path, error)) return false;
+    for (int i = 0; i < kMaxEffects; ++i) {
+      IVideoEffect* e = module.root()->CreateEffect(i);
+      if (e == nullptr) break;
+      const char* name = e->GetName();
+      out.push_back({name != nullptr ? name : "", std::to_string(i), (e->GetFlags() & ::effectlib::kFlagTransition) ? 2 : 1});
+      e->Release();
+    }
+    return true;
+  }
+
+  bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
+    if (!req.record_hex.empty() || !req.block_file.empty()) {
+      error = "effect libraries take --preset and --param, not a record or block";
+      return false;
+    }
+    EffectLibraryModule module;
+    if (!module.Load(path, error)) return false;
+    IEffectLibrary* lib = module.root();
+    const int index = FindEffect(lib, req.effect, error);
+    if (index < 0) return false;
+
+    // Describe the effect once, as the adapters do.
+    IVideoEffect* describer = lib->CreateEffect(index);
+    if (describer == nullptr) {
+      error = "the library gave no effect " + std::to_string(index);
+      return false;
+    }
+    const EffectDescription d = Describe(describer);
+    const bool transition = (describer->GetFlags() & ::effectlib::kFlagTransition) != 0;
+    describer->Release();
+
+    ParamTableHost host(d.params);
+    if (req.preset) {
+      if (*req.preset < 0 || *req.preset >= static_cast<int>(d.preset_names.size())) {
+        error = d.name + " has " + std::to_string(d.preset_names.size()) + " presets, not " + std::to_string(*req.preset);
+        return false;
+      }
+      host.Apply(d, *req.preset);
+    }
+    for (const auto& [i, text] : req.params) {
+      if (!host.SetFromText(i, text, error)) return false;
+    }
+
+    const int w = req.width, h = req.height;
+    std::vector<uint8_t> a = req.a.bgra, b = req.b.bgra;
+    if (a.size() != static_cast<size_t>(w) * h * 4 || b.size() != a.size()) {
+      error = "inputs do not have the frame size";
+      return false;
+    }
+    VideoFrame fa = MakeFrame(a.data(), w, h, w * 4);
+    VideoFrame fb = MakeFrame(b.data(), w, h, w * 4);
+    for (size_t k = 0; k < req.positions.size(); ++k) {
+      Picture out(w, h);
+      VideoFrame fo = MakeFrame(out.bgra.data(), w, h, w * 4);
+      const double p = req.positions[k];
+      const FrameInfo info = MakeFrameInfo(p, p * kClipSeconds, kRate);
+      IVideoEffect* e = lib->CreateEffect(index);
+      if (e == nullptr) {
+        error = "the library gave no effect " + std::to_string(index);
+        return false;
+      }
+      const bool ok = e->Process(&host, &fa, transition ? &fb : nullptr, &fo, &info);
+      e->Release();
+      if (!ok) {
+        error = d.name + " did not render frame " + std::to_string(k + 1);
+        return false;
+      }
+      sink(static_cast<int>(k), out);
+    }
+    return true;
+  }
+};
+
+FXHOST_ADAPTER(EffectLibraryAdapter);
+
+}  // namespace
+}  // namespace fxhost

@@ -1,0 +1,131 @@
+// Vedazaz.dll under Wine: loaded by path through the host side, its exports
+// by their plain names, the test effect driven through the DLL's ProcessFrame.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapfx/core/app.h"
+#include "mapfx/core/registry.h"
+#include "mapfx/core/tests/test_effect.h"
+#include "mapfx/core/win/startup.h"
+#include "platform/base/le.h"
+#include "testhost/mapfx/mapfx_module.h"
+
+namespace fxhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BesideTest(const char* file) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return (fs::path(path).parent_path() / file).string();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+TEST(VedazazDll, LoadsByPathWithUndecoratedExports) {
+  MapFxModule m;
+  std::string error;
+  ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
+  EXPECT_EQ(GetProcAddress(m.handle(), "_OpenEffect"), nullptr);
+  EXPECT_EQ(m.Exports().OpenEffect(0), nullptr);  // no effect class is built yet
+  EXPECT_EQ(m.Exports().OpenEffect(13), nullptr);
+  uint8_t buf[64] = {};
+  EXPECT_EQ(m.Exports().GetDefaultData(buf, 0), 0);
+  EXPECT_EQ(m.Exports().OpenExtDialog(nullptr, 0, 0), nullptr);
+  EXPECT_EQ(m.Exports().GetData(nullptr, buf), 0);
+  EXPECT_EQ(m.Exports().DoExtDialog(nullptr, nullptr, 0), 0);
+}
+
+TEST(VedazazDll, ProcessFrameDrivesTheTestEffect) {
+  MapFxModule m;
+  std::string error;
+  ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
+  MapFxHost host(m.Exports());
+  std::vector<Picture> a, b;
+  for (int f = 0; f < 4; ++f) {
+    Picture pa(16, 8), pb(16, 8);
+    std::fill(pa.bgra.begin(), pa.bgra.end(), static_cast<uint8_t>(40 * f + 20));
+    a.push_back(pa);
+    b.push_back(pb);
+  }
+  ASSERT_TRUE(host.SetClip(a, b, error)) << error;
+  CFxTestEffect e;
+  e.lookBack = true;
+  std::vector<uint8_t> block(kFxParamBlockMax);
+  block.resize(static_cast<size_t>(e.SaveParamBlock(block.data(), nullptr, 0)));
+  ASSERT_TRUE(host.SetBlock(block, error));
+  host.Attach(&e, 0);
+  Picture out;
+  ASSERT_TRUE(host.Render(3, 4, out, error)) << error;
+  EXPECT_EQ(host.Requests(), std::vector<int>{2});  // through the record's callback
+  EXPECT_EQ(out.bgra[0], 100);                      // source A of frame 2
+  EXPECT_EQ(e.GetFrameCount(), 4);
+  ASSERT_EQ(e.renderedModes.size(), 1u);
+  EXPECT_EQ(e.renderedModes[0], 3);
+
+  // The record as the plug-in reads it, byte by byte.
+  const uint8_t* r = reinterpret_cast<const uint8_t*>(&host.Record());
+  EXPECT_EQ(fx::le::I32(r + 8), 4);
+  EXPECT_EQ(fx::le::I32(r + 12), 3);
+  EXPECT_EQ(fx::le::I32(r + 44), 16);
+  EXPECT_EQ(fx::le::I32(r + 48), 8);
+  EXPECT_EQ(fx::le::I32(r + 60), 16);
+  EXPECT_EQ(fx::le::F64(r + 80), 1.0);
+  EXPECT_EQ(fx::le::U32(r + 104), reinterpret_cast<uintptr_t>(host.Block().data()));
+  EXPECT_EQ(fx::le::U32(r + 112), reinterpret_cast<uintptr_t>(&host));
+
+  // Field mode: an effect that renders the other field gets field 2.
+  host.fieldFlags = 1;
+  e.fieldOptions = 6;
+  ASSERT_TRUE(host.Render(1, 4, out, error));
+  EXPECT_EQ(e.renderedModes.back(), 2);
+}
+
+TEST(VedazazDll, ProgramFolderAndWorkerCount) {
+  fs::path root = fs::temp_directory_path() / "vedazaz_startup";
+  fs::remove_all(root);
+  fs::create_directories(root / "Prog" / "Plugins");
+  fs::path copy = root / "Prog" / "Plugins" / "Vedazaz.dll";
+  fs::copy_file(BesideTest("Vedazaz.dll"), copy);
+  {
+    MapFxModule m;
+    std::string error;
+    ASSERT_TRUE(m.Load(copy.string(), error)) << error;
+    FxStartUp(m.handle());
+    EXPECT_EQ(FxProgramFolder, Lower((root / "Prog").string()));
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    EXPECT_EQ(FxWorkerCount.load(), FxClampWorkerCount(static_cast<long>(info.dwNumberOfProcessors)));
+  }
+  // Too short a path for the second cut: the "Location" value decides, as stored.
+  fs::create_directories("C:\\vz");
+  fs::copy_file(BesideTest("Vedazaz.dll"), "C:\\vz\\Vedazaz.dll", fs::copy_options::overwrite_existing);
+  std::string location = (root / "Prog").string();
+  ASSERT_TRUE(RegWriteString(kFxAppKey, "Location", location.c_str()));
+  {
+    MapFxModule m;
+    std::string error;
+    ASSERT_TRUE(m.Load("C:\\vz\\Vedazaz.dll", error)) << error;
+    FxStartUp(m.handle());
+    EXPECT_EQ(FxProgramFolder, location);
+  }
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kFxAppKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    RegDeleteValueA(key, "Location");
+    RegCloseKey(key);
+  }
+  fs::remove_all("C:\\vz");
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace fxhost
