@@ -67,13 +67,15 @@ Matrix4 D3DChessBoard::WorldTransform(double t, int n, const Vec3& start, const 
   const double turned_x = 1 - tilt_x;
   const double sigma = turned_x < 0.5 ? -1 : 1;
   const double roll = rotate ? 2 * sigma * kPi * s : sigma * q;
-  return Matrix4::Translation(start.Scale(-1))
-      .Then(Matrix4::Translation(start.Subtract(end).Scale(s)))
-      .Then(Matrix4::Translation(0, 0, -7.5 * depth * n * u))
-      .Then(Matrix4::RotationY((2 * turned_x - 1) * q))
-      .Then(Matrix4::RotationX((2 * tilt_y - 1) * q))
+  // The factors in the order they act: the board back about its own centre,
+  // roll, tilt, pull back, slide toward the end cell, start cell to the origin.
+  return Matrix4::Translation(start)
       .Then(Matrix4::RotationZ(roll))
-      .Then(Matrix4::Translation(start));
+      .Then(Matrix4::RotationX((2 * tilt_y - 1) * q))
+      .Then(Matrix4::RotationY((2 * turned_x - 1) * q))
+      .Then(Matrix4::Translation(0, 0, -7.5 * depth * n * u))
+      .Then(Matrix4::Translation(start.Subtract(end).Scale(s)))
+      .Then(Matrix4::Translation(start.Scale(-1)));
 }
 
 bool D3DChessBoard::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,

@@ -28,7 +28,10 @@ class D3DChessBoard final : public BaseEffect {
   // The board's faces, the cell (c, r) at x -n + 2c .. -n + 2c + 2 and y
   // n - 2r .. n - 2r - 2, showing `second` when c + r is even.
   static QuadMesh Board(int n, const ImageBuffer* first, const ImageBuffer* second);
-  // The world transform at progress t for the cells' centres.
+  // The world transform at progress t for the cells' centres: the board,
+  // moved so that the start cell is at the origin, is moved back by the start
+  // centre, rolled, tilted, pulled back, slid by s (start - end) and moved by
+  // -start, in that order (s the eased progress).
   static Matrix4 WorldTransform(double t, int n, const Vec3& start, const Vec3& end, double tilt_x, double tilt_y,
                                 double depth, bool rotate);
 };

@@ -138,6 +138,11 @@ TEST(ChessBoard, TransparentBackgroundClearsEveryByte) {
   Frames f(40, 30);
   ASSERT_TRUE(f.Render(effect, host, 0.5));
   EXPECT_EQ(f.out.At(0, 0), 0u);
+  // The tilted, pulled-back board stays in view.
+  int drawn = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) drawn += f.out.At(x, y) != 0;
+  EXPECT_GT(drawn, 40 * 30 / 20);
 }
 
 }  // namespace
