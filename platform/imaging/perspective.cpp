@@ -121,9 +121,9 @@ inline int Coverage256(const Plan& p, double x, double y) {
 
 inline void MapToSource(const Plan& p, double x, double y, double& u, double& v) {
   const double(&m)[3][3] = p.inverse;
-  const double w = m[2][0] * x + (m[2][1] * y + m[2][2]);
-  u = (m[0][0] * x + (m[0][1] * y + m[0][2])) / w;
-  v = (m[1][0] * x + (m[1][1] * y + m[1][2])) / w;
+  const double r = 1 / (m[2][0] * x + (m[2][1] * y + m[2][2]));
+  u = (m[0][0] * x + (m[0][1] * y + m[0][2])) * r;
+  v = (m[1][0] * x + (m[1][1] * y + m[1][2])) * r;
   // Clamp to the pixel centres; NaN falls to 0.
   u = u > 0 ? std::min(u, double(p.src_width - 1)) : 0.0;
   v = v > 0 ? std::min(v, double(p.src_height - 1)) : 0.0;
@@ -225,32 +225,60 @@ inline void DrawPixel(const Plan& p, int mode, bool smooth, const Source& s, uin
   Put(d, texel, coverage);
 }
 
+// A pixel known to lie well inside the quadrilateral: full coverage.
+inline void DrawInteriorPixel(const Plan& p, int mode, const Source& s, uint8_t* d, int x, int y) {
+  double u, v;
+  MapToSource(p, x, y, u, v);
+  Sample(mode, s, u, v, d);
+}
+
+// The x range of row y where every edge distance is at least `reach`:
+// widened by a pixel when `widen` (so that rounding never drops a pixel the
+// per-pixel rule would draw), narrowed by one otherwise (so that every pixel
+// in it passes that rule for certain). False when empty.
+bool RowSpan(const Plan& p, double y, double reach, bool widen, int width, int& first, int& last) {
+  double lo = 0, hi = width - 1;
+  for (const auto& e : p.edges) {
+    const double rest = e[1] * y + e[2] - reach;  // a x + rest >= 0
+    if (std::fabs(e[0]) < 1e-12) {
+      if (widen ? rest < -1 : rest < 1) return false;
+      continue;
+    }
+    const double bound = -rest / e[0];
+    if (e[0] > 0)
+      lo = std::max(lo, widen ? std::floor(bound) - 1 : std::ceil(bound) + 1);
+    else
+      hi = std::min(hi, widen ? std::ceil(bound) + 1 : std::floor(bound) - 1);
+  }
+  if (!(lo <= hi)) return false;
+  first = static_cast<int>(lo);
+  last = static_cast<int>(hi);
+  return true;
+}
+
 template <int kMode, bool kSmooth>
 void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
-  // Rows and spans come from the edge inequalities, widened by a pixel so
-  // that rounding never drops a pixel the per-pixel rule would draw.
   const double reach = kSmooth ? 0.5 : 0.0;
   const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
   const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
   if (top > bottom) return;
   for (int y = static_cast<int>(top); y <= bottom; ++y) {
-    double lo = 0, hi = dst_width - 1;
-    for (const auto& e : p.edges) {
-      const double rest = e[1] * y + e[2] + reach;  // a x + rest >= 0
-      if (std::fabs(e[0]) < 1e-12) {
-        if (rest < -1) lo = hi + 1;
-        continue;
-      }
-      const double bound = -rest / e[0];
-      if (e[0] > 0)
-        lo = std::max(lo, std::floor(bound) - 1);
-      else
-        hi = std::min(hi, std::ceil(bound) + 1);
-    }
-    if (lo > hi) continue;
+    int lo, hi;
+    if (!RowSpan(p, y, -reach, true, dst_width, lo, hi)) continue;
     uint8_t* row = dst + y * dst_stride;
-    for (int x = static_cast<int>(lo), end = static_cast<int>(hi); x <= end; ++x)
-      DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+    // Well inside (distance above 0.5 plus a margin), coverage is full and
+    // the inside test passes: those pixels skip both.
+    int inner_lo = hi + 1, inner_hi = hi;
+    if (RowSpan(p, y, reach + 1e-3, false, dst_width, inner_lo, inner_hi)) {
+      inner_lo = std::max(inner_lo, lo);
+      inner_hi = std::min(inner_hi, hi);
+    } else {
+      inner_lo = hi + 1, inner_hi = hi;
+    }
+    int x = lo;
+    for (; x < inner_lo && x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+    for (; x <= inner_hi; ++x) DrawInteriorPixel(p, kMode, s, row + x * 4, x, y);
+    for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
   }
 }
 

@@ -174,7 +174,7 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
   CrtRand r(77);
   auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
   int drawn = 0;
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
     const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
     Picture src(sw, sh, trial % 2 == 0), fast(dw, dh, trial % 3 == 0), ref(dw, dh);
@@ -194,7 +194,7 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
       for (int x = 0; x < dw; ++x) ASSERT_EQ(0, std::memcmp(ref.At(x, y), fast.At(x, y), 4)) << trial;
     EXPECT_TRUE(fast.GuardsIntact());
   }
-  EXPECT_GT(drawn, 10);  // random quads are often not convex
+  EXPECT_GT(drawn, 50);  // random quads are often not convex
 }
 
 }  // namespace
