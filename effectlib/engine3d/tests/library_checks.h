@@ -11,6 +11,11 @@
 
 namespace effectlib::testing {
 
+// Releases a protocol object (for unique_ptr).
+struct Released {
+  void operator()(IUnknown* p) const { p->Release(); }
+};
+
 struct EffectCounts {
   int index;
   const char* cls;

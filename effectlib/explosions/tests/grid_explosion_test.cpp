@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effectlib/engine3d/tests/param_host.h"
-#include "effectlib/engine3d/tests/test_image.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -14,27 +13,7 @@ using testing::TestImage;
 enum { kColumns, kRows, kMinimum, kMaximum, kFaster, kDispersion, kDecay, kSpin, kInvert };
 
 // Two sources and a destination of one size, rendered through Process.
-struct Frames {
-  TestImage a, b, out;
-  Frames(int w, int h) : a(w, h), b(w, h), out(w, h, 0x77777777) {
-    a.FillGradient();
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) b.Set(x, y, 0xFF000000u | uint32_t(200 - x % 50) << 8 | uint32_t(y % 90));
-  }
-  bool Render(IVideoEffect& effect, IVideoHost& host, double progress) {
-    VideoFrame fa = testing::FrameOf(a.Pixel(0, 0), a.width(), a.height(), a.stride());
-    VideoFrame fb = testing::FrameOf(b.Pixel(0, 0), b.width(), b.height(), b.stride());
-    VideoFrame fo = testing::FrameOf(out.Pixel(0, 0), out.width(), out.height(), out.stride());
-    FrameInfo info{48, 31, progress, 0, 1, 0, 0, 3};
-    return effect.Process(&host, &fa, &fb, &fo, &info);
-  }
-  bool OutEquals(TestImage& other) {
-    for (int y = 0; y < out.height(); ++y)
-      for (int x = 0; x < out.width(); ++x)
-        if (out.At(x, y) != other.At(x, y)) return false;
-    return true;
-  }
-};
+using Frames = testing::TransitionFrames;
 
 template <typename Effect>
 void ExpectEndsShowTheSources() {
@@ -195,7 +174,7 @@ void ExpectNoWritesOutside() {
       for (double progress : {0.0, 0.05, 0.3, 0.5, 0.9, 0.999, 1.0}) {
         Frames f(s[0], s[1]);
         ASSERT_TRUE(f.Render(effect, host, progress));
-        ASSERT_TRUE(f.out.GuardIntact() && f.a.GuardIntact() && f.b.GuardIntact()) << p << " " << progress;
+        ASSERT_TRUE(f.GuardsIntact()) << p << " " << progress;
       }
   }
 }

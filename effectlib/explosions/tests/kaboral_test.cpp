@@ -24,10 +24,6 @@ constexpr testing::EffectCounts kCounts[] = {
     {12, "D3DKnolls", 10, 9, 14},
 };
 
-struct Released {
-  void operator()(IUnknown* p) const { p->Release(); }
-};
-
 TEST(Kaboral, LibraryObject) {
   Kaboral* library = new Kaboral();
   EXPECT_STREQ(library->GetName(), "Ostrany Kaboral");
@@ -54,7 +50,7 @@ TEST(Kaboral, DescriptorAndPresetCountsOfEveryTransition) {
 
 TEST(Kaboral, TableDetails) {
   Kaboral library;
-  std::unique_ptr<IVideoEffect, Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
+  std::unique_ptr<IVideoEffect, testing::Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
       box(library.CreateEffect(3)), rings(library.CreateEffect(2)), grid(library.CreateEffect(5));
   EXPECT_NE(spiral->GetPresetName(8), nullptr);
   EXPECT_EQ(spiral->GetPresetName(9), nullptr);
@@ -128,7 +124,7 @@ TEST(BaseEffect, ProcessPassesTheProgressAndAFrameAllocator) {
   EXPECT_FALSE(probe.Process(&host, nullptr, nullptr, nullptr, nullptr));
   // A described-only transition renders nothing and fails.
   Kaboral library;
-  std::unique_ptr<IVideoEffect, Released> leaves(library.CreateEffect(0));
+  std::unique_ptr<IVideoEffect, testing::Released> leaves(library.CreateEffect(0));
   FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
   EXPECT_FALSE(leaves->Process(&host, nullptr, nullptr, nullptr, &info));
 }

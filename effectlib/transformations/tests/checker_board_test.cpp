@@ -5,8 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "effectlib/engine3d/tests/param_host.h"
-#include "effectlib/engine3d/tests/test_image.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kelvoran {
 namespace {
@@ -16,27 +15,7 @@ using testing::TestImage;
 
 enum { kGrid, kDepth, kTilt, kStart, kEnd, kRotate, kBackground };
 
-struct Frames {
-  TestImage a, b, out;
-  Frames(int w, int h) : a(w, h), b(w, h), out(w, h, 0x77777777) {
-    a.FillGradient();
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) b.Set(x, y, 0xFF000000u | uint32_t(250 - x) << 16 | uint32_t(y * 3));
-  }
-  bool Render(IVideoEffect& effect, IVideoHost& host, double progress) {
-    VideoFrame fa = testing::FrameOf(a.Pixel(0, 0), a.width(), a.height(), a.stride());
-    VideoFrame fb = testing::FrameOf(b.Pixel(0, 0), b.width(), b.height(), b.stride());
-    VideoFrame fo = testing::FrameOf(out.Pixel(0, 0), out.width(), out.height(), out.stride());
-    FrameInfo info{48, 31, progress, 0, 1, 0, 0, 3};
-    return effect.Process(&host, &fa, &fb, &fo, &info);
-  }
-  bool OutEquals(TestImage& other) {
-    for (int y = 0; y < out.height(); ++y)
-      for (int x = 0; x < out.width(); ++x)
-        if (out.At(x, y) != other.At(x, y)) return false;
-    return true;
-  }
-};
+using Frames = testing::TransitionFrames;
 
 TEST(ChessBoard, StartAndEndCells) {
   struct Case {
@@ -125,7 +104,7 @@ TEST(ChessBoard, EveryPresetStaysInsideTheDestination) {
       for (double progress : {0.0, 0.02, 0.25, 0.5, 0.75, 0.98, 1.0}) {
         Frames f(s[0], s[1]);
         ASSERT_TRUE(f.Render(effect, host, progress));
-        ASSERT_TRUE(f.out.GuardIntact()) << p << " " << progress;
+        ASSERT_TRUE(f.GuardsIntact()) << p << " " << progress;
       }
   }
 }

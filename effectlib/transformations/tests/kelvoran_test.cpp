@@ -9,10 +9,6 @@
 namespace effectlib::kelvoran {
 namespace {
 
-struct Released {
-  void operator()(IUnknown* p) const { p->Release(); }
-};
-
 // The library's factory order with each class's table sizes and flags.
 constexpr testing::EffectCounts kCounts[] = {
     {0, "D3DBoxInversion", 8, 5, 6}, {1, "D3DChessBoard", 18, 7, 6}, {2, "D3DComb", 20, 11, 2},
@@ -45,7 +41,7 @@ float Stored(IVideoEffect& effect, int preset, int param) {
 
 TEST(Kelvoran, DisplayedUnitsBecomeNormalisedCells) {
   Kelvoran library;
-  std::unique_ptr<IVideoEffect, Released> box(library.CreateEffect(0)), board(library.CreateEffect(1)),
+  std::unique_ptr<IVideoEffect, testing::Released> box(library.CreateEffect(0)), board(library.CreateEffect(1)),
       comb(library.CreateEffect(2)), grid(library.CreateEffect(5)), carpet(library.CreateEffect(7));
   ParamInfo info{};
   ASSERT_TRUE(box->GetParamInfo(0, &info));
