@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fx::imaging {
 namespace {
@@ -148,12 +149,18 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
   const int wx = static_cast<int>((u - x0) * 256 + 0.5), wy = static_cast<int>((v - y0) * 256 + 0.5);
   const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
   const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
-  const uint8_t *a = s.At(x0, y0), *b = s.At(x1, y0), *c = s.At(x0, y1), *d = s.At(x1, y1);
+  uint8_t a[4], b[4], c[4], d[4];  // local copies: the output may not alias them
+  std::memcpy(a, s.At(x0, y0), 4);
+  std::memcpy(b, s.At(x1, y0), 4);
+  std::memcpy(c, s.At(x0, y1), 4);
+  std::memcpy(d, s.At(x1, y1), 4);
+  uint8_t result[4];
   for (int k = 0; k < 4; ++k) {
     const int top = a[k] * (256 - wx) + b[k] * wx;
     const int bottom = c[k] * (256 - wx) + d[k] * wx;
-    out[k] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+    result[k] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
   }
+  std::memcpy(out, result, 4);
 }
 
 // Cubic convolution weights (a = -0.5) for taps at -1, 0, 1, 2 from t.
