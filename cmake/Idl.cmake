@@ -3,7 +3,7 @@
 #   fx_typelib(TARGET IDL [DEPENDS files...])
 #       compiles IDL into <name>.tlb in the current binary folder, and lets the
 #       target's .rc files include it (1 TYPELIB "<name>.tlb") and rebuild with it.
-# Standard IDL files come from libwine-dev's include folder, stdole2.tlb from
+# Imports resolve from the repository root. Standard IDL files come from libwine-dev's include folder, stdole2.tlb from
 # wine's i386 library folder.
 include_guard(GLOBAL)
 
@@ -26,6 +26,7 @@ function(fx_typelib target idl)
   add_custom_command(OUTPUT ${tlb}
     COMMAND ${FX_WIDL} -m32 -t -I${FX_ROOT} -I${FX_IDL_INCLUDE} -L${FX_STDOLE2_DIR} -o ${tlb} ${idl_abs}
     DEPENDS ${idl_abs} ${A_DEPENDS}
+    WORKING_DIRECTORY ${FX_ROOT}
     COMMENT "widl ${name}.idl" VERBATIM)
   add_custom_target(${target}_typelib DEPENDS ${tlb})
   add_dependencies(${target} ${target}_typelib)

@@ -32,8 +32,7 @@ bool FrameProcessor::Resize(const VideoFrame* source, VideoFrame* destination, i
   ImageBuffer s, d;
   s.AttachFrame(*source);
   d.AttachFrame(*destination);
-  const ResizeMode m = mode == 0 ? ResizeMode::kNearest : mode == 2 ? ResizeMode::kCubic : ResizeMode::kLinear;
-  return ResizeImage(s, d, m);
+  return ResizeImage(s, d, mode);
 }
 
 bool FrameProcessor::GrowScratch(int width, int height) {

@@ -1,16 +1,18 @@
-// Copies, fills, blends and level operations.
+// Copies, fills, blends, level operations and resizing.
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/pixel_loops.h"
+#include "platform/imaging/lib.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace effectlib {
 
 namespace {
 
 using detail::Usable;
+
+fxi::Size SizeOf(int w, int h) { return fxi::Size{w, h}; }
 
 // Clamps a weight to 0..255 after truncating w * 255; NaN gives 0.
 int Weight255(float w) {
@@ -25,10 +27,8 @@ int Weight255(float w) {
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
-  const int w = std::min(source.width, destination.width);
-  const int h = std::min(source.height, destination.height);
-  for (int y = 0; y < h; ++y) std::memmove(destination.Row(y), source.Row(y), static_cast<size_t>(w) * 4);
-  return true;
+  const fxi::Size region = SizeOf(std::min(source.width, destination.width), std::min(source.height, destination.height));
+  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.pixels, destination.stride, region);
 }
 
 bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, ImageBuffer& destination, int dx, int dy) {
@@ -45,10 +45,8 @@ bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, Imag
   w = std::min({w, source.width - sx, destination.width - dx});
   h = std::min({h, source.height - sy, destination.height - dy});
   if (w < 1 || h < 1) return false;
-  for (int y = 0; y < h; ++y) {
-    std::memmove(destination.PixelAt(dx, dy + y, 0), source.PixelAt(sx, sy + y, 0), static_cast<size_t>(w) * 4);
-  }
-  return true;
+  return fxi::Copy_8u_C4R(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride,
+                          SizeOf(w, h));
 }
 
 bool CopyReplicateBorder(const ImageBuffer& source, ImageBuffer& destination, int bx, int by) {
@@ -59,29 +57,17 @@ bool CopyReplicateBorder(const ImageBuffer& source, ImageBuffer& destination, in
   const int iw = source.width - 2 * bx;
   const int ih = source.height - 2 * by;
   if (iw < 1 || ih < 1 || bx + iw > destination.width || by + ih > destination.height) return false;
-  const size_t px = static_cast<size_t>(bpp);
-  const int right = destination.width - bx - iw;
-  for (int r = 0; r < ih; ++r) {
-    uint8_t* d = destination.Row(by + r);
-    std::memmove(d + bx * px, source.PixelAt(bx, by + r, 0), iw * px);
-    const uint8_t* first = d + bx * px;
-    const uint8_t* last = d + (bx + iw - 1) * px;
-    for (int x = 0; x < bx; ++x) std::memcpy(d + x * px, first, px);
-    for (int x = 0; x < right; ++x) std::memcpy(d + (bx + iw + x) * px, last, px);
-  }
-  const size_t row = static_cast<size_t>(destination.width) * px;
-  for (int y = 0; y < by; ++y) std::memcpy(destination.Row(y), destination.Row(by), row);
-  for (int y = by + ih; y < destination.height; ++y) std::memcpy(destination.Row(y), destination.Row(by + ih - 1), row);
-  return true;
+  const fxi::Size block = SizeOf(iw, ih), whole = SizeOf(destination.width, destination.height);
+  const uint8_t* from = source.PixelAt(bx, by, 0);
+  return bpp == 4 ? fxi::CopyReplicateBorder_8u_C4R(from, source.stride, block, destination.pixels, destination.stride,
+                                                    whole, by, bx)
+                  : fxi::CopyReplicateBorder_8u_C1R(from, source.stride, block, destination.pixels, destination.stride,
+                                                    whole, by, bx);
 }
 
 bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
   if (!Usable(image) || image.bytes_per_pixel != 4 || channel < 0 || channel > 3) return false;
-  for (int y = 0; y < image.height; ++y) {
-    uint8_t* p = image.Row(y) + channel;
-    for (int x = 0; x < image.width; ++x) p[x * 4] = value;
-  }
-  return true;
+  return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
 }
 
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
@@ -133,6 +119,18 @@ uint8_t AverageLuma(const ImageBuffer& image, int x, int y, int w, int h) {
     for (int c = x0; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
   }
   return static_cast<uint8_t>(sum / (int64_t{w} * h));
+}
+
+bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, int mode) {
+  if (!Usable(source) || !Usable(destination) || source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) {
+    return false;
+  }
+  const int interpolation = mode == 0 ? fxi::kNearest : mode == 2 ? fxi::kCubic : fxi::kLinear;
+  return fxi::Resize_8u_C4R(source.pixels, SizeOf(source.width, source.height), source.stride,
+                            fxi::Rect{0, 0, source.width, source.height}, destination.pixels, destination.stride,
+                            SizeOf(destination.width, destination.height),
+                            static_cast<double>(destination.width) / source.width,
+                            static_cast<double>(destination.height) / source.height, interpolation);
 }
 
 }  // namespace effectlib

@@ -35,33 +35,24 @@ bool ScaleImageLevels(ImageBuffer& image, double factor);
 // clipped to the image, divided by w * h; 0 when empty or w or h is below 1.
 uint8_t AverageLuma(const ImageBuffer& image, int x, int y, int w, int h);
 
-// 4-byte pixels, byte 0 read as R and byte 2 as B, byte 3 untouched. Results
-// are rounded to nearest, then clamped to 0..255.
+// 4-byte pixels, byte 0 read as R and byte 2 as B, byte 3 untouched
+// (Y = 0.299 R + 0.587 G + 0.114 B, U = 0.492 (B - Y) + 128,
+// V = 0.877 (R - Y) + 128 and the inverse; rounding as fxi::RGBToYUV_8u_AC4R).
 bool RgbToYuv(const ImageBuffer& source, ImageBuffer& destination);
 bool YuvToRgb(const ImageBuffer& source, ImageBuffer& destination);
-// Packed 4:2:2 YCbCr (Y0 Cb Y1 Cr, studio range) <-> 3-byte R, G, B:
-//   Y = 16 + (65.481 R + 128.553 G + 24.966 B) / 255
-//   Cb = 128 + (-37.797 R - 74.203 G + 112 B) / 255
-//   Cr = 128 + (112 R - 93.786 G - 18.214 B) / 255
-//   R = 1.164 (Y - 16) + 1.596 (Cr - 128)
-//   G = 1.164 (Y - 16) - 0.392 (Cb - 128) - 0.813 (Cr - 128)
-//   B = 1.164 (Y - 16) + 2.017 (Cb - 128)
-// rounded to nearest and clamped. The chroma of a pair is the mean of the two
-// pixels' chroma. On an odd width the last pixel holds Y and its own Cb; it is
-// decoded with the Cr of the pair before it (128 for a 1-pixel row).
+// Packed 4:2:2 YCbCr (2 bytes a pixel: Y0 Cb Y1 Cr, studio range) <-> 3-byte
+// R, G, B over the common region, as fxi::YCbCr422ToRGB_8u_C2C3R states it.
+// A packed row holds (width + 1) / 2 pairs: on an odd width its stride must
+// leave room for the last pair, else false.
 bool Ycbcr422ToRgb(const ImageBuffer& source, ImageBuffer& destination);
 bool RgbToYcbcr422(const ImageBuffer& source, ImageBuffer& destination);
 // 3-byte R, G, B -> 4-byte B, G, R with the given alpha, and back.
 bool Expand24To32(const ImageBuffer& source, ImageBuffer& destination, uint8_t alpha);
 bool Pack32To24(const ImageBuffer& source, ImageBuffer& destination);
 
-// Interpolation of ResizeImage.
-enum class ResizeMode { kNearest, kLinear, kCubic };
-// Resizes the whole 4-byte source into the whole 4-byte destination. Source
-// coordinate of destination pixel x: (x + 0.5) / factor - 0.5 with factor =
-// destination size / source size; nearest takes floor((x + 0.5) / factor);
-// linear and cubic (cubic convolution, a = -0.5) clamp samples to the edge;
-// results rounded to nearest and clamped.
-bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, ResizeMode mode);
+// Resizes the whole 4-byte source into the whole 4-byte destination with
+// factors destination size / source size: mode 0 nearest, 2 cubic, any other
+// linear (pixel-centre convention and kernels as fxi::Resize_8u_C4R).
+bool ResizeImage(const ImageBuffer& source, ImageBuffer& destination, int mode);
 
 }  // namespace effectlib

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "effectlib/framework/image_buffer.h"
@@ -10,14 +9,6 @@
 namespace effectlib::detail {
 
 inline bool Usable(const ImageBuffer& image) { return image.pixels != nullptr && image.width > 0 && image.height > 0; }
-
-// Round to nearest (halves up), then clamp to 0..255; NaN gives 0.
-inline uint8_t RoundClamp(double v) {
-  const double r = std::floor(v + 0.5);
-  if (!(r > 0.0)) return 0;
-  if (r > 255.0) return 255;
-  return static_cast<uint8_t>(r);
-}
 
 // Runs op(source pixel, destination pixel) over the common region when both
 // images are usable and have the given pixel sizes.

@@ -8,7 +8,8 @@
 namespace effectlib {
 
 // Integer column / row filters on 4-byte pixels, colour bytes only (byte 3 of
-// the destination is not written). Over a w x h block:
+// the destination is not written); the window the taps reach is checked
+// against the source. Over a w x h block:
 //   columns: dst(dx + x, dy + y) = sum_i k[i] * src(sx + x, sy + y + anchor - i)
 //   rows:    dst(dx + x, dy + y) = sum_i k[i] * src(sx + x + anchor - i, sy + y)
 // for i = 0..n-1 (the kernel read from its last entry to its first), divided
@@ -24,8 +25,8 @@ bool FilterRows(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
 // anchored at (k/2, k/2): every destination pixel whose k x k window (top-left
 // k/2 up and left of it) lies inside the source gets, per channel with alpha,
 // the window weighted by the kernel turned by 180 degrees (the last entry
-// weights the top-left pixel), summed in single precision in row order; a
-// positive sum gets 0.5 before the cut, then 0..255. The margins are not
+// weights the top-left pixel), summed in single precision; a positive sum
+// gets 0.5 before the cut, then 0..255. The margins are not
 // written. False for a null image, other pixel sizes or k below 1.
 bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k);
 

@@ -48,10 +48,13 @@ struct FxHostFrame {
 };
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(offsetof(FxHostFrame, reserved0) == 0);
 static_assert(offsetof(FxHostFrame, frameRate) == 4);
 static_assert(offsetof(FxHostFrame, frameCount) == 8);
 static_assert(offsetof(FxHostFrame, currentFrame) == 12);
+static_assert(offsetof(FxHostFrame, reserved16) == 16);
 static_assert(offsetof(FxHostFrame, fieldFlags) == 20);
+static_assert(offsetof(FxHostFrame, reserved24) == 24);
 static_assert(offsetof(FxHostFrame, lowerFieldFirst) == 36);
 static_assert(offsetof(FxHostFrame, hostFlags) == 40);
 static_assert(offsetof(FxHostFrame, width) == 44);
@@ -61,14 +64,19 @@ static_assert(offsetof(FxHostFrame, strideB) == 56);
 static_assert(offsetof(FxHostFrame, strideDst) == 60);
 static_assert(offsetof(FxHostFrame, hostValue) == 64);
 static_assert(offsetof(FxHostFrame, hostMode) == 68);
+static_assert(offsetof(FxHostFrame, reserved72) == 72);
 static_assert(offsetof(FxHostFrame, pixelAspect) == 80);
 static_assert(offsetof(FxHostFrame, pixelsA) == 88);
 static_assert(offsetof(FxHostFrame, pixelsB) == 92);
 static_assert(offsetof(FxHostFrame, pixelsDst) == 96);
+static_assert(offsetof(FxHostFrame, reserved100) == 100);
 static_assert(offsetof(FxHostFrame, paramBlock) == 104);
+static_assert(offsetof(FxHostFrame, reserved108) == 108);
 static_assert(offsetof(FxHostFrame, callbackContext) == 112);
 static_assert(offsetof(FxHostFrame, frameRequest) == 116);
+static_assert(offsetof(FxHostFrame, reserved120) == 120);
 static_assert(offsetof(FxHostFrame, previewCallbackA) == 124);
+static_assert(offsetof(FxHostFrame, reserved128) == 128);
 static_assert(offsetof(FxHostFrame, previewCallbackB) == 132);
 static_assert(sizeof(FxHostFrame) == 136);
 #endif

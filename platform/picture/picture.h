@@ -1,6 +1,43 @@
 // Picture decoding and PNG writing.
-// Decoded pictures are 32-bit blue-green-red-alpha (or 8-bit gray), top row
-// first, rows packed. Every size read from a file is checked before use.
+//
+// Decoded pictures are 32-bit blue-green-red-alpha, top row first, rows
+// packed (Image::channels is 1 only for gray images a caller builds itself).
+// Formats without alpha get alpha 255. Every size, count and offset read from
+// a file is checked before use; sizes are multiplied in 64 bits; a picture
+// above kMaxSide or kMaxPixels is refused with OutOfMemory before anything is
+// allocated. A decoder that fails leaves `out` untouched.
+//
+// Variants accepted per format:
+//   BMP/DIB  "BM" files and packed DIBs (header, masks, palette, bits);
+//            1/4/8/16/24/32 bits; uncompressed, RLE8, RLE4 and bit-field masks
+//            (contiguous masks of up to 32 bits, scaled to 8 bits with rounding);
+//            both row orders (RLE only bottom-up). 16 and 32 bits without masks
+//            are 5-5-5 and B-G-R-x. Alpha comes from an alpha mask (V4/V5
+//            headers or the alpha bit-field variant), else 255. Palette counts
+//            above 1 << bits are refused; an index past the palette gives
+//            black. Pixels an RLE stream skips are black, alpha 255; a run
+//            past a row end, a move past the picture or a stream ending
+//            before its end mark is Bad. OS/2 headers are Bad.
+//   TGA      types 1, 2, 3 and their RLE forms 9, 10, 11; 8-bit indices into a
+//            15/16/24/32-bit map; 15/16/24/32-bit true colour; 8-bit gray.
+//            The origin bits (bottom or top, left or right) are honoured.
+//            16 and 32 bits carry alpha only when the descriptor counts
+//            attribute bits. An RLE packet that crosses a row end or the
+//            picture's end is Bad; an index outside the map is Bad.
+//   PICT     version 1 and 2 after the 512-byte preamble; BitsRect, BitsRgn,
+//            PackBitsRect, PackBitsRgn (1/2/4/8-bit maps, 1-bit bitmaps) and
+//            DirectBitsRect, DirectBitsRgn (16 and 32 bits, PackBits, pack
+//            types 1 to 4) drawn into the picture frame (nearest pixel when
+//            source and destination rectangles differ; regions are not used
+//            as masks). Undrawn area is white; alpha is 255. Other opcodes are
+//            skipped by their stated length; an opcode without a known length
+//            is Bad, as is a picture without pixel data or without its end.
+//   JPEG     libjpeg: gray, YCbCr and RGB; CMYK and YCCK are Bad; data that
+//            ends before the picture does is Bad.
+//   PNG      libpng: palette, gray, gray + alpha, 16-bit (high byte kept),
+//            interlace, tRNS; sample values as stored (no gamma applied).
+//   TIFF     libtiff's RGBA interface, first directory, orientation honoured;
+//            alpha straight (associated alpha is divided out, rounding).
 #pragma once
 
 #include <cstddef>
@@ -31,8 +68,20 @@ struct Image {
   int stride() const { return width * channels; }
 };
 
-// PNG through libpng: palette, gray, gray + alpha, 16-bit (high byte), interlace, tRNS.
+Result DecodeBmp(const uint8_t* data, size_t size, Image& out);  // "BM" file or packed DIB
+Result DecodeTga(const uint8_t* data, size_t size, Image& out);
+Result DecodePict(const uint8_t* data, size_t size, Image& out);  // with the 512-byte preamble
+Result DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 Result DecodePng(const uint8_t* data, size_t size, Image& out);
+Result DecodeTiff(const uint8_t* data, size_t size, Image& out);
+
+// Chooses the decoder by content: the PNG, JPEG, TIFF and BMP signatures, a
+// packed DIB's header size, a PICT version header after 512 bytes, and last a
+// plausible TGA header. Anything else is Bad.
+Result Decode(const uint8_t* data, size_t size, Image& out);
+
+// ReadFileBytes then Decode: EmptyPath, CannotOpen, or Decode's result.
+Result LoadFile(const std::string& path, Image& out);
 
 // Writes 32-bit BGRA rows (stride may be negative for bottom-up rows) as an RGBA PNG.
 bool EncodePng(const uint8_t* bgra, int width, int height, ptrdiff_t stride, std::vector<uint8_t>& out);

@@ -2,34 +2,88 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
-#include "platform/picture/picture.h"
+#include "platform/picture/decode_common.h"
 
 namespace fx::picture {
 
-Result DecodePng(const uint8_t* data, size_t size, Image& out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return Result::Bad;
-  if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSide) ||
-      image.height > static_cast<png_uint_32>(kMaxSide) ||
-      static_cast<int64_t>(image.width) * image.height > kMaxPixels) {
-    png_image_free(&image);
-    return image.width == 0 || image.height == 0 ? Result::Bad : Result::OutOfMemory;
-  }
-  image.format = PNG_FORMAT_BGRA;
-  Image result;
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  result.channels = 4;
-  result.pixels.resize(static_cast<size_t>(result.width) * result.height * 4);
-  if (!png_image_finish_read(&image, nullptr, result.pixels.data(), result.stride(), nullptr)) {
-    png_image_free(&image);
-    return Result::Bad;
-  }
-  out = std::move(result);
+namespace {
+
+// libpng errors return here through longjmp; what decoding touches lives in one heap record.
+struct PngState {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t pos = 0;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<png_bytep> rows;
+  Image img;
+};
+
+void ReadData(png_structp png, png_bytep out, size_t n) {
+  auto* s = static_cast<PngState*>(png_get_io_ptr(png));
+  if (s->size - s->pos < n) png_error(png, "truncated");
+  std::memcpy(out, s->data + s->pos, n);
+  s->pos += n;
+}
+
+// Messages stay quiet; an error returns to Run's setjmp.
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Quiet(png_structp, png_const_charp) {}
+
+// Everything that may longjmp happens in here; it only touches s.
+Result Run(PngState& s) {
+  png_structp png = s.png;
+  png_infop info = s.info;
+  if (setjmp(png_jmpbuf(png))) return Result::Bad;
+  png_set_read_fn(png, &s, ReadData);
+  // Size limits are ours (checked below, before libpng allocates rows).
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  png_set_chunk_malloc_max(png, 8u << 20);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (Result r = detail::CheckSize(w, h); r != Result::Ok) return r;
+  const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t{w} * 4) return Result::Bad;
+  if (Result r = detail::Allocate(s.img, w, h); r != Result::Ok) return r;
+  s.rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = &s.img.pixels[size_t{y} * w * 4];
+  png_read_image(png, s.rows.data());
   return Result::Ok;
+}
+
+}  // namespace
+
+Result DecodePng(const uint8_t* data, size_t size, Image& out) {
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return Result::Bad;
+  auto s = std::make_unique<PngState>();
+  s->data = data;
+  s->size = size;
+  s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
+  if (!s->png) return Result::OutOfMemory;
+  s->info = png_create_info_struct(s->png);
+  Result r = Result::OutOfMemory;
+  if (s->info) {
+    try {
+      r = Run(*s);
+    } catch (const std::bad_alloc&) {
+      r = Result::OutOfMemory;
+    }
+  }
+  png_destroy_read_struct(&s->png, s->info ? &s->info : nullptr, nullptr);
+  if (r == Result::Ok) out = std::move(s->img);
+  return r;
 }
 
 bool EncodePng(const uint8_t* bgra, int width, int height, ptrdiff_t stride, std::vector<uint8_t>& out) {

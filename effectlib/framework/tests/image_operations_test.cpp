@@ -199,17 +199,17 @@ TEST(Repack, SwapsRedAndBlueAndSetsAlpha) {
 
 TEST(ResizeImage, ConstantStaysConstantAndNearestPicks) {
   Image src(4, 2, 4, 77), dst(9, 5, 4, 0);
-  for (ResizeMode m : {ResizeMode::kNearest, ResizeMode::kLinear, ResizeMode::kCubic}) {
+  for (int m : {0, 1, 2}) {
     ASSERT_TRUE(ResizeImage(src.buffer, dst.buffer, m));
     EXPECT_EQ(*dst.at(8, 4, 3), 77);
     EXPECT_EQ(*dst.at(0, 0, 0), 77);
   }
   Image ramp(4, 1, 4, 0), half(2, 1, 4, 0);
   for (int x = 0; x < 4; ++x) *ramp.at(x, 0) = static_cast<uint8_t>(x * 10);
-  ASSERT_TRUE(ResizeImage(ramp.buffer, half.buffer, ResizeMode::kNearest));
+  ASSERT_TRUE(ResizeImage(ramp.buffer, half.buffer, 0));
   EXPECT_EQ(*half.at(0, 0), 10);  // floor(0.5 * 2) = 1
   EXPECT_EQ(*half.at(1, 0), 30);
-  ASSERT_TRUE(ResizeImage(ramp.buffer, half.buffer, ResizeMode::kLinear));
+  ASSERT_TRUE(ResizeImage(ramp.buffer, half.buffer, 1));
   EXPECT_EQ(*half.at(0, 0), 5);  // source coordinate 0.5
 }
 

@@ -127,5 +127,29 @@ TEST(VedazazDll, ProgramFolderAndWorkerCount) {
   fs::remove_all(root);
 }
 
+TEST(VedazazDll, RegistryHelpersOnTheRealRegistry) {
+  MapFxModule m;
+  std::string error;
+  ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
+  FxStartUp(m.handle());
+  const char* key = "SOFTWARE\\Vuriroz Software\\ZeravivE\\RegistryTest\\1.0";
+  ASSERT_TRUE(RegWriteDword(key, "Tooltips", 0));
+  ASSERT_TRUE(RegWriteString(key, "LoadSettingsPath", "C:\\settings"));
+  uint32_t v = 9;
+  EXPECT_TRUE(RegReadDword(key, "Tooltips", &v));
+  EXPECT_EQ(v, 0u);
+  EXPECT_FALSE(RegReadDword(key, "LoadSettingsPath", &v));  // a REG_SZ is not a DWORD
+  char text[16];
+  EXPECT_TRUE(RegReadString(key, "LoadSettingsPath", text, sizeof text));
+  EXPECT_STREQ(text, "C:\\settings");
+  EXPECT_FALSE(RegReadString(key, "LoadSettingsPath", text, 8));  // larger than the buffer
+  EXPECT_FALSE(RegReadDword(key, "Missing", &v));
+  uint8_t bin[4] = {1, 2, 3, 4}, back[4] = {};
+  EXPECT_TRUE(RegWriteBinary(key, "Colors", bin, 4));
+  EXPECT_TRUE(RegReadBinary(key, "Colors", back, 4));
+  EXPECT_EQ(back[3], 4);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vuriroz Software\\ZeravivE\\RegistryTest");
+}
+
 }  // namespace
 }  // namespace fxhost

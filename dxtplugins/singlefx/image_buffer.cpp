@@ -1,0 +1,144 @@
+#include "dxtplugins/singlefx/image_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/imaging/ipp.h"
+
+namespace singlefx {
+
+namespace {
+
+void Colour(uint8_t out[4], int red, int green, int blue, int alpha) {
+  out[0] = static_cast<uint8_t>(blue);
+  out[1] = static_cast<uint8_t>(green);
+  out[2] = static_cast<uint8_t>(red);
+  out[3] = static_cast<uint8_t>(alpha);
+}
+
+IppiRect ToIpp(Rect r) { return IppiRect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+}  // namespace
+
+CImageBuffer::CImageBuffer() { ippStaticInit(); }
+
+CImageBuffer::~CImageBuffer() { Free(); }
+
+bool CImageBuffer::Allocate(int width, int height) {
+  if (width == width_ && height == height_ && a_) return true;
+  Free();
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+  width_ = width;
+  height_ = height;
+  pixel_count_ = width * height;
+  a_alloc_ = ippiMalloc_8u_C4(width, height, &a_step_alloc_);
+  b_alloc_ = ippiMalloc_8u_C4(2 * width, 2 * height, &b_step_alloc_);
+  c_alloc_ = ippiMalloc_8u_C4(2 * width, 2 * height, &c_step_alloc_);
+  if (!a_alloc_ || !b_alloc_ || !c_alloc_) {
+    Free();
+    return false;
+  }
+  a_ = a_alloc_, b_ = b_alloc_, c_ = c_alloc_;
+  a_step_ = a_step_alloc_, b_step_ = b_step_alloc_, c_step_ = c_step_alloc_;
+  return true;
+}
+
+void CImageBuffer::Free() {
+  ippiFree(a_alloc_);
+  ippiFree(b_alloc_);
+  ippiFree(c_alloc_);
+  a_alloc_ = b_alloc_ = c_alloc_ = a_ = b_ = c_ = nullptr;
+  a_step_alloc_ = b_step_alloc_ = c_step_alloc_ = a_step_ = b_step_ = c_step_ = 0;
+  width_ = height_ = pixel_count_ = 0;
+}
+
+bool CImageBuffer::Load(int width, int height, const uint8_t* source, ptrdiff_t pitch) {
+  if (!Allocate(width, height)) return false;
+  const IppiSize size{width, height};
+  if (!source) {
+    ippiSet_8u_C4R(fill_, a_, a_step_, size);
+    return true;
+  }
+  for (int y = 0; y < height; ++y) std::memcpy(a_ + static_cast<ptrdiff_t>(y) * a_step_, source + y * pitch, width * 4);
+  return true;
+}
+
+bool CImageBuffer::Store(int width, int height, uint8_t* destination, ptrdiff_t pitch) const {
+  if (!a_ || !destination) return true;
+  const int w = std::min(width, width_), h = std::min(height, height_);
+  for (int y = 0; y < h; ++y) std::memcpy(destination + y * pitch, a_ + static_cast<ptrdiff_t>(y) * a_step_, w * 4);
+  return true;
+}
+
+void CImageBuffer::FillB(int red, int green, int blue, int alpha) {
+  uint8_t c[4];
+  Colour(c, red, green, blue, alpha);
+  ippiSet_8u_C4R(c, b_, b_step_, IppiSize{2 * width_, 2 * height_});
+}
+
+void CImageBuffer::CopyBToA() { ippiCopy_8u_C4R(b_, b_step_, a_, a_step_, IppiSize{width_, height_}); }
+
+bool CImageBuffer::WarpRect(Rect source, Rect destination, int red, int green, int blue, int alpha, double x_shift,
+                            double y_shift, double angle) {
+  if (!a_) return true;
+  FillB(red, green, blue, alpha);
+  int interpolation = IPPI_INTER_CUBIC;
+  if (angle != 0) {
+    const double cx = (source.right - source.left) / 2, cy = (source.bottom - source.top) / 2;
+    ippiGetRotateShift(cx, cy, angle, &x_shift, &y_shift);
+    interpolation |= IPPI_SMOOTH_EDGE;
+  }
+  ippiRotate_8u_C4R(a_, IppiSize{width_, height_}, a_step_, ToIpp(source), b_, b_step_, ToIpp(destination), angle,
+                    x_shift, y_shift, interpolation);
+  CopyBToA();
+  return true;
+}
+
+bool CImageBuffer::ResizeRect(Rect source, Rect destination, int red, int green, int blue, int alpha) {
+  if (!a_) return true;
+  FillB(red, green, blue, alpha);
+  const double sw = std::abs(source.right - source.left), sh = std::abs(source.bottom - source.top);
+  const double xf = std::abs(destination.right - destination.left) / sw;
+  const double yf = std::abs(destination.bottom - destination.top) / sh;
+  const IppiRect dst = ToIpp(destination);
+  // Only a destination inside B's first width x height pixels is drawn.
+  if (std::isfinite(xf) && std::isfinite(yf) && xf > 0 && yf > 0 && dst.x >= 0 && dst.y >= 0 &&
+      dst.x + dst.width <= width_ && dst.y + dst.height <= height_) {
+    ippiResize_8u_C4R(a_, IppiSize{width_, height_}, a_step_, ToIpp(source),
+                      b_ + static_cast<ptrdiff_t>(dst.y) * b_step_ + dst.x * 4, b_step_,
+                      IppiSize{dst.width, dst.height}, xf, yf, IPPI_INTER_CUBIC);
+  }
+  CopyBToA();
+  return true;
+}
+
+bool CImageBuffer::FillBars(int rows, int red, int green, int blue, int alpha) {
+  if (!a_) return true;
+  rows = std::clamp(rows, 0, height_);
+  if (rows == 0) return true;
+  uint8_t c[4];
+  Colour(c, red, green, blue, alpha);
+  ippiSet_8u_C4R(c, a_, a_step_, IppiSize{width_, rows});
+  ippiSet_8u_C4R(c, a_ + static_cast<ptrdiff_t>(height_ - rows) * a_step_, a_step_, IppiSize{width_, rows});
+  return true;
+}
+
+bool CImageBuffer::Blur(double amount) {
+  if (!a_) return true;
+  double kd = width_ * amount * 0.0025;
+  int k = std::isfinite(kd) && kd > 0 ? static_cast<int>(std::min(kd, 65536.0)) : 0;
+  if (k % 2 == 0) ++k;
+  // The box must read inside B: the picture sits at (2k, 2k) and the box
+  // reaches k - 1 - k/2 pixels past the picture's far edge.
+  auto fits = [&](int n) { return 2 * k + (k - 1 - k / 2) <= n; };
+  while (k > 1 && !(fits(width_) && fits(height_))) --k;
+  if (k <= 1) return true;  // a one-pixel box is a copy
+  ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, b_, b_step_,
+                                 IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
+  ippiFilterBox_8u_C4R(b_ + static_cast<ptrdiff_t>(2 * k) * b_step_ + 2 * k * 4, b_step_, a_, a_step_,
+                       IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+  return true;
+}
+
+}  // namespace singlefx

@@ -1,0 +1,74 @@
+// The single-effect plug-ins' image buffer: the frame in buffer A, and two
+// work buffers B and C of twice its width and height, kept while the frame
+// size stays the same. Pixels are 4 bytes, blue, green, red, alpha.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace singlefx {
+
+// (left, top, right, bottom) in pixels.
+struct Rect {
+  int left, top, right, bottom;
+};
+
+class CImageBuffer {
+ public:
+  CImageBuffer();
+  ~CImageBuffer();
+  CImageBuffer(const CImageBuffer&) = delete;
+  CImageBuffer& operator=(const CImageBuffer&) = delete;
+
+  // True when the three buffers stand for width x height; a size equal to the
+  // current one keeps them.
+  bool Allocate(int width, int height);
+  void Free();
+  // Copies the frame (rows `pitch` bytes apart, negative for bottom-up) into
+  // A, or fills A with the fill colour when `source` is null. False, with
+  // every buffer released, when the buffers cannot be had.
+  bool Load(int width, int height, const uint8_t* source, ptrdiff_t pitch);
+  // Copies A into the frame.
+  bool Store(int width, int height, uint8_t* destination, ptrdiff_t pitch) const;
+  // Rotates (degrees) and shifts A's source rectangle into the destination
+  // rectangle; what nothing covers takes the colour.
+  bool WarpRect(Rect source, Rect destination, int red, int green, int blue, int alpha, double x_shift,
+                double y_shift, double angle);
+  // Scales A's source rectangle onto the destination rectangle; the rest takes the colour.
+  bool ResizeRect(Rect source, Rect destination, int red, int green, int blue, int alpha);
+  // Paints `rows` rows at the top and at the bottom of A.
+  bool FillBars(int rows, int red, int green, int blue, int alpha);
+  // Box blur with replicated edges; the box grows with the width.
+  bool Blur(double amount);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  uint8_t* a() const { return a_; }
+  int a_step() const { return a_step_; }
+  uint8_t* b() const { return b_; }
+  int b_step() const { return b_step_; }
+  uint8_t* c() const { return c_; }
+  int c_step() const { return c_step_; }
+
+  // Gamma tables of the random-motion effect, kept while the gamma stays.
+  int32_t gamma_tables[4][256] = {};
+  double gamma_cache[3] = {-1.0, -1.0, -1.0};
+
+ private:
+  void FillB(int red, int green, int blue, int alpha);
+  void CopyBToA();
+
+  int pixel_count_ = 0;
+  int a_step_alloc_ = 0, b_step_alloc_ = 0, c_step_alloc_ = 0;
+  int a_step_ = 0, b_step_ = 0, c_step_ = 0;
+  uint8_t* a_alloc_ = nullptr;
+  uint8_t* b_alloc_ = nullptr;
+  uint8_t* c_alloc_ = nullptr;
+  uint8_t* a_ = nullptr;
+  uint8_t* b_ = nullptr;
+  uint8_t* c_ = nullptr;
+  int width_ = 0, height_ = 0;
+  uint8_t fill_[4] = {0, 0, 0, 255};
+};
+
+}  // namespace singlefx

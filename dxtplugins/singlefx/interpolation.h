@@ -1,0 +1,13 @@
+// Shared arithmetic of the single-effect plug-ins.
+#pragma once
+
+namespace singlefx {
+
+// a + t (b - a) with t clamped to [0, 1].
+double LerpDouble(double a, double b, double t);
+// The same in floating point, truncated toward zero: 0 to 255 at 0.5 is 127.
+int LerpInt(int a, int b, double t);
+// One channel of an HLS colour on a 0..255 scale (hue wraps by 255).
+int HueToRgb(int m1, int m2, int hue);
+
+}  // namespace singlefx

@@ -1,0 +1,3 @@
+#include "platform/picture/fuzz/fuzz_target.h"
+
+FX_PICTURE_FUZZ_TARGET(fx::picture::DecodeJpeg)
