@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/imaging/geometry.h"
+
 namespace fx::imaging {
 namespace {
 
@@ -163,21 +165,11 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
   std::memcpy(out, result, 4);
 }
 
-// Cubic convolution weights (a = -0.5) for taps at -1, 0, 1, 2 from t.
-inline void CubicWeights(double t, double w[4]) {
-  const double a = -0.5;
-  const double d[4] = {1 + t, t, 1 - t, 2 - t};
-  for (int i = 0; i < 4; ++i) {
-    const double x = d[i];
-    w[i] = x <= 1 ? ((a + 2) * x - (a + 3)) * x * x + 1 : ((a * x - 5 * a) * x + 8 * a) * x - 4 * a;
-  }
-}
-
 inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
   const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-  double wx[4], wy[4];
-  CubicWeights(u - x0, wx);
-  CubicWeights(v - y0, wy);
+  float wx[4], wy[4];
+  fxi::CubicWeights(static_cast<float>(u - x0), wx);
+  fxi::CubicWeights(static_cast<float>(v - y0), wy);
   int xs[4], ys[4];
   for (int i = 0; i < 4; ++i) {
     xs[i] = std::clamp(x0 - 1 + i, 0, s.width - 1);

@@ -13,8 +13,9 @@
 //   clamped to the source's pixel centres.
 // - kInterNearest takes the nearest source pixel (halves round up);
 //   kInterLinear blends the four neighbours with weights rounded to 1/256;
-//   kInterCubic is cubic convolution (a = -0.5) over 4 x 4 neighbours with
-//   samples clamped to the edge. Results are rounded to nearest, clamped.
+//   kInterCubic is cubic convolution over 4 x 4 neighbours with the layer's
+//   cubic weights (those of resize and rotate) and samples clamped to the
+//   edge. Results are rounded to nearest, clamped.
 // - With kSmoothEdge the quadrilateral's edges are anti-aliased: a pixel's
 //   coverage is the product over the four edges of clamp(d + 0.5, 0, 1), d
 //   its centre's signed distance from the edge in pixels (positive inside);
@@ -32,13 +33,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/imaging/ipp.h"
+
 namespace fx::imaging {
 
-// Interpolation codes; kSmoothEdge may be or-ed with any of them.
-constexpr int kInterNearest = 1;
-constexpr int kInterLinear = 2;
-constexpr int kInterCubic = 4;
-constexpr int kSmoothEdge = static_cast<int>(0x80000000u);
+// Interpolation codes (the IPP-named ones); kSmoothEdge may be or-ed with any.
+constexpr int kInterNearest = IPPI_INTER_NN;
+constexpr int kInterLinear = IPPI_INTER_LINEAR;
+constexpr int kInterCubic = IPPI_INTER_CUBIC;
+constexpr int kSmoothEdge = IPPI_SMOOTH_EDGE;
 
 // Coefficients that map the corners (0, 0), (width - 1, 0), (width - 1,
 // height - 1), (0, height - 1) onto quad[0..3] (x, y) in that order.
