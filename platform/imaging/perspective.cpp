@@ -136,14 +136,20 @@ struct Source {
   const uint8_t* pixels;
   ptrdiff_t stride;
   int width, height;
-  const uint8_t* At(int x, int y) const { return pixels + y * stride + x * 4; }
+  const uint8_t* const* tables;  // per channel, null: as stored
+  // The pixel at (x, y), each byte through its channel's table.
+  void Texel(int x, int y, uint8_t out[4]) const {
+    std::memcpy(out, pixels + y * stride + x * 4, 4);
+    if (tables == nullptr) return;
+    for (int k = 0; k < 4; ++k)
+      if (tables[k] != nullptr) out[k] = tables[k][out[k]];
+  }
 };
 
 inline void SampleNearest(const Source& s, double u, double v, uint8_t out[4]) {
   const int x = std::min(static_cast<int>(u + 0.5), s.width - 1);
   const int y = std::min(static_cast<int>(v + 0.5), s.height - 1);
-  const uint8_t* q = s.At(x, y);
-  out[0] = q[0], out[1] = q[1], out[2] = q[2], out[3] = q[3];
+  s.Texel(x, y, out);
 }
 
 inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
@@ -152,10 +158,10 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
   const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
   const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
   uint8_t a[4], b[4], c[4], d[4];  // local copies: the output may not alias them
-  std::memcpy(a, s.At(x0, y0), 4);
-  std::memcpy(b, s.At(x1, y0), 4);
-  std::memcpy(c, s.At(x0, y1), 4);
-  std::memcpy(d, s.At(x1, y1), 4);
+  s.Texel(x0, y0, a);
+  s.Texel(x1, y0, b);
+  s.Texel(x0, y1, c);
+  s.Texel(x1, y1, d);
   uint8_t result[4];
   for (int k = 0; k < 4; ++k) {
     const int top = a[k] * (256 - wx) + b[k] * wx;
@@ -179,7 +185,8 @@ inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
   for (int j = 0; j < 4; ++j) {
     double row[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-      const uint8_t* q = s.At(xs[i], ys[j]);
+      uint8_t q[4];
+      s.Texel(xs[i], ys[j], q);
       for (int k = 0; k < 4; ++k) row[k] += wx[i] * q[k];
     }
     for (int k = 0; k < 4; ++k) sum[k] += wy[j] * row[k];
@@ -318,12 +325,12 @@ bool GetPerspectiveTransform(int width, int height, const double quad[4][2], dou
 
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation) {
+                            int interpolation, const uint8_t* const channel_tables[4]) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
       !MakePlan(src_width, src_height, coeffs, interpolation, p))
     return false;
-  const Source s{src, src_stride, src_width, src_height};
+  const Source s{src, src_stride, src_width, src_height, channel_tables};
   switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
     case kInterNearest * 2: WarpRows<kInterNearest, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
     case kInterNearest * 2 + 1: WarpRows<kInterNearest, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
@@ -337,12 +344,13 @@ bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, p
 
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
-                                     const double coeffs[3][3], int interpolation) {
+                                     const double coeffs[3][3], int interpolation,
+                                     const uint8_t* const channel_tables[4]) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
       !MakePlan(src_width, src_height, coeffs, interpolation, p))
     return false;
-  const Source s{src, src_stride, src_width, src_height};
+  const Source s{src, src_stride, src_width, src_height, channel_tables};
   for (int y = 0; y < dst_height; ++y)
     for (int x = 0; x < dst_width; ++x) DrawPixel(p, p.mode, p.smooth, s, dst + y * dst_stride + x * 4, x, y);
   return true;

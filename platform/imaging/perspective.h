@@ -48,17 +48,21 @@ constexpr int kSmoothEdge = IPPI_SMOOTH_EDGE;
 bool GetPerspectiveTransform(int width, int height, const double quad[4][2], double coeffs[3][3]);
 
 // Warps the whole source (4 bytes a pixel) into the destination through the
-// coefficients. Strides are in bytes and may be negative. False (nothing
-// written) for null pixels, a side below 1 on the destination or below 2 on
-// the source, an unknown interpolation or degenerate coefficients.
+// coefficients. Strides are in bytes and may be negative. With channel
+// tables, every source byte of channel k is read as channel_tables[k][byte]
+// (a null entry reads it as stored), as if the source had been mapped
+// through the tables first. False (nothing written) for null pixels, a side
+// below 1 on the destination or below 2 on the source, an unknown
+// interpolation or degenerate coefficients.
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation);
+                            int interpolation, const uint8_t* const channel_tables[4] = nullptr);
 
 // The plain loop over every destination pixel that the fast warp must match
 // bit for bit.
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
-                                     const double coeffs[3][3], int interpolation);
+                                     const double coeffs[3][3], int interpolation,
+                                     const uint8_t* const channel_tables[4] = nullptr);
 
 }  // namespace fx::imaging
