@@ -29,6 +29,13 @@ struct TransitionFrames {
     return true;
   }
   bool GuardsIntact() const { return out.GuardIntact() && a.GuardIntact() && b.GuardIntact(); }
+  // FNV-1a over the destination's bytes, row by row.
+  uint32_t OutHash() {
+    uint32_t h = 2166136261u;
+    for (int y = 0; y < out.height(); ++y)
+      for (int x = 0; x < out.width() * 4; ++x) h = (h ^ out.Pixel(0, y)[x]) * 16777619u;
+    return h;
+  }
 };
 
 }  // namespace effectlib::testing

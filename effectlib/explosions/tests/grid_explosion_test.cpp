@@ -184,6 +184,25 @@ TEST(GridTransitions, EveryPresetStaysInsideTheDestination) {
   ExpectNoWritesOutside<D3DGridFallAway>();
 }
 
+// The same bytes from the native build and from the DLL's build under Wine:
+// a few presets at progress 0.37 on a 96 x 54 frame.
+template <typename Effect>
+void ExpectHashes(std::initializer_list<std::pair<int, uint32_t>> cases) {
+  Effect effect;
+  for (const auto& [preset, hash] : cases) {
+    ParamHost host(effect);
+    host.LoadPreset(effect, preset);
+    Frames f(96, 54);
+    ASSERT_TRUE(f.Render(effect, host, 0.37));
+    EXPECT_EQ(f.OutHash(), hash) << preset;
+  }
+}
+
+TEST(GridTransitions, SameBytesInEveryBuild) {
+  ExpectHashes<D3DGridExplosion>({{0, 0x80971839u}, {7, 0x27a910ccu}, {10, 0x5f271882u}});
+  ExpectHashes<D3DGridFallAway>({{2, 0xd72ff193u}, {9, 0xc2b6cea2u}, {13, 0xa884a645u}});
+}
+
 TEST(GridTransitions, BadFrames) {
   D3DGridExplosion effect;
   ParamHost host(effect);

@@ -109,6 +109,20 @@ TEST(ChessBoard, EveryPresetStaysInsideTheDestination) {
   }
 }
 
+// The same bytes from the native build and from the DLL's build under Wine:
+// a few presets at progress 0.37 on a 96 x 54 frame.
+TEST(ChessBoard, SameBytesInEveryBuild) {
+  D3DChessBoard effect;
+  const std::pair<int, uint32_t> cases[] = {{0, 0xc1c33698u}, {9, 0xe72e0097u}, {15, 0x730961a1u}, {16, 0xe017b4bbu}};
+  for (const auto& [preset, hash] : cases) {
+    ParamHost host(effect);
+    host.LoadPreset(effect, preset);
+    Frames f(96, 54);
+    ASSERT_TRUE(f.Render(effect, host, 0.37));
+    EXPECT_EQ(f.OutHash(), hash) << preset;
+  }
+}
+
 TEST(ChessBoard, TransparentBackgroundClearsEveryByte) {
   D3DChessBoard effect;
   ParamHost host(effect);
