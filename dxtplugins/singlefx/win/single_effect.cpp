@@ -1,0 +1,24 @@
+#include "dxtplugins/singlefx/win/single_effect.h"
+
+#include "dxtplugins/singlefx/win/gdiplus_headers.h"
+
+namespace singlefx {
+
+GdiplusSession::GdiplusSession() {
+  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, own background thread
+  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
+}
+
+GdiplusSession::~GdiplusSession() {
+  if (token_) Gdiplus::GdiplusShutdown(token_);
+}
+
+void ShowStartupFailure(const char* text) {
+  HWND desktop = GetDesktopWindow();
+  if (HDC dc = GetDC(desktop)) {
+    TextOutA(dc, 0, 0, text, static_cast<int>(lstrlenA(text)));
+    ReleaseDC(desktop, dc);
+  }
+}
+
+}  // namespace singlefx
