@@ -124,20 +124,62 @@ bool CImageBuffer::FillBars(int rows, int red, int green, int blue, int alpha) {
   return true;
 }
 
-bool CImageBuffer::Blur(double amount) {
-  if (!a_) return true;
-  double kd = width_ * amount * 0.0025;
+int CImageBuffer::BoxSize(double amount) const {
+  const double kd = width_ * amount * 0.0025;
   int k = std::isfinite(kd) && kd > 0 ? static_cast<int>(std::min(kd, 65536.0)) : 0;
   if (k % 2 == 0) ++k;
-  // The box must read inside B: the picture sits at (2k, 2k) and the box
-  // reaches k - 1 - k/2 pixels past the picture's far edge.
+  // The picture sits at (2k, 2k) in a (2W) x (2H) region and the box reaches
+  // k - 1 - k/2 pixels past the picture's far edge.
   auto fits = [&](int n) { return 2 * k + (k - 1 - k / 2) <= n; };
   while (k > 1 && !(fits(width_) && fits(height_))) --k;
+  return k;
+}
+
+bool CImageBuffer::Blur(double amount) {
+  if (!a_) return true;
+  const int k = BoxSize(amount);
   if (k <= 1) return true;  // a one-pixel box is a copy
   ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, b_, b_step_,
                                  IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
   ippiFilterBox_8u_C4R(b_ + static_cast<ptrdiff_t>(2 * k) * b_step_ + 2 * k * 4, b_step_, a_, a_step_,
                        IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+  return true;
+}
+
+void CImageBuffer::BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size) {
+  const int k = BoxSize(size);
+  if (k <= 1) return;
+  ippiCopyReplicateBorder_8u_C1R(plane, plane_step, IppiSize{width_, height_}, scratch, scratch_step,
+                                 IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
+  ippiFilterBox_8u_C1R(scratch + static_cast<ptrdiff_t>(2 * k) * scratch_step + 2 * k, scratch_step, plane,
+                       plane_step, IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+}
+
+bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
+  if (!a_) return true;
+  // Four planes in B and four scratch planes in C, in memory order blue,
+  // green, red, alpha, each 2H plane rows apart.
+  const int pb = b_step_ / 4, pc = c_step_ / 4;
+  uint8_t* planes[4];
+  uint8_t* scratch[4];
+  for (int i = 0; i < 4; ++i) {
+    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
+    scratch[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
+  }
+  const IppiSize size{width_, height_};
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
+  const double sizes[4] = {blue, green, red, alpha};
+  for (int i : {2, 1, 0, 3})  // red, green, blue, alpha
+    if (sizes[i] != 0) BlurPlane(planes[i], pb, scratch[i], pc, sizes[i]);
+  ippiCopy_8u_P4C4R(planes, pb, a_, a_step_, size);
+  return true;
+}
+
+bool CImageBuffer::MultiplyColor(int value, int scale) {
+  if (!a_) return true;
+  const Ipp8u v = static_cast<Ipp8u>(std::clamp(value, 0, 255));
+  const Ipp8u values[3] = {v, v, v};
+  ippiMulC_8u_AC4IRSfs(values, a_, a_step_, IppiSize{width_, height_}, scale);
   return true;
 }
 
