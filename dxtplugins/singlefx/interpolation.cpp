@@ -21,6 +21,11 @@ int LerpInt(int a, int b, double t) {
   return static_cast<int>(std::trunc(a + t * (static_cast<double>(b) - a)));
 }
 
+double ClampField(double v, double lo, double hi, double fallback) {
+  if (!std::isfinite(v)) return fallback;
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
 int HueToRgb(int m1, int m2, int hue) {
   if (hue < 0) hue += 255;
   if (hue > 255) hue -= 255;

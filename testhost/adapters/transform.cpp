@@ -105,7 +105,8 @@ class TransformAdapter : public Adapter {
         return false;
       }
       Picture out;
-      hr = host.Render(pictures, req.width, req.height, SurfaceOptions{}, out);
+      // Transforms without inputs work in place on an output that holds source A.
+      hr = host.Render(pictures, req.width, req.height, SurfaceOptions{}, out, inputs == 0 ? &req.a : nullptr);
       if (FAILED(hr)) {
         error = "the transform failed (" + HresultText(hr) + ")";
         return false;
