@@ -60,6 +60,26 @@ TEST(Colorize, HueOfColourAKeepsItsSaturationAtHalfSaturation) {
   }
 }
 
+// A pixel of hue 5 (frame bytes 255, 30, 0, measured with byte 0 as red) and
+// colours of hue 250 (cell 0xFF001E) and 16 (cell 0xFF6000): both 11 away on
+// the hue circle, so the earlier colour keeps the pixel.
+TEST(Colorize, HueCircleWrapsAndTheEarlierColourWinsATie) {
+  struct Case {
+    uint32_t a, b;
+    uint8_t hue;
+  } cases[] = {{0xFF001E, 0x000000, 250}, {0xFF001E, 0xFF6000, 250}, {0xFF6000, 0xFF001E, 16}};
+  for (const Case& c : cases) {
+    Render run(8, 8);
+    run.Flat(255, 30, 0, 5);
+    ASSERT_TRUE(run.Run(kColorize, {{0, C(c.a)}, {1, S(1.0f)}, {2, C(c.b)}, {3, S(c.b != 0 ? 1.0f : 0.0f)},
+                                    {5, S(0.0f)}, {6, S(0.0f)}, {7, S(0.5f)}}));
+    // Saturation (128 - 11) x 255 x 256 / (128 x 256) = 233 at value 255.
+    uint8_t px[4] = {c.hue, 233, 255, 5};
+    fxi::HSVToRGB_8u_AC4R(px, 4, px, 4, fxi::Size{1, 1});
+    for (size_t i = 0; i < run.out.size(); i += 4) ASSERT_TRUE(std::equal(px, px + 4, &run.out[i])) << int(c.hue);
+  }
+}
+
 // Duochrome's lum = 0.298 R + 0.586 G + 0.113 B (white 0.997 x 255, about 254.2).
 double Lum(const uint8_t* p) { return 0.298 * p[2] + 0.586 * p[1] + 0.113 * p[0]; }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
 #include "effectlib/artistic/tests/render.h"
+#include "platform/imaging/lib.h"
 #include "testhost/effectlib/tests/pictova_fixture.h"
 
 namespace pictova::testing {
@@ -73,6 +75,65 @@ TEST(PictovaFilters, MissingFramesAreRefused) {
     e->Release();
   }
   lib->Release();
+}
+
+// A host allocator that serves `budget` requests, then refuses.
+class RationedAllocator final : public effectlib::IVideoAllocator {
+ public:
+  explicit RationedAllocator(int budget) : budget_(budget) {}
+  HRESULT FXLIB_COM QueryInterface(REFIID iid, void** out) override {
+    return effectlib::QueryOwnInterface(this, effectlib::kIidVideoAllocator, iid, out);
+  }
+  ULONG FXLIB_COM AddRef() override { return 1; }
+  ULONG FXLIB_COM Release() override { return 1; }
+  bool FXLIB_MEMBER Allocate(void** out, int size) override {
+    *out = budget_-- > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
+    return Count(*out);
+  }
+  void FXLIB_MEMBER Free(void* memory) override { live -= memory != nullptr, std::free(memory); }
+  bool FXLIB_MEMBER AllocateImage(effectlib::ImageBuffer* image, int width, int height, int bpp, int* stride) override {
+    *stride = width * bpp;
+    image->pixels = budget_-- > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*stride) * height)) : nullptr;
+    return Count(image->pixels);
+  }
+  void FXLIB_MEMBER FreeImage(void* pixels) override { Free(pixels); }
+  int live = 0;
+
+ private:
+  bool Count(void* p) { return live += p != nullptr, p != nullptr; }
+  int budget_;
+};
+
+TEST(PictovaFilters, RefusedMemoryLeavesNoLeakAndAPlainResult) {
+  for (int index = 0; index < kEffectCount; ++index) {
+    for (int budget = 0; budget < 8; ++budget) {
+      RationedAllocator memory(budget);
+      Render run(15, 11, 0x33);
+      run.allocator = &memory;
+      // Parameter 2 at 0.8 turns on the pencil layer of the hand drawn filter.
+      ASSERT_TRUE(run.Run(index, {{2, S(0.8f)}})) << index << " " << budget;
+      EXPECT_EQ(memory.live, 0) << index << " " << budget;
+    }
+  }
+  RationedAllocator none(0);
+  const std::vector<uint8_t> untouched(15 * 11 * 4, 0x33);
+  for (int index : {kDreamglow, kColormelt, kHandDrawn}) {
+    Render run(15, 11, 0x33);
+    run.allocator = &none;
+    ASSERT_TRUE(run.Run(index));
+    EXPECT_EQ(run.out, untouched) << index;
+  }
+  Render ghost(15, 11, 0x33);  // no blur memory: fog and shine skipped, the picture kept
+  ghost.allocator = &none;
+  ASSERT_TRUE(ghost.Run(kGhost, {{3, S(1.0f)}}));
+  EXPECT_EQ(ghost.out, ghost.source);
+  Render colorize(15, 11, 0x33);  // no hue planes: the picture through HSV and back
+  colorize.allocator = &none;
+  ASSERT_TRUE(colorize.Run(kColorize));
+  std::vector<uint8_t> round_trip = colorize.source;
+  fxi::RGBToHSV_8u_AC4R(round_trip.data(), 60, round_trip.data(), 60, fxi::Size{15, 11});
+  fxi::HSVToRGB_8u_AC4R(round_trip.data(), 60, round_trip.data(), 60, fxi::Size{15, 11});
+  EXPECT_EQ(colorize.out, round_trip);
 }
 
 // The same fixture gives these bytes natively and from Pictova.dll under Wine.

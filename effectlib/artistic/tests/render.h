@@ -15,6 +15,7 @@ struct Render {
   std::vector<uint8_t> source, out;
   int w, h;
   effectlib::FrameInfo info = fxhost::effectlib::MakeFrameInfo(0.5, 2.0, 25.0);
+  effectlib::IVideoAllocator* allocator = nullptr;  // offered by the host when set
 
   Render(int width, int height, uint8_t canvas = 0)
       : source(fxhost::effectlib::FixturePicture(width, height)), out(source.size(), canvas), w(width), h(height) {}
@@ -29,6 +30,7 @@ struct Render {
     effectlib::IVideoEffect* e = lib->CreateEffect(index);
     const fxhost::effectlib::EffectDescription d = fxhost::effectlib::Describe(e);
     fxhost::effectlib::ParamTableHost params(d.params);
+    params.OfferAllocator(allocator);
     if (preset >= 0) params.Apply(d, preset);
     for (const auto& [k, v] : cells) params.Set(k, v);
     effectlib::VideoFrame a = fxhost::effectlib::MakeFrame(source.data(), w, h, w * 4);
