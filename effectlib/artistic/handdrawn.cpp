@@ -103,10 +103,12 @@ int SharpenKernel(float* k, int n, float x) {
   return n;
 }
 
-// Filters a copy of `source` into `destination`, whose margins keep the source.
+// Radius 0 copies; otherwise the filter leaves the destination's margins alone.
 void SoftBlur(ImageBuffer& destination, const ImageBuffer& source, int r, float x) {
-  effectlib::CopyImage(source, destination);
-  if (r == 0) return;
+  if (r == 0) {
+    effectlib::CopyImage(source, destination);
+    return;
+  }
   float k[kMaxTaps];
   const int n = SoftKernel(k, r, x);
   effectlib::FilterImage(source, destination, k, n);
@@ -152,6 +154,8 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
   }
   effectlib::CopyImage(k1, k2);
   Invert(k2);
+  // The blurred negative in a copy of the negative (its margins stay the negative's).
+  effectlib::CopyImage(k2, k3);
   SoftBlur(k3, k2, margin, 0.48f);
   // Colour dodge of the grey by its blurred negative: white paper, dark lines.
   for (int y = 0; y < k3.height; ++y) {

@@ -80,6 +80,21 @@ TEST(Colorize, HueCircleWrapsAndTheEarlierColourWinsATie) {
   }
 }
 
+// One pixel of hue 16 in a field of hue 5: a box pass averages it to 5, so it
+// takes colour A's hue at distance 0 like its neighbours; unsmoothed it is 11 away.
+TEST(Colorize, SmoothingAveragesTheHuePlane) {
+  for (float smoothing : {0.0f, 0.08f}) {  // 0 and 1 pass
+    Render run(15, 15);
+    run.Flat(255, 30, 0, 5);
+    uint8_t* odd = &run.source[(7 * 15 + 7) * 4];
+    odd[1] = 96;
+    ASSERT_TRUE(run.Run(kColorize, {{0, C(0xFF1E00)}, {1, S(1.0f)}, {3, S(0.0f)}, {5, S(0.0f)}, {6, S(smoothing)},
+                                    {7, S(0.5f)}}));
+    const bool same = std::equal(run.Out(7, 7), run.Out(7, 7) + 4, run.Out(6, 7));
+    EXPECT_EQ(same, smoothing > 0) << smoothing;
+  }
+}
+
 // Duochrome's lum = 0.298 R + 0.586 G + 0.113 B (white 0.997 x 255, about 254.2).
 double Lum(const uint8_t* p) { return 0.298 * p[2] + 0.586 * p[1] + 0.113 * p[0]; }
 

@@ -75,6 +75,17 @@ TEST(Metallic, MetalZeroScalesThePictureAndABlackPixelMeetsHalfShine) {
   ExpectEvery(black, px, "black");
 }
 
+TEST(Metallic, ShineZeroIsASmoothBrighteningWithTheBrightness) {
+  Render run(16, 12);
+  ASSERT_TRUE(run.Run(kMetallic, {{0, C(0xFFFFFF)}, {1, S(0.0f)}, {4, S(0.5f)}, {5, S(0.0f)}}));
+  for (size_t i = 0; i < run.out.size(); i += 4) {
+    const double v = (run.source[i] + run.source[i + 1] + run.source[i + 2]) * 0.0013020833333333333;
+    const long double t = (v + 0.5L) * 0.5 * 256;  // T with no band term
+    const int expected = std::min(255, static_cast<int>(255 / 256.0 * t));
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(run.out[i + c], expected) << i;
+  }
+}
+
 TEST(HandDrawn, ResetToNoneGivesThePicture) {
   Render run(31, 17, 0x5A);
   ASSERT_TRUE(run.Run(kHandDrawn, {}, 7));  // "Reset to None"
