@@ -24,6 +24,7 @@ double Unit(fx::CrtRand& random) { return (random.Next() & 0x1FF) / 256.0; }
 
 float ShakePath(float rate, float hold, float jitter, double t, uint32_t seed_a, uint32_t seed_b) {
   if (!(t > 0.0)) t = 0.0;
+  if (t > kLongestTime) t = kLongestTime;
   if (rate < 0.0001f) rate = 0.0f;
   fx::CrtRand& random = ShakeRandom();
   random.Seed(static_cast<uint32_t>(TruncToInt(rate * 12345.0)) + seed_a);
