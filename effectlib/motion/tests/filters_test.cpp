@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -299,6 +300,108 @@ TEST(GaspethFilters, CorruptParametersAndTinyPicturesGiveNoCrash) {
     VideoFrame none{};
     host::FrameInfo info = host::MakeFrameInfo(0, 0, 25);
     EXPECT_FALSE(rig.effect->Process(&rig.params, nullptr, nullptr, &none, &info)) << rig.description.name;
+  }
+}
+
+// The host's allocator: counts what passes, or refuses everything.
+class TestAllocator final : public effectlib::IVideoAllocator {
+ public:
+  explicit TestAllocator(bool refuse) : refuse_(refuse) {}
+  HRESULT FXLIB_COM QueryInterface(REFIID iid, void** out) override {
+    return effectlib::QueryOwnInterface(this, effectlib::kIidVideoAllocator, iid, out);
+  }
+  ULONG FXLIB_COM AddRef() override { return 2; }
+  ULONG FXLIB_COM Release() override { return 1; }
+  bool FXLIB_MEMBER Allocate(void** out, int size) override {
+    if (refuse_) return false;
+    *out = std::malloc(static_cast<size_t>(size));
+    return ++live, true;
+  }
+  void FXLIB_MEMBER Free(void* memory) override { --live, std::free(memory); }
+  bool FXLIB_MEMBER AllocateImage(effectlib::ImageBuffer* image, int width, int height, int bpp, int* stride) override {
+    if (refuse_) return false;
+    *stride = width * bpp + 8;
+    image->pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*stride) * height));
+    return ++live, true;
+  }
+  void FXLIB_MEMBER FreeImage(void* pixels) override { --live, std::free(pixels); }
+  int live = 0;
+
+ private:
+  bool refuse_;
+};
+
+TEST(GaspethFilters, ScratchMemoryRefusedOrReturned) {
+  const std::vector<uint8_t> canary(kFixture.size(), kCanary);
+  struct Case {
+    int index;
+    bool rendered;
+    enum { kUntouched, kSource, kAny } out;
+  };
+  // Scratch refused: the filters without a failure path keep the destination
+  // and report success; Ripple and Rolling Waves fail; Warp keeps its copy.
+  const Case cases[] = {{kCamera, true, Case::kUntouched}, {kMotion, true, Case::kUntouched},
+                        {kShear, true, Case::kUntouched},  {kSpin, true, Case::kUntouched},
+                        {kZoom, true, Case::kUntouched},   {kRipple, false, Case::kAny},
+                        {kWaves, false, Case::kAny},       {kWarp, false, Case::kSource},
+                        {kWiggle, true, Case::kAny},       {kQuake, true, Case::kAny}};
+  for (const Case& c : cases) {
+    Rig rig(c.index);
+    TestAllocator refusing(true);
+    rig.params.OfferAllocator(&refusing);
+    bool ok = !c.rendered;
+    const std::vector<uint8_t> out = rig.Render(kFixture, kW, kH, 2.0, &ok);
+    EXPECT_EQ(ok, c.rendered) << rig.description.name;
+    if (c.out == Case::kUntouched) EXPECT_EQ(out, canary) << rig.description.name;
+    if (c.out == Case::kSource) EXPECT_EQ(out, kFixture) << rig.description.name;
+  }
+  // A YUV frame whose RGB copy cannot be had is refused.
+  Rig camera(kCamera);
+  TestAllocator refusing(true);
+  camera.params.OfferAllocator(&refusing);
+  bool ok = true;
+  camera.Render(kFixture, kW, kH, 2.0, &ok, 2);
+  EXPECT_FALSE(ok);
+  // Everything allocated is given back, also on the YUV path.
+  for (int i = 0; i < kEffectCount; ++i) {
+    Rig rig(i);
+    TestAllocator counting(false);
+    rig.params.OfferAllocator(&counting);
+    rig.Render(kFixture, kW, kH, 2.0, nullptr, 2);
+    EXPECT_EQ(counting.live, 0) << rig.description.name;
+  }
+}
+
+// (b x w + (b x w >> 8) + 1) >> 8, the multiply-with-scale rule.
+int Scaled(int b, int w) { return (b * w + ((b * w) >> 8) + 1) >> 8; }
+
+TEST(GaspethFilters, NoSmearMixesThePictureWithItself) {
+  // Blend 0.5: BL = 191.25, so the weights 63 (picture) and 191 (smear).
+  std::vector<uint8_t> expected = kFixture;
+  for (uint8_t& b : expected) b = static_cast<uint8_t>(std::min(255, Scaled(b, 63) + Scaled(b, 191)));
+  Rig motion(kMotion), zoom(kZoom);
+  motion.Slider(0, 0.0f);
+  motion.Set(4, ParamValue::Menu(0));  // "Blank": no composition over the picture
+  zoom.Slider(0, 0.0f);
+  EXPECT_EQ(motion.Render(kFixture, kW, kH), expected);
+  EXPECT_EQ(zoom.Render(kFixture, kW, kH), expected);
+  // Motion Blur with all its length forward (Direction at the right end).
+  Rig forward(kMotion);
+  forward.Slider(2, 1.0f);
+  forward.Set(4, ParamValue::Menu(0));
+  EXPECT_NE(forward.Render(kFixture, kW, kH), kFixture);
+}
+
+TEST(GaspethFilters, FieldDoublingDoublesOnlyTheVerticalScale) {
+  host::FrameInfo frame = host::MakeFrameInfo(0.5, 2.0, 25.0), doubled = frame, high = frame;
+  doubled.valid_mask |= 0x20;
+  doubled.closing = 2;
+  high.valid_mask |= 0x20;  // 3 at offset 44: no doubling
+  for (int index : {kWarp, kRipple, kWaves}) {
+    Rig rig(index);
+    const std::vector<uint8_t> plain = rig.Render(kFixture, kW, kH, 0, nullptr, 0, &frame);
+    EXPECT_EQ(rig.Render(kFixture, kW, kH, 0, nullptr, 0, &high), plain) << rig.description.name;
+    EXPECT_NE(rig.Render(kFixture, kW, kH, 0, nullptr, 0, &doubled), plain) << rig.description.name;
   }
 }
 
