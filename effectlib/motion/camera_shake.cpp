@@ -101,11 +101,11 @@ bool RenderActiveCamera(IVideoHost* host, const VideoFrame& source_frame, VideoF
   c.synchronize = ReadCellOf(host, kActivecameraTable, 8).check();
   const double t = ClipTime(*info);
 
-  ImageBuffer destination, source;
-  destination.AttachFrame(destination_frame);
-  source.AttachFrame(source_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr) return false;
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(source_frame, destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
 
   if (!(c.blur > 0.0f)) {
     ClearImage(destination);
@@ -179,11 +179,11 @@ bool CEarthquake::Process(IVideoHost* host, const VideoFrame* source_a, const Vi
   const float velocity = ReadSliderOf(host, kEarthquakeTable, 1);
   const double t = ClipTime(*info);
 
-  ImageBuffer source, destination;
-  source.AttachFrame(*source_a);
-  destination.AttachFrame(*destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr) return false;
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
 
   const uint32_t n = static_cast<uint32_t>(t * 30.0 + 0.00001);
   const float limit = std::clamp(0.06f * magnitude, 0.0f, 1.0f);

@@ -19,6 +19,18 @@ float ReadSliderOf(IVideoHost* host, const effectlib::EffectTable& table, int in
   return effectlib::ReadSlider(host, index, table.params[index].default_cell.slider());
 }
 
+bool FramePair::Attach(const VideoFrame& source_frame, VideoFrame& destination_frame) {
+  source.AttachFrame(source_frame);
+  destination.AttachFrame(destination_frame);
+  if (source.pixels == nullptr || destination.pixels == nullptr || source.bytes_per_pixel != 4 ||
+      destination.bytes_per_pixel != 4) {
+    return false;
+  }
+  width = std::min(source.width, destination.width);
+  height = std::min(source.height, destination.height);
+  return width > 0 && height > 0;
+}
+
 double ClipTime(const FrameInfo& info) {
   const double t = info.time;
   if (!(t > 0.0)) return 0.0;

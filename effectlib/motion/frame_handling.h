@@ -2,6 +2,7 @@
 // conversion of YUV frames around a render routine.
 #pragma once
 
+#include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/protocol.h"
 #include "effectlib/framework2/effect_tables.h"
 
@@ -32,6 +33,14 @@ bool FieldDoubling(const FrameInfo& info);
 // The phase 0..1 (signed by sp) of waves of speed sp: from the frame number and
 // rate when the mask has both, else from the time when it has it, else 0.
 double WavePhase(const FrameInfo& info, double sp);
+
+// Source and destination frames as image buffers, with their common size.
+struct FramePair {
+  effectlib::ImageBuffer source, destination;
+  int width = 0, height = 0;
+  // False for a frame without pixels or of other than 4 bytes a pixel.
+  bool Attach(const VideoFrame& source_frame, VideoFrame& destination_frame);
+};
 
 // The render routine of a filter that converts YUV frames.
 using RenderRoutine = bool (*)(IVideoHost* host, const VideoFrame& source, VideoFrame& destination,

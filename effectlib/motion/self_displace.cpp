@@ -35,14 +35,11 @@ bool CSelfDisplace::Process(IVideoHost* host, const VideoFrame* source_a, const 
 
   const float theta = -kTwoPi * angle;
   const float u = 0.5f * smooth;
-  ImageBuffer source, destination;
-  source.AttachFrame(*source_a);
-  destination.AttachFrame(*destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr || source.bytes_per_pixel != 4 ||
-      destination.bytes_per_pixel != 4) {
-    return false;
-  }
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
   const float sx = source.height * amplitude * 0.1f;
   const float sy = FieldDoubling(*info) ? 2.0f * sx : sx;
   float lift[256];

@@ -52,14 +52,12 @@ struct Passes {
 };
 
 // The shared routine of Motion Blur, Shear Energy and Spin Blur.
-bool RenderSmear(IVideoHost* host, const VideoFrame& source_frame, VideoFrame& destination_frame, const Smear& smear,
-                 const Passes& passes, float blend, int edges) {
+bool RenderSmear(IVideoHost* host, FramePair& frames, const Smear& smear, const Passes& passes, float blend,
+                 int edges) {
   MemoryAllocator allocator(host);
-  ImageBuffer source, destination;
-  source.AttachFrame(source_frame);
-  destination.AttachFrame(destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr) return false;
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
   const float bl = 255.0f * (1.0f - (1.0f - blend) * (1.0f - blend));
 
   ImageBuffer a, b;
@@ -92,13 +90,15 @@ bool RenderMotionblur(IVideoHost* host, const VideoFrame& source, VideoFrame& de
   const float direction = ReadSliderOf(host, kMotionblurTable, 2);
   const float blend = ReadSliderOf(host, kMotionblurTable, 3);
   const int edges = ReadCellOf(host, kMotionblurTable, 4).menu();
-  const int w = std::min(source.width, destination.width);
+  FramePair frames;
+  if (!frames.Attach(source, destination)) return false;
+  const int w = frames.width;
   const double c = 0.5 * w * blur, d = c * direction, k = c - d;
   const int f = PassCount(d + 0.5), fb = PassCount(k + 0.5);
   const Passes passes{f, static_cast<float>(d / std::exp2(f + 1)), fb, static_cast<float>(-k / std::exp2(fb + 1)),
                       255.0f * direction};
   const Smear smear{Smear::kShift, angle * 6.283185f, 0.0f, 0.0f};
-  return RenderSmear(host, source, destination, smear, passes, blend, edges);
+  return RenderSmear(host, frames, smear, passes, blend, edges);
 }
 
 bool RenderShearenergy(IVideoHost* host, const VideoFrame& source, VideoFrame& destination, const FrameInfo*) {
@@ -109,7 +109,9 @@ bool RenderShearenergy(IVideoHost* host, const VideoFrame& source, VideoFrame& d
   const effectlib::ParamValue centre = ReadCellOf(host, kShearenergyTable, 4);
   const float blend = ReadSliderOf(host, kShearenergyTable, 5);
   const int edges = ReadCellOf(host, kShearenergyTable, 6).menu();
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(source, destination)) return false;
+  const int w = frames.width, h = frames.height;
   const int f = PassCount(0.3 * w * (static_cast<double>(hs) + vs) + 0.5);
   // Steps scale the shears (h, v): 1 / 2^(F+1), doubled per pass.
   const float first = static_cast<float>(1.0 / std::exp2(f + 1));
@@ -117,7 +119,7 @@ bool RenderShearenergy(IVideoHost* host, const VideoFrame& source, VideoFrame& d
   Smear smear{Smear::kShear, angle * 6.283185f, centre.x() * w, (1.0f - centre.y()) * h};
   smear.shear_h = hs;
   smear.shear_v = vs;
-  return RenderSmear(host, source, destination, smear, passes, blend, edges);
+  return RenderSmear(host, frames, smear, passes, blend, edges);
 }
 
 bool RenderSpinblur(IVideoHost* host, const VideoFrame& source, VideoFrame& destination, const FrameInfo*) {
@@ -126,13 +128,15 @@ bool RenderSpinblur(IVideoHost* host, const VideoFrame& source, VideoFrame& dest
   const float blend = ReadSliderOf(host, kSpinblurTable, 2);
   const effectlib::ParamValue centre = ReadCellOf(host, kSpinblurTable, 3);
   const int edges = ReadCellOf(host, kSpinblurTable, 4).menu();
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(source, destination)) return false;
+  const int w = frames.width, h = frames.height;
   const double z = 4.0 * spin, zf = z * (1.0 - direction), zb = z * direction;
   const int f = PassCount(0.3 * w * zf + 0.5), fb = PassCount(0.3 * w * zb + 0.5);
   const Passes passes{f, static_cast<float>(zf / std::exp2(f + 1)), fb, static_cast<float>(-zb / std::exp2(fb + 1)),
                       255.0f * (1.0f - direction)};
   const Smear smear{Smear::kSpin, 0.0f, centre.x() * w, (1.0f - centre.y()) * h};
-  return RenderSmear(host, source, destination, smear, passes, blend, edges);
+  return RenderSmear(host, frames, smear, passes, blend, edges);
 }
 
 }  // namespace
@@ -163,11 +167,11 @@ bool CZoomblur::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   const float position = ReadSliderOf(host, kZoomblurTable, 1);
   const float blend = ReadSliderOf(host, kZoomblurTable, 2);
   const effectlib::ParamValue centre = ReadCellOf(host, kZoomblurTable, 3);
-  ImageBuffer source, destination;
-  source.AttachFrame(*source_a);
-  destination.AttachFrame(*destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr) return false;
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
   const float cx = centre.x() * w, cy = (1.0f - centre.y()) * h;
   auto enlarge = [&](float s) { return Chain(Translation(-cx, -cy), Scaling(s), Translation(cx, cy)); };
 

@@ -78,14 +78,11 @@ struct WaveSettings {
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
                  const WaveSettings& c) {
   MemoryAllocator allocator(host);
-  ImageBuffer source, destination;
-  source.AttachFrame(*source_a);
-  destination.AttachFrame(*destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr || source.bytes_per_pixel != 4 ||
-      destination.bytes_per_pixel != 4) {
-    return false;
-  }
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
   // The samplers read a pixel's right and lower neighbours: too small a frame keeps the picture.
   if (w < 2 || h < 2) return effectlib::CopyImage(source, destination);
 

@@ -64,14 +64,11 @@ bool CWiggle::Process(IVideoHost* host, const VideoFrame* source_a, const VideoF
   double t = info->time;
   if (!std::isfinite(t)) t = 0.0;
 
-  ImageBuffer source, destination;
-  source.AttachFrame(*source_a);
-  destination.AttachFrame(*destination_frame);
-  if (source.pixels == nullptr || destination.pixels == nullptr || source.bytes_per_pixel != 4 ||
-      destination.bytes_per_pixel != 4) {
-    return false;
-  }
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
 
   const double v = static_cast<double>(strength) * strength * 0.3;
   const double phase = static_cast<double>(drift) * 30.0 * t;
