@@ -41,8 +41,8 @@ struct Smear {
   }
 };
 
-// A pass pair of the shared routine: forward (count, first step), backward
-// (count, first step), the forward weight and the blend.
+// The passes of the shared routine: forward and backward counts and first
+// steps, and the forward half's weight (0..255).
 struct Passes {
   int forward;
   float forward_step;
