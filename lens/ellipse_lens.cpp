@@ -12,8 +12,6 @@
 namespace fx::lens {
 namespace {
 
-constexpr double kFramePi = 3.141592;
-
 // Add 0.5, then truncate toward zero.
 inline double RoundUp(double v) { return std::trunc(v + 0.5); }
 

@@ -10,7 +10,6 @@ namespace fx::lens {
 namespace {
 
 // The frame's degree factor is 3.141592 / 180, not pi / 180.
-constexpr double kFramePi = 3.141592;
 constexpr double kFrameDegToRad = kFramePi / 180;
 
 double Fold(double v) { return v > 1 ? 2 - v : v; }

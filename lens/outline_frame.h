@@ -10,6 +10,9 @@
 
 namespace fx::lens {
 
+// The frame's value of pi (light reversal, the degree factor 3.141592 / 180).
+constexpr double kFramePi = 3.141592;
+
 // Quantities the frame derives from LensShapeArgs, shared with the shape.
 struct OutlineFrame {
   int addR = 0, addG = 0, addB = 0;  // tint offsets (glass bytes - 127; the bytes in silhouette mode)

@@ -91,7 +91,7 @@ int List() {
     }
     std::printf("%s (%s): %zu effect%s\n", name.c_str(), a->Family(), effects.size(), effects.size() == 1 ? "" : "s");
     for (const auto& e : effects)
-      std::printf("  %-40s %-12s %d input%s\n", e.id.c_str(), e.name.c_str(), e.inputs, e.inputs == 1 ? "" : "s");
+      std::printf("  %s  %s  (%d input%s)\n", e.id.c_str(), e.name.c_str(), e.inputs, e.inputs == 1 ? "" : "s");
   }
   if (!found) std::printf("no deliverable is built yet\n");
   return 0;

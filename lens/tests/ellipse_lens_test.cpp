@@ -149,3 +149,80 @@ TEST(TorusLens, HoleShowsTheFrame) {
 
 }  // namespace
 }  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+// A mask cut to a window of the lens's box (offsets in subsamples, a whole
+// pixel pair and row each) holds the same subsamples as the whole box's mask
+// in that window.
+TEST(RenderConicCore, WindowedMaskMatchesTheWholeBox) {
+  std::mt19937 rng(5);
+  for (int n = 0; n < 60; ++n) {
+    const int box = 10 + static_cast<int>(rng() % 30);  // pixels
+    const double cx = std::uniform_real_distribution<double>(0, 4.0 * box)(rng);
+    const double cy = std::uniform_real_distribution<double>(0, 4.0 * box)(rng);
+    const double r = std::uniform_real_distribution<double>(0, 8.0 * box)(rng);
+    const double t = std::uniform_real_distribution<double>(0, 6.3)(rng);
+    Plotted whole(8 * ((box + 1) / 2), 4 * box);
+    const int i0 = static_cast<int>(rng() % ((box + 1) / 2)), j0 = static_cast<int>(rng() % box);
+    const int pairs = (box + 1) / 2 - i0, rows = box - j0;
+    std::vector<uint8_t> part(static_cast<size_t>(pairs) * 4 * rows, 0);
+    ConicTarget window;
+    window.plotCode = -1;
+    window.width = pairs * 8;
+    window.height = rows * 4;
+    window.stride = pairs;
+    window.pixels = part.data();
+    window.offsetX = 8 * i0;
+    window.offsetY = 4 * j0;
+    LensRenderState st;
+    for (double k = r; k >= 0; k -= 1) {
+      RenderConicCore(st, RefractArgs{}, cx, cy, k, k * 0.6, 5 * std::sin(t), 5 * std::cos(t), whole.Target());
+      RenderConicCore(st, RefractArgs{}, cx, cy, k, k * 0.6, 5 * std::sin(t), 5 * std::cos(t), window);
+    }
+    for (int y = 0; y < rows * 4; ++y)
+      for (int x = 0; x < pairs * 8; ++x) {
+        const int wx = x + 8 * i0, wy = y + 4 * j0;
+        const bool a = whole.mask[wy * (whole.w / 8) + wx / 8] >> (wx % 8) & 1;
+        const bool b = part[y * pairs + x / 8] >> (x % 8) & 1;
+        ASSERT_EQ(a, b) << n << ": " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+// Tint-only mode shows the lit source in place: with the light overhead the
+// torus's figures sit on the ring's middle line, (Ri + R) / 4 pixels either
+// side of the centre along the light direction; the hole shows the frame.
+TEST(TorusLens, FiguresSitOnTheRingsMiddleLine) {
+  const int w = 200, h = 100;
+  std::vector<uint8_t> black(w * h * 4, 0), out(w * h * 4);
+  for (size_t i = 0; i < black.size(); i += 4) black[i] = 255;
+  tLENSPARAMS b = Torus(0.5);  // R = 100 half-pixels, Ri = 50: origins 37.5 pixels out
+  b.lightElevation = 90;
+  b.lightDirection = 0;
+  b.highlightMode = 0;
+  RenderLens(3, 1, b, out.data(), black.data(), w, h);
+  auto red = [&](int x, int y) { return static_cast<int>(out[(y * w + x) * 4 + 1]); };
+  int right = 100, left = 0;
+  for (int x = 100; x < w; ++x)
+    if (red(x, 50) > red(right, 50)) right = x;
+  for (int x = 100; x >= 0; --x)
+    if (red(x, 50) > red(left, 50)) left = x;
+  EXPECT_NEAR(right, 137.5, 1);
+  EXPECT_NEAR(left, 62.5, 1);
+  EXPECT_GT(red(right, 50), 200);
+  EXPECT_EQ(red(right, 50), red(200 - right, 50));
+  EXPECT_LT(red(137, 70), 100);
+  EXPECT_LT(red(100, 78), 100);
+  EXPECT_EQ(red(100, 50), 0);  // the hole
+}
+
+}  // namespace
+}  // namespace fx::lens

@@ -100,3 +100,8 @@ struct IDXEffect : public IDispatch {
   virtual HRESULT STDMETHODCALLTYPE put_Duration(float duration) = 0;
 };
 __CRT_UUID_DECL(IDXEffect, 0xe31fb81b, 0x1335, 0x11d1, 0x81, 0x89, 0x00, 0x00, 0xf8, 0x75, 0x57, 0xdb)
+
+// Interfaces are a table pointer and nothing else.
+static_assert(sizeof(IDXBaseObject) == sizeof(void*) && sizeof(IDXTransform) == sizeof(void*) &&
+              sizeof(IDXSurface) == sizeof(void*) && sizeof(IDXARGBReadWritePtr) == sizeof(void*) &&
+              sizeof(IDXEffect) == sizeof(void*));

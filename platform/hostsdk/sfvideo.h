@@ -61,3 +61,8 @@ template <class tPLUGINPROPS>
 struct fx::com::Iid<ISfExchangeProps<tPLUGINPROPS>> {
   static const IID& Get() { return IID_ISfExchangeProps; }
 };
+
+// Interfaces are a table pointer and nothing else.
+static_assert(sizeof(IStaticFilterPreset) == sizeof(void*) && sizeof(ISfVideoPluginExtension) == sizeof(void*) &&
+              sizeof(IDXTSfAutomation) == sizeof(void*) && sizeof(ISfChangeSink) == sizeof(void*) &&
+              sizeof(ISfExchangeProps<int>) == sizeof(void*) && sizeof(IHostSurfaceInfo) == sizeof(void*));

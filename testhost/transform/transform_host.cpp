@@ -67,14 +67,40 @@ bool ParseHex(const std::string& hex, std::vector<uint8_t>& out) {
   return true;
 }
 
+namespace {
+
+// Every coclass of the library registered for this very file.
+bool RegisteredHere(ITypeLib* lib, const std::string& path) {
+  const UINT n = lib->GetTypeInfoCount();
+  bool any = false;
+  for (UINT i = 0; i < n; ++i) {
+    TYPEKIND kind;
+    if (FAILED(lib->GetTypeInfoType(i, &kind)) || kind != TKIND_COCLASS) continue;
+    ComPtr<ITypeInfo> info;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(lib->GetTypeInfo(i, &info)) || FAILED(info->GetTypeAttr(&attr))) return false;
+    const CLSID clsid = attr->guid;
+    info->ReleaseTypeAttr(attr);
+    std::string server;
+    if (!fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "CLSID\\" + ClsidText(clsid) + "\\InprocServer32", "", server) ||
+        lstrcmpiW(fx::com::Widen(server).c_str(), fx::com::Widen(path).c_str()) != 0)
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::string& error) {
   out.clear();
-  if (!RunRegsvr32(path, false, error)) return false;
   ComPtr<ITypeLib> lib;
   if (FAILED(LoadTypeLibEx(fx::com::Widen(path).c_str(), REGKIND_NONE, &lib))) {
     error = "no type library in " + path;
     return false;
   }
+  // Registering again rewrites the class keys; a module already registered here is left alone.
+  if (!RegisteredHere(lib.get(), path) && !RunRegsvr32(path, false, error)) return false;
   const UINT n = lib->GetTypeInfoCount();
   for (UINT i = 0; i < n; ++i) {
     TYPEKIND kind;
@@ -218,7 +244,7 @@ HRESULT TransformHost::SetKeys(const std::vector<uint8_t>& a, const std::vector<
 }
 
 HRESULT TransformHost::Render(const std::vector<const Picture*>& inputs, int width, int height,
-                              const SurfaceOptions& options, Picture& out) {
+                              const SurfaceOptions& options, Picture& out, const Picture* start) {
   if (!transform_) return E_UNEXPECTED;
   std::vector<MemorySurface*> surfaces;
   std::vector<IUnknown*> ins;
@@ -237,6 +263,7 @@ HRESULT TransformHost::Render(const std::vector<const Picture*>& inputs, int wid
   out_options.lock_error = S_OK;
   MemorySurface* output = SUCCEEDED(hr) ? MemorySurface::Create(width, height, out_options) : nullptr;
   if (SUCCEEDED(hr) && !output) hr = E_OUTOFMEMORY;
+  if (SUCCEEDED(hr) && start) output->Write(*start);
   if (SUCCEEDED(hr)) {
     IUnknown* outs[] = {static_cast<IDXSurface*>(output)};
     hr = transform_->Setup(ins.empty() ? nullptr : ins.data(), static_cast<ULONG>(ins.size()), outs, 1, 0);

@@ -39,7 +39,8 @@ struct EffectClass {
   CLSID clsid;
   std::string name;  // the registered display name, else the coclass name
 };
-// Registers the module, then lists its effect classes in type-library order.
+// Registers the module unless it is registered for this file, then lists its
+// effect classes in type-library order.
 bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::string& error);
 
 std::string ClsidText(const CLSID& clsid);
@@ -77,9 +78,10 @@ class TransformHost {
   HRESULT SetKeys(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, double fraction);
 
   // One frame: inputs copied into new surfaces of `options`, the output
-  // likewise, Setup, Execute over everything, the output read back.
+  // likewise (holding `start` when given: transforms without inputs work on
+  // the output in place), Setup, Execute over everything, the output read back.
   HRESULT Render(const std::vector<const Picture*>& inputs, int width, int height, const SurfaceOptions& options,
-                 Picture& out);
+                 Picture& out, const Picture* start = nullptr);
 
  private:
   fx::com::ComPtr<IUnknown> object_;

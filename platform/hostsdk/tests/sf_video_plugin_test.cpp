@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/hostsdk/sf_video_plugin.h"
+#include "testhost/transform/transform_host.h"
 
 namespace {
 
@@ -71,25 +72,10 @@ class Sink : public ISfChangeSink {
 };
 
 IStream* StreamOf(const void* bytes, size_t n) {
-  IStream* s = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &s);
-  ULONG put = 0;
-  if (n) s->Write(bytes, static_cast<ULONG>(n), &put);
-  LARGE_INTEGER zero{};
-  s->Seek(zero, STREAM_SEEK_SET, nullptr);
-  return s;
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  return fxhost::StreamOf(std::vector<uint8_t>(p, p + n));
 }
-
-std::vector<uint8_t> BytesOf(IStream* s) {
-  STATSTG st{};
-  s->Stat(&st, STATFLAG_NONAME);
-  std::vector<uint8_t> out(static_cast<size_t>(st.cbSize.QuadPart));
-  LARGE_INTEGER zero{};
-  s->Seek(zero, STREAM_SEEK_SET, nullptr);
-  ULONG got = 0;
-  if (!out.empty()) s->Read(out.data(), static_cast<ULONG>(out.size()), &got);
-  return out;
-}
+using fxhost::BytesOf;
 
 bool Same(const tPROBEPROPS& a, const tPROBEPROPS& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -63,12 +63,19 @@ class Zarnick : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(host_.Create(zarnick::CLSID_Plugin, error)) << error;
   }
-  void TearDown() override { host_.Release(); }
+  // Every reference the test took is given back: the module holds no lock.
+  void TearDown() override {
+    host_.Release();
+    HMODULE dll = GetModuleHandleA("Zarnick.dll");
+    ASSERT_NE(dll, nullptr);
+    auto can_unload = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(dll, "DllCanUnloadNow")));
+    EXPECT_EQ(can_unload(), S_OK);
+  }
   ComApartment com_;
   TransformHost host_;
 };
 
-TEST_F(Zarnick, Regsvr32WritesAndRemovesTheScriptsKeys) {
+TEST_F(Zarnick, Regsvr32WritesTheScriptsKeys) {
   const std::string path = DllPath();
   EXPECT_EQ(Reg("Main.Plugin.1"), "Zarnick");
   EXPECT_EQ(Reg("Main.Plugin.1\\CLSID"), "{B6742A8D-E1D6-4135-981B-FB4C72CFC2AF}");
@@ -97,16 +104,81 @@ TEST_F(Zarnick, Regsvr32WritesAndRemovesTheScriptsKeys) {
   EXPECT_FALSE(Has(kPage + kCategory));  // the category is the effect's only
   EXPECT_EQ(Reg(kLib + "\\1.0"), "Main 1.0 Type Library");
 
-  host_.Release();
-  std::string error;
-  ASSERT_TRUE(RunRegsvr32(path, true, error)) << error;
+}
+
+// Removal, run as regsvr32 /u runs it (DllUnregisterServer in the process),
+// with HKEY_CLASSES_ROOT pointed at a scratch key so that tests running
+// meanwhile keep their registration. The category manager writes past the
+// redirection, so the real registration is made whole again at the end.
+TEST(ZarnickRemoval, UnregisterRemovesWhatItWroteAndKeepsClsid) {
+  ComApartment com;
+  const char* scratch_path = "Software\\FxZarnickScratchClasses";
+  RegDeleteTreeA(HKEY_CURRENT_USER, scratch_path);
+  HKEY scratch = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, scratch_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, scratch), ERROR_SUCCESS);
+  HMODULE dll = LoadLibraryA(DllPath().c_str());
+  ASSERT_NE(dll, nullptr);
+  auto call = [&](const char* name) {
+    auto f = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    return f ? f() : E_FAIL;
+  };
+  EXPECT_EQ(call("DllRegisterServer"), S_OK);
+  EXPECT_EQ(Reg("Main.Plugin\\CurVer"), "Main.Plugin.1");  // in the scratch key
+  EXPECT_TRUE(Has(kLib));
+  EXPECT_EQ(call("DllUnregisterServer"), S_OK);
   for (const char* gone : {"Main.Plugin.1", "Main.Plugin", "Main.PluginPP.1", "Main.PluginPP"}) EXPECT_FALSE(Has(gone)) << gone;
   EXPECT_FALSE(Has(kEffect));
   EXPECT_FALSE(Has(kPage));
   EXPECT_FALSE(Has(kLib));
   EXPECT_TRUE(Has("CLSID"));  // kept
-  ASSERT_TRUE(RunRegsvr32(path, false, error)) << error;
-  EXPECT_TRUE(host_.Create(zarnick::CLSID_Plugin, error)) << error;
+  RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+  FreeLibrary(dll);
+  RegCloseKey(scratch);
+  RegDeleteTreeA(HKEY_CURRENT_USER, scratch_path);
+  RegDeleteKeyA(HKEY_CURRENT_USER, scratch_path);
+  std::string error;
+  EXPECT_TRUE(RunRegsvr32(DllPath(), false, error)) << error;
+  EXPECT_TRUE(Has(kEffect + kCategory));
+}
+
+// Strings, dialog 106, registry scripts and type library in the module.
+TEST(ZarnickResources, AreThereWithTheirTextsAndSizes) {
+  HMODULE dll = LoadLibraryExA(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(dll, nullptr);
+  const struct {
+    UINT id;
+    const wchar_t* text;
+  } strings[] = {{100, L"Zarnick"},
+                 {102, L"Zarnick"},
+                 {103, L"CHANGE_THIS_HELPFILE"},
+                 {104, L"CHANGE_THIS_DOCSTRING"},
+                 {10000, L"Vertical & Horizontal"},
+                 {10001, L"Vertical Only"},
+                 {10002, L"Horizontal Only"}};
+  for (const auto& k : strings) {
+    wchar_t text[64] = {};
+    LoadStringW(dll, k.id, text, 64);
+    EXPECT_STREQ(text, k.text) << k.id;
+  }
+  for (const auto& [type, id] : {std::pair<const char*, int>{"REGISTRY", 101}, {"REGISTRY", 105}, {"TYPELIB", 1}})
+    EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(id), type), nullptr) << type << " " << id;
+  HRSRC res = FindResourceA(dll, MAKEINTRESOURCEA(106), MAKEINTRESOURCEA(5));  // RT_DIALOG
+  ASSERT_NE(res, nullptr);
+  const auto* t = static_cast<const uint8_t*>(LockResource(LoadResource(dll, res)));
+  ASSERT_GE(SizeofResource(dll, res), 64u);
+  auto word = [&](size_t at) { return static_cast<unsigned>(t[at] | (t[at + 1] << 8)); };
+  ASSERT_EQ(word(2), 0xFFFFu);  // extended template
+  EXPECT_EQ(word(16), 3u);      // check boxes 201, 202 and static 203
+  EXPECT_EQ(word(22), 271u);
+  EXPECT_EQ(word(24), 105u);
+  ASSERT_EQ(word(26), 0u);  // no menu, no class, no caption
+  ASSERT_EQ(word(28), 0u);
+  ASSERT_EQ(word(30), 0u);
+  EXPECT_EQ(word(32), 8u);  // point size
+  EXPECT_STREQ(reinterpret_cast<const wchar_t*>(t + 38), L"MS Sans Serif");
+  FreeLibrary(dll);
 }
 
 TEST_F(Zarnick, AnswersItsInterfacesAndIsAggregatable) {
@@ -275,6 +347,52 @@ TEST_F(Zarnick, RecordsFromStreamsAndKeys) {
   host_.automation()->SetAnimated(TRUE);
   ASSERT_EQ(host_.Render({&card}, 16, 12, {}, out), S_OK);
   EXPECT_EQ(out.bgra, Flipped(card, true, true).bgra);
+}
+
+// A property bag that holds nothing; the record travels by stream.
+class EmptyBag : public IPropertyBag {
+ public:
+  STDMETHOD(QueryInterface)(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(Read)(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+  STDMETHOD(Write)(LPCOLESTR, VARIANT*) override {
+    ++writes;
+    return S_OK;
+  }
+  int writes = 0;
+};
+
+TEST_F(Zarnick, PersistsThroughStorageAndPropertyBag) {
+  ComPtr<ILockBytes> bytes;
+  ComPtr<IStorage> storage;
+  ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+  ComPtr<IPersistStorage> persist;
+  ASSERT_EQ(host_.object()->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist)), S_OK);
+  ASSERT_EQ(host_.SetRecord(Record(0, 1)), S_OK);
+  ASSERT_EQ(persist->Save(storage.get(), FALSE), S_OK);
+  host_.ApplyPreset(0);
+  EXPECT_EQ(persist->IsDirty(), S_OK);
+  ASSERT_EQ(persist->Load(storage.get()), S_OK);
+  std::vector<uint8_t> got;
+  host_.GetRecord(got);
+  EXPECT_EQ(got, Record(0, 1));
+
+  ComPtr<IPersistPropertyBag> bag_persist;
+  ASSERT_EQ(host_.object()->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&bag_persist)), S_OK);
+  host_.ApplyPreset(1);
+  EmptyBag bag;
+  EXPECT_EQ(bag_persist->Save(&bag, TRUE, TRUE), S_OK);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);  // the save cleared the dirty flag
+  EXPECT_EQ(bag_persist->Load(&bag, nullptr), S_OK);
+  CLSID id{};
+  EXPECT_EQ(bag_persist->GetClassID(&id), S_OK);
+  EXPECT_TRUE(IsEqualCLSID(id, zarnick::CLSID_Plugin));
 }
 
 TEST_F(Zarnick, PageAppliesItsCheckBoxesAndFollowsPresets) {

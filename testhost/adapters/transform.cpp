@@ -1,0 +1,159 @@
+// fxhost's adapter for the DirectX-transform deliverables: effects are the
+// coclasses of a module's type library that are transforms (by index, name or
+// CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
+// --progress/--frames set IDXEffect's progress per frame.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/com/com.h"
+#include "testhost/adapter.h"
+#include "testhost/transform/page_frame.h"
+#include "testhost/transform/transform_host.h"
+
+namespace fxhost {
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool FindEffect(const std::string& path, const std::string& effect, EffectClass& out, std::string& error) {
+  std::vector<EffectClass> classes;
+  if (!EffectClasses(path, classes, error)) return false;
+  if (effect.empty()) {
+    if (classes.size() == 1) {
+      out = classes[0];
+      return true;
+    }
+    error = "name an effect: an index, name or CLSID";
+    return false;
+  }
+  for (size_t i = 0; i < classes.size(); ++i)
+    if (effect == std::to_string(i) || SameText(effect, classes[i].name) || SameText(effect, ClsidText(classes[i].clsid))) {
+      out = classes[i];
+      return true;
+    }
+  error = "no effect " + effect + " in " + path;
+  return false;
+}
+
+std::string HresultText(HRESULT hr) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(hr));
+  return text;
+}
+
+class TransformAdapter : public Adapter {
+ public:
+  const char* Family() const override { return "transform"; }
+  std::vector<std::string> Deliverables() const override {
+    return {"KelvoranHost",  "PictovaHost",  "Calvora_Letterbox", "Calvora_Random", "Calvora_Grain",
+            "Calvora_Glow",  "Calvora_Blur", "Zarnick",           "Quenlor",        "Brimsel",
+            "Hadrune",       "Vostrel",      "Ball",              "Pimlask",        "Burinex"};
+  }
+
+  bool List(const std::string& path, std::vector<EffectEntry>& out, std::string& error) override {
+    ComApartment com;
+    std::vector<EffectClass> classes;
+    if (!EffectClasses(path, classes, error)) return false;
+    for (const EffectClass& c : classes) {
+      TransformHost host;
+      std::string ignored;
+      const int inputs = host.Create(c.clsid, ignored) ? host.InputCount() : 1;
+      out.push_back({c.name, ClsidText(c.clsid), inputs});
+    }
+    return true;
+  }
+
+  bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
+    ComApartment com;
+    EffectClass effect;
+    if (!FindEffect(path, req.effect, effect, error)) return false;
+    TransformHost host;
+    if (!host.Create(effect.clsid, error)) return false;
+    if (req.preset) {
+      const HRESULT hr = host.ApplyPreset(*req.preset);
+      if (FAILED(hr)) {
+        error = "no preset " + std::to_string(*req.preset) + " in " + effect.name;
+        return false;
+      }
+    }
+    if (!req.record_hex.empty()) {
+      std::vector<uint8_t> record;
+      if (!ParseHex(req.record_hex, record)) {
+        error = "--record-hex takes pairs of hexadecimal digits";
+        return false;
+      }
+      const HRESULT hr = host.SetRecord(record);
+      if (FAILED(hr)) {
+        error = "the record was refused (" + HresultText(hr) + ")";
+        return false;
+      }
+    }
+    const int inputs = host.InputCount();
+    std::vector<const Picture*> pictures;
+    if (inputs >= 1) pictures.push_back(&req.a);
+    if (inputs >= 2) pictures.push_back(&req.b);
+    for (size_t i = 0; i < req.positions.size(); ++i) {
+      HRESULT hr = host.SetProgress(static_cast<float>(req.positions[i]));
+      if (FAILED(hr) && hr != E_UNEXPECTED) {
+        error = "progress refused (" + HresultText(hr) + ")";
+        return false;
+      }
+      Picture out;
+      // Transforms without inputs work in place on an output that holds source A.
+      hr = host.Render(pictures, req.width, req.height, SurfaceOptions{}, out, inputs == 0 ? &req.a : nullptr);
+      if (FAILED(hr)) {
+        error = "the transform failed (" + HresultText(hr) + ")";
+        return false;
+      }
+      sink(static_cast<int>(i), out);
+    }
+    return true;
+  }
+
+  // Each effect at each of its presets.
+  std::vector<GalleryItem> Gallery(const std::string& path) override {
+    ComApartment com;
+    std::vector<GalleryItem> items;
+    std::vector<EffectClass> classes;
+    std::string error;
+    if (!EffectClasses(path, classes, error)) return items;
+    for (const EffectClass& c : classes) {
+      TransformHost host;
+      if (!host.Create(c.clsid, error)) continue;
+      const std::vector<std::wstring> names = host.PresetNames();
+      if (names.empty()) items.push_back({c.name, ClsidText(c.clsid), std::nullopt});
+      for (size_t k = 0; k < names.size(); ++k)
+        items.push_back({c.name + ": " + fx::com::Narrow(names[k]), ClsidText(c.clsid), static_cast<int>(k)});
+    }
+    return items;
+  }
+
+  bool Page(const std::string& path, const std::string& effect_name, const std::string& shot,
+            std::string& error) override {
+    ComApartment com;
+    EffectClass effect;
+    if (!FindEffect(path, effect_name, effect, error)) return false;
+    TransformHost host;
+    if (!host.Create(effect.clsid, error)) return false;
+    CLSID page{};
+    if (!host.PageClass(page)) {
+      error = effect.name + " names no property page";
+      return false;
+    }
+    PageFrame frame;
+    if (!frame.Open(page, host.object(), effect.name, error)) return false;
+    PumpMessages(200);
+    return CaptureWindow(frame.frame(), shot, error);
+  }
+};
+
+FXHOST_ADAPTER(TransformAdapter);
+
+}  // namespace
+}  // namespace fxhost
