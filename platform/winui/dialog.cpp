@@ -36,10 +36,16 @@ INT_PTR CALLBACK LayerDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const LRESULT r = RunMessage(d, hwnd, msg, wp, lp);
   const bool unhandled = d->unhandled_;
   d->unhandled_ = outer;
+  FinishMessage(d);  // the object may be gone from here on
   if (unhandled) return FALSE;
   if (ReturnsDirectly(msg)) return static_cast<INT_PTR>(r);
   if (IsWindow(hwnd)) SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, r);
   return TRUE;
+}
+
+Dialog::~Dialog() {
+  map_.clear();
+  if (hwnd() && owns_) DestroyWindow(hwnd());
 }
 
 void Dialog::ExpectCreation() { t_creating_dialog = this; }

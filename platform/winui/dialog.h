@@ -47,6 +47,8 @@ class Dialog : public Window {
  public:
   Dialog() = default;
   explicit Dialog(int template_id, HINSTANCE module = nullptr) : template_id_(template_id), module_(module) {}
+  // Destroys the window while the dialog's own parts still exist.
+  ~Dialog() override;
 
   // Uses `tmpl` in place of the resource template.
   void SetTemplate(std::vector<uint8_t> tmpl) { template_ = std::move(tmpl); }

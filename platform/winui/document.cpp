@@ -3,35 +3,11 @@
 #include <memory>
 
 #include "platform/picture/picture.h"
+#include "platform/winui/file.h"
 #include "platform/winui/file_dialog.h"
 #include "platform/winui/message_box_prompt.h"
 
 namespace winui {
-
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-  const size_t slash = path.find_last_of("\\/");
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  char temp[MAX_PATH];
-  if (!GetTempFileNameA(folder.c_str(), "sav", 0, temp)) return false;
-  HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    DeleteFileA(temp);
-    return false;
-  }
-  bool ok = true;
-  size_t at = 0;
-  while (ok && at < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(bytes.size() - at > (1u << 20) ? (1u << 20) : bytes.size() - at);
-    DWORD written = 0;
-    ok = WriteFile(h, bytes.data() + at, chunk, &written, nullptr) && written == chunk;
-    at += written;
-  }
-  ok = ok && FlushFileBuffers(h);
-  CloseHandle(h);
-  ok = ok && MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileA(temp);
-  return ok;
-}
 
 void Document::SetPathName(const std::string& path) {
   path_ = path;
@@ -87,15 +63,23 @@ void Document::OnCloseDocument() {
   SetModified(false);
 }
 
-std::string Document::AskSavePath() {
-  std::string filter, ext;
-  if (template_) {
-    ext = template_->field(SingleDocTemplate::FilterExt);
-    filter = template_->field(SingleDocTemplate::FilterName) + "|*" + ext + "||";
-  }
-  FileDialog d(false, ext.empty() ? "" : ext.substr(ext[0] == '.' ? 1 : 0), title_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-               filter);
+namespace {
+std::string AskPath(bool open, const SingleDocTemplate* t, const std::string& name) {
+  std::string ext = t ? t->field(SingleDocTemplate::FilterExt) : std::string();
+  if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+  const DWORD flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+  FileDialog d(open, ext, name, flags, t ? t->Filter() : std::string());
   return d.DoModal() == IDOK ? d.PathName() : std::string();
+}
+}  // namespace
+
+std::string Document::AskSavePath() { return AskPath(false, template_, title_); }
+
+std::string SingleDocTemplate::AskOpenPath() { return AskPath(true, this, ""); }
+
+std::string SingleDocTemplate::Filter() const {
+  if (fields_[FilterName].empty()) return {};
+  return fields_[FilterName] + "|*" + fields_[FilterExt] + "||";
 }
 
 bool Document::SaveModified() {

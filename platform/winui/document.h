@@ -20,6 +20,7 @@
 
 #include "platform/base/prompt.h"
 #include "platform/winui/command.h"
+#include "platform/winui/file.h"
 
 namespace winui {
 
@@ -92,6 +93,11 @@ class SingleDocTemplate {
   std::string Caption() const;
   void UpdateCaption() const;
 
+  // The filter of the template's file type: "name|*ext||".
+  std::string Filter() const;
+  // The standard open prompt for the template's file type; empty = cancelled.
+  virtual std::string AskOpenPath();
+
   // New and open through the one document; false when it refuses.
   bool NewDocument();
   bool OpenDocument(const std::string& path);
@@ -101,8 +107,5 @@ class SingleDocTemplate {
   Document* doc_ = nullptr;
   HWND frame_ = nullptr;
 };
-
-// Writes `bytes` to a temporary file beside `path`, then replaces `path`.
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace winui

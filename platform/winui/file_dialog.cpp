@@ -67,12 +67,12 @@ std::string FileDialog::FileName() const {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-std::vector<std::string> FileDialog::PathNames() const {
+std::vector<std::string> FileDialog::PathNames() const { return SplitSelection(buffer_.data(), buffer_.size()); }
+
+std::vector<std::string> FileDialog::SplitSelection(const char* p, size_t size) {
   std::vector<std::string> out;
-  if (buffer_.empty() || !buffer_[0]) return out;
-  // Explorer multi-selection: folder NUL name NUL name NUL NUL; one file: the full path.
-  const char* p = buffer_.data();
-  const char* end = p + buffer_.size();
+  if (!p || size == 0 || !p[0]) return out;
+  const char* end = p + size;
   const std::string first(p, strnlen(p, static_cast<size_t>(end - p)));
   const char* next = p + first.size() + 1;
   if (next >= end || !*next) {

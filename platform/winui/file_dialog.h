@@ -47,6 +47,10 @@ class FileDialog : public Dialog {
 
   // "a|b|" to "a\0b\0\0".
   static std::string FilterToNulls(const std::string& filter);
+  // Paths of a result buffer: one full path, or a folder followed by names
+  // (each NUL-terminated, the list ending in an empty string). Reads at
+  // most `size` bytes.
+  static std::vector<std::string> SplitSelection(const char* buffer, size_t size);
 
  protected:
   bool OnNotify(int id, NMHDR* hdr, LRESULT& result) override;

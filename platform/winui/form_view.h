@@ -21,6 +21,8 @@ class ScrollFormView : public FormView {
   using FormView::FormView;
   // Total size of the scrolled area in pixels; line steps of 1/10 of a page.
   void SetScrollSizes(int cx, int cy);
+  // The form fits its pane: no scroll bars, no scrolling.
+  void SetScaleToFit() { SetScrollSizes(0, 0); }
   POINT ScrollPosition() const { return pos_; }
 
  protected:

@@ -84,7 +84,7 @@ int ToolBar::Height() const {
 }
 
 bool StatusBar::Create(HWND frame) {
-  return CreateEx(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, frame,
+  return CreateEx(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SBARS_SIZEGRIP, 0, 0, 0, 0, frame,
                   kIdStatusBar);
 }
 
@@ -204,6 +204,22 @@ void FrameWindow::ShowBar(Window* bar, bool show) {
   RecalcLayout();
 }
 
+void FrameWindow::SetPrompts(HINSTANCE module, std::string idle_text) {
+  prompt_module_ = module;
+  idle_text_ = std::move(idle_text);
+  if (status_ && status_->hwnd()) status_->SetPaneText(0, idle_text_);
+}
+
+std::string FrameWindow::CommandString(UINT id, bool tooltip) const {
+  if (!prompt_module_) return {};
+  char buf[512] = {};
+  const int n = LoadStringA(prompt_module_, id, buf, sizeof buf);
+  const std::string s(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t nl = s.find('\n');
+  if (tooltip) return nl == std::string::npos ? std::string() : s.substr(nl + 1);
+  return s.substr(0, nl);
+}
+
 void FrameWindow::UpdateToolBar() {
   if (!toolbar_ || !toolbar_->hwnd()) return;
   const std::vector<CommandTarget*> chain = Chain();
@@ -225,6 +241,41 @@ LRESULT FrameWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (RouteCommand(Chain(), LOWORD(wp))) return 0;
       }
       break;
+    case WM_MENUSELECT: {
+      if (!status_ || !status_->hwnd() || !prompt_module_) break;
+      const UINT flags = HIWORD(wp);
+      if (flags == 0xFFFF && lp == 0) {
+        status_->SetPaneText(0, idle_text_);  // the menu closed
+      } else if (!(flags & (MF_POPUP | MF_SEPARATOR))) {
+        status_->SetPaneText(0, CommandString(LOWORD(wp), false));
+      }
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(lp);
+      if (!hdr || !prompt_module_ || SentWithForeignPointer(msg)) break;
+      if (hdr->code == TBN_HOTITEMCHANGE && status_ && status_->hwnd()) {
+        const auto* hot = reinterpret_cast<const NMTBHOTITEM*>(lp);
+        status_->SetPaneText(0, hot->dwFlags & HICF_LEAVING ? idle_text_ : CommandString(hot->idNew, false));
+        return 0;
+      }
+      if (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW) break;
+      // This window's own tooltips name a command by id; window tools are not ours.
+      auto* a = reinterpret_cast<NMTTDISPINFOA*>(lp);
+      if (a->uFlags & TTF_IDISHWND) break;
+      const std::string tip = CommandString(static_cast<UINT>(hdr->idFrom), true);
+      if (hdr->code == TTN_NEEDTEXTA) {
+        lstrcpynA(a->szText, tip.c_str(), sizeof a->szText);
+        a->lpszText = a->szText;
+      } else {
+        auto* w = reinterpret_cast<NMTTDISPINFOW*>(lp);
+        w->szText[0] = 0;
+        MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, w->szText, sizeof w->szText / sizeof w->szText[0]);
+        w->szText[sizeof w->szText / sizeof w->szText[0] - 1] = 0;
+        w->lpszText = w->szText;
+      }
+      return 0;
+    }
     case WM_INITMENUPOPUP: {
       HMENU menu = reinterpret_cast<HMENU>(wp);
       const std::vector<CommandTarget*> chain = Chain();

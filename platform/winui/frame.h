@@ -87,12 +87,21 @@ class FrameWindow : public Window, public CommandTarget {
   // Shows or hides a bar and lays out again.
   void ShowBar(Window* bar, bool show);
 
+  // Command prompts: the string resource of a command id holds
+  // "prompt\ntooltip". The prompt shows in status pane 0 while a menu item is
+  // highlighted (the idle text otherwise); the tooltip part is the toolbar
+  // button's tip.
+  void SetPrompts(HINSTANCE module, std::string idle_text);
+  std::string CommandString(UINT id, bool tooltip) const;
+
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnDestroyed() override;
 
  private:
   bool auto_delete_ = false;
+  HINSTANCE prompt_module_ = nullptr;
+  std::string idle_text_;
   ToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   Window* client_ = nullptr;

@@ -16,15 +16,26 @@ void Splitter::SetColumnInfo(int column, int ideal, int minimum) {
   min_[column] = minimum < 0 ? 0 : minimum;
 }
 
+void Splitter::GetColumnInfo(int column, int& ideal, int& minimum) const {
+  if (column < 0 || column > 1) {
+    ideal = minimum = 0;
+    return;
+  }
+  ideal = ideal_[column];
+  minimum = min_[column];
+}
+
 RECT Splitter::BarRect() const {
   RECT c = ClientRect();
+  InflateRect(&c, -border_, -border_);
   if (collapsed_[0] || collapsed_[1]) return RECT{0, 0, 0, 0};
-  return RECT{left_actual_, c.top, left_actual_ + kBarWidth, c.bottom};
+  return RECT{c.left + left_actual_, c.top, c.left + left_actual_ + kBarWidth, c.bottom};
 }
 
 void Splitter::RecalcLayout() {
-  const RECT c = ClientRect();
-  const int width = c.right - c.left, height = c.bottom - c.top;
+  RECT c = ClientRect();
+  InflateRect(&c, -border_, -border_);
+  const int width = c.right > c.left ? c.right - c.left : 0, height = c.bottom > c.top ? c.bottom - c.top : 0;
   int left = ideal_[0] < width ? ideal_[0] : width;
   int right = width - left - kBarWidth;
   collapsed_[0] = left < min_[0] || left <= 0;
@@ -39,16 +50,25 @@ void Splitter::RecalcLayout() {
   left_actual_ = left;
   if (panes_[0] && panes_[0]->hwnd()) {
     panes_[0]->Show(collapsed_[0] ? SW_HIDE : SW_SHOW);
-    panes_[0]->Move(0, 0, left, height);
+    panes_[0]->Move(c.left, c.top, left, height);
   }
   if (panes_[1] && panes_[1]->hwnd()) {
     panes_[1]->Show(collapsed_[1] ? SW_HIDE : SW_SHOW);
-    panes_[1]->Move(collapsed_[0] ? 0 : left + kBarWidth, 0, right, height);
+    panes_[1]->Move(c.left + (collapsed_[0] ? 0 : left + kBarWidth), c.top, right, height);
   }
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void Splitter::DrawBar(HDC dc, const RECT& bar) { FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE)); }
+
+void Splitter::DrawBorder(HDC dc, const RECT& client) {
+  if (border_ == 0) return;
+  const RECT strips[4] = {{client.left, client.top, client.right, client.top + border_},
+                          {client.left, client.bottom - border_, client.right, client.bottom},
+                          {client.left, client.top, client.left + border_, client.bottom},
+                          {client.right - border_, client.top, client.right, client.bottom}};
+  for (const RECT& r : strips) FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+}
 
 LRESULT Splitter::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -57,6 +77,7 @@ LRESULT Splitter::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_PAINT: {
       PaintDC dc(hwnd());
+      DrawBorder(dc, ClientRect());
       const RECT bar = BarRect();
       if (bar.right > bar.left) DrawBar(dc, bar);
       return 0;
@@ -84,7 +105,7 @@ LRESULT Splitter::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {
       if (!dragging_) break;
-      int x = GET_X_LPARAM(lp);
+      int x = GET_X_LPARAM(lp) - border_;
       if (x < 0) x = 0;
       ideal_[0] = x;
       if (msg == WM_LBUTTONUP) {

@@ -22,6 +22,9 @@ class Splitter : public Window {
   }
   // Width and minimum of a column; the left width decides the bar position.
   void SetColumnInfo(int column, int ideal, int minimum);
+  void GetColumnInfo(int column, int& ideal, int& minimum) const;
+  // Pixels kept free around the panes, painted by DrawBorder.
+  void SetBorder(int pixels) { border_ = pixels < 0 ? 0 : pixels; }
   // Left column width as laid out (0 when collapsed).
   int LeftWidth() const { return left_actual_; }
   bool Collapsed(int column) const { return collapsed_[column]; }
@@ -32,6 +35,8 @@ class Splitter : public Window {
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
   // The flat look; override for another.
   virtual void DrawBar(HDC dc, const RECT& bar);
+  // The border strips around the panes (client rectangle given).
+  virtual void DrawBorder(HDC dc, const RECT& client);
 
  private:
   Window* panes_[2] = {nullptr, nullptr};
@@ -40,6 +45,7 @@ class Splitter : public Window {
   int left_actual_ = 0;
   bool collapsed_[2] = {false, false};
   bool dragging_ = false;
+  int border_ = 0;
 };
 
 }  // namespace winui

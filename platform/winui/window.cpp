@@ -41,16 +41,28 @@ HINSTANCE Window::Module() {
   return m;
 }
 
+// Runs one message. OnDestroyed waits until the window's outermost message
+// has returned, since it may delete the object: the caller calls
+// FinishMessage as its last use of the object.
 LRESULT RunMessage(Window* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const Window::Current saved = w->current_;
   w->current_ = {msg, wp, lp};
+  ++w->depth_;
   LRESULT r = w->WindowProc(msg, wp, lp);
+  --w->depth_;
   w->current_ = saved;
   if (msg == WM_NCDESTROY && w->hwnd_ == hwnd) {
     w->Unbind();
-    w->OnDestroyed();
+    w->destroyed_pending_ = true;
   }
   return r;
+}
+
+void FinishMessage(Window* w) {
+  if (w->depth_ == 0 && w->destroyed_pending_) {
+    w->destroyed_pending_ = false;
+    w->OnDestroyed();
+  }
 }
 
 LRESULT CALLBACK LayerWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -61,33 +73,46 @@ LRESULT CALLBACK LayerWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     w->Bind(hwnd);
   }
   if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
-  return RunMessage(w, hwnd, msg, wp, lp);
+  const LRESULT r = RunMessage(w, hwnd, msg, wp, lp);
+  FinishMessage(w);
+  return r;
 }
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = Window::FromHandle(hwnd);
   if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
-  return RunMessage(w, hwnd, msg, wp, lp);
+  const LRESULT r = RunMessage(w, hwnd, msg, wp, lp);
+  FinishMessage(w);
+  return r;
 }
 
 const char* Window::ClassName() {
-  static const char* name = [] {
+  // One class per module: a plug-in unloaded and loaded again finds its old
+  // registration (classes of a DLL outlive it) and replaces it.
+  static const std::string name = [] {
+    char buf[64];
+    wsprintfA(buf, "WinuiWindow%p", static_cast<void*>(Module()));
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = LayerWindowProc;
     wc.hInstance = Module();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "WinuiWindow";
-    RegisterClassA(&wc);
-    return "WinuiWindow";
+    wc.lpszClassName = buf;
+    if (!RegisterClassA(&wc) && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+      UnregisterClassA(buf, Module());
+      RegisterClassA(&wc);
+    }
+    return std::string(buf);
   }();
-  return name;
+  return name.c_str();
 }
 
 Window::Window() = default;
 
 Window::~Window() {
+  // Handlers may refer to parts of the object already gone.
+  map_.clear();
   if (!hwnd_) return;
   if (owns_) {
     DestroyWindow(hwnd_);
@@ -241,6 +266,33 @@ bool Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   return false;
 }
 
+// The menu object whose own items include owner-drawn item `id`, searched
+// from `root` through its submenus.
+Menu* MenuOfItem(HMENU root, UINT id, int depth) {
+  if (!root || depth > 8) return nullptr;
+  const int n = GetMenuItemCount(root);
+  for (int i = 0; i < n; ++i) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+    if (!GetMenuItemInfoA(root, static_cast<UINT>(i), TRUE, &mi)) continue;
+    if (mi.hSubMenu) {
+      if (Menu* m = MenuOfItem(mi.hSubMenu, id, depth + 1)) return m;
+    } else if (mi.wID == id && (mi.fType & MFT_OWNERDRAW)) {
+      if (Menu* m = Menu::FromHandle(root)) return m;
+    }
+  }
+  return nullptr;
+}
+
+// Messages whose lParam points into the sender's memory. Sent from another
+// thread they may come from another process, where the pointer means
+// nothing here: such messages get only the default handling.
+bool SentWithForeignPointer(UINT msg) {
+  if (msg != WM_NOTIFY && msg != WM_DRAWITEM && msg != WM_MEASUREITEM) return false;
+  return (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0;
+}
+
 bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   Window* child = nullptr;
   switch (msg) {
@@ -267,7 +319,10 @@ bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
       if (!mis) return false;
       if (mis->CtlType == ODT_MENU) {
-        Menu* m = TrackedMenu();
+        // The message names no menu: the tracked popup, else the window's menu bar.
+        Menu* tracked = TrackedMenu();
+        Menu* m = MenuOfItem(tracked ? tracked->handle() : GetMenu(hwnd_), mis->itemID, 0);
+        if (!m) m = tracked;
         if (!m) return false;
         m->MeasureItem(mis);
         result = TRUE;
@@ -292,6 +347,7 @@ bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 
 LRESULT Window::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT r = 0;
+  if (SentWithForeignPointer(msg)) return DefaultFor(msg, wp, lp);
   if (Reflect(msg, wp, lp, r)) return r;
   if (Dispatch(msg, wp, lp, r)) return r;
   if (msg == WM_COMMAND && OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) return 0;

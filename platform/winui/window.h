@@ -71,7 +71,9 @@ class Window {
   // offered to the control first. WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
   // WM_MEASUREITEM, WM_CTLCOLOR*; true = handled with `result`.
   virtual bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  virtual void OnDestroyed() {}  // after WM_NCDESTROY; the handle is gone
+  // After WM_NCDESTROY, once every message of the window has returned; the
+  // handle is gone and the object may delete itself here.
+  virtual void OnDestroyed() {}
 
   // Message map. Handlers return the message result.
   using Handler = std::function<LRESULT(WPARAM, LPARAM)>;
@@ -109,6 +111,7 @@ class Window {
   friend LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
   friend INT_PTR CALLBACK LayerDialogProc(HWND, UINT, WPARAM, LPARAM);
   friend LRESULT RunMessage(Window* w, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  friend void FinishMessage(Window* w);
 
   void Bind(HWND hwnd);
   void Unbind();
@@ -130,6 +133,8 @@ class Window {
   WNDPROC previous_ = nullptr;  // attached windows
   bool owns_ = false;           // destroyed with the object (made by CreateEx)
   bool key_hot_keys_ = false;
+  int depth_ = 0;                   // messages of this window being handled
+  bool destroyed_pending_ = false;  // OnDestroyed waits for depth_ 0
   // The message being handled, for Default().
   struct Current {
     UINT msg;
@@ -137,6 +142,11 @@ class Window {
     LPARAM lp;
   } current_{};
 };
+
+// True for WM_NOTIFY, WM_DRAWITEM and WM_MEASUREITEM sent from another
+// thread (perhaps another process, where the lParam pointer means nothing
+// here); such messages get only the default handling.
+bool SentWithForeignPointer(UINT msg);
 
 // The popup menu being tracked on this thread, so that owner-drawn menu
 // messages reach its object.

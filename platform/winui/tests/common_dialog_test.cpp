@@ -118,8 +118,40 @@ TEST(FileDialog, ChildTemplateReportsSelectionAndFolderChanges) {
 }
 
 TEST(FileDialog, FilterAndMultiSelectionBuffer) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(FileDialog::SplitSelection("C:\\a\\x.vkg\0\0", 12), V{"C:\\a\\x.vkg"});
+  const char multi[] = "C:\\a\0x.vkg\0y.bmp\0\0";
+  EXPECT_EQ(FileDialog::SplitSelection(multi, sizeof multi), (V{"C:\\a\\x.vkg", "C:\\a\\y.bmp"}));
+  const char root[] = "C:\\\0x.vkg\0\0";
+  EXPECT_EQ(FileDialog::SplitSelection(root, sizeof root), V{"C:\\x.vkg"});
+  // a buffer without its final terminators stops at its end
+  const char cut[] = {'C', ':', '\\', 'a', '\0', 'x', 'y'};
+  EXPECT_EQ(FileDialog::SplitSelection(cut, sizeof cut), V{"C:\\a\\xy"});
+  EXPECT_TRUE(FileDialog::SplitSelection("", 1).empty());
   EXPECT_EQ(FileDialog::FilterToNulls("Lib (*.khf)|*.khf||"), std::string("Lib (*.khf)\0*.khf\0\0\0", 20));
   EXPECT_EQ(FileDialog::FilterToNulls("A|*.a|B|*.b|"), std::string("A\0*.a\0B\0*.b\0\0", 13));
+}
+
+BOOL CALLBACK PressOkIn(HWND h, LPARAM) {
+  char cls[16] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
+  PostMessageA(h, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+// Presses OK in the first dialog of this thread once it is up (tried again until then).
+void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!EnumThreadWindows(GetCurrentThreadId(), PressOkIn, 0)) KillTimer(nullptr, id);
+}
+
+TEST(ColorChooser, StartsFromTheGivenColourWithCustomColours) {
+  ColorChooser c(RGB(0x80, 0x80, 0x80));
+  for (int i = 0; i < 16; ++i) c.custom[i] = RGB(i * 16, 0, 0);
+  SetTimer(nullptr, 0, 300, PressOk);
+  ASSERT_TRUE(c.DoModal());
+  EXPECT_EQ(c.color(), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(c.custom[15], RGB(240, 0, 0));
 }
 
 }  // namespace

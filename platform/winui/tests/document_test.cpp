@@ -53,7 +53,9 @@ TEST(DocTemplate, SevenFieldsAndTheCaption) {
   EXPECT_EQ(t.field(SingleDocTemplate::FilterExt), ".vjc");
   EXPECT_EQ(t.field(SingleDocTemplate::RegFileTypeId), "Veskers.Document");
   EXPECT_EQ(t.field(SingleDocTemplate::RegFileTypeName), "Vuriroz Zadure Library");
+  EXPECT_EQ(t.Filter(), "Vuriroz Zadure Library (*.vjc)|*.vjc||");
   t.SetStrings("Only");
+  EXPECT_EQ(t.Filter(), "");
   EXPECT_EQ(t.field(SingleDocTemplate::WindowTitle), "Only");
   EXPECT_EQ(t.field(SingleDocTemplate::RegFileTypeName), "");
 

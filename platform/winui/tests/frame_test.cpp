@@ -5,6 +5,7 @@
 
 #include "platform/picture/picture.h"
 #include "platform/winui/controls.h"
+#include "platform/winui/file.h"
 #include "platform/winui/form_view.h"
 #include "platform/winui/frame.h"
 #include "platform/winui/recent_file_list.h"
@@ -131,6 +132,8 @@ TEST(Frame, ToolbarStatusBarAndSplitterLayout) {
   EXPECT_EQ(tree.right - tree.left, 150);
   EXPECT_EQ(form.left - tree.right, Splitter::kBarWidth);
 
+  RedrawWindow(f.frame.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
   EXPECT_TRUE(SaveWindowPicture(f.frame.hwnd(), "winui_frame.png"));
 
   // below its minimum width the left column collapses
@@ -219,6 +222,89 @@ TEST(Frame, TreeInsertSortHitTestAndExpandNotification) {
   EXPECT_TRUE(f.tree.Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
+TEST(Frame, CommandPromptsAndToolbarTips) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.frame.SetPrompts(Window::Module(), "Ready");
+  f.frame.Send(WM_MENUSELECT, MAKEWPARAM(kIdFileNew, MF_STRING), 1);
+  EXPECT_EQ(f.status.PaneText(0), "Create a new vesker collection");
+  f.frame.Send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_EQ(f.status.PaneText(0), "Ready");
+
+  NMTTDISPINFOA tip{};
+  tip.hdr = {nullptr, kIdFileSave, static_cast<UINT>(TTN_NEEDTEXTA)};
+  f.frame.Send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_STREQ(tip.lpszText, "Save");
+
+  NMTBHOTITEM hot{};
+  hot.hdr = {f.toolbar.hwnd(), kIdToolBar, static_cast<UINT>(TBN_HOTITEMCHANGE)};
+  hot.idNew = kIdFileSave;
+  f.frame.Send(WM_NOTIFY, kIdToolBar, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(f.status.PaneText(0), "Save the vesker collection");
+  hot.dwFlags = HICF_LEAVING;
+  f.frame.Send(WM_NOTIFY, kIdToolBar, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(f.status.PaneText(0), "Ready");
+}
+
+TEST(Frame, ScaleToFitFormHasNoScrollBars) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.form.SetScrollSizes(2000, 2000);
+  EXPECT_TRUE(GetWindowLongA(f.form.hwnd(), GWL_STYLE) & WS_VSCROLL);
+  f.form.Send(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(f.form.ScrollPosition().y, 0);
+  f.form.SetScaleToFit();
+  EXPECT_FALSE(GetWindowLongA(f.form.hwnd(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(f.form.ScrollPosition().y, 0);
+}
+
+TEST(Frame, SplitterBorderAndColumnInfo) {
+  SmallFrame f;
+  ASSERT_TRUE(f.Open());
+  f.splitter.SetBorder(3);
+  f.splitter.RecalcLayout();
+  int ideal = 0, minimum = 0;
+  f.splitter.GetColumnInfo(0, ideal, minimum);
+  EXPECT_EQ(ideal, 150);
+  EXPECT_EQ(minimum, 40);
+  RECT t = f.tree.WindowRect();
+  MapWindowPoints(nullptr, f.splitter.hwnd(), reinterpret_cast<POINT*>(&t), 2);
+  EXPECT_EQ(t.left, 3);
+  EXPECT_EQ(t.top, 3);
+  EXPECT_EQ(f.splitter.BarRect().left, 153);
+}
+
+TEST(Files, ExistenceIsExact) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string folder = std::string(tmp) + "winui_exist";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string file = folder + "\\a.txt";
+  ASSERT_TRUE(WriteFileReplacing(file, std::span(reinterpret_cast<const uint8_t*>("x"), 1)));
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_TRUE(FolderExists(folder));
+  EXPECT_FALSE(FileExists(folder));
+  EXPECT_FALSE(FileExists(folder + "\\a*.txt"));  // no pattern search
+  EXPECT_FALSE(FileExists(folder + "\\?.txt"));
+  EXPECT_FALSE(FileExists(""));
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST(Frame, ToolbarFromABitmapResource) {
+  FrameWindow frame;
+  ASSERT_TRUE(frame.Create("bar", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  ToolBar bar;
+  // the 4-pixel-wide test bitmap as two images of 2 x 2
+  ASSERT_TRUE(bar.Create(frame.hwnd(), Window::Module(), IDB_TEAL, 2, {kIdFileNew, 0, kIdFileSave}));
+  EXPECT_EQ(bar.Send(TB_BUTTONCOUNT), 3);
+  EXPECT_EQ(bar.Send(TB_COMMANDTOINDEX, kIdFileSave), 2);
+  EXPECT_NE(bar.rebar(), nullptr);
+  EXPECT_EQ(bar.rebar(), GetParent(bar.hwnd()));
+  EXPECT_EQ(bar.Send(TB_GETBITMAP, kIdFileSave), 1);
+}
+
 TEST(Frame, PreCreateAndSelfDeletion) {
   static bool deleted = false;
   class PluginFrame : public FrameWindow {
@@ -240,6 +326,22 @@ TEST(Frame, PreCreateAndSelfDeletion) {
   DestroyWindow(f->hwnd());
   EXPECT_TRUE(deleted);
   EXPECT_EQ(GetLiveCounts().windows, before.windows);
+
+  // destroyed from inside one of its own messages: deleted once that message has returned
+  deleted = false;
+  f = new PluginFrame;
+  f->SetAutoDelete(true);
+  ASSERT_TRUE(f->Create("Zadure", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+  const HWND h = f->hwnd();
+  bool deleted_inside = true;
+  f->AddCommand(kIdAppExit, [&] {
+    DestroyWindow(h);
+    deleted_inside = deleted;
+  });
+  SendMessageA(h, WM_COMMAND, kIdAppExit, 0);
+  EXPECT_FALSE(deleted_inside);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(IsWindow(h));
 }
 
 TEST(Frame, OpenCloseCycleLeavesNoWindow) {

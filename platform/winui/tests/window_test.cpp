@@ -163,6 +163,27 @@ TEST(Menu, OwnerDrawnItemsAreMeasuredAndDrawnWhileTracked) {
   EXPECT_EQ(Menu::FromHandle(h), nullptr);
 }
 
+TEST(Menu, MeasuringFindsTheSubmenuThatOwnsTheItem) {
+  Window owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, 0));
+  DrawnMenu outer, inner;
+  ASSERT_TRUE(outer.CreatePopup());
+  ASSERT_TRUE(inner.CreatePopup());
+  ASSERT_TRUE(outer.AppendOwnerDrawn(0, 501, 1));
+  ASSERT_TRUE(inner.AppendOwnerDrawn(0, 601, 2));
+  ASSERT_TRUE(outer.Append(MF_POPUP, reinterpret_cast<UINT_PTR>(inner.handle()), "More"));
+  SetTrackedMenu(&outer);
+  for (UINT id : {601u, 501u, 777u}) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, id, 0, 0, static_cast<ULONG_PTR>(id)};
+    EXPECT_EQ(owner.Send(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)), TRUE);
+    EXPECT_EQ(mis.itemHeight, 20u);
+  }
+  SetTrackedMenu(nullptr);
+  EXPECT_EQ(inner.measures, 1);
+  EXPECT_EQ(outer.measures, 2);  // its own item, and the unknown one
+  inner.Detach();                // owned by the outer menu now
+}
+
 // A modeless dialog with a tooltip and an accelerator, run by a plain loop.
 class RecordingTooltip : public Tooltip {
  public:
@@ -208,6 +229,9 @@ TEST(MessageHook, PreTranslationRunsInsideAForeignLoop) {
     ASSERT_TRUE(d.Create(nullptr));
     EXPECT_TRUE(HookInstalled());
     d.Show(SW_SHOW);
+    SetForegroundWindow(d.hwnd());
+    SetFocus(d.Item(IDC_NUMBER));
+    PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, VK_TAB, 0);  // tab navigation of the dialog
     PostMessageA(d.Item(IDOK), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     PostMessageA(d.Item(IDC_NUMBER), WM_KEYDOWN, VK_F5, 0);
     const UINT_PTR guard = SetTimer(nullptr, 0, 5000, nullptr);
@@ -223,6 +247,7 @@ TEST(MessageHook, PreTranslationRunsInsideAForeignLoop) {
     KillTimer(nullptr, guard);
     EXPECT_EQ(d.accelerated, 1);
     EXPECT_EQ(seen_f5, 0);  // swallowed by the accelerator
+    EXPECT_EQ(GetFocus(), d.Item(IDC_TEXT));
     EXPECT_NE(std::find(d.tip.relayed.begin(), d.tip.relayed.end(), WM_MOUSEMOVE), d.tip.relayed.end());
   }
   EXPECT_FALSE(HookInstalled());  // the last window is gone
