@@ -438,3 +438,17 @@ TEST(VkgRaster, SavesPicturesToLookAt) {
 }
 
 }  // namespace
+
+#ifdef FX_VKG497_BIN
+namespace {
+
+// The committed resource file is what the generator writes.
+TEST(VkgFormat, CommittedResourceMatchesTheBuiltIn) {
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(fx::picture::ReadFileBytes(FX_VKG497_BIN, bytes), fx::picture::Result::Ok);
+  ASSERT_EQ(bytes.size(), kVkgFileSize);
+  EXPECT_EQ(std::memcmp(bytes.data(), VkgBuiltInFile(), kVkgFileSize), 0);
+}
+
+}  // namespace
+#endif
