@@ -124,20 +124,95 @@ bool CImageBuffer::FillBars(int rows, int red, int green, int blue, int alpha) {
   return true;
 }
 
-bool CImageBuffer::Blur(double amount) {
-  if (!a_) return true;
-  double kd = width_ * amount * 0.0025;
+int CImageBuffer::BoxSize(double amount) const {
+  const double kd = width_ * amount * 0.0025;
   int k = std::isfinite(kd) && kd > 0 ? static_cast<int>(std::min(kd, 65536.0)) : 0;
   if (k % 2 == 0) ++k;
-  // The box must read inside B: the picture sits at (2k, 2k) and the box
-  // reaches k - 1 - k/2 pixels past the picture's far edge.
+  // The picture sits at (2k, 2k) in a (2W) x (2H) region and the box reaches
+  // k - 1 - k/2 pixels past the picture's far edge.
   auto fits = [&](int n) { return 2 * k + (k - 1 - k / 2) <= n; };
   while (k > 1 && !(fits(width_) && fits(height_))) --k;
+  return k;
+}
+
+bool CImageBuffer::Blur(double amount) {
+  if (!a_) return true;
+  const int k = BoxSize(amount);
   if (k <= 1) return true;  // a one-pixel box is a copy
   ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, b_, b_step_,
                                  IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
   ippiFilterBox_8u_C4R(b_ + static_cast<ptrdiff_t>(2 * k) * b_step_ + 2 * k * 4, b_step_, a_, a_step_,
                        IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+  return true;
+}
+
+void CImageBuffer::BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size) {
+  const int k = BoxSize(size);
+  if (k <= 1) return;
+  ippiCopyReplicateBorder_8u_C1R(plane, plane_step, IppiSize{width_, height_}, scratch, scratch_step,
+                                 IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
+  ippiFilterBox_8u_C1R(scratch + static_cast<ptrdiff_t>(2 * k) * scratch_step + 2 * k, scratch_step, plane,
+                       plane_step, IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+}
+
+bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
+  if (!a_) return true;
+  // Four planes in B and four scratch planes in C, in memory order blue,
+  // green, red, alpha, each 2H plane rows apart.
+  const int pb = b_step_ / 4, pc = c_step_ / 4;
+  uint8_t* planes[4];
+  uint8_t* scratch[4];
+  for (int i = 0; i < 4; ++i) {
+    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
+    scratch[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
+  }
+  const IppiSize size{width_, height_};
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
+  const double sizes[4] = {blue, green, red, alpha};
+  for (int i : {2, 1, 0, 3})  // red, green, blue, alpha
+    if (sizes[i] != 0) BlurPlane(planes[i], pb, scratch[i], pc, sizes[i]);
+  ippiCopy_8u_P4C4R(planes, pb, a_, a_step_, size);
+  return true;
+}
+
+bool CImageBuffer::ApplyGamma(double g) {
+  if (!a_) return true;
+  if (!(g == gamma_cache[0] && g == gamma_cache[1] && g == gamma_cache[2])) {
+    gamma_cache[0] = gamma_cache[1] = gamma_cache[2] = g;
+    for (int i = 0; i < 256; ++i) {
+      const double v = std::trunc(std::pow(i * 0.00392156862745098, 1 / g) * 255);
+      const int32_t level = static_cast<int32_t>(std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0));
+      gamma_tables[0][i] = gamma_tables[1][i] = gamma_tables[2][i] = level;
+      gamma_tables[3][i] = i;  // the levels
+    }
+  }
+  const int pb = b_step_ / 4, pc = c_step_ / 4;
+  uint8_t* planes[4];
+  uint8_t* mapped[4];
+  for (int i = 0; i < 4; ++i) {
+    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
+    mapped[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
+  }
+  const IppiSize size{width_, height_};
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
+  for (int i = 0; i < 3; ++i) ippiLUT_8u_C1R(planes[i], pb, mapped[i], pc, size, gamma_tables[i], gamma_tables[3], 256);
+  // Blue, green and red from C, alpha still in B; the merge reads each plane at its own step.
+  uint8_t* merged[4] = {mapped[0], mapped[1], mapped[2], planes[3]};
+  if (pb == pc) {
+    ippiCopy_8u_P4C4R(merged, pb, a_, a_step_, size);
+  } else {
+    ippiCopy_8u_C1R(planes[3], pb, mapped[3], pc, size);
+    merged[3] = mapped[3];
+    ippiCopy_8u_P4C4R(merged, pc, a_, a_step_, size);
+  }
+  return true;
+}
+
+bool CImageBuffer::MultiplyColor(int value, int scale) {
+  if (!a_) return true;
+  const Ipp8u v = static_cast<Ipp8u>(std::clamp(value, 0, 255));
+  const Ipp8u values[3] = {v, v, v};
+  ippiMulC_8u_AC4IRSfs(values, a_, a_step_, IppiSize{width_, height_}, scale);
   return true;
 }
 

@@ -40,6 +40,12 @@ class CImageBuffer {
   bool FillBars(int rows, int red, int green, int blue, int alpha);
   // Box blur with replicated edges; the box grows with the width.
   bool Blur(double amount);
+  // The same box blur on each colour plane by its own amount (0 leaves the plane).
+  bool BlurChannels(double red, double green, double blue, double alpha);
+  // Colour bytes of A through (i / 255)^(1/g) x 255; the tables are kept while g stays.
+  bool ApplyGamma(double g);
+  // Every colour byte of A times value / 2^scale, ties to even, at most 255; alpha stays.
+  bool MultiplyColor(int value, int scale);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -56,6 +62,9 @@ class CImageBuffer {
 
  private:
   void FillB(int red, int green, int blue, int alpha);
+  // The odd box size of an amount, held so that the box reads inside B.
+  int BoxSize(double amount) const;
+  void BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size);
   void CopyBToA();
 
   int pixel_count_ = 0;

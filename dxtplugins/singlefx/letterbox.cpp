@@ -35,19 +35,12 @@ void InterpolateLetterbox(tLETTERBOXPROPS& out, const tLETTERBOXPROPS& a, const 
   out.renderSettings = a.renderSettings;
 }
 
-namespace {
-double Clamp(double v, double lo, double hi, double fallback) {
-  if (!std::isfinite(v)) return fallback;
-  return std::clamp(v, lo, hi);
-}
-}  // namespace
-
 tLETTERBOXPROPS SanitizeLetterbox(const tLETTERBOXPROPS& s) {
   const tLETTERBOXPROPS& d = kLetterboxPresets[0];
   tLETTERBOXPROPS p = s;
-  p.crop = Clamp(s.crop, 0, 100, d.crop);
-  p.ratio = Clamp(s.ratio, 1.33, 3.00, d.ratio);
-  p.position = Clamp(s.position, 0, 100, d.position);
+  p.crop = ClampField(s.crop, 0, 100, d.crop);
+  p.ratio = ClampField(s.ratio, 1.33, 3.00, d.ratio);
+  p.position = ClampField(s.position, 0, 100, d.position);
   p.red = std::clamp(s.red, 0, 255);
   p.green = std::clamp(s.green, 0, 255);
   p.blue = std::clamp(s.blue, 0, 255);

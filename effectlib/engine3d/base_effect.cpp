@@ -5,7 +5,6 @@
 
 #include "effectlib/framework/frame_processor.h"
 #include "effectlib/framework/library_services.h"
-#include "platform/imaging/perspective.h"
 
 namespace effectlib {
 namespace {
@@ -95,7 +94,5 @@ bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* de
   }
   return true;
 }
-
-int FaceInterpolation() { return fx::imaging::kInterLinear | fx::imaging::kSmoothEdge; }
 
 }  // namespace effectlib

@@ -39,7 +39,7 @@ class BaseEffectsLibrary : public IEffectLibrary {
   fx::RefCount count_{1};
 };
 
-// A slider, menu, check box or point value as a render reads it.
+// A point parameter as a render reads it: x and y in 0..1, y downward.
 struct PointValue {
   float x, y;
 };
@@ -69,9 +69,9 @@ class BaseEffect : public IVideoEffect {
   Scene3D& scene() { return scene_; }
 
   // Parameter reads: the cell starts as the descriptor's default, so a
-  // parameter the host does not answer reads as its default. Sliders are
-  // clamped to 0..1 (NaN reads as the default); check boxes are on for any
-  // nonzero byte.
+  // parameter the host does not answer reads as its default. Sliders and
+  // point coordinates are clamped to 0..1 (NaN reads as the default); a
+  // check box is on when its first byte is nonzero.
   ParamValue ReadParam(IVideoHost* host, int index) const;
   float ReadSlider(IVideoHost* host, int index) const;
   int32_t ReadMenu(IVideoHost* host, int index) const;
@@ -91,8 +91,5 @@ class BaseEffect : public IVideoEffect {
 // Frames a render may draw with: present, and 4 bytes a pixel when they have
 // pixels.
 bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* destination);
-
-// Linear interpolation with smoothed edges, as every transition draws faces.
-int FaceInterpolation();
 
 }  // namespace effectlib

@@ -8,6 +8,19 @@
 #include "platform/imaging/perspective.h"
 
 namespace effectlib {
+namespace {
+
+// The table of ScaleImageLevels: low 8 bits of trunc(factor i + 0.5).
+void LevelTable(double factor, uint8_t table[256]) {
+  for (int i = 0; i < 256; ++i) {
+    double v = factor * i + 0.5;
+    if (!(v > 0.0)) v = 0.0;
+    if (v > 2147483647.0) v = 2147483647.0;
+    table[i] = static_cast<uint8_t>(static_cast<int64_t>(v) & 0xFF);
+  }
+}
+
+}  // namespace
 
 double LinearLight::GetIntensity(const Vec3& normal, const Vec3&, bool two_sided) const {
   const double d = direction.Dot(normal);
@@ -110,7 +123,8 @@ void Scene3D::ClearPostEffects() {
   post_effects_.clear();
 }
 
-bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation) {
+bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation,
+                       const uint8_t* const channel_tables[4]) {
   if (!Drawable() || image.pixels == nullptr || image.bytes_per_pixel != 4) return false;
   double quad[4][2];
   for (int i = 0; i < 4; ++i) quad[i][0] = points[i].x, quad[i][1] = points[i].y;
@@ -118,7 +132,8 @@ bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuff
   if (!fx::imaging::GetPerspectiveTransform(image.width, image.height, quad, coeffs)) return false;
   const ImageBuffer& t = target_->image;
   return fx::imaging::WarpPerspective_8u_C4R(image.pixels, image.width, image.height, image.stride, t.pixels,
-                                             target_->width, target_->height, t.stride, coeffs, interpolation);
+                                             target_->width, target_->height, t.stride, coeffs, interpolation,
+                                             channel_tables);
 }
 
 bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) {
@@ -159,8 +174,24 @@ bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) 
   const int x1 = static_cast<int>(std::min<int64_t>(int64_t{rect.x} + rect.width, texture->width));
   const int y1 = static_cast<int>(std::min<int64_t>(int64_t{rect.y} + rect.height, texture->height));
   rect = {x0, y0, x1 - x0, y1 - y0};
+  if (rect.width < 1 || rect.height < 1) return true;
+  if (post_effects_.empty()) {
+    // Nothing to run on a copy: the rectangle is sampled in place and lit
+    // through the level table, which draws the same pixels as a lit copy.
+    ImageBuffer view;
+    view.Attach(texture->PixelAt(rect.x, rect.y, 0), rect.width, rect.height, texture->stride, 4, texture->tag);
+    uint8_t levels[256];
+    const uint8_t* tables[4] = {};
+    if (intensity < 1) {
+      LevelTable(intensity, levels);
+      tables[0] = levels;
+      if (texture->tag != 2) tables[1] = tables[2] = levels;
+    }
+    DrawQuad(points, view, interpolation, intensity < 1 ? tables : nullptr);
+    return true;
+  }
   ImageBuffer scratch;
-  if (rect.width < 1 || rect.height < 1 || !scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
+  if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
       !CopyImageRect(*texture, rect.x, rect.y, rect.width, rect.height, scratch, 0, 0))
     return true;
   ApplyPostEffects(scratch);

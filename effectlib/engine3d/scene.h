@@ -116,10 +116,14 @@ class Scene3D {
 
   // Warps the whole image onto the four screen points (its corners top-left,
   // top-right, bottom-right, bottom-left in that order), clipped to the
-  // target. False when nothing could be drawn (no target, degenerate quad).
-  bool DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation);
+  // target, each byte of channel k read through channel_tables[k] when given.
+  // False when nothing could be drawn (no target, degenerate quad).
+  bool DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation,
+                const uint8_t* const channel_tables[4] = nullptr);
   // Projects, culls, lights and draws one face; false when the face was not
-  // drawn because of its sides or missing vertices, texture or target.
+  // drawn because of its sides or missing vertices, texture or target. The
+  // texture rectangle goes through a scratch copy only when post effects are
+  // to run on it; otherwise it is sampled in place with the same result.
   bool DrawFace(const QuadFace& face, int interpolation, bool back_only);
 
  private:

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "effectlib/explosions/effect_tables.h"
-#include "effectlib/explosions/grid_frame.h"
+#include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/framework/image_operations.h"
 
 namespace effectlib::kaboral {
@@ -62,7 +62,8 @@ template <typename Transform, typename Keep>
 bool RenderGrid(Scene3D& scene, const GridSettings& s, const VideoFrame* source_a, const VideoFrame* source_b,
                 VideoFrame* destination, double progress, double ambient, Transform transform, Keep keep) {
   if (!UsableFrames(source_a, source_b, destination)) return false;
-  GridFrame frame(scene, *source_a, *source_b, *destination, progress, s.invert, ambient);
+  TransitionFrame frame(scene, *source_a, *source_b, *destination, progress, s.invert, ambient, 6,
+                        Scene3D::kTwoSided);
   if (frame.DrawEnd()) return true;
   scene.DrawBackground(frame.b, 0);
 
@@ -156,7 +157,7 @@ bool D3DGridExplosion::Render(IVideoHost* host, const VideoFrame* source_a, cons
   const double k = static_cast<double>(0.9f);
   return RenderGrid(
       scene_, s, source_a, source_b, destination, progress, 0.3,
-      [&](QuadFace& face, const GridFrame& f) {
+      [&](QuadFace& face, const TransitionFrame& f) {
         PieceTransform(face, f.p, f.a, f.b, s.faster, 10.0 * s.minimum, 10.0 * s.maximum, k, 3.0 * s.dispersion,
                        s.spin_mode, s.decay);
       },
@@ -169,7 +170,7 @@ bool D3DGridFallAway::Render(IVideoHost* host, const VideoFrame* source_a, const
   const double k = static_cast<double>(0.325f);
   return RenderGrid(
       scene_, s, source_a, source_b, destination, progress, 0.5,
-      [&](QuadFace& face, const GridFrame& f) {
+      [&](QuadFace& face, const TransitionFrame& f) {
         PieceTransform(face, f.p, f.a, f.b, s.faster, 30.0 * s.minimum, 30.0 * s.maximum, k, s.dispersion,
                        s.spin_mode, s.decay);
       },

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/imaging/geometry.h"
 
 namespace fx::imaging {
 namespace {
@@ -121,9 +124,9 @@ inline int Coverage256(const Plan& p, double x, double y) {
 
 inline void MapToSource(const Plan& p, double x, double y, double& u, double& v) {
   const double(&m)[3][3] = p.inverse;
-  const double w = m[2][0] * x + (m[2][1] * y + m[2][2]);
-  u = (m[0][0] * x + (m[0][1] * y + m[0][2])) / w;
-  v = (m[1][0] * x + (m[1][1] * y + m[1][2])) / w;
+  const double r = 1 / (m[2][0] * x + (m[2][1] * y + m[2][2]));
+  u = (m[0][0] * x + (m[0][1] * y + m[0][2])) * r;
+  v = (m[1][0] * x + (m[1][1] * y + m[1][2])) * r;
   // Clamp to the pixel centres; NaN falls to 0.
   u = u > 0 ? std::min(u, double(p.src_width - 1)) : 0.0;
   v = v > 0 ? std::min(v, double(p.src_height - 1)) : 0.0;
@@ -133,14 +136,20 @@ struct Source {
   const uint8_t* pixels;
   ptrdiff_t stride;
   int width, height;
-  const uint8_t* At(int x, int y) const { return pixels + y * stride + x * 4; }
+  const uint8_t* const* tables;  // per channel, null: as stored
+  // The pixel at (x, y), each byte through its channel's table.
+  void Texel(int x, int y, uint8_t out[4]) const {
+    std::memcpy(out, pixels + y * stride + x * 4, 4);
+    if (tables == nullptr) return;
+    for (int k = 0; k < 4; ++k)
+      if (tables[k] != nullptr) out[k] = tables[k][out[k]];
+  }
 };
 
 inline void SampleNearest(const Source& s, double u, double v, uint8_t out[4]) {
   const int x = std::min(static_cast<int>(u + 0.5), s.width - 1);
   const int y = std::min(static_cast<int>(v + 0.5), s.height - 1);
-  const uint8_t* q = s.At(x, y);
-  out[0] = q[0], out[1] = q[1], out[2] = q[2], out[3] = q[3];
+  s.Texel(x, y, out);
 }
 
 inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
@@ -148,29 +157,25 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
   const int wx = static_cast<int>((u - x0) * 256 + 0.5), wy = static_cast<int>((v - y0) * 256 + 0.5);
   const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
   const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
-  const uint8_t *a = s.At(x0, y0), *b = s.At(x1, y0), *c = s.At(x0, y1), *d = s.At(x1, y1);
+  uint8_t a[4], b[4], c[4], d[4];  // local copies: the output may not alias them
+  s.Texel(x0, y0, a);
+  s.Texel(x1, y0, b);
+  s.Texel(x0, y1, c);
+  s.Texel(x1, y1, d);
+  uint8_t result[4];
   for (int k = 0; k < 4; ++k) {
     const int top = a[k] * (256 - wx) + b[k] * wx;
     const int bottom = c[k] * (256 - wx) + d[k] * wx;
-    out[k] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+    result[k] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
   }
-}
-
-// Cubic convolution weights (a = -0.5) for taps at -1, 0, 1, 2 from t.
-inline void CubicWeights(double t, double w[4]) {
-  const double a = -0.5;
-  const double d[4] = {1 + t, t, 1 - t, 2 - t};
-  for (int i = 0; i < 4; ++i) {
-    const double x = d[i];
-    w[i] = x <= 1 ? ((a + 2) * x - (a + 3)) * x * x + 1 : ((a * x - 5 * a) * x + 8 * a) * x - 4 * a;
-  }
+  std::memcpy(out, result, 4);
 }
 
 inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
   const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-  double wx[4], wy[4];
-  CubicWeights(u - x0, wx);
-  CubicWeights(v - y0, wy);
+  float wx[4], wy[4];
+  fxi::CubicWeights(static_cast<float>(u - x0), wx);
+  fxi::CubicWeights(static_cast<float>(v - y0), wy);
   int xs[4], ys[4];
   for (int i = 0; i < 4; ++i) {
     xs[i] = std::clamp(x0 - 1 + i, 0, s.width - 1);
@@ -180,7 +185,8 @@ inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
   for (int j = 0; j < 4; ++j) {
     double row[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-      const uint8_t* q = s.At(xs[i], ys[j]);
+      uint8_t q[4];
+      s.Texel(xs[i], ys[j], q);
       for (int k = 0; k < 4; ++k) row[k] += wx[i] * q[k];
     }
     for (int k = 0; k < 4; ++k) sum[k] += wy[j] * row[k];
@@ -225,32 +231,60 @@ inline void DrawPixel(const Plan& p, int mode, bool smooth, const Source& s, uin
   Put(d, texel, coverage);
 }
 
+// A pixel known to lie well inside the quadrilateral: full coverage.
+inline void DrawInteriorPixel(const Plan& p, int mode, const Source& s, uint8_t* d, int x, int y) {
+  double u, v;
+  MapToSource(p, x, y, u, v);
+  Sample(mode, s, u, v, d);
+}
+
+// The x range of row y where every edge distance is at least `reach`:
+// widened by a pixel when `widen` (so that rounding never drops a pixel the
+// per-pixel rule would draw), narrowed by one otherwise (so that every pixel
+// in it passes that rule for certain). False when empty.
+bool RowSpan(const Plan& p, double y, double reach, bool widen, int width, int& first, int& last) {
+  double lo = 0, hi = width - 1;
+  for (const auto& e : p.edges) {
+    const double rest = e[1] * y + e[2] - reach;  // a x + rest >= 0
+    if (std::fabs(e[0]) < 1e-12) {
+      if (widen ? rest < -1 : rest < 1) return false;
+      continue;
+    }
+    const double bound = -rest / e[0];
+    if (e[0] > 0)
+      lo = std::max(lo, widen ? std::floor(bound) - 1 : std::ceil(bound) + 1);
+    else
+      hi = std::min(hi, widen ? std::ceil(bound) + 1 : std::floor(bound) - 1);
+  }
+  if (!(lo <= hi)) return false;
+  first = static_cast<int>(lo);
+  last = static_cast<int>(hi);
+  return true;
+}
+
 template <int kMode, bool kSmooth>
 void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
-  // Rows and spans come from the edge inequalities, widened by a pixel so
-  // that rounding never drops a pixel the per-pixel rule would draw.
   const double reach = kSmooth ? 0.5 : 0.0;
   const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
   const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
   if (top > bottom) return;
   for (int y = static_cast<int>(top); y <= bottom; ++y) {
-    double lo = 0, hi = dst_width - 1;
-    for (const auto& e : p.edges) {
-      const double rest = e[1] * y + e[2] + reach;  // a x + rest >= 0
-      if (std::fabs(e[0]) < 1e-12) {
-        if (rest < -1) lo = hi + 1;
-        continue;
-      }
-      const double bound = -rest / e[0];
-      if (e[0] > 0)
-        lo = std::max(lo, std::floor(bound) - 1);
-      else
-        hi = std::min(hi, std::ceil(bound) + 1);
-    }
-    if (lo > hi) continue;
+    int lo, hi;
+    if (!RowSpan(p, y, -reach, true, dst_width, lo, hi)) continue;
     uint8_t* row = dst + y * dst_stride;
-    for (int x = static_cast<int>(lo), end = static_cast<int>(hi); x <= end; ++x)
-      DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+    // Well inside (distance above 0.5 plus a margin), coverage is full and
+    // the inside test passes: those pixels skip both.
+    int inner_lo = hi + 1, inner_hi = hi;
+    if (RowSpan(p, y, reach + 1e-3, false, dst_width, inner_lo, inner_hi)) {
+      inner_lo = std::max(inner_lo, lo);
+      inner_hi = std::min(inner_hi, hi);
+    } else {
+      inner_lo = hi + 1, inner_hi = hi;
+    }
+    int x = lo;
+    for (; x < inner_lo && x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+    for (; x <= inner_hi; ++x) DrawInteriorPixel(p, kMode, s, row + x * 4, x, y);
+    for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
   }
 }
 
@@ -291,12 +325,12 @@ bool GetPerspectiveTransform(int width, int height, const double quad[4][2], dou
 
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation) {
+                            int interpolation, const uint8_t* const channel_tables[4]) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
       !MakePlan(src_width, src_height, coeffs, interpolation, p))
     return false;
-  const Source s{src, src_stride, src_width, src_height};
+  const Source s{src, src_stride, src_width, src_height, channel_tables};
   switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
     case kInterNearest * 2: WarpRows<kInterNearest, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
     case kInterNearest * 2 + 1: WarpRows<kInterNearest, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
@@ -310,12 +344,13 @@ bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, p
 
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
-                                     const double coeffs[3][3], int interpolation) {
+                                     const double coeffs[3][3], int interpolation,
+                                     const uint8_t* const channel_tables[4]) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
       !MakePlan(src_width, src_height, coeffs, interpolation, p))
     return false;
-  const Source s{src, src_stride, src_width, src_height};
+  const Source s{src, src_stride, src_width, src_height, channel_tables};
   for (int y = 0; y < dst_height; ++y)
     for (int x = 0; x < dst_width; ++x) DrawPixel(p, p.mode, p.smooth, s, dst + y * dst_stride + x * 4, x, y);
   return true;

@@ -13,8 +13,9 @@
 //   clamped to the source's pixel centres.
 // - kInterNearest takes the nearest source pixel (halves round up);
 //   kInterLinear blends the four neighbours with weights rounded to 1/256;
-//   kInterCubic is cubic convolution (a = -0.5) over 4 x 4 neighbours with
-//   samples clamped to the edge. Results are rounded to nearest, clamped.
+//   kInterCubic is cubic convolution over 4 x 4 neighbours with the layer's
+//   cubic weights (those of resize and rotate) and samples clamped to the
+//   edge. Results are rounded to nearest, clamped.
 // - With kSmoothEdge the quadrilateral's edges are anti-aliased: a pixel's
 //   coverage is the product over the four edges of clamp(d + 0.5, 0, 1), d
 //   its centre's signed distance from the edge in pixels (positive inside);
@@ -32,30 +33,36 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/imaging/ipp.h"
+
 namespace fx::imaging {
 
-// Interpolation codes; kSmoothEdge may be or-ed with any of them.
-constexpr int kInterNearest = 1;
-constexpr int kInterLinear = 2;
-constexpr int kInterCubic = 4;
-constexpr int kSmoothEdge = static_cast<int>(0x80000000u);
+// Interpolation codes (the IPP-named ones); kSmoothEdge may be or-ed with any.
+constexpr int kInterNearest = IPPI_INTER_NN;
+constexpr int kInterLinear = IPPI_INTER_LINEAR;
+constexpr int kInterCubic = IPPI_INTER_CUBIC;
+constexpr int kSmoothEdge = IPPI_SMOOTH_EDGE;
 
 // Coefficients that map the corners (0, 0), (width - 1, 0), (width - 1,
 // height - 1), (0, height - 1) onto quad[0..3] (x, y) in that order.
 bool GetPerspectiveTransform(int width, int height, const double quad[4][2], double coeffs[3][3]);
 
 // Warps the whole source (4 bytes a pixel) into the destination through the
-// coefficients. Strides are in bytes and may be negative. False (nothing
-// written) for null pixels, a side below 1 on the destination or below 2 on
-// the source, an unknown interpolation or degenerate coefficients.
+// coefficients. Strides are in bytes and may be negative. With channel
+// tables, every source byte of channel k is read as channel_tables[k][byte]
+// (a null entry reads it as stored), as if the source had been mapped
+// through the tables first. False (nothing written) for null pixels, a side
+// below 1 on the destination or below 2 on the source, an unknown
+// interpolation or degenerate coefficients.
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation);
+                            int interpolation, const uint8_t* const channel_tables[4] = nullptr);
 
 // The plain loop over every destination pixel that the fast warp must match
 // bit for bit.
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
-                                     const double coeffs[3][3], int interpolation);
+                                     const double coeffs[3][3], int interpolation,
+                                     const uint8_t* const channel_tables[4] = nullptr);
 
 }  // namespace fx::imaging

@@ -21,4 +21,13 @@ void ShowStartupFailure(const char* text) {
   }
 }
 
+HRESULT SingleEffectFrame::Lock(IDXSurface* output, const DXWorkInfo& info, CImageBuffer& work_buffer) {
+  buffer = &work_buffer;
+  const HRESULT hr = lock.Lock(output, &info.outputBounds, false);
+  if (FAILED(hr)) return hr;
+  width = static_cast<int>(std::min<LONG>(info.outputBounds.Width(), lock.width));
+  height = static_cast<int>(std::min<LONG>(info.outputBounds.Height(), lock.height));
+  return hr;
+}
+
 }  // namespace singlefx

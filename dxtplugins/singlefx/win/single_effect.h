@@ -33,23 +33,19 @@ class GdiplusSession {
 // Writes the text at (0, 0) on the desktop window's device context.
 void ShowStartupFailure(const char* text);
 
-// The work routine's frame: the output locked with plain samples, loaded into
-// `buffer`, `work(buffer)` (which stores into the frame), then the overlay
-// text when `overlay` is set. A failed load leaves the frame as it came.
-template <class Work>
-HRESULT RunSingleEffectFrame(IDXSurface* output, const DXWorkInfo& info, CImageBuffer& buffer, bool overlay,
-                             const std::string& text, Work&& work) {
-  SurfaceLock out;
-  HRESULT hr = out.Lock(output, &info.outputBounds, false);
-  if (FAILED(hr)) return hr;
-  const int w = static_cast<int>(std::min<LONG>(info.outputBounds.Width(), out.width));
-  const int h = static_cast<int>(std::min<LONG>(info.outputBounds.Height(), out.height));
-  if (w > 0 && h > 0 && buffer.Load(w, h, out.bits, out.pitch)) {
-    work(buffer);
-    buffer.Store(w, h, out.bits, out.pitch);
-    if (overlay) DrawSettingsOverlay(out.bits, w, h, out.pitch, text);
-  }
-  return out.Unlock();
-}
+// One frame of a work routine: the output locked with plain samples over
+// the output rectangle, and the effect object's first image buffer.
+struct SingleEffectFrame {
+  HRESULT Lock(IDXSurface* output, const DXWorkInfo& info, CImageBuffer& work_buffer);
+  HRESULT Unlock() { return lock.Unlock(); }
+  // The frame into the buffer; false (buffers released) when they cannot be had.
+  bool Load() { return buffer->Load(width, height, lock.bits, lock.pitch); }
+  void Store() { buffer->Store(width, height, lock.bits, lock.pitch); }
+  void DrawOverlay(const std::string& text) { DrawSettingsOverlay(lock.bits, width, height, lock.pitch, text); }
+
+  SurfaceLock lock;
+  CImageBuffer* buffer = nullptr;
+  int width = 0, height = 0;
+};
 
 }  // namespace singlefx

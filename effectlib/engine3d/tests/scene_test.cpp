@@ -229,11 +229,18 @@ TEST(DrawFace, OffScreenFacesDrawNothingAndSucceed) {
   EXPECT_FALSE(no_target.DrawFace(FullFace(scene, &texture.buffer()), kSmoothLinear, false));
 }
 
+// Runs on the scratch copy and changes nothing.
+class NoOp : public PREffect {
+ public:
+  void Apply(ImageBuffer&) override {}
+};
+
 TEST(DrawFace, ScratchImagesComeFromTheSceneAllocator) {
   testing::FakeHost host(true);
   TestImage frame(16, 16), texture(16, 16, 0xFF808080);
   Scene3D scene;
   ASSERT_TRUE(scene.SetTarget(frame.buffer()));
+  scene.AddPostEffect(new NoOp());  // a copy to run it on
   {
     MemoryAllocator allocator(&host);
     scene.allocator = &allocator;
@@ -271,6 +278,36 @@ TEST(DrawFace, PostEffectsRunOnEveryFaceScratch) {
   EXPECT_EQ(texture.Pixel(0, 0)[0], 0x80);  // the texture itself is untouched
   scene.ClearPostEffects();
   EXPECT_TRUE(scene.post_effects().empty());
+}
+
+TEST(DrawFace, InPlaceSamplingDrawsWhatALitCopyDraws) {
+  for (int tag : {0, 2}) {
+    TestImage texture(40, 30), in_place(48, 36), copied(48, 36);
+    texture.FillGradient();
+    ImageBuffer tex = texture.buffer();
+    tex.tag = tag;
+    LinearLight light({0, 0, -1}, 0.35);
+    for (TestImage* frame : {&in_place, &copied}) {
+      Scene3D scene;
+      ASSERT_TRUE(scene.SetTarget(frame->buffer()));
+      scene.AddLight(&light);
+      Matrix4 view;
+      view.m[3][2] = -1.0 / 6;
+      scene.SetViewTransform(view);
+      scene.SetWorldTransform(Matrix4::RotationY(0.6).Then(Matrix4::RotationX(-0.4)));
+      if (frame == &copied) scene.AddPostEffect(new NoOp());
+      QuadFace face({scene.TopLeftCorner(), scene.TopRightCorner(), scene.BottomRightCorner(), scene.BottomLeftCorner()},
+                    TexRect{0.1, 0.2, 0.8, 0.9}, TexRect{}, &tex, nullptr, 0);
+      EXPECT_TRUE(scene.DrawFace(face, fx::imaging::kInterCubic | fx::imaging::kSmoothEdge, false));
+    }
+    int lit = 0;
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 48; ++x) {
+        ASSERT_EQ(in_place.At(x, y), copied.At(x, y)) << tag << " " << x << "," << y;
+        lit += in_place.At(x, y) != 0;
+      }
+    EXPECT_GT(lit, 100);
+  }
 }
 
 TEST(DrawFace, RandomFacesNeverWriteOutsideTheTarget) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effectlib/engine3d/tests/param_host.h"
-#include "effectlib/engine3d/tests/test_image.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -14,27 +13,7 @@ using testing::TestImage;
 enum { kColumns, kRows, kMinimum, kMaximum, kFaster, kDispersion, kDecay, kSpin, kInvert };
 
 // Two sources and a destination of one size, rendered through Process.
-struct Frames {
-  TestImage a, b, out;
-  Frames(int w, int h) : a(w, h), b(w, h), out(w, h, 0x77777777) {
-    a.FillGradient();
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) b.Set(x, y, 0xFF000000u | uint32_t(200 - x % 50) << 8 | uint32_t(y % 90));
-  }
-  bool Render(IVideoEffect& effect, IVideoHost& host, double progress) {
-    VideoFrame fa = testing::FrameOf(a.Pixel(0, 0), a.width(), a.height(), a.stride());
-    VideoFrame fb = testing::FrameOf(b.Pixel(0, 0), b.width(), b.height(), b.stride());
-    VideoFrame fo = testing::FrameOf(out.Pixel(0, 0), out.width(), out.height(), out.stride());
-    FrameInfo info{48, 31, progress, 0, 1, 0, 0, 3};
-    return effect.Process(&host, &fa, &fb, &fo, &info);
-  }
-  bool OutEquals(TestImage& other) {
-    for (int y = 0; y < out.height(); ++y)
-      for (int x = 0; x < out.width(); ++x)
-        if (out.At(x, y) != other.At(x, y)) return false;
-    return true;
-  }
-};
+using Frames = testing::TransitionFrames;
 
 template <typename Effect>
 void ExpectEndsShowTheSources() {
@@ -195,7 +174,7 @@ void ExpectNoWritesOutside() {
       for (double progress : {0.0, 0.05, 0.3, 0.5, 0.9, 0.999, 1.0}) {
         Frames f(s[0], s[1]);
         ASSERT_TRUE(f.Render(effect, host, progress));
-        ASSERT_TRUE(f.out.GuardIntact() && f.a.GuardIntact() && f.b.GuardIntact()) << p << " " << progress;
+        ASSERT_TRUE(f.GuardsIntact()) << p << " " << progress;
       }
   }
 }
@@ -203,6 +182,25 @@ void ExpectNoWritesOutside() {
 TEST(GridTransitions, EveryPresetStaysInsideTheDestination) {
   ExpectNoWritesOutside<D3DGridExplosion>();
   ExpectNoWritesOutside<D3DGridFallAway>();
+}
+
+// The same bytes from the native build and from the DLL's build under Wine:
+// a few presets at progress 0.37 on a 96 x 54 frame.
+template <typename Effect>
+void ExpectHashes(std::initializer_list<std::pair<int, uint32_t>> cases) {
+  Effect effect;
+  for (const auto& [preset, hash] : cases) {
+    ParamHost host(effect);
+    host.LoadPreset(effect, preset);
+    Frames f(96, 54);
+    ASSERT_TRUE(f.Render(effect, host, 0.37));
+    EXPECT_EQ(f.OutHash(), hash) << preset;
+  }
+}
+
+TEST(GridTransitions, SameBytesInEveryBuild) {
+  ExpectHashes<D3DGridExplosion>({{0, 0x80971839u}, {7, 0x27a910ccu}, {10, 0x5f271882u}});
+  ExpectHashes<D3DGridFallAway>({{2, 0xd72ff193u}, {9, 0xc2b6cea2u}, {13, 0xa884a645u}});
 }
 
 TEST(GridTransitions, BadFrames) {

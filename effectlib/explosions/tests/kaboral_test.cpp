@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "effectlib/engine3d/tests/library_checks.h"
 #include "effectlib/engine3d/tests/param_host.h"
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/framework/tests/fake_host.h"
@@ -14,23 +15,13 @@
 namespace effectlib::kaboral {
 namespace {
 
-struct Counts {
-  int index;
-  const char* cls;
-  int presets, params;
-  uint32_t flags;
-};
 // The library's factory order with each class's table sizes and flags.
-constexpr Counts kCounts[] = {
+constexpr testing::EffectCounts kCounts[] = {
     {0, "D3DLeafBlower", 23, 8, 10},      {1, "D3DMNCubesFly", 11, 7, 14},    {2, "D3DRingsVibration", 11, 11, 14},
     {3, "D3DBoxExplode", 10, 6, 10},      {4, "D3DBlowingLeaves", 19, 8, 10}, {5, "D3DGridExplosion", 13, 9, 10},
     {6, "D3DGridFallAway", 16, 9, 10},    {7, "D3DIntensityGrid", 17, 9, 14}, {8, "D3DPlaneExplode", 13, 8, 10},
     {9, "D3DSpiral", 14, 7, 14},          {10, "D3DSpiralRotation", 9, 7, 14}, {11, "D3DVortex", 14, 10, 14},
     {12, "D3DKnolls", 10, 9, 14},
-};
-
-struct Released {
-  void operator()(IUnknown* p) const { p->Release(); }
 };
 
 TEST(Kaboral, LibraryObject) {
@@ -54,58 +45,12 @@ TEST(Kaboral, LibraryObject) {
 
 TEST(Kaboral, DescriptorAndPresetCountsOfEveryTransition) {
   Kaboral library;
-  for (const Counts& c : kCounts) {
-    SCOPED_TRACE(c.cls);
-    IVideoEffect* effect = library.CreateEffect(c.index);
-    ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(std::string(effect->GetName()).rfind("3D ", 0), 0u);
-    EXPECT_EQ(effect->GetFlags(), c.flags);
-    EXPECT_NE(effect->GetFlags() & kFlagTransition, 0u);
-    int params = 0;
-    ParamInfo info{};
-    while (effect->GetParamInfo(params, &info)) {
-      EXPECT_EQ(info.shown, 1);
-      EXPECT_GT(std::strlen(info.label), 0u);
-      if (info.kind == kKindSlider) {
-        EXPECT_GE(info.default_value.slider(), 0);
-        EXPECT_LE(info.default_value.slider(), 1);
-        EXPECT_LT(info.minimum, info.maximum);
-      }
-      if (info.kind == kKindMenu) {
-        EXPECT_LT(static_cast<uint32_t>(info.default_value.menu()), uint32_t(info.item_count));
-      }
-      ++params;
-    }
-    EXPECT_EQ(params, c.params);
-    int presets = 0;
-    while (effect->GetPresetName(presets) != nullptr) ++presets;
-    EXPECT_EQ(presets, c.presets);
-    EXPECT_EQ(effect->GetPresetName(-1), nullptr);
-    ParamValue v;
-    EXPECT_TRUE(effect->GetPresetValue(presets - 1, params - 1, &v));
-    EXPECT_FALSE(effect->GetPresetValue(presets, 0, &v));
-    EXPECT_FALSE(effect->GetPresetValue(0, params, &v));
-    EXPECT_FALSE(effect->GetPresetValue(-1, 0, &v));
-    EXPECT_FALSE(effect->GetPresetValue(0, -1, &v));
-    EXPECT_FALSE(effect->GetPresetValue(0, 0, nullptr));
-    // Every stored slider cell lies in 0..1 and every menu cell names an item.
-    for (int p = 0; p < presets; ++p)
-      for (int k = 0; k < params; ++k) {
-        ASSERT_TRUE(effect->GetParamInfo(k, &info));
-        ASSERT_TRUE(effect->GetPresetValue(p, k, &v));
-        if (info.kind == kKindSlider) {
-          EXPECT_TRUE(v.slider() >= 0 && v.slider() <= 1) << p << " " << k;
-        } else if (info.kind == kKindMenu) {
-          EXPECT_LT(static_cast<uint32_t>(v.menu()), uint32_t(info.item_count)) << p;
-        }
-      }
-    EXPECT_EQ(effect->Release(), 0u);
-  }
+  testing::ExpectLibraryCounts(library, kCounts, 13);
 }
 
 TEST(Kaboral, TableDetails) {
   Kaboral library;
-  std::unique_ptr<IVideoEffect, Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
+  std::unique_ptr<IVideoEffect, testing::Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
       box(library.CreateEffect(3)), rings(library.CreateEffect(2)), grid(library.CreateEffect(5));
   EXPECT_NE(spiral->GetPresetName(8), nullptr);
   EXPECT_EQ(spiral->GetPresetName(9), nullptr);
@@ -179,7 +124,7 @@ TEST(BaseEffect, ProcessPassesTheProgressAndAFrameAllocator) {
   EXPECT_FALSE(probe.Process(&host, nullptr, nullptr, nullptr, nullptr));
   // A described-only transition renders nothing and fails.
   Kaboral library;
-  std::unique_ptr<IVideoEffect, Released> leaves(library.CreateEffect(0));
+  std::unique_ptr<IVideoEffect, testing::Released> leaves(library.CreateEffect(0));
   FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
   EXPECT_FALSE(leaves->Process(&host, nullptr, nullptr, nullptr, &info));
 }

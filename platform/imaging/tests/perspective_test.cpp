@@ -170,11 +170,38 @@ TEST(PerspectiveWarp, LeavesPixelsOutsideTheQuadAndTheDestinationAlone) {
     }
 }
 
+TEST(PerspectiveWarp, ChannelTablesReadAsAMappedSource) {
+  Picture src(19, 13), mapped(19, 13);
+  FillPattern(src, 21);
+  uint8_t halve[256], invert[256];
+  for (int i = 0; i < 256; ++i) halve[i] = uint8_t(i / 2), invert[i] = uint8_t(255 - i);
+  const uint8_t* const tables[4] = {halve, nullptr, invert, nullptr};
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 19; ++x) {
+      uint8_t* p = src.At(x, y);
+      uint8_t* q = mapped.At(x, y);
+      q[0] = halve[p[0]], q[1] = p[1], q[2] = invert[p[2]], q[3] = p[3];
+    }
+  const double quad[4][2] = {{1.5, 2}, {30, 0.5}, {27, 21}, {0, 17.25}};
+  double c[3][3];
+  ASSERT_TRUE(GetPerspectiveTransform(19, 13, quad, c));
+  for (int mode : {kInterNearest, kInterLinear, kInterCubic | kSmoothEdge}) {
+    Picture with(32, 24), without(32, 24);
+    with.Fill(9);
+    without.Fill(9);
+    ASSERT_TRUE(WarpPerspective_8u_C4R(src.Row0(), 19, 13, src.Stride(), with.Row0(), 32, 24, with.Stride(), c, mode,
+                                       tables));
+    ASSERT_TRUE(WarpPerspective_8u_C4R(mapped.Row0(), 19, 13, mapped.Stride(), without.Row0(), 32, 24,
+                                       without.Stride(), c, mode));
+    EXPECT_EQ(with.block, without.block) << mode;
+  }
+}
+
 TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
   CrtRand r(77);
   auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
   int drawn = 0;
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
     const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
     Picture src(sw, sh, trial % 2 == 0), fast(dw, dh, trial % 3 == 0), ref(dw, dh);
@@ -194,7 +221,7 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
       for (int x = 0; x < dw; ++x) ASSERT_EQ(0, std::memcmp(ref.At(x, y), fast.At(x, y), 4)) << trial;
     EXPECT_TRUE(fast.GuardsIntact());
   }
-  EXPECT_GT(drawn, 10);  // random quads are often not convex
+  EXPECT_GT(drawn, 50);  // random quads are often not convex
 }
 
 }  // namespace

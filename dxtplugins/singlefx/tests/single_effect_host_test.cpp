@@ -1,4 +1,4 @@
-// Calvora_Letterbox.dll through the transform host under Wine.
+// The single-effect DLLs through the transform host under Wine.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "dxtplugins/singlefx/blur.h"
+#include "dxtplugins/singlefx/glow.h"
 #include "dxtplugins/singlefx/letterbox.h"
+#include "dxtplugins/singlefx/grain.h"
+#include "dxtplugins/singlefx/random_motion.h"
+#include "dxtplugins/singlefx/win/grain/ids.h"
+#include "dxtplugins/singlefx/win/random/ids.h"
+#include "dxtplugins/singlefx/win/blur/ids.h"
+#include "dxtplugins/singlefx/win/glow/ids.h"
 #include "dxtplugins/singlefx/win/letterbox/ids.h"
 #include "platform/com/registrar.h"
 #include "testhost/picture.h"
@@ -18,14 +26,15 @@ namespace {
 
 using singlefx::tLETTERBOXPROPS;
 
-std::string DllPath() {
+std::string DllPath(const char* name = "Calvora_Letterbox.dll") {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
   std::string p = exe;
-  return p.substr(0, p.find_last_of('\\') + 1) + "Calvora_Letterbox.dll";
+  return p.substr(0, p.find_last_of('\\') + 1) + name;
 }
 
-std::vector<uint8_t> Bytes(const tLETTERBOXPROPS& p) {
+template <class Props>
+std::vector<uint8_t> Bytes(const Props& p) {
   std::vector<uint8_t> r(sizeof p);
   std::memcpy(r.data(), &p, sizeof p);
   return r;
@@ -141,6 +150,75 @@ TEST_F(Letterbox, KeysInterpolateTheRecord) {
   tLETTERBOXPROPS mid{};
   singlefx::InterpolateLetterbox(mid, a, b, 0.5);
   EXPECT_EQ(out.bgra, Expected(card, mid).bgra);
+}
+
+// Each preset: the DLL gives the portable result on either surface.
+template <class Props, class Render>
+void ExpectSameAsPortable(const char* dll, const CLSID& clsid, const Props* presets, int count, Render render,
+                          const HostSurfaceInfo& info = {}) {
+  std::string error;
+  ASSERT_TRUE(RunRegsvr32(DllPath(dll), false, error)) << error;
+  ComApartment com;
+  TransformHost host;
+  ASSERT_TRUE(host.Create(clsid, error)) << error;
+  EXPECT_EQ(static_cast<int>(host.PresetNames().size()), count);
+  const Picture card = MakeCardA(160, 120);
+  for (int k = 0; k < count; ++k) {
+    Picture want = card;
+    singlefx::CImageBuffer buffer;
+    ASSERT_TRUE(buffer.Load(card.width, card.height, card.bgra.data(), card.stride()));
+    render(buffer, presets[k], want);
+    ASSERT_EQ(host.SetRecord(Bytes(presets[k])), S_OK);
+    for (bool premultiplied : {true, false}) {
+      SurfaceOptions o;
+      o.premultiplied = premultiplied;
+      o.info = info;
+      Picture out;
+      ASSERT_EQ(host.Render({}, card.width, card.height, o, out, &card), S_OK);
+      if (!premultiplied) {
+        EXPECT_EQ(out.bgra, want.bgra) << dll << " preset " << k;
+        continue;
+      }
+      // Through premultiplied memory only opaque and clear pixels come back exact.
+      for (size_t i = 0; i < want.bgra.size(); i += 4) {
+        const uint8_t alpha = want.bgra[i + 3];
+        if (alpha != 255 && alpha != 0) continue;
+        ASSERT_EQ(out.bgra[i + 3], alpha) << dll << " preset " << k << " at " << i / 4;
+        if (alpha == 255) {
+          ASSERT_EQ(0, std::memcmp(&out.bgra[i], &want.bgra[i], 3)) << dll << " preset " << k << " at " << i / 4;
+        }
+      }
+    }
+  }
+}
+
+TEST(SingleEffects, DllsRenderAsThePortableCode) {
+  ExpectSameAsPortable("Calvora_Blur.dll", singlefx::CLSID_Blur, singlefx::kBlurPresets, singlefx::kBlurPresetCount,
+                       [](singlefx::CImageBuffer& b, const singlefx::tBLURSIZEPROPS& p, Picture& out) {
+                         singlefx::RenderBlur(b, singlefx::SanitizeBlur(p));
+                         b.Store(out.width, out.height, out.bgra.data(), out.stride());
+                       });
+  ExpectSameAsPortable("Calvora_Glow.dll", singlefx::CLSID_Glow, singlefx::kGlowPresets, singlefx::kGlowPresetCount,
+                       [](singlefx::CImageBuffer& b, const singlefx::tGLOWPROPS& p, Picture& out) {
+                         singlefx::RenderGlow(b, singlefx::SanitizeGlow(p), out.bgra.data(), out.stride());
+                       });
+  // The random motion reads the frame's time from the surface record.
+  HostSurfaceInfo at;
+  at.time = 123456789;
+  ExpectSameAsPortable(
+      "Calvora_Random.dll", singlefx::CLSID_Random, singlefx::kRandomPresets, singlefx::kRandomPresetCount,
+      [&](singlefx::CImageBuffer& b, const singlefx::tRANDOMPROPS& p, Picture& out) {
+        singlefx::RenderRandom(b, singlefx::SanitizeRandom(p), at.time);
+        b.Store(out.width, out.height, out.bgra.data(), out.stride());
+      },
+      at);
+  ExpectSameAsPortable(
+      "Calvora_Grain.dll", singlefx::CLSID_Grain, singlefx::kGrainPresets, singlefx::kGrainPresetCount,
+      [&](singlefx::CImageBuffer& b, const singlefx::tGRAINPROPS& p, Picture& out) {
+        singlefx::RenderGrain(b, singlefx::SanitizeGrain(p), out.bgra.data(), out.stride(), out.width, out.height,
+                              at.time);
+      },
+      at);
 }
 
 }  // namespace

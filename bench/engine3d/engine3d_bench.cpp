@@ -1,0 +1,119 @@
+// One transition frame through Process at 720 x 480 and 1920 x 1080 (grid
+// explosion and grid fall-away with their defaults, the checker board with
+// its default and a rotating preset), and the perspective warp of a whole
+// frame, fast loop and reference loop side by side.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "effectlib/explosions/kaboral.h"
+#include "effectlib/transformations/kelvoran.h"
+#include "platform/imaging/perspective.h"
+
+namespace {
+
+using effectlib::FrameInfo;
+using effectlib::IVideoEffect;
+using effectlib::VideoFrame;
+
+std::vector<uint8_t> Card(int w, int h, int seed) {
+  std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &v[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x + seed);
+      p[1] = static_cast<uint8_t>(y * 2);
+      p[2] = static_cast<uint8_t>(((x / 32) + (y / 32)) % 2 ? 220 : 30);
+      p[3] = 255;
+    }
+  return v;
+}
+
+// Answers every parameter with the effect's preset (or nothing: the defaults).
+class PresetHost final : public effectlib::IVideoHost {
+ public:
+  PresetHost(IVideoEffect& effect, int preset) : effect_(effect), preset_(preset) {}
+  HRESULT FXLIB_COM QueryInterface(REFIID, void** out) override {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG FXLIB_COM AddRef() override { return 1; }
+  ULONG FXLIB_COM Release() override { return 1; }
+  bool FXLIB_MEMBER GetParam(int index, void* value, int) override {
+    return preset_ >= 0 && effect_.GetPresetValue(preset_, index, static_cast<effectlib::ParamValue*>(value));
+  }
+  bool FXLIB_MEMBER Reserved4(int32_t, int32_t, int32_t) override { return false; }
+  int32_t FXLIB_MEMBER Reserved5(int32_t, int32_t) override { return 0; }
+  bool FXLIB_MEMBER Reserved6(int32_t, int32_t) override { return false; }
+  void FXLIB_MEMBER Reserved7(int32_t, int32_t) override {}
+
+ private:
+  IVideoEffect& effect_;
+  int preset_;
+};
+
+VideoFrame Frame(std::vector<uint8_t>& pixels, int w, int h) {
+  VideoFrame f{};
+  f.data = pixels.data();
+  f.width = w;
+  f.height = h;
+  f.stride = w * 4;
+  f.bytes_per_pixel = 4;
+  return f;
+}
+
+template <typename Library>
+void TransitionFrame(benchmark::State& state, int index, int preset) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  Library* library = new Library();
+  IVideoEffect* effect = library->CreateEffect(index);
+  PresetHost host(*effect, preset);
+  std::vector<uint8_t> a = Card(w, h, 0), b = Card(w, h, 90), out(a.size());
+  VideoFrame fa = Frame(a, w, h), fb = Frame(b, w, h), fo = Frame(out, w, h);
+  const FrameInfo info{48, 31, 0.5, 2, 4, 25, 50, 3};
+  for (auto _ : state) {
+    effect->Process(&host, &fa, &fb, &fo, &info);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+  effect->Release();
+  library->Release();
+}
+
+void GridExplosion(benchmark::State& s) { TransitionFrame<effectlib::kaboral::Kaboral>(s, 5, -1); }
+void GridFallAway(benchmark::State& s) { TransitionFrame<effectlib::kaboral::Kaboral>(s, 6, -1); }
+void CheckerBoard(benchmark::State& s) { TransitionFrame<effectlib::kelvoran::Kelvoran>(s, 1, -1); }
+void CheckerBoardSomersault(benchmark::State& s) { TransitionFrame<effectlib::kelvoran::Kelvoran>(s, 1, 14); }
+
+#define FRAME_SIZES ->ArgNames({"w", "h"})->Args({720, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
+BENCHMARK(GridExplosion) FRAME_SIZES;
+BENCHMARK(GridFallAway) FRAME_SIZES;
+BENCHMARK(CheckerBoard) FRAME_SIZES;
+BENCHMARK(CheckerBoardSomersault) FRAME_SIZES;
+
+// A whole frame warped onto a tilted quad covering most of the destination.
+void Warp(benchmark::State& state, bool reference) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<uint8_t> src = Card(w, h, 0), dst(src.size());
+  const double quad[4][2] = {{w * 0.05, h * 0.1}, {w * 0.97, 0}, {w * 0.9, h * 0.95}, {0, h * 0.8}};
+  double c[3][3];
+  fx::imaging::GetPerspectiveTransform(w, h, quad, c);
+  const int mode = fx::imaging::kInterLinear | fx::imaging::kSmoothEdge;
+  for (auto _ : state) {
+    if (reference)
+      fx::imaging::WarpPerspectiveReference_8u_C4R(src.data(), w, h, w * 4, dst.data(), w, h, w * 4, c, mode);
+    else
+      fx::imaging::WarpPerspective_8u_C4R(src.data(), w, h, w * 4, dst.data(), w, h, w * 4, c, mode);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+void WarpFast(benchmark::State& s) { Warp(s, false); }
+void WarpReference(benchmark::State& s) { Warp(s, true); }
+BENCHMARK(WarpFast) FRAME_SIZES;
+BENCHMARK(WarpReference) FRAME_SIZES;
+
+}  // namespace
+BENCHMARK_MAIN();

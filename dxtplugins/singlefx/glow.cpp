@@ -1,0 +1,119 @@
+#include "dxtplugins/singlefx/glow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dxtplugins/singlefx/interpolation.h"
+
+namespace singlefx {
+
+//                                    size amount clipping blend transfer overlay
+const tGLOWPROPS kGlowPresets[kGlowPresetCount] = {
+    {25, 20, 90, 80, 0, 0},    // (Default)
+    {25, 0, 0, 40, 1, 0},      // Darken Edges
+    {45, 45, 50, 40, 2, 0},    // Dreamy
+    {50, 15, 98, 35, 0, 0},    // Highlight
+    {25, 8, 50, 25, 2, 0},     // 1/4 Pro Mist
+    {35, 8, 50, 45, 2, 0},     // 1/2 Pro Mist
+    {6, 25, 98, 100, 5, 0},    // Psychedelic Edges
+    {25, 13, 0, 100, 4, 0},    // Intense Colors
+    {25, 20, 0, 100, 3, 0},    // Washout
+    {10, 15, 85, 95, 6, 0},    // Glowing Edges
+};
+
+const char* const kGlowPresetNames[kGlowPresetCount] = {
+    "(Default)", "Darken Edges", "Dreamy", "Highlight", "1/4 Pro Mist", "1/2 Pro Mist", "Psychedelic Edges",
+    "Intense Colors", "Washout", "Glowing Edges",
+};
+
+void InterpolateGlow(tGLOWPROPS& out, const tGLOWPROPS& a, const tGLOWPROPS& b, double t) {
+  out.size = LerpDouble(a.size, b.size, t);
+  out.amount = LerpDouble(a.amount, b.amount, t);
+  out.clipping = LerpDouble(a.clipping, b.clipping, t);
+  out.blend = LerpDouble(a.blend, b.blend, t);
+  out.transfer = a.transfer;
+  out.renderSettings = a.renderSettings;
+}
+
+tGLOWPROPS SanitizeGlow(const tGLOWPROPS& s) {
+  const tGLOWPROPS& d = kGlowPresets[0];
+  tGLOWPROPS p = s;
+  p.size = ClampField(s.size, 0, 100, d.size);
+  p.amount = ClampField(s.amount, 0, 100, d.amount);
+  p.clipping = ClampField(s.clipping, 0, 100, d.clipping);
+  p.blend = ClampField(s.blend, 0, 100, d.blend);
+  return p;
+}
+
+namespace {
+
+// (587 G + 299 R + 114 B) / 1000 of a B, G, R, A pixel.
+inline int Luma(const uint8_t* p) { return (587 * p[1] + 299 * p[2] + 114 * p[0]) / 1000; }
+
+inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+}  // namespace
+
+void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, uint8_t* frame, ptrdiff_t pitch) {
+  const int a = std::min(255, static_cast<int>(p.blend * 2.55));
+  const int c = static_cast<int>(p.clipping * 2.55);
+  const int n = (100 - static_cast<int>(p.size)) / 20;
+  const int w = glow.width(), h = glow.height();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* gr = glow.a() + static_cast<ptrdiff_t>(y) * glow.a_step();
+    uint8_t* fr = frame + y * pitch;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* g = gr + x * 4;
+      uint8_t* f = fr + x * 4;
+      const int lg = Luma(g), lf = Luma(f);
+      int o = a;
+      if (lg < c) o = std::max(0, a - n * (c - lg));
+      const int t = 255 - o;
+      for (int ch = 0; ch < 3; ++ch) {
+        const int fv = f[ch], gv = g[ch];
+        int v;
+        switch (p.transfer) {
+          case 1:  // darken
+            v = lg < lf ? (fv * t + gv * o) / 255 : fv;
+            break;
+          case 3:  // screen
+            v = (fv * t + (255 - (255 - gv) * (255 - fv) / 255) * o) / 255;
+            break;
+          case 4:  // multiply
+            v = (fv * t + o * (gv * fv / 255)) / 255;
+            break;
+          case 5:  // difference
+            v = (o * std::abs(gv - fv) + fv * t) / 255;
+            break;
+          case 6:  // additive
+            v = (o * std::min(gv + fv, 255) + fv * t) / 255;
+            break;
+          default:  // normal, lighten and anything else
+            v = lg > lf ? (fv * t + gv * o) / 255 : fv;
+            break;
+        }
+        f[ch] = Byte(v);
+      }
+    }
+  }
+}
+
+void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& p, uint8_t* frame, ptrdiff_t pitch) {
+  buffer.Blur(p.size);
+  buffer.MultiplyColor(static_cast<int>(p.amount) + 16, 4);
+  BlendGlow(buffer, p, frame, pitch);
+}
+
+std::string GlowSettingsText(const tGLOWPROPS& p) {
+  static const char* const kTransfers[] = {"Normal",   "Darken", "Lighten", "Screen",     "Multiply", "Difference",
+                                           "Additive", "Burn",   "Dodge",   "Hue",        "Saturation", "Luminance"};
+  char text[200];
+  std::snprintf(text, sizeof text, "Calvora Glow\n\nSize: %.2f\nAmount: %.2f\nClipping: %.2f\nBlend: %.2f\nTransfer: ",
+                p.size, p.amount, p.clipping, p.blend);
+  std::string s = text;
+  if (p.transfer >= 0 && p.transfer < 12) s += kTransfers[p.transfer];
+  return s;
+}
+
+}  // namespace singlefx
