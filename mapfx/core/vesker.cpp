@@ -125,17 +125,17 @@ void* CFxVesker::GetMap(const std::string& path, int width, int height, int flag
     if (!path_.empty()) Clear();
     return GetDefaultMap(width, height, flags, offsetX, offsetY, angle, fit, normalise, invert, aspect);
   }
+  // The loaders replace the source only once a file is usable, so a file
+  // that fails keeps a cached default and costs one attempt per call.
   int code;
   if (fx::EndsWithNoCase(path, ".vkg")) {
     if (path_ == path && !placed_.empty() && placed_.width == width && placed_.height == height &&
         aspect_ == aspect && source_.depth == GetDepth() && placed_.depth == GetDepth())
       return GetTransformed(width, height, flags, offsetX, offsetY, angle, fit, normalise, invert);
-    Clear();
     code = LoadGradientFile(path, width, height, aspect);
   } else {
     if (path_ == path && !source_.empty() && source_.depth == GetDepth())
       return GetTransformed(width, height, flags, offsetX, offsetY, angle, fit, normalise, invert);
-    Clear();
     code = LoadPicture(path);
   }
   if (code == kVeskerOk) return GetTransformed(width, height, flags, offsetX, offsetY, angle, fit, normalise, invert);

@@ -136,6 +136,11 @@ TEST(Vesker, LoaderCodesFallBackToTheDefault) {
     EXPECT_EQ(err, c.error) << c.path;
     for (int y = 0; y < 30; ++y) EXPECT_EQ(std::memcmp(m + y * 40, def.data() + y * 40, 40), 0) << c.path;
   }
+  // A missing file keeps the cached default: no new rasterising per call.
+  CFxVesker missing;
+  missing.GetMap("vesker_missing.png", 40, 30, 0, 0, 0, 0, 1.0, 0, 0, 0, nullptr);
+  missing.GetMap("vesker_missing.png", 40, 30, 0, 0, 0, 0, 1.0, 0, 0, 0, nullptr);
+  EXPECT_EQ(missing.loads(), 1);
   // A gradient file is rasterised again for a new size.
   CFxVesker v;
   v.GetMap("vesker_good.VKG", 40, 30, 0, 0, 0, 0, 1.0, 0, 0, 0, nullptr);
