@@ -2,11 +2,13 @@
 #include <windows.h>
 
 #include "mapfx/core/win/startup.h"
+#include "mapfx/core/win/vesker_resource.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     DisableThreadLibraryCalls(instance);
     FxStartUp(instance);
+    FxInstallVeskerResource(instance);
   }
   return TRUE;
 }
