@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "platform/imaging/box.h"
 #include "platform/imaging/geometry.h"
@@ -159,10 +162,12 @@ namespace {
 template <int Mode>
 void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
                 double xShift, double yShift, bool smooth);
-}  // namespace
+template <int Mode>
+bool ShiftRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double xShift,
+               double yShift, bool smooth);
 
-IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
-                            IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
+IppStatus Rotate(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr,
+                 double angle, double xShift, double yShift, int interpolation, bool fast) {
   if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
   if (!dst) return ippStsNullPtrErr;
   if (sr.x < 0 || sr.y < 0 || sr.width < 1 || sr.height < 1 || int64_t{sr.x} + sr.width > srcSize.width ||
@@ -173,10 +178,29 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
   if (mode < 0) return ippStsInterpolationErr;
   if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsSizeErr;
   const bool smooth = (interpolation & IPPI_SMOOTH_EDGE) != 0;
+  if (fast && angle == 0) {
+    bool done;
+    if (mode == fxi::kNearest) done = ShiftRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    else if (mode == fxi::kCubic) done = ShiftRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    else done = ShiftRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    if (done) return ippStsNoErr;
+  }
   if (mode == fxi::kNearest) RotateRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
   else if (mode == fxi::kCubic) RotateRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
   else RotateRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
   return ippStsNoErr;
+}
+}  // namespace
+
+IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
+                            IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
+  return Rotate(src, srcSize, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, interpolation, true);
+}
+
+IppStatus fxi::reference::Rotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst,
+                                        int dstStep, IppiRect dr, double angle, double xShift, double yShift,
+                                        int interpolation) {
+  return Rotate(src, srcSize, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, interpolation, false);
 }
 
 namespace {
@@ -208,6 +232,99 @@ void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstS
       }
     }
   }
+}
+
+// out[i] = RoundByte(Σ w[j] × r[j][i]) over n bytes, the sum in tap order
+// from 0 as the sampler forms it; blended with out[i] by cover below 1.
+template <int N>
+void FilterBytes(const Ipp8u* const r[N], const float w[N], float cover, Ipp8u* out, int n) {
+  int i = 0;
+  if (cover >= 1) {
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128i z = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      __m128 acc[4] = {zero, zero, zero, zero};
+      for (int j = 0; j < N; ++j) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[j] + i));
+        const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
+        const __m128i q[4] = {_mm_unpacklo_epi16(lo, z), _mm_unpackhi_epi16(lo, z), _mm_unpacklo_epi16(hi, z),
+                              _mm_unpackhi_epi16(hi, z)};
+        const __m128 wj = _mm_set1_ps(w[j]);
+        for (int k = 0; k < 4; ++k) acc[k] = _mm_add_ps(acc[k], _mm_mul_ps(wj, _mm_cvtepi32_ps(q[k])));
+      }
+      // RoundByte: clamp to [0, 255], add a half, truncate.
+      __m128i o[4];
+      for (int k = 0; k < 4; ++k) o[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(acc[k], zero), top), half));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packus_epi16(_mm_packs_epi32(o[0], o[1]), _mm_packs_epi32(o[2], o[3])));
+    }
+  }
+  for (; i < n; ++i) {
+    float p = 0;
+    for (int j = 0; j < N; ++j) p += w[j] * r[j][i];
+    const float old = out[i];
+    out[i] = fxi::RoundByte(cover >= 1 ? p : p * cover + old * (1 - cover));
+  }
+}
+
+// Angle 0 with a whole-pixel horizontal shift. u = X − xShift − sr.x is then
+// a whole number at every pixel, so the sampler's horizontal taps weigh
+// exactly 1 at column u and 0 elsewhere, and a pixel is inside the span
+// (and fully covered across) exactly when 0 <= u < w. Each written row is
+// then one source row (nearest, or a whole-pixel vertical shift: a copy) or
+// the row's vertical taps in the sampler's order: the general loop's bytes.
+// False, nothing written, for other shifts.
+template <int Mode>
+bool ShiftRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double xShift,
+               double yShift, bool smooth) {
+  constexpr double kLimit = 1 << 30;
+  if (!(std::fabs(xShift) < kLimit) || !(std::fabs(yShift) < kLimit) || xShift != std::floor(xShift)) return false;
+  const int shift = static_cast<int>(xShift);
+  const int64_t first = std::max<int64_t>(dr.x, int64_t{shift} + sr.x);
+  const int64_t last = std::min<int64_t>(int64_t{dr.x} + dr.width, int64_t{shift} + sr.x + sr.width);
+  if (first >= last) return true;
+  const int x0 = static_cast<int>(first), n = static_cast<int>(last - first) * 4;
+  const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + (x0 - shift) * 4;
+  const double hh = sr.height - 0.5;
+  const int h = sr.height;
+  for (int Y = dr.y; Y < dr.y + dr.height; ++Y) {
+    const double v = (Y - yShift) - sr.y, dy = std::min(v + 0.5, hh - v);
+    float cover = 1;
+    if (smooth) {
+      cover = static_cast<float>(1.0 * std::clamp(dy + 0.5, 0.0, 1.0));
+      if (cover <= 0) continue;
+    } else if (!(dy >= 0) || v >= hh) {
+      continue;
+    }
+    Ipp8u* out = Row(dst, dstStep, Y) + x0 * 4;
+    auto row = [&](int y) { return origin + static_cast<ptrdiff_t>(fxi::ClampInt(y, 0, h - 1)) * srcStep; };
+    const Ipp8u* one = nullptr;
+    if constexpr (Mode == fxi::kNearest) {
+      one = row(fxi::FastFloor(v + 0.5));
+    } else {
+      const int y0 = fxi::FastFloor(v);
+      const float fy = static_cast<float>(v - y0);
+      if (fy == 0) {
+        one = row(y0);
+      } else if constexpr (Mode == fxi::kCubic) {
+        float w[4];
+        fxi::CubicWeights(fy, w);
+        const Ipp8u* r[4] = {row(y0 - 1), row(y0), row(y0 + 1), row(y0 + 2)};
+        FilterBytes<4>(r, w, cover, out, n);
+      } else {
+        const float w[2] = {1 - fy, fy};
+        const Ipp8u* r[2] = {row(y0), row(y0 + 1)};
+        FilterBytes<2>(r, w, cover, out, n);
+      }
+    }
+    if (one && cover >= 1) {
+      std::memcpy(out, one, static_cast<size_t>(n));
+    } else if (one) {
+      const float w[1] = {1};
+      FilterBytes<1>(&one, w, cover, out, n);
+    }
+  }
+  return true;
 }
 }  // namespace
 

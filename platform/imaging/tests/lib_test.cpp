@@ -266,6 +266,49 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
   EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
 }
 
+// Angle 0, whole-pixel horizontal shift: the copy and column-filter paths
+// against the general loop, over odd sizes, padded and negative row steps,
+// offset regions, shifts past the edges, every mode, with and without
+// smoothed edges.
+TEST(Ipp, RotateAtAngleZeroMatchesGeneralLoop) {
+  std::mt19937 g(31);
+  const double yShifts[] = {0, 3, -2, 0.5, 0.25, -1.75, 2.3, 1e-9, 7.999, -40};
+  const double xShifts[] = {0, 2, -3, 1, -11, 40};
+  const int modes[] = {IPPI_INTER_NN, IPPI_INTER_LINEAR, IPPI_INTER_CUBIC};
+  for (int round = 0; round < 6; ++round) {
+    const int w = 1 + static_cast<int>(g() % 29), h = 1 + static_cast<int>(g() % 13);
+    const int pitch = w * 4 + static_cast<int>(g() % 3) * 4 + (round & 1) * 3;
+    auto src = Random(static_cast<size_t>(pitch) * h, 100 + round);
+    const bool flipSrc = round % 3 == 1, flipDst = round % 3 == 2;
+    const Ipp8u* s0 = flipSrc ? src.data() + static_cast<size_t>(pitch) * (h - 1) : src.data();
+    const int sStep = flipSrc ? -pitch : pitch;
+    const IppiRect sr{static_cast<int>(g() % w), static_cast<int>(g() % h), 0, 0};
+    const IppiRect srcRoi{sr.x, sr.y, w - sr.x - static_cast<int>(g() % (w - sr.x)),
+                          h - sr.y - static_cast<int>(g() % (h - sr.y))};
+    const IppiRect dr{static_cast<int>(g() % 3), static_cast<int>(g() % 3), 3 + static_cast<int>(g() % 35),
+                      1 + static_cast<int>(g() % 17)};
+    const int dPitch = (dr.x + dr.width) * 4 + 5, rows = dr.y + dr.height;
+    const auto fill = Random(static_cast<size_t>(dPitch) * rows, 200 + round);
+    for (double ys : yShifts)
+      for (double xs : xShifts)
+        for (int mode : modes)
+          for (int smooth : {0, IPPI_SMOOTH_EDGE}) {
+            auto a = fill, b = fill;
+            auto base = [&](std::vector<Ipp8u>& v) {
+              return flipDst ? v.data() + static_cast<size_t>(dPitch) * (rows - 1) : v.data();
+            };
+            const int dStep = flipDst ? -dPitch : dPitch;
+            ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, 0, xs, ys, mode | smooth),
+                      ippStsNoErr);
+            ASSERT_EQ(fxi::reference::Rotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(b), dStep, dr, 0, xs, ys,
+                                                    mode | smooth),
+                      ippStsNoErr);
+            ASSERT_EQ(a, b) << w << "x" << h << " shift " << xs << "," << ys << " mode " << mode << " smooth "
+                            << smooth;
+          }
+  }
+}
+
 // Fast quotients (SSE2 lanes and the single-precision divider) against plain
 // integer division, over every divisor shape the filters use.
 TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
