@@ -68,6 +68,15 @@ TEST(LibColour, Ycbcr422AndHsv) {
   EXPECT_EQ(back[3], 0);
   EXPECT_EQ(back[6], 254);  // 1.164 · 65 + 1.596 · 112 = 254.4
   EXPECT_LE(back[7], 1);
+  // One row still needs a step that spans it: three pixels pack into two
+  // pairs (8 bytes), so a 6-byte row is refused, nothing written.
+  uint8_t tight[10] = {};
+  EXPECT_FALSE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, 9, tight, 6, {3, 1}));
+  EXPECT_FALSE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, 8, tight, 8, {3, 1}));
+  EXPECT_FALSE(fxi::YCbCr422ToRGB_8u_C2C3R(yc, 6, back, 9, {3, 1}));
+  EXPECT_FALSE(fxi::Copy_8u_C4R(rgb, 4, tight, 4, {2, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(tight, tight + 10), std::vector<uint8_t>(10, 0));
+  EXPECT_TRUE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, -9, tight, -8, {3, 1}));
 
   // HSV: hue 255/6 × sector; ties go to blue, then green.
   uint8_t c[12] = {255, 0, 0, 1, 0, 255, 0, 2, 255, 255, 255, 3};
@@ -423,8 +432,8 @@ TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
       px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 0, a.data(), 0, {256 * 256, 1}));
-    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 0, b.data(), 0, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, a.data(), 256 * 256 * 4, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
     ASSERT_EQ(a, b) << r;
   }
 }
