@@ -143,6 +143,30 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
 }
 
+// Every pair of bytes, then odd widths, padded and negative steps and in
+// place: the vector rows against the plain loop.
+TEST(LibArith, FastAddMatchesPlainLoop) {
+  std::vector<uint8_t> a(256 * 256), b(256 * 256);
+  for (int i = 0; i < 256 * 256; ++i) a[i] = static_cast<uint8_t>(i >> 8), b[i] = static_cast<uint8_t>(i);
+  for (int scale : {0, 1}) {
+    std::vector<uint8_t> x(a.size()), y(a.size());
+    ASSERT_TRUE(fxi::AddScale_8u(a.data(), 256, b.data(), 256, x.data(), 256, {256, 256}, 1, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(a.data(), 256, b.data(), 256, y.data(), 256, {256, 256}, 1, scale));
+    ASSERT_EQ(x, y);
+    const int w = 23, h = 5, step = w * 3 + 7;
+    auto p = Random(step * h, 40 + scale), q = Random(step * h, 50 + scale), f = Random(step * h, 60);
+    auto u = f, v = f;
+    const int last = step * (h - 1);
+    ASSERT_TRUE(fxi::AddScale_8u(p.data(), step, q.data() + last, -step, u.data(), step, {w, h}, 3, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data() + last, -step, v.data(), step, {w, h}, 3, scale));
+    ASSERT_EQ(u, v);
+    auto in = p;
+    ASSERT_TRUE(fxi::AddScale_8u(in.data(), step, q.data(), step, in.data(), step, {w, h}, 3, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data(), step, p.data(), step, {w, h}, 3, scale));
+    ASSERT_EQ(in, p);
+  }
+}
+
 TEST(LibArith, ScaleAddHalvingAndOver) {
   uint8_t a[4] = {255, 128, 1, 0}, out[4];
   ASSERT_TRUE(fxi::MulCScale_8u(a, 4, out, 4, {1, 1}, 4, 255));
