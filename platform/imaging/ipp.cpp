@@ -47,12 +47,19 @@ IppStatus Box(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize r
   return fxi::BoxMean(j) ? ippStsNoErr : ippStsMaskSizeErr;
 }
 
-// out[x] = table[in[x]]; restrict so that stores do not reload the table.
-[[gnu::noinline]] void LookUp(const Ipp8u* __restrict in, Ipp8u* __restrict out, int n, const Ipp8u* __restrict table) {
+// out[x] = table[in[x]]. Eight bytes at a time: two word loads, eight
+// look-ups, one store each; in may be out.
+[[gnu::noinline]] void LookUp(const Ipp8u* in, Ipp8u* out, int n, const Ipp8u* __restrict table) {
   int x = 0;
-  for (; x + 4 <= n; x += 4) {
-    const Ipp8u a = table[in[x]], b = table[in[x + 1]], c = table[in[x + 2]], d = table[in[x + 3]];
-    out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = d;
+  auto four = [table](uint32_t v) {
+    return uint32_t{table[v & 255]} | uint32_t{table[(v >> 8) & 255]} << 8 | uint32_t{table[(v >> 16) & 255]} << 16 |
+           uint32_t{table[v >> 24]} << 24;
+  };
+  for (; x + 8 <= n; x += 8) {
+    uint32_t a, b;
+    std::memcpy(&a, in + x, 4), std::memcpy(&b, in + x + 4, 4);
+    a = four(a), b = four(b);
+    std::memcpy(out + x, &a, 4), std::memcpy(out + x + 4, &b, 4);
   }
   for (; x < n; ++x) out[x] = table[in[x]];
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -213,6 +214,32 @@ TEST(LibGeometry, ResizeIdentityUpscaleAndWarp) {
   EXPECT_EQ(d[4], src[0]);
   const double singular[6] = {1, 1, 1, 1, 0, 0};
   EXPECT_FALSE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, singular));
+}
+
+// Random levels over random bytes, odd width, padded and negative steps,
+// in place: every byte against the levels searched pixel by pixel.
+TEST(Ipp, LutMatchesLevelSearch) {
+  std::mt19937 g(77);
+  std::vector<int32_t> levels{-5}, values;
+  while (levels.back() < 300) levels.push_back(levels.back() + 1 + static_cast<int>(g() % 40));
+  for (size_t k = 0; k + 1 < levels.size(); ++k) values.push_back(static_cast<int32_t>(g() % 300) - 20);
+  const int w = 37, h = 5, step = w + 11, n = static_cast<int>(levels.size());
+  const auto src = Random(static_cast<size_t>(step) * h, 78);
+  auto expect = [&](Ipp8u v) {
+    for (int k = 0; k + 1 < n; ++k)
+      if (levels[k] <= v && v < levels[k + 1]) return static_cast<Ipp8u>(std::clamp(values[k], 0, 255));
+    return v;
+  };
+  std::vector<Ipp8u> out(src.size(), 9), in = src;
+  ASSERT_EQ(ippiLUT_8u_C1R(src.data() + step * (h - 1), -step, out.data(), step, {w, h}, values.data(), levels.data(), n),
+            ippStsNoErr);
+  ASSERT_EQ(ippiLUT_8u_C1R(in.data(), step, in.data(), step, {w, h}, values.data(), levels.data(), n), ippStsNoErr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < step; ++x) {
+      const Ipp8u s = src[y * step + x];
+      ASSERT_EQ(out[y * step + x], x < w ? expect(src[(h - 1 - y) * step + x]) : 9) << x << "," << y;
+      ASSERT_EQ(in[y * step + x], x < w ? expect(s) : s) << x << "," << y;
+    }
 }
 
 TEST(Ipp, StatusesAndExactResults) {
