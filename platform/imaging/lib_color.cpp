@@ -110,7 +110,7 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   for (int y = 0; y < roi.height; ++y) {
     const uint8_t* in = RowOf(src, srcStep, y);
     uint8_t* out = RowOf(dst, dstStep, y);
-    if (in == out) reference::RGBToYUV_8u_AC4R(in, 0, out, 0, Size{roi.width, 1});
+    if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
     else YuvRow(in, out, roi.width);
   }
   return true;

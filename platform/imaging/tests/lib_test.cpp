@@ -56,6 +56,11 @@ TEST(LibColour, YuvFormulasAndFastMatchesReference) {
   ASSERT_TRUE(fxi::reference::RGBToYUV_8u_AC4R(src.data(), w * 4, b.data(), w * 4, {w, h}));
   for (size_t i = 0; i < a.size(); i += 4) a[i + 3] = b[i + 3] = 0;
   EXPECT_EQ(a, b);
+  // In place, alpha kept.
+  auto in = src;
+  ASSERT_TRUE(fxi::RGBToYUV_8u_AC4R(in.data(), w * 4, in.data(), w * 4, {w, h}));
+  for (size_t i = 0; i < a.size(); i += 4) b[i + 3] = src[i + 3];
+  EXPECT_EQ(in, b);
 }
 
 TEST(LibColour, Ycbcr422AndHsv) {
