@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace fxi {
 
@@ -25,6 +28,60 @@ inline int FastFloor(double v) {
   return i - (v < i);
 }
 
+// SampleTaps of the linear (Mode 1) or cubic (Mode 2) sample at (u, v): weights
+// and clamped positions (xs in bytes, ys in rows).
+template <int Mode>
+struct SampleTaps {
+  static constexpr int first = Mode == 2 ? -1 : 0, n = Mode == 2 ? 4 : 2;
+  float wx[4], wy[4];
+  int xs[n], ys[n];
+  SampleTaps(int w, int h, double u, double v) {
+    const int x0 = FastFloor(u), y0 = FastFloor(v);
+    const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+    if constexpr (Mode == 2) {
+      CubicWeights(fx, wx), CubicWeights(fy, wy);
+    } else {
+      wx[0] = 1 - fx, wx[1] = fx, wy[0] = 1 - fy, wy[1] = fy;
+    }
+    for (int i = 0; i < n; ++i) xs[i] = ClampInt(x0 + first + i, 0, w - 1) * 4, ys[i] = ClampInt(y0 + first + i, 0, h - 1);
+  }
+};
+
+// The four channels of one byte pixel as floats.
+inline __m128 PixelFloats(const uint8_t* p) {
+  int32_t bits;
+  std::memcpy(&bits, p, 4);
+  const __m128i z = _mm_setzero_si128();
+  return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), z), z));
+}
+
+template <int Mode>
+inline void SamplePixelAs(const uint8_t* src, ptrdiff_t step, int w, int h, double u, double v, float out[4]);
+
+// Linear (Mode 1) or cubic (Mode 2) sample of SamplePixelAs, the channels
+// in the lanes: each lane is the scalar sum, term by term in the same order.
+template <int Mode>
+inline __m128 SampleQuad(const uint8_t* src, ptrdiff_t step, int w, int h, double u, double v) {
+  const SampleTaps<Mode> t(w, h, u, v);
+  __m128 out = _mm_setzero_ps();
+  for (int j = 0; j < t.n; ++j) {
+    const uint8_t* row = src + t.ys[j] * step;
+    __m128 acc = _mm_setzero_ps();
+    for (int i = 0; i < t.n; ++i) acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(t.wx[i]), PixelFloats(row + t.xs[i])));
+    out = _mm_add_ps(out, _mm_mul_ps(_mm_set1_ps(t.wy[j]), acc));
+  }
+  return out;
+}
+
+// RoundByte on each lane, packed into four bytes.
+inline void StoreRoundedBytes(__m128 v, uint8_t* out) {
+  const __m128 r = _mm_add_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+  const __m128i i = _mm_cvttps_epi32(r);
+  const __m128i b = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
+  const int32_t bits = _mm_cvtsi128_si32(b);
+  std::memcpy(out, &bits, 4);
+}
+
 // One 4-byte pixel at (u, v) in pixel-centre coordinates of a w × h image,
 // positions clamped to the image; Mode 0 nearest, 2 cubic, else linear.
 // |u|, |v| must stay below 2^30.
@@ -34,24 +91,14 @@ inline void SamplePixelAs(const uint8_t* src, ptrdiff_t step, int w, int h, doub
     const uint8_t* p = src + ClampInt(FastFloor(v + 0.5), 0, h - 1) * step + ClampInt(FastFloor(u + 0.5), 0, w - 1) * 4;
     for (int c = 0; c < 4; ++c) out[c] = p[c];
   } else {
-    constexpr int first = Mode == 2 ? -1 : 0, n = Mode == 2 ? 4 : 2;
-    const int x0 = FastFloor(u), y0 = FastFloor(v);
-    const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
-    float wx[4], wy[4];
-    if constexpr (Mode == 2) {
-      CubicWeights(fx, wx), CubicWeights(fy, wy);
-    } else {
-      wx[0] = 1 - fx, wx[1] = fx, wy[0] = 1 - fy, wy[1] = fy;
-    }
-    int xs[n];
-    for (int i = 0; i < n; ++i) xs[i] = ClampInt(x0 + first + i, 0, w - 1) * 4;
+    const SampleTaps<Mode> t(w, h, u, v);
     for (int c = 0; c < 4; ++c) out[c] = 0;
-    for (int j = 0; j < n; ++j) {
-      const uint8_t* row = src + ClampInt(y0 + first + j, 0, h - 1) * step;
+    for (int j = 0; j < t.n; ++j) {
+      const uint8_t* row = src + t.ys[j] * step;
       float acc[4] = {0, 0, 0, 0};
-      for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 4; ++c) acc[c] += wx[i] * row[xs[i] + c];
-      for (int c = 0; c < 4; ++c) out[c] += wy[j] * acc[c];
+      for (int i = 0; i < t.n; ++i)
+        for (int c = 0; c < 4; ++c) acc[c] += t.wx[i] * row[t.xs[i] + c];
+      for (int c = 0; c < 4; ++c) out[c] += t.wy[j] * acc[c];
     }
   }
 }

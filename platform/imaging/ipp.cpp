@@ -166,7 +166,7 @@ IppStatus ippiGetRotateShift(double xc, double yc, double angle, double* xShift,
 }
 
 namespace {
-template <int Mode>
+template <int Mode, bool Fast>
 void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
                 double xShift, double yShift, bool smooth);
 template <int Mode>
@@ -192,9 +192,10 @@ IppStatus Rotate(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, I
     else done = ShiftRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
     if (done) return ippStsNoErr;
   }
-  if (mode == fxi::kNearest) RotateRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
-  else if (mode == fxi::kCubic) RotateRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
-  else RotateRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  auto rows = [&](auto general) { general(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth); };
+  if (mode == fxi::kNearest) rows(RotateRows<fxi::kNearest, false>);
+  else if (mode == fxi::kCubic) fast ? rows(RotateRows<fxi::kCubic, true>) : rows(RotateRows<fxi::kCubic, false>);
+  else fast ? rows(RotateRows<fxi::kLinear, true>) : rows(RotateRows<fxi::kLinear, false>);
   return ippStsNoErr;
 }
 }  // namespace
@@ -211,7 +212,9 @@ IppStatus fxi::reference::Rotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int 
 }
 
 namespace {
-template <int Mode>
+// Fast: the sample and blend with the channels in SSE2 lanes; otherwise
+// the plain sampler and a loop over the channels.
+template <int Mode, bool Fast>
 void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
                 double xShift, double yShift, bool smooth) {
   const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
@@ -231,11 +234,19 @@ void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstS
       } else if (!(dx >= 0 && dy >= 0) || u >= hw || v >= hh) {
         continue;
       }
-      float p[4];
-      fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
-      for (int k = 0; k < 4; ++k) {
-        const float old = out[4 * X + k];
-        out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
+      if constexpr (Fast) {
+        __m128 p = fxi::SampleQuad<Mode>(origin, srcStep, sr.width, sr.height, u, v);
+        if (!(cover >= 1))
+          p = _mm_add_ps(_mm_mul_ps(p, _mm_set1_ps(cover)),
+                         _mm_mul_ps(fxi::PixelFloats(out + 4 * X), _mm_set1_ps(1 - cover)));
+        fxi::StoreRoundedBytes(p, out + 4 * X);
+      } else {
+        float p[4];
+        fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
+        for (int k = 0; k < 4; ++k) {
+          const float old = out[4 * X + k];
+          out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
+        }
       }
     }
   }

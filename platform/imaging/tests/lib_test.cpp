@@ -331,11 +331,11 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
   EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
 }
 
-// Angle 0, whole-pixel horizontal shift: the copy and column-filter paths
-// against the general loop, over odd sizes, padded and negative row steps,
-// offset regions, shifts past the edges, every mode, with and without
-// smoothed edges.
-TEST(Ipp, RotateAtAngleZeroMatchesGeneralLoop) {
+// The angle-0 copy and column-filter paths and the SSE2 sampler against the
+// plain loop, over odd sizes, padded and negative row steps, offset
+// regions, shifts past the edges, every mode, with and without smoothed
+// edges.
+TEST(Ipp, RotateMatchesPlainLoop) {
   std::mt19937 g(31);
   const double yShifts[] = {0, 3, -2, 0.5, 0.25, -1.75, 2.3, 1e-9, 7.999, -40};
   const double xShifts[] = {0, 2, -3, 1, -11, 40};
@@ -356,20 +356,21 @@ TEST(Ipp, RotateAtAngleZeroMatchesGeneralLoop) {
     const auto fill = Random(static_cast<size_t>(dPitch) * rows, 200 + round);
     for (double ys : yShifts)
       for (double xs : xShifts)
-        for (int mode : modes)
+        for (double angle : {0.0, -0.0, 10.0, -33.3, 90.0, 181.5})
+          for (int mode : modes)
           for (int smooth : {0, IPPI_SMOOTH_EDGE}) {
             auto a = fill, b = fill;
             auto base = [&](std::vector<Ipp8u>& v) {
               return flipDst ? v.data() + static_cast<size_t>(dPitch) * (rows - 1) : v.data();
             };
             const int dStep = flipDst ? -dPitch : dPitch;
-            ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, 0, xs, ys, mode | smooth),
+            ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, angle, xs, ys, mode | smooth),
                       ippStsNoErr);
-            ASSERT_EQ(fxi::reference::Rotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(b), dStep, dr, 0, xs, ys,
+            ASSERT_EQ(fxi::reference::Rotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(b), dStep, dr, angle, xs, ys,
                                                     mode | smooth),
                       ippStsNoErr);
-            ASSERT_EQ(a, b) << w << "x" << h << " shift " << xs << "," << ys << " mode " << mode << " smooth "
-                            << smooth;
+            ASSERT_EQ(a, b) << w << "x" << h << " angle " << angle << " shift " << xs << "," << ys << " mode " << mode
+                            << " smooth " << smooth;
           }
   }
 }
