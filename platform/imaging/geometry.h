@@ -82,6 +82,46 @@ inline void StoreRoundedBytes(__m128 v, uint8_t* out) {
   std::memcpy(out, &bits, 4);
 }
 
+// Sixteen samples as four float vectors.
+inline void Load16(const uint8_t* p, __m128 q[4]) {
+  const __m128i z = _mm_setzero_si128(), b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
+  q[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z)), q[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z));
+  q[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z)), q[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z));
+}
+inline void Load16(const float* p, __m128 q[4]) {
+  for (int k = 0; k < 4; ++k) q[k] = _mm_loadu_ps(p + 4 * k);
+}
+
+// out[i] = RoundByte(Σ w[k] × rows[k][i]) over n values, the sum formed
+// from 0 in k order; with cover below 1, RoundByte(sum × cover + out[i] ×
+// (1 − cover)). Sixteen values per step while cover is 1.
+template <class T>
+void SumRowsToBytes(const T* const* rows, const float* w, int taps, float cover, uint8_t* out, int n) {
+  int i = 0;
+  if (cover >= 1) {
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    for (; i + 16 <= n; i += 16) {
+      __m128 acc[4] = {zero, zero, zero, zero}, q[4];
+      for (int k = 0; k < taps; ++k) {
+        Load16(rows[k] + i, q);
+        const __m128 wk = _mm_set1_ps(w[k]);
+        for (int j = 0; j < 4; ++j) acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(wk, q[j]));
+      }
+      __m128i b[4];
+      for (int j = 0; j < 4; ++j) b[j] = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(acc[j], zero), top), half));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packus_epi16(_mm_packs_epi32(b[0], b[1]), _mm_packs_epi32(b[2], b[3])));
+    }
+  }
+  for (; i < n; ++i) {
+    float p = 0;
+    for (int k = 0; k < taps; ++k) p += w[k] * rows[k][i];
+    const float old = out[i];
+    out[i] = RoundByte(cover >= 1 ? p : p * cover + old * (1 - cover));
+  }
+}
+
 // One 4-byte pixel at (u, v) in pixel-centre coordinates of a w × h image,
 // positions clamped to the image; Mode 0 nearest, 2 cubic, else linear.
 // |u|, |v| must stay below 2^30.

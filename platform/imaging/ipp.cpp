@@ -252,39 +252,6 @@ void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstS
   }
 }
 
-// out[i] = RoundByte(Σ w[j] × r[j][i]) over n bytes, the sum in tap order
-// from 0 as the sampler forms it; blended with out[i] by cover below 1.
-template <int N>
-void FilterBytes(const Ipp8u* const r[N], const float w[N], float cover, Ipp8u* out, int n) {
-  int i = 0;
-  if (cover >= 1) {
-    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
-    const __m128i z = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-      __m128 acc[4] = {zero, zero, zero, zero};
-      for (int j = 0; j < N; ++j) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[j] + i));
-        const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
-        const __m128i q[4] = {_mm_unpacklo_epi16(lo, z), _mm_unpackhi_epi16(lo, z), _mm_unpacklo_epi16(hi, z),
-                              _mm_unpackhi_epi16(hi, z)};
-        const __m128 wj = _mm_set1_ps(w[j]);
-        for (int k = 0; k < 4; ++k) acc[k] = _mm_add_ps(acc[k], _mm_mul_ps(wj, _mm_cvtepi32_ps(q[k])));
-      }
-      // RoundByte: clamp to [0, 255], add a half, truncate.
-      __m128i o[4];
-      for (int k = 0; k < 4; ++k) o[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(acc[k], zero), top), half));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_packus_epi16(_mm_packs_epi32(o[0], o[1]), _mm_packs_epi32(o[2], o[3])));
-    }
-  }
-  for (; i < n; ++i) {
-    float p = 0;
-    for (int j = 0; j < N; ++j) p += w[j] * r[j][i];
-    const float old = out[i];
-    out[i] = fxi::RoundByte(cover >= 1 ? p : p * cover + old * (1 - cover));
-  }
-}
-
 // Angle 0 with a whole-pixel horizontal shift. u = X − xShift − sr.x is then
 // a whole number at every pixel, so the sampler's horizontal taps weigh
 // exactly 1 at column u and 0 elsewhere, and a pixel is inside the span
@@ -328,18 +295,18 @@ bool ShiftRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstSt
         float w[4];
         fxi::CubicWeights(fy, w);
         const Ipp8u* r[4] = {row(y0 - 1), row(y0), row(y0 + 1), row(y0 + 2)};
-        FilterBytes<4>(r, w, cover, out, n);
+        fxi::SumRowsToBytes(r, w, 4, cover, out, n);
       } else {
         const float w[2] = {1 - fy, fy};
         const Ipp8u* r[2] = {row(y0), row(y0 + 1)};
-        FilterBytes<2>(r, w, cover, out, n);
+        fxi::SumRowsToBytes(r, w, 2, cover, out, n);
       }
     }
     if (one && cover >= 1) {
       std::memcpy(out, one, static_cast<size_t>(n));
     } else if (one) {
       const float w[1] = {1};
-      FilterBytes<1>(&one, w, cover, out, n);
+      fxi::SumRowsToBytes(&one, w, 1, cover, out, n);
     }
   }
   return true;

@@ -134,6 +134,14 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
   };
   std::vector<float> acc(n);
   for (int y = 0; y < dstSize.height; ++y) {
+#if defined(__SSE2__)
+    if (!plain) {
+      const float* rows[4];
+      for (int k = 0; k < ty.n; ++k) rows[k] = rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]);
+      SumRowsToBytes(rows, &ty.weight[static_cast<size_t>(y) * ty.n], ty.n, 1.0f, RowOf(dst, dstStep, y), n);
+      continue;
+    }
+#endif
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (int k = 0; k < ty.n; ++k)
       BlendRows(acc.data(), rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]), ty.weight[static_cast<size_t>(y) * ty.n + k], n);
