@@ -1,0 +1,111 @@
+// The transformation transitions other than the checker board. Each renders
+// in the library's common frame: the sources swapped and the progress t
+// reversed when Reverse is on, one light along -z, the eye on the z axis,
+// the sources themselves at the ends. Glow parameters are read but draw no
+// glow.
+#pragma once
+
+#include <vector>
+
+#include "effectlib/engine3d/base_effect.h"
+
+namespace effectlib::kelvoran {
+
+#define KELVORAN_RENDER                                                                                          \
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,              \
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override
+
+// Strips of the first picture tip over one after another, then fly off
+// sideways while shrinking, over the second picture.
+class D3DComb final : public BaseEffect {
+ public:
+  D3DComb();
+  KELVORAN_RENDER;
+  struct Motion {
+    double tip, flight;  // P and Q, 0..1
+  };
+  // Strip i of n at t: slot d = 1 / (g + (1 - g) n) from (1 - g) d i; within
+  // it tipping takes the fraction u (the delay), flight the rest.
+  static Motion StripMotion(int i, int n, double g, double u, double t);
+};
+
+// The picture turned over like a card about an axis, possibly off centre.
+class D3DHalfRotate final : public BaseEffect {
+ public:
+  D3DHalfRotate();
+  KELVORAN_RENDER;
+  // World transform at (eased) t for displacement d in -2..2 and the aspect c.
+  static Matrix4 WorldTransform(double t, double d, double c, double distance, bool vertical, bool clockwise);
+};
+
+// The first picture flies away as one card towards a target point.
+class D3DFlyAway final : public BaseEffect {
+ public:
+  D3DFlyAway();
+  KELVORAN_RENDER;
+  // World transform at t for distance v in 0..1 and the target (x, y up).
+  static Matrix4 WorldTransform(double t, double v, double x, double y_up, double aspect);
+};
+
+// A grid of cells flipping over one after another while the camera swings.
+class D3DMNJalousie final : public BaseEffect {
+ public:
+  D3DMNJalousie();
+  KELVORAN_RENDER;
+};
+
+// Slats turning over one after another like window louvers.
+class D3DJalousie final : public BaseEffect {
+ public:
+  D3DJalousie();
+  KELVORAN_RENDER;
+};
+
+// The first picture as a sheet that curls, then swirls with a wave through it.
+class D3DWave final : public BaseEffect {
+ public:
+  D3DWave();
+  KELVORAN_RENDER;
+  // The sheet's vertex depth at eased progress e for height y (-1..1),
+  // delay d and wave depth D.
+  static double Depth(double e, double y, double d, double D);
+  // The swirl angle at eased progress e for slope k.
+  static double Swirl(double e, double d, double k);
+};
+
+// A page that curls up from one edge and rolls away.
+class D3DPageCurl final : public BaseEffect {
+ public:
+  D3DPageCurl();
+  KELVORAN_RENDER;
+  // Curls strips (in grid order) by c in 0..1: x strips turn about vertical
+  // hinges, y strips about horizontal ones; the first or the last is held.
+  static void Curl(std::vector<QuadFace>& strips, double c, bool x_strips, bool last_held, bool backwards);
+};
+
+// Strips of the twisting system with optional roll, flip and push back.
+class D3DTwist final : public BaseEffect {
+ public:
+  D3DTwist();
+  KELVORAN_RENDER;
+};
+
+// Concentric rectangular rings flipping in turn.
+class D3DRings final : public BaseEffect {
+ public:
+  D3DRings();
+  KELVORAN_RENDER;
+  // Ring of cell (column, row) of an m x m grid: its distance to the border.
+  static int RingOf(int m, int column, int row);
+};
+
+// Staggered windows of k parts: part i moves during [o, o + w] with
+// w = 1 / (c + (1 - c) k), o = i (1 - c) w; the fraction done, 0..1.
+double StaggeredProgress(int i, int k, double c, double t);
+
+// 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
+double ShadingAmbient(float v);
+
+#undef KELVORAN_RENDER
+
+}  // namespace effectlib::kelvoran
