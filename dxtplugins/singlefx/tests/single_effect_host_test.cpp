@@ -10,7 +10,9 @@
 #include "dxtplugins/singlefx/blur.h"
 #include "dxtplugins/singlefx/glow.h"
 #include "dxtplugins/singlefx/letterbox.h"
+#include "dxtplugins/singlefx/grain.h"
 #include "dxtplugins/singlefx/random_motion.h"
+#include "dxtplugins/singlefx/win/grain/ids.h"
 #include "dxtplugins/singlefx/win/random/ids.h"
 #include "dxtplugins/singlefx/win/blur/ids.h"
 #include "dxtplugins/singlefx/win/glow/ids.h"
@@ -208,6 +210,13 @@ TEST(SingleEffects, DllsRenderAsThePortableCode) {
       [&](singlefx::CImageBuffer& b, const singlefx::tRANDOMPROPS& p, Picture& out) {
         singlefx::RenderRandom(b, singlefx::SanitizeRandom(p), at.time);
         b.Store(out.width, out.height, out.bgra.data(), out.stride());
+      },
+      at);
+  ExpectSameAsPortable(
+      "Calvora_Grain.dll", singlefx::CLSID_Grain, singlefx::kGrainPresets, singlefx::kGrainPresetCount,
+      [&](singlefx::CImageBuffer& b, const singlefx::tGRAINPROPS& p, Picture& out) {
+        singlefx::RenderGrain(b, singlefx::SanitizeGrain(p), out.bgra.data(), out.stride(), out.width, out.height,
+                              at.time);
       },
       at);
 }
