@@ -12,6 +12,11 @@ double StaggeredProgress(int i, int k, double c, double t) {
   return (t - o) / w;
 }
 
+QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode) {
+  return QuadFace({scene.TopLeftCorner(), scene.TopRightCorner(), scene.BottomRightCorner(), scene.BottomLeftCorner()},
+                  TexRect{}, TexRect{}, front, back, back_mode);
+}
+
 double ShadingAmbient(float v) {
   const double a = 1 - static_cast<double>(v);
   return a >= 0 && a <= 1 ? a : 0;

@@ -50,9 +50,7 @@ bool D3DHalfRotate::Render(IVideoHost* host, const VideoFrame* source_a, const V
   frame.DrawBackgroundItem(background, 0);
   double t = frame.p;
   if (distance > 0) t = EaseInOut(t, 2.5 + t, static_cast<double>(0.45f));
-  const QuadFace card({scene_.TopLeftCorner(), scene_.TopRightCorner(), scene_.BottomRightCorner(),
-                       scene_.BottomLeftCorner()},
-                      TexRect{}, TexRect{}, &frame.a, &frame.b, vertical ? 1 : 0);
+  const QuadFace card = ViewCard(scene_, &frame.a, &frame.b, vertical ? 1 : 0);
   scene_.SetWorldTransform(WorldTransform(t, displacement, scene_.aspect(), distance, vertical, clockwise));
   scene_.DrawFace(card, FaceInterpolation(), false);
   return true;

@@ -39,9 +39,7 @@ bool D3DFlyAway::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
   if (frame.DrawEnd()) return true;
   const double t = frame.p;
   scene_.DrawBackground(frame.b, 0);
-  const QuadFace card({scene_.TopLeftCorner(), scene_.TopRightCorner(), scene_.BottomRightCorner(),
-                       scene_.BottomLeftCorner()},
-                      TexRect{}, TexRect{}, &frame.a, nullptr, 0);
+  const QuadFace card = ViewCard(scene_, &frame.a, nullptr, 0);
   scene_.SetWorldTransform(WorldTransform(t, distance, target.x, 1 - target.y, scene_.aspect()));
   scene_.flags |= Scene3D::kTwoSided;
   scene_.DrawFace(card, FaceInterpolation(), false);

@@ -103,6 +103,9 @@ class D3DRings final : public BaseEffect {
 // w = 1 / (c + (1 - c) k), o = i (1 - c) w; the fraction done, 0..1.
 double StaggeredProgress(int i, int k, double c, double t);
 
+// One face over the whole view plane at z = 0, rectangles (0, 0, 1, 1).
+QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode);
+
 // 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
 double ShadingAmbient(float v);
 
