@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "effectlib/engine3d/grid_mesh.h"
 #include "effectlib/engine3d/tests/transition_fixture.h"
@@ -68,7 +70,7 @@ TEST(Transformations, EndsAndBoundsOfEveryPreset) {
       ASSERT_TRUE(ends.Render(*effect, host, 0.45));
       EXPECT_FALSE(ends.OutEquals(ends.a) && ends.OutEquals(ends.b)) << index << " " << p;
       for (const auto& s : sizes)
-        for (double progress : {0.0, 0.02, 0.25, 0.5, 0.75, 0.98, 1.0}) {
+        for (double progress : {0.0, 0.02, 0.25, 0.5, 0.75, 0.98, 1.0, -0.5, 1.5, std::nan(""), HUGE_VAL}) {
           Frames f(s[0], s[1]);
           ASSERT_TRUE(f.Render(*effect, host, progress));
           ASSERT_TRUE(f.GuardsIntact()) << index << " " << p << " " << progress;
@@ -150,18 +152,36 @@ TEST(Flip, CardTurnsAboutItsAxisAndLands) {
   EXPECT_NEAR(D3DHalfRotate::WorldTransform(0.5, 0, c, 0.5, false, false).m[2][3], -50, 1e-12);
 }
 
-TEST(Flip, TransparentBackgroundKeepsUncoveredBytesZero) {
-  auto effect = Make(3);
-  ParamHost host(*effect);
-  host.Set(1, ParamValue::Slider(0.5));  // displacement 0
-  host.Set(7, ParamValue::Menu(2));
-  Frames f(40, 30);
-  ASSERT_TRUE(f.Render(*effect, host, 0.5));  // edge on: almost nothing covered
-  int zero = 0;
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) zero += f.out.At(x, y) == 0;
-  EXPECT_GT(zero, 40 * 30 * 9 / 10);
-  EXPECT_EQ(f.out.At(2, 15), 0u);
+// One card turning over a transparent background is edge on halfway: the
+// uncovered bytes stay zero.
+TEST(Transformations, OneCardIsEdgeOnHalfway) {
+  struct Case {
+    int index;
+    std::vector<std::pair<int, ParamValue>> params;
+  };
+  const Case cases[] = {
+      {3, {{1, ParamValue::Slider(0.5)}, {7, ParamValue::Menu(2)}}},  // flip, displacement 0
+      {6, {{1, ParamValue::Slider(0)}, {7, ParamValue::Menu(2)}}},    // louvers, one slat
+      {5,
+       {{1, ParamValue::Slider(0)}, {2, ParamValue::Slider(0)}, {4, ParamValue::Slider(0)}, {8, ParamValue::Menu(2)}}},
+      {10, {{1, ParamValue::Slider(0)}, {3, ParamValue::Slider(0)}, {7, ParamValue::Menu(2)}}},  // one ring
+      {12, {{1, ParamValue::Slider(0)}, {3, ParamValue::Slider(0)}, {5, ParamValue::Check(false)},
+            {10, ParamValue::Menu(2)}}},  // twist, one strip
+  };
+  for (const Case& c : cases) {
+    auto effect = Make(c.index);
+    ParamHost host(*effect);
+    for (const auto& [i, v] : c.params) host.Set(i, v);
+    Frames f(40, 30);
+    ASSERT_TRUE(f.Render(*effect, host, 0.5));
+    int zero = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) zero += f.out.At(x, y) == 0;
+    EXPECT_GT(zero, 40 * 30 * 9 / 10) << c.index;
+    // A quarter of the way the card still covers the middle.
+    ASSERT_TRUE(f.Render(*effect, host, 0.25));
+    EXPECT_NE(f.out.At(20, 15), 0u) << c.index;
+  }
 }
 
 TEST(FlyAway, TurnsAndFliesTowardsTheTarget) {
@@ -255,21 +275,12 @@ TEST(PageTurn, CurlAccumulatesFromTheHeldEdge) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(one[0].vertices()[k].z, before[k].z);
 }
 
-TEST(RotatingFrames, RingsAndOneRingFrame) {
+TEST(RotatingFrames, RingOfACell) {
   EXPECT_EQ(D3DRings::RingOf(5, 0, 3), 0);
   EXPECT_EQ(D3DRings::RingOf(5, 1, 3), 1);
   EXPECT_EQ(D3DRings::RingOf(5, 2, 2), 2);
+  EXPECT_EQ(D3DRings::RingOf(5, 4, 1), 0);
   EXPECT_EQ(D3DRings::RingOf(1, 0, 0), 0);
-  // Frames 0, depth 0: one cell turned whole; halfway it is edge on.
-  auto effect = Make(10);
-  ParamHost host(*effect);
-  host.LoadPreset(*effect, 9);  // simple flip
-  host.Set(7, ParamValue::Menu(2));
-  Frames f(40, 30);
-  ASSERT_TRUE(f.Render(*effect, host, 0.5));
-  EXPECT_EQ(f.out.At(20, 3), 0u);
-  ASSERT_TRUE(f.Render(*effect, host, 0.25));
-  EXPECT_NE(f.out.At(20, 15), 0u);
 }
 
 }  // namespace
