@@ -11,16 +11,13 @@
 
 namespace effectlib::kelvoran {
 
-#define KELVORAN_RENDER                                                                                          \
-  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,              \
-                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override
-
 // Strips of the first picture tip over one after another, then fly off
 // sideways while shrinking, over the second picture.
 class D3DComb final : public BaseEffect {
  public:
   D3DComb();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   struct Motion {
     double tip, flight;  // P and Q, 0..1
   };
@@ -33,7 +30,8 @@ class D3DComb final : public BaseEffect {
 class D3DHalfRotate final : public BaseEffect {
  public:
   D3DHalfRotate();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // World transform at (eased) t for displacement d in -2..2 and the aspect c.
   static Matrix4 WorldTransform(double t, double d, double c, double distance, bool vertical, bool clockwise);
 };
@@ -42,7 +40,8 @@ class D3DHalfRotate final : public BaseEffect {
 class D3DFlyAway final : public BaseEffect {
  public:
   D3DFlyAway();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // World transform at t for distance v in 0..1 and the target (x, y up).
   static Matrix4 WorldTransform(double t, double v, double x, double y_up, double aspect);
 };
@@ -51,21 +50,24 @@ class D3DFlyAway final : public BaseEffect {
 class D3DMNJalousie final : public BaseEffect {
  public:
   D3DMNJalousie();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
 // Slats turning over one after another like window louvers.
 class D3DJalousie final : public BaseEffect {
  public:
   D3DJalousie();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
 // The first picture as a sheet that curls, then swirls with a wave through it.
 class D3DWave final : public BaseEffect {
  public:
   D3DWave();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // The sheet's vertex depth at eased progress e for height y (-1..1),
   // delay d and wave depth D.
   static double Depth(double e, double y, double d, double D);
@@ -77,7 +79,8 @@ class D3DWave final : public BaseEffect {
 class D3DPageCurl final : public BaseEffect {
  public:
   D3DPageCurl();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // Curls strips (in grid order) by c in 0..1: x strips turn about vertical
   // hinges, y strips about horizontal ones; the first or the last is held.
   static void Curl(std::vector<QuadFace>& strips, double c, bool x_strips, bool last_held, bool backwards);
@@ -87,14 +90,16 @@ class D3DPageCurl final : public BaseEffect {
 class D3DTwist final : public BaseEffect {
  public:
   D3DTwist();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
 // Concentric rectangular rings flipping in turn.
 class D3DRings final : public BaseEffect {
  public:
   D3DRings();
-  KELVORAN_RENDER;
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // Ring of cell (column, row) of an m x m grid: its distance to the border.
   static int RingOf(int m, int column, int row);
 };
@@ -108,7 +113,5 @@ QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuf
 
 // 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
 double ShadingAmbient(float v);
-
-#undef KELVORAN_RENDER
 
 }  // namespace effectlib::kelvoran

@@ -80,6 +80,23 @@ TEST(Transformations, EndsAndBoundsOfEveryPreset) {
   }
 }
 
+// Every cell all ones: sliders and points NaN (read as defaults), menus -1,
+// check boxes on; then menus far past their items.
+TEST(Transformations, CorruptParametersDrawInsideTheDestination) {
+  for (int index : kBuilt)
+    for (uint32_t word : {0xFFFFFFFFu, 1000u}) {
+      auto effect = Make(index);
+      ParamHost host(*effect);
+      ParamInfo info{};
+      for (int i = 0; effect->GetParamInfo(i, &info); ++i) host.Set(i, ParamValue{{word, word}});
+      for (double progress : {0.3, 0.6}) {
+        Frames f(17, 11);
+        ASSERT_TRUE(f.Render(*effect, host, progress));
+        EXPECT_TRUE(f.GuardsIntact()) << index << " " << word;
+      }
+    }
+}
+
 // The same bytes natively and in the Windows build: presets at progress
 // 0.37 on a 96 x 54 frame.
 TEST(Transformations, SameBytesInEveryBuild) {
