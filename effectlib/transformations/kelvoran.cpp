@@ -11,10 +11,6 @@ namespace {
 
 // Transitions whose renders are still to come: they describe their parameters
 // and presets, and their render fails.
-class D3DBoxInversion final : public BaseEffect {
- public:
-  D3DBoxInversion() : BaseEffect(kBoxInversionTable) {}
-};
 class D3DLayers final : public BaseEffect {
  public:
   D3DLayers() : BaseEffect(kLayersTable) {}

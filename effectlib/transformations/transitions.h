@@ -11,6 +11,22 @@
 
 namespace effectlib::kelvoran {
 
+// A box behind the picture, the first picture on its front and the second
+// on its back, swung by the camera and folded open about its edges. Its box
+// builder is still to come: the render fails.
+class D3DBoxInversion final : public BaseEffect {
+ public:
+  D3DBoxInversion();
+  // The camera swing at eased progress s for depth k, the tilt (c, d) and
+  // the target's aspect.
+  static Matrix4 Swing(double s, double k, double c, double d, double aspect);
+  // The fold phase 0..1 at eased progress s for the fold window w.
+  static double FoldPhase(double s, double w);
+  // Folds six box faces (front, right, back, left, top, bottom; the back's
+  // first vertex on the top's far edge) open by theta about their hinges.
+  static void Fold(std::vector<QuadFace>& box, double theta);
+};
+
 // Strips of the first picture tip over one after another, then fly off
 // sideways while shrinking, over the second picture.
 class D3DComb final : public BaseEffect {
