@@ -36,6 +36,8 @@ class CFxImage {
   int SetSource(CFxImage* image);
   int SetDest(CFxImage* image);
   void ClearSource() { source_ = nullptr; }
+  bool HasSource() const { return source_ != nullptr; }
+  bool HasDest() const { return dest_ != nullptr; }
 
   bool IsEmpty() const { return !formatted_; }
   // A formatless image with a bound source takes the source's format here.
@@ -66,6 +68,29 @@ class CFxImage {
   // A new image with a copy of the header's pixels (a field view stays a
   // field view), or null; release it with iplDeallocate(clone, IPL_IMAGE_ALL).
   static IplImage* CloneIplHeader(const IplImage* header);
+
+  // Sample arithmetic with one argument image, over the working image's
+  // width x rows (the argument must cover them). Maps of 16-bit samples are
+  // signed on a 12-bit scale (4096 full strength); 8-bit maps are 0..255
+  // with 128 as zero. Floats are truncated toward zero. Channels 0..2 take
+  // the formula; see image_arith.cpp for alpha and the per-depth tables.
+  // 0 when the depths, channel counts or kinds do not fit; 1 otherwise,
+  // also when no formula covers the depth combination (nothing written).
+  int MultiplyMask(CFxImage* mask);
+  int OffsetByMap(CFxImage* map);
+  int LightenDarkenByMap(CFxImage* map, uint32_t colour);
+  int ModulateByMap(CFxImage* map);
+  int AddDifference(CFxImage* other, float amount);
+  int AddDifferenceCored(CFxImage* other, float threshold);
+  int AddDifferenceSoftCore(CFxImage* other, float threshold);
+  int SubtractDifferenceFolded(CFxImage* other, float threshold);
+  int DarkenToward(CFxImage* other, float amount);
+  int LightenToward(CFxImage* other, float amount);
+  int ScaleDifference(CFxImage* other, float gain, float offset);
+
+  // Temporal lag (lag.cpp): this image is the lag state, the source the
+  // incoming colour frame, the destination the output frame.
+  int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3);
 
  protected:
   // The calling convention's first steps: readiness, then both headers.
