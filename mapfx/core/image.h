@@ -88,6 +88,20 @@ class CFxImage {
   int LightenToward(CFxImage* other, float amount);
   int ScaleDifference(CFxImage* other, float gain, float offset);
 
+  // Whole-image operations (image_ops.cpp). Invert and DilateErode need
+  // source and destination of one depth. ConvertDepth changes the depth of
+  // the image's own owned pixels, keeping each value (saturated); it fails
+  // with a binding, without pixels or with attached pixels. AddNoise type 0
+  // is Gaussian (mean first, deviation second), type 1 uniform (first to
+  // second); other types drop the source and answer 0. FillPattern writes
+  // c1 where (rowMask & row) == (columnMask & column), else c0 (8-bit colour).
+  int Invert();
+  int DilateErode(int dilate, int iterations);
+  int ConvertDepth(int depth);
+  int Fill(int value);
+  int AddNoise(int type, int seed, int first, int second);
+  int FillPattern(uint32_t columnMask, uint32_t rowMask, uint32_t c0, uint32_t c1);
+
   // Temporal lag (lag.cpp): this image is the lag state, the source the
   // incoming colour frame, the destination the output frame.
   int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3);
