@@ -102,6 +102,24 @@ class CFxImage {
   int AddNoise(int type, int seed, int first, int second);
   int FillPattern(uint32_t columnMask, uint32_t rowMask, uint32_t c0, uint32_t c1);
 
+  // Blurs (blur_ops.cpp). BoxBlur: radius amount (0..4) x 30 pixels, two
+  // box blurs crossfaded by the fraction; on a field the box is twice as
+  // wide as high. BoxBlurSmall: whole radius amount (0..1) x 10. Both keep
+  // the source's alpha and answer 0 when not ready or no clone is made.
+  // The smoothing and Gaussian members answer 0 when they ran and 1 when
+  // the image was not ready: rates and sizes are read from four floats
+  // (only the first for gray images), rates x 255, sizes x 30 pixels.
+  // Convolve keeps the source binding.
+  int BoxBlur(float amount);
+  int BoxBlurSmall(float amount);
+  int SmoothRows(const float* rates);
+  int SmoothColumns(const float* rates);
+  int GaussianBlurRows(const float* sizes, float extent);
+  int GaussianBlurColumns(const float* sizes, float extent);
+  int SelectiveBlurRows(const float* sizes, float threshold);
+  int SelectiveBlurColumns(const float* sizes, float threshold);
+  int Convolve(int columns, int rows, int anchorX, int anchorY, const int* coefficients, int shift);
+
   // Temporal lag (lag.cpp): this image is the lag state, the source the
   // incoming colour frame, the destination the output frame.
   int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3);
