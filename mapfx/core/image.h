@@ -120,6 +120,37 @@ class CFxImage {
   int SelectiveBlurColumns(const float* sizes, float threshold);
   int Convolve(int columns, int rows, int anchorX, int anchorY, const int* coefficients, int shift);
 
+  // Map combination, channel warp, Laplacian blend (map_combine.cpp).
+  // CombineWithMap modes 0..5: subtract, add around the middle, darken,
+  // scale around the middle, burn, scale the distance to white, strength
+  // map x trunc(amount x 255); the two reserved floats are not read.
+  // WarpChannels: gain and offset per channel (offset 1.0 one full period of
+  // the triangle fold), optionally interpolated by a 12-bit map (flags 1:
+  // gains, 2: offsets). LaplacianBlend: 8-bit colour; a positive bias writes
+  // the per-channel weights instead of the blend.
+  int CombineWithMap(CFxImage* map, unsigned mode, float amount, float reserved1, float reserved2, int flag0,
+                     int flag1, int flag2, int flagAlpha);
+  int WarpChannels(double gain0, double offset0, double gain1, double offset1, double gain2, double offset2,
+                   double gainAlpha, double offsetAlpha, CFxImage* map, int flags);
+  int LaplacianBlend(float amount, float bias);
+
+  // Curves, copies, channels, fixed filters, shifts, colouring (curves.cpp).
+  // ApplyCurve: curves of 256 entries in sample units; gray images use the
+  // first, colour images drive channels 2, 1, 0 and alpha with curves 0..3;
+  // 16-bit samples read entry v >> 8, or with the level mode a 16-step
+  // interpolation of it. ColorizeByTable: 8-bit images take 32-bit entries
+  // (one int each), 16-bit images 64-bit entries (two ints, low half
+  // first); `entries` is the table's length and map values beyond it read
+  // the last entry.
+  int ApplyCurve(const int* curve0, const int* curve1, const int* curve2, const int* curve3);
+  int CopyPixels();
+  int ExtractChannel(int channel, int target);
+  int FixedFilter(int filter);
+  int FixedFilterSigned(int filter, int absolute);
+  int ShiftRight(int bits);
+  int ShiftLeft(int bits);
+  int ColorizeByTable(CFxImage* map, const int32_t* table, int entries);
+
   // Temporal lag (lag.cpp): this image is the lag state, the source the
   // incoming colour frame, the destination the output frame.
   int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3);
