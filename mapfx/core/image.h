@@ -134,6 +134,15 @@ class CFxImage {
                    double gainAlpha, double offsetAlpha, CFxImage* map, int flags);
   int LaplacianBlend(float amount, float bias);
 
+  // Border filling (borders.cpp): the outer left, top, right and bottom
+  // pixels (each up to 63, and below half the frame) become mirrored copies
+  // mixed with the edge pixel, optionally smoothed along the border, ramped
+  // in quadratically, tinted toward `tintColour` (channel 0 in bits 0-7) and
+  // faded in alpha. Amounts 0..1. Copies the source into the destination
+  // first; 0 for a one-channel image or differing depths (after the copy).
+  int FillBorders(int left, int top, int right, int bottom, float smoothing, float mirrorMix, float tint,
+                  float alphaFade, uint32_t tintColour);
+
   // Curves, copies, channels, fixed filters, shifts, colouring (curves.cpp).
   // ApplyCurve: curves of 256 entries in sample units; gray images use the
   // first, colour images drive channels 2, 1, 0 and alpha with curves 0..3;
