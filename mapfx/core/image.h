@@ -143,6 +143,12 @@ class CFxImage {
   int FillBorders(int left, int top, int right, int bottom, float smoothing, float mirrorMix, float tint,
                   float alphaFade, uint32_t tintColour);
 
+  // Colour-space conversion of a colour image, alpha kept (colour_space.cpp).
+  // Modes: 0 RGB to HSV, 1 to HLS, 2 to YUV, 3 to XYZ, 4 HSV to RGB, 5 HLS,
+  // 6 YUV, 7 XYZ back to RGB, 8 RGB to YCrCb, 9 back; the first component
+  // lands in channel 2. Always answers 0.
+  int ConvertColorSpace(unsigned mode);
+
   // Curves, copies, channels, fixed filters, shifts, colouring (curves.cpp).
   // ApplyCurve: curves of 256 entries in sample units; gray images use the
   // first, colour images drive channels 2, 1, 0 and alpha with curves 0..3;
