@@ -149,6 +149,26 @@ class CFxImage {
   // lands in channel 2. Always answers 0.
   int ConvertColorSpace(unsigned mode);
 
+  // Displacement by two gray maps, x and y (displace.cpp, in the library
+  // mapfx_sampled): 16-bit maps signed, 8-bit maps with offsets; an optional
+  // 8-bit mask weights the displacement. Displace samples once (colour) or
+  // smears both ways (8-bit gray); DisplaceSmearTwoSided and DisplaceSmear
+  // average samples along the displacement and blend with the pixel;
+  // DisplaceTapered fades the displacement toward the frame edges (margin)
+  // and softens tears (strength), 8-bit colour, handing 16-bit images to
+  // DisplaceTapered16 (16-bit mask). The seventh float of the first three
+  // is not read.
+  int Displace(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY, float offsetY,
+               float unused, CFxImage* mask);
+  int DisplaceSmearTwoSided(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY,
+                            float offsetY, float unused, CFxImage* mask);
+  int DisplaceSmear(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY, float offsetY,
+                    float unused, CFxImage* mask);
+  int DisplaceTapered(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY, float offsetY,
+                      float margin, float strength, CFxImage* mask);
+  int DisplaceTapered16(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY,
+                        float offsetY, float margin, float strength, CFxImage* mask);
+
   // Curves, copies, channels, fixed filters, shifts, colouring (curves.cpp).
   // ApplyCurve: curves of 256 entries in sample units; gray images use the
   // first, colour images drive channels 2, 1, 0 and alpha with curves 0..3;
