@@ -169,6 +169,25 @@ class CFxImage {
   int DisplaceTapered16(CFxImage* mapX, CFxImage* mapY, float amountX, float offsetX, float amountY,
                         float offsetY, float margin, float strength, CFxImage* mask);
 
+  // Vector fields and relief (shading.cpp, in mapfx_sampled). Vector
+  // fields are two gray images of signed 16-bit samples, x in the source,
+  // y in the argument; angles in turns. RotateVectors turns them in place;
+  // ShadeByLight writes a lit surface, -2048..4096, into the destination;
+  // the gradients subtract the sample ahead from the sample behind along a
+  // direction (grid: one of 8; free: bilinear, with an emboss offset on
+  // colour images).
+  int RotateVectors(CFxImage* yImage, float turns);
+  int ShadeByLight(CFxImage* yImage, float turns, float strength, float radius, float exponent, float lift,
+                   float shadow);
+  int DirectionalGradientGrid(float gain, float direction, int distance);
+  int DirectionalGradient(float gain, float turns, float offset, float distance);
+
+  // Centred zoom by bilinear sampling (zoom.cpp, in mapfx_sampled); factors
+  // below 1 magnify. ZoomCentered moves each row's start by a sample of the
+  // source; ZoomCenteredNoEdge does not.
+  int ZoomCentered(float factorX, float factorY);
+  int ZoomCenteredNoEdge(float factorX, float factorY);
+
   // Curves, copies, channels, fixed filters, shifts, colouring (curves.cpp).
   // ApplyCurve: curves of 256 entries in sample units; gray images use the
   // first, colour images drive channels 2, 1, 0 and alpha with curves 0..3;
