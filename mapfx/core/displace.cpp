@@ -5,7 +5,7 @@
 
 #include "mapfx/core/image.h"
 #include "mapfx/core/pixel.h"
-#include "mapfx/core/procedural.h"
+#include "mapfx/core/sampled.h"
 
 namespace {
 
@@ -20,18 +20,7 @@ struct Source {
   const IplImage* h;
   int maxX, maxY;
   int bytes, channels;
-  void Sample(int32_t x, int32_t y, int64_t* px) const {
-    if (channels == 1) {
-      px[0] = SampleBilinear8Clamped(maxX, maxY, x, y, h->imageData, h->widthStep);
-    } else if (bytes == 1) {
-      uint32_t v = SampleBilinearARGB(maxX, maxY, x, y, reinterpret_cast<const uint32_t*>(h->imageData), h->widthStep / 4);
-      for (int c = 0; c < 4; ++c) px[c] = (v >> (8 * c)) & 0xFF;
-    } else {
-      uint64_t v = SampleBilinearARGB64(maxX, maxY, x, y, reinterpret_cast<const uint64_t*>(h->imageData),
-                                        h->widthStep / 8);
-      for (int c = 0; c < 4; ++c) px[c] = static_cast<int64_t>((v >> (16 * c)) & 0xFFFF);
-    }
-  }
+  void Sample(int32_t x, int32_t y, int64_t* px) const { fxpix::SamplePixel(*h, maxX, maxY, x, y, px); }
   void Mix(const int64_t* a, const int64_t* b, int64_t* out) const {
     for (int c = 0; c < channels; ++c)
       out[c] = bytes == 1 ? (127 * a[c] + 129 * b[c]) >> 8 : (32767 * a[c] + 32769 * b[c]) >> 16;
@@ -251,15 +240,7 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
       int64_t x = fxpix::Clamp((X - ox) * kx + int64_t{j} * 65536, -kPosLimit, kPosLimit);
       int64_t y = fxpix::Clamp((Y - oy) * ky + int64_t{i} * 65536, -kPosLimit, kPosLimit);
       int64_t px[4];
-      if (eight) {
-        uint32_t v = SampleBilinearARGB(w - 1, h - 1, Pos(x), Pos(y), reinterpret_cast<const uint32_t*>(from->imageData),
-                                        from->widthStep / 4);
-        for (int c = 0; c < 4; ++c) px[c] = (v >> (8 * c)) & 0xFF;
-      } else {
-        uint64_t v = SampleBilinearARGB64(w - 1, h - 1, Pos(x), Pos(y),
-                                          reinterpret_cast<const uint64_t*>(from->imageData), from->widthStep / 8);
-        for (int c = 0; c < 4; ++c) px[c] = static_cast<int64_t>((v >> (16 * c)) & 0xFFFF);
-      }
+      fxpix::SamplePixel(*from, w - 1, h - 1, Pos(x), Pos(y), px);
       if (i > 0 && j > 0) {
         blend(std::abs(x - xPrev), d + 4 * (j - 1), px);
         blend(std::abs(y - prevY[j]), &prevRow[4 * static_cast<size_t>(j)], px);

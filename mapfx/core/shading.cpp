@@ -6,6 +6,7 @@
 #include "mapfx/core/image.h"
 #include "mapfx/core/pixel.h"
 #include "mapfx/core/procedural.h"
+#include "mapfx/core/sampled.h"
 
 namespace {
 
@@ -161,23 +162,8 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
           int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
           int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
           int64_t pa[4], pb[4];
-          if (bytes == 2) {
-            auto m = reinterpret_cast<const uint64_t*>(c->imageData);
-            uint64_t va = SampleBilinearARGB64(maxX, maxY, xa, ya, m, c->widthStep / 8);
-            uint64_t vb = SampleBilinearARGB64(maxX, maxY, xb, yb, m, c->widthStep / 8);
-            for (int q = 0; q < 4; ++q) {
-              pa[q] = static_cast<int64_t>((va >> (16 * q)) & 0xFFFF);
-              pb[q] = static_cast<int64_t>((vb >> (16 * q)) & 0xFFFF);
-            }
-          } else {
-            auto m = reinterpret_cast<const uint32_t*>(c->imageData);
-            uint32_t va = SampleBilinearARGB(maxX, maxY, xa, ya, m, c->widthStep / 4);
-            uint32_t vb = SampleBilinearARGB(maxX, maxY, xb, yb, m, c->widthStep / 4);
-            for (int q = 0; q < 4; ++q) {
-              pa[q] = (va >> (8 * q)) & 0xFF;
-              pb[q] = (vb >> (8 * q)) & 0xFF;
-            }
-          }
+          fxpix::SamplePixel(*c, maxX, maxY, xa, ya, pa);
+          fxpix::SamplePixel(*c, maxX, maxY, xb, yb, pb);
           int64_t out[4];
           for (int q = 0; q < 3; ++q) out[q] = fxpix::Clamp((((pa[q] - pb[q]) * g) >> 8) + k, 0, M);
           out[3] = (pa[3] + pb[3]) >> 1;

@@ -3,7 +3,7 @@
 
 #include "mapfx/core/image.h"
 #include "mapfx/core/pixel.h"
-#include "mapfx/core/procedural.h"
+#include "mapfx/core/sampled.h"
 
 namespace {
 
@@ -30,22 +30,11 @@ static int Zoom(CFxImage& img, IplImage& src, IplImage& dst, float fx, float fy,
   const int64_t dx = fxpix::TruncAmount(double{fx} * 65536), dy = fxpix::TruncAmount(double{fy} * 65536);
   const int maxX = w - 1, maxY = h - 1;
   auto sample = [&](int64_t x, int64_t y, int64_t* px) {
-    if (ch == 1 && bytes == 1) {
-      px[0] = SampleBilinear8(maxX, maxY, Inside(x, maxX), Inside(y, maxY), from->imageData, from->widthStep);
-    } else if (ch == 1) {
-      px[0] = SampleBilinear16(maxX, maxY, Inside(x, maxX), Inside(y, maxY),
-                               reinterpret_cast<const uint16_t*>(from->imageData), from->widthStep / 2);
-    } else if (bytes == 1) {
-      uint32_t v = SampleBilinearARGB(maxX, maxY, static_cast<int32_t>(fxpix::Clamp(x, -(1 << 29), 1 << 29)),
-                                      static_cast<int32_t>(fxpix::Clamp(y, -(1 << 29), 1 << 29)),
-                                      reinterpret_cast<const uint32_t*>(from->imageData), from->widthStep / 4);
-      for (int c = 0; c < 4; ++c) px[c] = (v >> (8 * c)) & 0xFF;
-    } else {
-      uint64_t v = SampleBilinearARGB64(maxX, maxY, static_cast<int32_t>(fxpix::Clamp(x, -(1 << 29), 1 << 29)),
-                                        static_cast<int32_t>(fxpix::Clamp(y, -(1 << 29), 1 << 29)),
-                                        reinterpret_cast<const uint64_t*>(from->imageData), from->widthStep / 8);
-      for (int c = 0; c < 4; ++c) px[c] = static_cast<int64_t>((v >> (16 * c)) & 0xFFFF);
-    }
+    if (ch == 1)
+      fxpix::SamplePixel(*from, maxX, maxY, Inside(x, maxX), Inside(y, maxY), px, fxpix::GraySampler::Plain);
+    else
+      fxpix::SamplePixel(*from, maxX, maxY, static_cast<int32_t>(fxpix::Clamp(x, -(1 << 29), 1 << 29)),
+                         static_cast<int32_t>(fxpix::Clamp(y, -(1 << 29), 1 << 29)), px);
   };
   for (int i = 0; i < h; ++i) {
     const int64_t y = y0 + int64_t{i} * dy;
