@@ -111,8 +111,20 @@ function(fx_test name)
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
+  if(FX_WIN32 AND "fxhost_transform" IN_LIST A_LIBS)
+    # Tests that register COM servers share the Wine prefix's registry.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK fx_com_registry)
+  endif()
   if(FX_SANITIZE STREQUAL "thread")
     add_dependencies(fx_threads_tests ${name})
+  endif()
+endfunction()
+
+# Every test of this folder registers COM servers or runs fxhost (which does).
+function(fx_lock_com_registry)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(FX_WIN32 AND tests)
+    set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK fx_com_registry)
   endif()
 endfunction()
 

@@ -11,6 +11,7 @@
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/perspective.h"
 
 #ifdef FX_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -148,6 +149,22 @@ FX_CV("affine warp linear C4", {
   cv::Mat m = (cv::Mat_<double>(2, 3) << 0.9, -0.1, 50, 0.1, 0.9, 20);
   cv::warpAffine(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
 });
+// A mild perspective: the top edge pulled in.
+const double (&Quad())[3][3] {
+  static double c[3][3];
+  static const bool once = [] {
+    const double quad[4][2] = {{160, 40}, {kW - 161.0, 90}, {kW - 1.0, kH - 1.0}, {0, kH - 41.0}};
+    return fx::imaging::GetPerspectiveTransform(kW, kH, quad, c);
+  }();
+  (void)once;
+  return c;
+}
+FX_BENCH("ours", "perspective warp linear C4", fx::imaging::WarpPerspective_8u_C4R(Bgra().data(), kW, kH, Bgra().step, Out().data(), kW, kH, Out().step, Quad(), fx::imaging::kInterLinear));
+FX_CV("perspective warp linear C4", {
+  cv::Mat m(3, 3, CV_64F, const_cast<double*>(&Quad()[0][0]));
+  cv::warpPerspective(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+});
+
 FX_BENCH("ours", "rotate 10 deg cubic C4", ippiRotate_8u_C4R(Bgra().data(), {kW, kH}, Bgra().step, {0, 0, kW, kH}, Out().data(), Out().step, {0, 0, kW, kH}, 10, 0, 0, IPPI_INTER_CUBIC));
 FX_CV("rotate 10 deg cubic C4", {
   cv::Mat m = cv::getRotationMatrix2D({0, 0}, 10, 1);

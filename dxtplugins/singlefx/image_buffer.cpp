@@ -175,6 +175,39 @@ bool CImageBuffer::BlurChannels(double red, double green, double blue, double al
   return true;
 }
 
+bool CImageBuffer::ApplyGamma(double g) {
+  if (!a_) return true;
+  if (!(g == gamma_cache[0] && g == gamma_cache[1] && g == gamma_cache[2])) {
+    gamma_cache[0] = gamma_cache[1] = gamma_cache[2] = g;
+    for (int i = 0; i < 256; ++i) {
+      const double v = std::trunc(std::pow(i * 0.00392156862745098, 1 / g) * 255);
+      const int32_t level = static_cast<int32_t>(std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0));
+      gamma_tables[0][i] = gamma_tables[1][i] = gamma_tables[2][i] = level;
+      gamma_tables[3][i] = i;  // the levels
+    }
+  }
+  const int pb = b_step_ / 4, pc = c_step_ / 4;
+  uint8_t* planes[4];
+  uint8_t* mapped[4];
+  for (int i = 0; i < 4; ++i) {
+    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
+    mapped[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
+  }
+  const IppiSize size{width_, height_};
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
+  for (int i = 0; i < 3; ++i) ippiLUT_8u_C1R(planes[i], pb, mapped[i], pc, size, gamma_tables[i], gamma_tables[3], 256);
+  // Blue, green and red from C, alpha still in B; the merge reads each plane at its own step.
+  uint8_t* merged[4] = {mapped[0], mapped[1], mapped[2], planes[3]};
+  if (pb == pc) {
+    ippiCopy_8u_P4C4R(merged, pb, a_, a_step_, size);
+  } else {
+    ippiCopy_8u_C1R(planes[3], pb, mapped[3], pc, size);
+    merged[3] = mapped[3];
+    ippiCopy_8u_P4C4R(merged, pc, a_, a_step_, size);
+  }
+  return true;
+}
+
 bool CImageBuffer::MultiplyColor(int value, int scale) {
   if (!a_) return true;
   const Ipp8u v = static_cast<Ipp8u>(std::clamp(value, 0, 255));

@@ -42,6 +42,8 @@ class CImageBuffer {
   bool Blur(double amount);
   // The same box blur on each colour plane by its own amount (0 leaves the plane).
   bool BlurChannels(double red, double green, double blue, double alpha);
+  // Colour bytes of A through (i / 255)^(1/g) x 255; the tables are kept while g stays.
+  bool ApplyGamma(double g);
   // Every colour byte of A times value / 2^scale, ties to even, at most 255; alpha stays.
   bool MultiplyColor(int value, int scale);
 

@@ -12,4 +12,11 @@ double ClampField(double v, double lo, double hi, double fallback);
 // One channel of an HLS colour on a 0..255 scale (hue wraps by 255).
 int HueToRgb(int m1, int m2, int hue);
 
+// HLS with 255 as the top of every scale, in integers.
+struct Hls {
+  int hue, saturation, lightness;
+};
+Hls RgbToHls(int red, int green, int blue);
+void HlsToRgb(const Hls& hls, int& red, int& green, int& blue);
+
 }  // namespace singlefx

@@ -14,12 +14,12 @@ void CopyText(char* out, size_t size, const char* text) {
   out[n] = '\0';
 }
 
-ParamValue Cell(const EffectTable& table, const ParamSpec& spec, float x, float y) {
-  switch (spec.kind) {
+ParamValue Cell(const EffectTable& table, const ParamSpec& param, float x, float y) {
+  switch (param.kind) {
     case kKindSlider: {
       if (!table.displayed_units) return ParamValue::Slider(x);
-      const double span = static_cast<double>(spec.maximum) - spec.minimum;
-      return ParamValue::Slider(span != 0 ? static_cast<float>((x - static_cast<double>(spec.minimum)) / span) : 0.0f);
+      const double span = static_cast<double>(param.maximum) - param.minimum;
+      return ParamValue::Slider(span != 0 ? static_cast<float>((x - static_cast<double>(param.minimum)) / span) : 0.0f);
     }
     case kKindPoint: return ParamValue::Point(x, y);
     case kKindMenu: return ParamValue::Menu(static_cast<int32_t>(x));
@@ -32,28 +32,28 @@ ParamValue Cell(const EffectTable& table, const ParamSpec& spec, float x, float 
 
 ParamValue DefaultValue(const EffectTable& table, int index) {
   if (!InRange(index, table.param_count)) return ParamValue::Word(0);
-  const ParamSpec& spec = table.params[index];
-  return Cell(table, spec, spec.x0, spec.y0);
+  const ParamSpec& param = table.params[index];
+  return Cell(table, param, param.x0, param.y0);
 }
 
 bool FillParamInfo(const EffectTable& table, int index, ParamInfo* out) {
   if (out == nullptr || !InRange(index, table.param_count)) return false;
-  const ParamSpec& spec = table.params[index];
+  const ParamSpec& param = table.params[index];
   out->default_value = DefaultValue(table, index);
-  out->kind = spec.kind;
-  if (spec.kind == kKindSlider) {
-    out->minimum = spec.minimum;
-    out->maximum = spec.maximum;
-    if (spec.decimals != kUntouched) out->decimals = spec.decimals;
-  } else if (spec.kind == kKindMenu) {
-    out->item_count = spec.item_count;
-    for (int i = 0; i < spec.item_count; ++i) CopyText(out->items[i], sizeof out->items[i], spec.items[i]);
+  out->kind = param.kind;
+  if (param.kind == kKindSlider) {
+    out->minimum = param.minimum;
+    out->maximum = param.maximum;
+    if (param.decimals != kUntouched) out->decimals = param.decimals;
+  } else if (param.kind == kKindMenu) {
+    out->item_count = param.item_count;
+    for (int i = 0; i < param.item_count; ++i) CopyText(out->items[i], sizeof out->items[i], param.items[i]);
   }
-  CopyText(out->label, sizeof out->label, spec.label);
-  out->x = spec.x;
-  out->y = spec.y;
-  out->width = spec.width;
-  out->height = spec.height;
+  CopyText(out->label, sizeof out->label, param.label);
+  out->x = param.x;
+  out->y = param.y;
+  out->width = param.width;
+  out->height = param.height;
   out->shown = 1;
   return true;
 }

@@ -17,6 +17,12 @@ bool FillParamInfo(const EffectTable& table, int index, ParamInfo* out) {
     out->minimum = p.minimum;
     out->maximum = p.maximum;
   }
+  if (p.kind == kKindMenu) {
+    const int n = p.item_count < 10 ? p.item_count : 10;
+    out->item_count = n;
+    std::memset(out->items, 0, sizeof out->items);
+    for (int i = 0; i < n; ++i) std::strncpy(out->items[i], p.items[i], sizeof out->items[i] - 1);
+  }
   if (p.decimals != kKeepDecimals) out->decimals = p.decimals;
   std::memset(out->label, 0, sizeof out->label);
   std::strncpy(out->label, p.label, sizeof out->label - 1);

@@ -5,6 +5,12 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/imaging/divide.h"
+
 namespace fxi {
 namespace {
 
@@ -22,26 +28,51 @@ bool Valid(const BoxJob& j) {
     return false;
   if (j.bounds.x0 > j.bounds.x1 || j.bounds.y0 > j.bounds.y1 || !j.src || !j.dst) return false;
   const int64_t limit = std::is_signed_v<T> ? (int64_t{1} << 31) - 1 : (int64_t{1} << 32) - 1;
-  return int64_t{j.boxW} * j.boxH * MaxAbs<T>() <= limit;
+  const int64_t area = int64_t{j.boxW} * j.boxH;
+  return area * MaxAbs<T>() + area / 2 <= limit;
 }
 
-// Exact rounded quotient, (x + n/2) / n with ties away from zero.
+// p[(q + 1)·C + c] = Σ over padded columns 0..q of the column sums:
+// columns below qa repeat the first sum, columns from qb the last, and
+// column q in [qa, qb) is sum q − shift.
+template <int C>
+inline void Prefix(const uint32_t* __restrict cs, uint32_t* __restrict p, int qa, int qb, int padded, int shift, int n) {
+#if defined(__SSE2__)
+  if constexpr (C == 4) {
+    __m128i acc = _mm_setzero_si128();
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cs));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cs + (n - 1) * 4));
+    int q = 0;
+    for (; q < qa; ++q) acc = _mm_add_epi32(acc, first), _mm_storeu_si128(reinterpret_cast<__m128i*>(p + (q + 1) * 4), acc);
+    for (; q < qb; ++q) {
+      acc = _mm_add_epi32(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cs + (q - shift) * 4)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + (q + 1) * 4), acc);
+    }
+    for (; q < padded; ++q) acc = _mm_add_epi32(acc, last), _mm_storeu_si128(reinterpret_cast<__m128i*>(p + (q + 1) * 4), acc);
+    return;
+  }
+#endif
+  uint32_t acc[C] = {};
+  int q = 0;
+  for (; q < qa; ++q)
+    for (int c = 0; c < C; ++c) p[(q + 1) * C + c] = acc[c] += cs[c];
+  for (; q < qb; ++q)
+    for (int c = 0; c < C; ++c) p[(q + 1) * C + c] = acc[c] += cs[(q - shift) * C + c];
+  for (; q < padded; ++q)
+    for (int c = 0; c < C; ++c) p[(q + 1) * C + c] = acc[c] += cs[(n - 1) * C + c];
+}
+
+// Rounded mean of a window sum: (x + n/2) / n, ties away from zero.
 template <class T>
-inline T RoundMean(uint32_t sum, uint32_t n, double inv) {
+inline T RoundMean(uint32_t sum, const Divider& div) {
+  const uint32_t half = div.divisor() / 2;
   if constexpr (std::is_signed_v<T>) {
-    int32_t s = static_cast<int32_t>(sum);
-    uint32_t a = s < 0 ? 0u - static_cast<uint32_t>(s) : static_cast<uint32_t>(s);
-    uint32_t x = a + n / 2;
-    int64_t q = static_cast<int64_t>(static_cast<double>(x) * inv);
-    int64_t r = int64_t{x} - q * n;
-    q += (r >= int64_t{n}) - (r < 0);
+    const int32_t s = static_cast<int32_t>(sum);
+    const uint32_t a = s < 0 ? 0u - static_cast<uint32_t>(s) : static_cast<uint32_t>(s);
+    const int32_t q = static_cast<int32_t>(div(a + half));
     return static_cast<T>(s < 0 ? -q : q);
   } else {
-    uint32_t x = sum + n / 2;
-    int64_t q = static_cast<int64_t>(static_cast<double>(x) * inv);
-    int64_t r = int64_t{x} - q * n;
-    q += (r >= int64_t{n}) - (r < 0);
-    return static_cast<T>(q);
+    return static_cast<T>(div(sum + half));
   }
 }
 
@@ -51,40 +82,46 @@ inline T RoundMean(uint32_t sum, uint32_t n, double inv) {
 // keeps window sums exact while they fit 32 bits.
 template <class T, int C>
 void BoxRun(const BoxJob& j, const uint8_t* src) {
-  const int W = j.width, bw = j.boxW;
+  const int W = j.width, bw = j.boxW, ax = j.anchorX;
   // Source columns whose sums the output can reach, clamped to the bounds.
-  const int lo = Clamp(-j.anchorX, j.bounds.x0, j.bounds.x1);
-  const int hi = Clamp(W - 1 - j.anchorX + bw - 1, j.bounds.x0, j.bounds.x1);
+  const int lo = Clamp(-ax, j.bounds.x0, j.bounds.x1);
+  const int hi = Clamp(W - 1 - ax + bw - 1, j.bounds.x0, j.bounds.x1);
   const int n = hi - lo + 1;
+  const int padded = W + bw - 1;  // padded column q reads source column clamp(q − ax)
+  const int qa = Clamp(lo + ax, 0, padded), qb = Clamp(hi + ax + 1, qa, padded);
   std::vector<uint32_t> col(static_cast<size_t>(n) * C, 0u);
-  std::vector<uint32_t> pre(static_cast<size_t>(W + bw) * C, 0u);
+  std::vector<uint32_t> pre(static_cast<size_t>(padded + 1) * C, 0u);
   auto row = [&](int y) {
     return reinterpret_cast<const T*>(src + static_cast<ptrdiff_t>(Clamp(y, j.bounds.y0, j.bounds.y1)) * j.srcStep) +
            static_cast<ptrdiff_t>(lo) * C;
   };
-  uint32_t* cs = col.data();
+  uint32_t* __restrict cs = col.data();
   for (int k = 0; k < j.boxH; ++k) {
-    const T* r = row(k - j.anchorY);
+    const T* __restrict r = row(k - j.anchorY);
     for (int i = 0; i < n * C; ++i) cs[i] += static_cast<uint32_t>(static_cast<int32_t>(r[i]));
   }
   const uint32_t area = static_cast<uint32_t>(j.boxW) * static_cast<uint32_t>(j.boxH);
-  const double inv = 1.0 / area;
+  const Divider div(area);
+  // 8-bit sums below 2^24: the single-precision quotients, sixteen at a time.
+  const bool small = std::is_same_v<T, uint8_t> && int64_t{area} * 255 + area / 2 < (int64_t{1} << 24);
+  const SmallDivider smallDiv(area);
+  std::vector<int32_t> sums(small ? static_cast<size_t>(W) * C : 0);
   for (int y = 0; y < j.height; ++y) {
-    // Prefix over padded columns p = 0 .. W + bw − 2, source column clamp(p − ax).
-    uint32_t* p = pre.data();
-    uint32_t acc[C] = {};
-    for (int q = 0; q < W + bw - 1; ++q) {
-      int x = Clamp(q - j.anchorX, lo, hi) - lo;
-      for (int c = 0; c < C; ++c) {
-        acc[c] += cs[x * C + c];
-        p[(q + 1) * C + c] = acc[c];
-      }
+    uint32_t* __restrict p = pre.data();
+    Prefix<C>(cs, p, qa, qb, padded, ax + lo, n);
+    T* __restrict out = reinterpret_cast<T*>(j.dst + static_cast<ptrdiff_t>(y) * j.dstStep);
+    const uint32_t* __restrict pw = p + bw * C;
+    if (small) {
+      int32_t* __restrict win = sums.data();
+      for (int i = 0; i < W * C; ++i) win[i] = static_cast<int32_t>(pw[i] - p[i]);
+      DivideToBytes(win, reinterpret_cast<uint8_t*>(out), W * C, smallDiv, static_cast<int32_t>(area / 2),
+                    static_cast<int32_t>(area * 255), false);
+    } else {
+      for (int i = 0; i < W * C; ++i) out[i] = RoundMean<T>(pw[i] - p[i], div);
     }
-    T* out = reinterpret_cast<T*>(j.dst + static_cast<ptrdiff_t>(y) * j.dstStep);
-    for (int i = 0; i < W * C; ++i) out[i] = RoundMean<T>(p[i + bw * C] - p[i], area, inv);
     if (y + 1 < j.height) {
-      const T* in = row(y + 1 - j.anchorY + j.boxH - 1);
-      const T* gone = row(y - j.anchorY);
+      const T* __restrict in = row(y + 1 - j.anchorY + j.boxH - 1);
+      const T* __restrict gone = row(y - j.anchorY);
       for (int i = 0; i < n * C; ++i)
         cs[i] += static_cast<uint32_t>(static_cast<int32_t>(in[i])) - static_cast<uint32_t>(static_cast<int32_t>(gone[i]));
     }

@@ -3,10 +3,47 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipl_region.h"
 
 using fxi::Region;
+
+namespace {
+
+// Gray of one row of 8-bit 4-channel pixels, weights (w0, wg, w2) on bytes
+// 0, 1, 2; SSE2 16-bit multiply-adds four pixels at a time (the green weight
+// above 2^15 is taken as wg − 65536 plus g << 16), the same sums as the plain loop.
+[[gnu::noinline]] void GrayRow4(const uint8_t* __restrict in, uint8_t* __restrict out, int width, uint32_t w0, uint32_t wg,
+                                uint32_t w2) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi32(32768);
+  const auto a = static_cast<int16_t>(w0), b = static_cast<int16_t>(static_cast<int32_t>(wg) - 65536),
+             c = static_cast<int16_t>(w2);
+  const __m128i k = _mm_setr_epi16(a, b, c, 0, a, b, c, 0);
+  for (; x + 4 <= width; x += 4) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(px, zero), k));
+    const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(px, zero), k));
+    __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(px, 8), _mm_set1_epi32(0xFF));
+    sum = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(sum, _mm_slli_epi32(g, 16)), round), 16);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
+    const int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + x, &four, 4);
+  }
+#endif
+  for (; x < width; ++x)
+    out[x] = static_cast<uint8_t>((w0 * in[4 * x] + wg * in[4 * x + 1] + w2 * in[4 * x + 2] + 32768u) >> 16);
+}
+
+}  // namespace
 
 void iplColorToGray(IplImage* src, IplImage* dst) {
   Region s, d;
@@ -15,6 +52,10 @@ void iplColorToGray(IplImage* src, IplImage* dst) {
   const bool rgb = std::memcmp(src->channelSeq, "RGB", 3) == 0;
   const uint32_t wr = 13938, wg = 46869, wb = 4729;
   const uint32_t w0 = rgb ? wr : wb, w2 = rgb ? wb : wr;
+  if (s.type == fxi::Sample::U8 && s.channels == 4) {
+    for (int y = 0; y < d.height; ++y) GrayRow4(s.Row<const uint8_t>(y), d.Row<uint8_t>(y), d.width, w0, wg, w2);
+    return;
+  }
   fxi::DispatchSample16(s.type, [&](auto t) {
     using T = decltype(t);
     const int C = s.channels;

@@ -44,6 +44,16 @@ IppStatus Box(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize r
   return fxi::BoxMean(j) ? ippStsNoErr : ippStsMaskSizeErr;
 }
 
+// out[x] = table[in[x]]; restrict so that stores do not reload the table.
+[[gnu::noinline]] void LookUp(const Ipp8u* __restrict in, Ipp8u* __restrict out, int n, const Ipp8u* __restrict table) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const Ipp8u a = table[in[x]], b = table[in[x + 1]], c = table[in[x + 2]], d = table[in[x + 3]];
+    out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = d;
+  }
+  for (; x < n; ++x) out[x] = table[in[x]];
+}
+
 int Mode(int interpolation) {
   switch (interpolation & ~IPPI_SMOOTH_EDGE) {
     case IPPI_INTER_NN: return fxi::kNearest;
@@ -145,6 +155,12 @@ IppStatus ippiGetRotateShift(double xc, double yc, double angle, double* xShift,
   return ippStsNoErr;
 }
 
+namespace {
+template <int Mode>
+void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
+                double xShift, double yShift, bool smooth);
+}  // namespace
+
 IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
                             IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
   if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
@@ -157,6 +173,16 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
   if (mode < 0) return ippStsInterpolationErr;
   if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsSizeErr;
   const bool smooth = (interpolation & IPPI_SMOOTH_EDGE) != 0;
+  if (mode == fxi::kNearest) RotateRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  else if (mode == fxi::kCubic) RotateRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  else RotateRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  return ippStsNoErr;
+}
+
+namespace {
+template <int Mode>
+void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
+                double xShift, double yShift, bool smooth) {
   const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
   const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + sr.x * 4;
   const double hw = sr.width - 0.5, hh = sr.height - 0.5;
@@ -175,15 +201,15 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
         continue;
       }
       float p[4];
-      fxi::SamplePixel(origin, srcStep, sr.width, sr.height, u, v, mode, p);
+      fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
       for (int k = 0; k < 4; ++k) {
         const float old = out[4 * X + k];
         out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
       }
     }
   }
-  return ippStsNoErr;
 }
+}  // namespace
 
 IppStatus ippiResize_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
                             IppiSize dstRoi, double xf, double yf, int interpolation) {
@@ -215,11 +241,7 @@ IppStatus ippiLUT_8u_C1R(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep,
     const Ipp8u value = static_cast<Ipp8u>(std::clamp(values[k], 0, 255));
     for (int v = std::max(levels[k], 0); v < std::min(levels[k + 1], 256); ++v) table[v] = value;
   }
-  for (int y = 0; y < roi.height; ++y) {
-    const Ipp8u* in = Row(src, srcStep, y);
-    Ipp8u* out = Row(dst, dstStep, y);
-    for (int x = 0; x < roi.width; ++x) out[x] = table[in[x]];
-  }
+  for (int y = 0; y < roi.height; ++y) LookUp(Row(src, srcStep, y), Row(dst, dstStep, y), roi.width, table);
   return ippStsNoErr;
 }
 

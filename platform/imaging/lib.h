@@ -135,6 +135,9 @@ namespace reference {
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
                    int anchorX, int anchorY);
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
+bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect srcRect, uint8_t* dst, int dstStep,
+                   Size dstSize, double xFactor, double yFactor, int interpolation);
+bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
 }  // namespace reference
 
 }  // namespace fxi

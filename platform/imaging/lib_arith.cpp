@@ -3,19 +3,36 @@
 #include "platform/imaging/lib_view.h"
 
 namespace fxi {
+namespace {
+
+[[gnu::noinline]] void MulRow(const uint8_t* __restrict in, uint8_t* __restrict out, int n, uint16_t v) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t p = static_cast<uint16_t>(in[i] * v);  // at most 255 × 255; p + (p >> 8) + 1 fits 16 bits
+    out[i] = static_cast<uint8_t>(static_cast<uint16_t>(p + (p >> 8) + 1) >> 8);
+  }
+}
+
+[[gnu::noinline]] void AddRow(const uint8_t* __restrict p, const uint8_t* __restrict q, uint8_t* __restrict out, int n) {
+  for (int i = 0; i < n; ++i) {
+    const unsigned s = p[i] + q[i];
+    out[i] = static_cast<uint8_t>(s > 255 ? 255 : s);
+  }
+}
+
+[[gnu::noinline]] void HalfRow(const uint8_t* __restrict p, const uint8_t* __restrict q, uint8_t* __restrict out, int n) {
+  // Half to even: an odd sum's half (x.5) goes to the even neighbour.
+  for (int i = 0; i < n; ++i) {
+    const unsigned s = p[i] + q[i];
+    out[i] = static_cast<uint8_t>((s >> 1) + ((s & 1) & ((s >> 1) & 1)));
+  }
+}
+
+}  // namespace
 
 bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, uint8_t value) {
   if (channels < 1 || channels > 4 || !ViewOk(src, srcStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
     return false;
-  const unsigned v = value;
-  for (int y = 0; y < roi.height; ++y) {
-    const uint8_t* in = RowOf(src, srcStep, y);
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int i = 0; i < roi.width * channels; ++i) {
-      const unsigned p = in[i] * v;
-      out[i] = static_cast<uint8_t>((p + (p >> 8) + 1) >> 8);
-    }
-  }
+  for (int y = 0; y < roi.height; ++y) MulRow(RowOf(src, srcStep, y), RowOf(dst, dstStep, y), roi.width * channels, value);
   return true;
 }
 
@@ -29,18 +46,8 @@ bool AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8
     const uint8_t* q = RowOf(b, bStep, y);
     uint8_t* out = RowOf(dst, dstStep, y);
     const int n = roi.width * channels;
-    if (scaleFactor == 0) {
-      for (int i = 0; i < n; ++i) {
-        const unsigned s = p[i] + q[i];
-        out[i] = static_cast<uint8_t>(s > 255 ? 255 : s);
-      }
-    } else {
-      // Half to even: an odd sum's half (x.5) goes to the even neighbour.
-      for (int i = 0; i < n; ++i) {
-        const unsigned s = p[i] + q[i];
-        out[i] = static_cast<uint8_t>((s >> 1) + ((s & 1) & ((s >> 1) & 1)));
-      }
-    }
+    if (scaleFactor == 0) AddRow(p, q, out, n);
+    else HalfRow(p, q, out, n);
   }
   return true;
 }

@@ -1,6 +1,11 @@
 // YUV, 4:2:2 YCbCr and HSV conversions of the library primitives (formulas in lib.h).
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -34,30 +39,79 @@ inline void Yuv(const uint8_t* p, uint8_t* q) {
 }  // namespace
 
 namespace reference {
+bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
+    const int r = p[0], g = p[1], b = p[2];
+    const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
+    double h = 0, s = 0;
+    if (v > 0 && d > 0) {
+      s = double(d) / v * 255.0;
+      if (b == v) h = 4.0 + double(r - g) / d;
+      else if (g == v) h = 2.0 + double(b - r) / d;
+      else h = double(g - b) / d;
+      h *= 255.0 / 6.0;
+      if (h < 0) h += 255.0;
+    }
+    q[0] = static_cast<uint8_t>(h + 0.499999);
+    q[1] = static_cast<uint8_t>(s + 0.499999);
+    q[2] = static_cast<uint8_t>(v);
+  });
+}
+
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, Yuv);
 }
 }  // namespace reference
 
-// Rows of plain integer arithmetic that the compiler vectorises.
+// A row in 16.16 fixed point, four pixels per step with SSE2 (16-bit
+// multiply-adds; coefficients above 2^15 split as c − 65536 plus a shift).
+[[gnu::noinline]] void YuvRow(const uint8_t* __restrict in, uint8_t* __restrict out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi32(32768), mid = _mm_set1_epi32(128);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  // Pixel lanes R, G, B, A as 16-bit pairs (R, G) (B, A) per pixel.
+  const __m128i cy = _mm_setr_epi16(19595, 38470 - 65536, 7471, 0, 19595, 38470 - 65536, 7471, 0);
+  const __m128i cu = _mm_setr_epi16(-9641, -18927, 28568, 0, -9641, -18927, 28568, 0);
+  const __m128i cv = _mm_setr_epi16(40290 - 65536, -33738 + 65536, -6552, 0, 40290 - 65536, -33738 + 65536, -6552, 0);
+  auto dot = [&](__m128i lo, __m128i hi, __m128i c) {
+    const __m128 a = _mm_castsi128_ps(_mm_madd_epi16(lo, c)), b = _mm_castsi128_ps(_mm_madd_epi16(hi, c));
+    // Lanes (p0 RG, p0 BA, p1 RG, p1 BA): add the pairs.
+    const __m128i e = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i o = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm_add_epi32(e, o);
+  };
+  for (; x + 4 <= width; x += 4) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    const __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+    const __m128i r = _mm_and_si128(px, _mm_set1_epi32(0xFF)), g = _mm_and_si128(_mm_srli_epi32(px, 8), _mm_set1_epi32(0xFF));
+    __m128i y = _mm_add_epi32(dot(lo, hi, cy), _mm_slli_epi32(g, 16));
+    __m128i u = dot(lo, hi, cu);
+    __m128i v = _mm_sub_epi32(_mm_add_epi32(dot(lo, hi, cv), _mm_slli_epi32(r, 16)), _mm_slli_epi32(g, 16));
+    y = _mm_srai_epi32(_mm_add_epi32(y, round), 16);
+    u = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(u, round), 16), mid);
+    v = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(v, round), 16), mid);
+    // Clamp to 0..255 through the saturating packs, then interleave Y U V A.
+    const __m128i yu = _mm_packus_epi16(_mm_packs_epi32(y, u), zero);  // Y0..3 U0..3
+    const __m128i va = _mm_packus_epi16(_mm_packs_epi32(v, zero), zero);  // V0..3
+    const __m128i ylane = _mm_unpacklo_epi16(_mm_unpacklo_epi8(yu, zero), zero);               // Y as 32-bit
+    const __m128i ulane = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_srli_si128(yu, 4), zero), zero);
+    const __m128i vlane = _mm_unpacklo_epi16(_mm_unpacklo_epi8(va, zero), zero);
+    const __m128i packed = _mm_or_si128(_mm_or_si128(ylane, _mm_slli_epi32(ulane, 8)), _mm_slli_epi32(vlane, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                     _mm_or_si128(packed, _mm_and_si128(alpha, _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * x)))));
+  }
+#endif
+  for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
+}
+
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
-  for (int yy = 0; yy < roi.height; ++yy) {
-    const uint8_t* __restrict in = RowOf(src, srcStep, yy);
-    uint8_t* out = RowOf(dst, dstStep, yy);
-    if (in == out) {
-      reference::RGBToYUV_8u_AC4R(in, 0, out, 0, Size{roi.width, 1});
-      continue;
-    }
-    for (int x = 0; x < roi.width; ++x) {
-      const int r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2];
-      const int y = (19595 * r + 38470 * g + 7471 * b + 32768) >> 16;
-      const int u = ((-9641 * r - 18927 * g + 28568 * b + 32768) >> 16) + 128;
-      const int v = ((40290 * r - 33738 * g - 6552 * b + 32768) >> 16) + 128;
-      out[4 * x] = static_cast<uint8_t>(y);
-      out[4 * x + 1] = static_cast<uint8_t>(std::clamp(u, 0, 255));
-      out[4 * x + 2] = static_cast<uint8_t>(std::clamp(v, 0, 255));
-    }
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t* in = RowOf(src, srcStep, y);
+    uint8_t* out = RowOf(dst, dstStep, y);
+    if (in == out) reference::RGBToYUV_8u_AC4R(in, 0, out, 0, Size{roi.width, 1});
+    else YuvRow(in, out, roi.width);
   }
   return true;
 }
@@ -108,19 +162,27 @@ bool RGBToYCbCr422_8u_C3C2R(const uint8_t* src, int srcStep, uint8_t* dst, int d
   return true;
 }
 
+// The same values with the two divisions replaced by products with
+// reciprocals: the quotients differ from d / v and (g − b) / d by far less
+// than the distance of any possible result from its cut (multiples of
+// 1/1530 against the 0.000001 margin), so the bytes are equal (tested on
+// every colour).
 bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  static const auto recip = [] {
+    std::array<double, 256> t{};
+    for (int i = 1; i < 256; ++i) t[i] = 1.0 / i;
+    return t;
+  }();
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
     const int r = p[0], g = p[1], b = p[2];
     const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
-    double h = 0, s = 0;
-    if (v > 0 && d > 0) {
-      s = double(d) / v * 255.0;
-      if (b == v) h = 4.0 + double(r - g) / d;
-      else if (g == v) h = 2.0 + double(b - r) / d;
-      else h = double(g - b) / d;
-      h *= 255.0 / 6.0;
-      if (h < 0) h += 255.0;
-    }
+    // Branch-free: every candidate computed, one selected (recip[0] is 0).
+    const double id = recip[d];
+    const double s = d * recip[v] * 255.0;
+    const double hb = 4.0 + (r - g) * id, hg = 2.0 + (b - r) * id, hr = (g - b) * id;
+    double h = (b == v ? hb : g == v ? hg : hr) * (255.0 / 6.0);
+    h = h < 0 ? h + 255.0 : h;
+    h = d > 0 ? h : 0.0;
     q[0] = static_cast<uint8_t>(h + 0.499999);
     q[1] = static_cast<uint8_t>(s + 0.499999);
     q[2] = static_cast<uint8_t>(v);

@@ -1,55 +1,190 @@
 // Row and column filters, the float 2-D filter, the 5 × 5 low-pass, and
 // grey dilation / erosion of any mask size.
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <cstdlib>
+#include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+#include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
 
 namespace fxi {
 namespace {
 
-// Shared by the row and column filters: (dx, dy) is the step between taps.
+// acc += k × in; 16 × 16 → 32-bit products (callers keep k within 16 bits).
+[[gnu::noinline]] void MulAdd(int32_t* __restrict acc, const uint8_t* __restrict in, int n, int16_t k) {
+  for (int j = 0; j < n; ++j) acc[j] += int32_t{k} * int32_t{static_cast<int16_t>(in[j])};
+}
+
+// Rounded quotient of positive sums, 0 for the others, clamped to 255;
+// branch-free so that it vectorises. Keep: the fourth byte of each pixel is left.
+template <bool Keep, class Acc, class Div>
+[[gnu::noinline]] void Quotients(const Acc* __restrict acc, uint8_t* __restrict out, int n, const Div& div, Acc half) {
+  using X = std::conditional_t<std::is_same_v<Div, SmallDivider>, int32_t,
+                               std::conditional_t<std::is_same_v<Div, Divider>, uint32_t, int64_t>>;
+  // Sums of 256 divisors or more saturate anyway; below that x + half fits the divider.
+  const Acc limit = static_cast<Acc>(
+      std::min<int64_t>(int64_t{256} * static_cast<int64_t>(div.divisor()), int64_t{std::numeric_limits<Acc>::max()} - half));
+  for (int j = 0; j < n; ++j) {
+    const Acc s = acc[j];
+    const Acc c = s < 0 ? Acc{0} : s > limit ? limit : s;
+    const int32_t q = static_cast<int32_t>(div(static_cast<X>(c + half)));
+    const int32_t v = s <= 0 ? 0 : q > 255 ? 255 : q;
+    if constexpr (Keep) out[j] = (j & 3) == 3 ? out[j] : static_cast<uint8_t>(v);
+    else out[j] = static_cast<uint8_t>(v);
+  }
+}
+
+template <class Acc, class Div>
+void Quotients(const Acc* acc, uint8_t* out, int n, const Div& div, Acc half, bool keepFourth) {
+  if (keepFourth) Quotients<true>(acc, out, n, div, half);
+  else Quotients<false>(acc, out, n, div, half);
+}
+
+// Plain division for divisors of 2^24 and more (sums then exceed the
+// 32-bit dividers' range).
+struct PlainDivider {
+  int64_t n;
+  int64_t operator()(int64_t x) const { return x / n; }
+  int64_t divisor() const { return n; }
+};
+
+// acc += k × in in 16 bits (non-negative kernels whose sums stay below 2^16).
+[[gnu::noinline]] void MulAdd16(uint16_t* __restrict acc, const uint8_t* __restrict in, int n, uint16_t k) {
+  for (int j = 0; j < n; ++j) acc[j] = static_cast<uint16_t>(acc[j] + k * in[j]);
+}
+
+template <class Acc>
+void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                const int32_t* kernel, int n, int anchor, int divisor, bool rows, bool small, bool narrow) {
+  const int C = channels == 1 ? 1 : 4, width = roi.width * C;
+  const Divider div(static_cast<uint32_t>(divisor));
+  const SmallDivider smallDiv(static_cast<uint32_t>(divisor));
+  const uint32_t half = static_cast<uint32_t>(divisor) / 2;
+  // Sums of 256 divisors saturate anyway; the single-precision quotients need x + half < 2^24.
+  const int32_t limit = static_cast<int32_t>(std::min<int64_t>(int64_t{256} * divisor, (int64_t{1} << 24) - 1 - half));
+  std::vector<Acc> accRow(width);
+  std::vector<uint16_t> acc16(narrow ? width : 0);
+  Acc* __restrict acc = accRow.data();
+  for (int y = 0; y < roi.height; ++y) {
+    if constexpr (std::is_same_v<Acc, int32_t>) {
+      if (narrow) {
+        std::fill(acc16.begin(), acc16.end(), uint16_t{0});
+        for (int i = 0; i < n; ++i) {
+          const int off = anchor - i;
+          MulAdd16(acc16.data(), rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off), width,
+                   static_cast<uint16_t>(kernel[i]));
+        }
+        DivideToBytes16(acc16.data(), RowOf(dst, dstStep, y), width, static_cast<uint16_t>(divisor),
+                        static_cast<uint16_t>(half), channels == 3);
+        continue;
+      }
+    }
+    for (int j = 0; j < width; ++j) acc[j] = 0;
+    for (int i = 0; i < n; ++i) {
+      const int off = anchor - i;
+      const uint8_t* __restrict in = rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off);
+      if constexpr (std::is_same_v<Acc, int32_t>) {
+        MulAdd(acc, in, width, static_cast<int16_t>(kernel[i]));
+      } else {
+        const Acc k = kernel[i];
+        for (int j = 0; j < width; ++j) acc[j] += k * static_cast<Acc>(in[j]);
+      }
+    }
+    uint8_t* out = RowOf(dst, dstStep, y);
+    if constexpr (std::is_same_v<Acc, int32_t>) {
+      if (small) {
+        DivideToBytes(acc, out, width, smallDiv, static_cast<int32_t>(half), limit, channels == 3);
+        continue;
+      }
+    }
+    if (small) Quotients(acc, out, width, smallDiv, static_cast<Acc>(half), channels == 3);
+    else if (divisor < (1 << 24)) Quotients(acc, out, width, div, static_cast<Acc>(half), channels == 3);
+    else Quotients(acc, out, width, PlainDivider{divisor}, static_cast<Acc>(half), channels == 3);
+  }
+}
+
+// Shared by the row and column filters.
 bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, const int32_t* kernel,
             int n, int anchor, int divisor, bool rows) {
   if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1) return false;
   const int bpp = channels == 1 ? 1 : 4;
   if (!ViewOk(src, srcStep, roi, bpp) || !ViewOk(dst, dstStep, roi, bpp)) return false;
-  const int C = channels == 1 ? 1 : 4, width = roi.width * C;
-  std::vector<int64_t> acc(width);
-  for (int y = 0; y < roi.height; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
-    for (int i = 0; i < n; ++i) {
-      const int off = anchor - i;
-      const uint8_t* in = rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off);
-      const int64_t k = kernel[i];
-      for (int j = 0; j < width; ++j) acc[j] += k * in[j];
-    }
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int j = 0; j < width; ++j) {
-      if (channels == 3 && (j & 3) == 3) continue;
-      const int64_t s = acc[j];
-      out[j] = s <= 0 ? 0 : static_cast<uint8_t>(std::min<int64_t>(255, (s + divisor / 2) / divisor));
-    }
-  }
+  int64_t weight = 0;
+  for (int i = 0; i < n; ++i) weight += std::llabs(kernel[i]);
+  const bool small = weight * 255 + divisor / 2 < (int64_t{1} << 24) && divisor < (1 << 24);
+  bool positive = true;
+  for (int i = 0; i < n; ++i) positive = positive && kernel[i] >= 0;
+  const bool narrow = small && positive && weight * 255 + divisor / 2 < 65536 && divisor < 21845;
+  if (weight * 255 < (int64_t{1} << 31) && weight < 32768)
+    LinearRows<int32_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, small, narrow);
+  else
+    LinearRows<int64_t>(src, srcStep, dst, dstStep, roi, channels, kernel, n, anchor, divisor, rows, false, false);
   return true;
 }
 
-// van Herk / Gil-Werman running extreme over windows of n along a line of
-// len values with stride C: out[i] = extreme of in[i .. i + n − 1].
 template <bool Max>
-void Running(const uint8_t* in, int len, int n, uint8_t* out, std::vector<uint8_t>& g, std::vector<uint8_t>& h) {
-  auto pick = [](uint8_t a, uint8_t b) { return Max ? std::max(a, b) : std::min(a, b); };
-  const int total = len + n - 1;
-  g.resize(total), h.resize(total);
-  for (int start = 0; start < total; start += n) {
-    const int end = std::min(total, start + n);
-    g[start] = in[start];
-    for (int i = start + 1; i < end; ++i) g[i] = pick(g[i - 1], in[i]);
-    h[end - 1] = in[end - 1];
-    for (int i = end - 2; i >= start; --i) h[i] = pick(h[i + 1], in[i]);
+[[gnu::noinline]] void Pick(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+  for (int i = 0; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
+}
+
+// van Herk / Gil-Werman along columns: dst row y = extreme of source rows
+// clamp(y − a + k), k = 0..m − 1, over rowBytes bytes; three passes of
+// byte-wise max (or min) per row whatever m is. Works in strips of columns
+// so that the block prefix and suffix rows stay in cache.
+template <bool Max>
+void ColumnExtreme(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int rowBytes, int H, int m,
+                   int a) {
+  const int P = H + m - 1;  // padded rows: padded row i is source row clamp(i − a)
+  const int kStrip = std::min(2048, rowBytes);
+  std::unique_ptr<uint8_t[]> g(new uint8_t[static_cast<size_t>(P) * kStrip]), h(new uint8_t[static_cast<size_t>(P) * kStrip]);
+  auto row = [&](int i) { return src + static_cast<ptrdiff_t>(std::clamp(i - a, 0, H - 1)) * srcStep; };
+  for (int x0 = 0; x0 < rowBytes; x0 += kStrip) {
+    const int sw = std::min(kStrip, rowBytes - x0);
+    auto G = [&](int i) { return g.get() + static_cast<size_t>(i) * kStrip; };
+    auto Hs = [&](int i) { return h.get() + static_cast<size_t>(i) * kStrip; };
+    for (int b = 0; b < P; b += m) {
+      const int e = std::min(P, b + m);
+      std::memcpy(G(b), row(b) + x0, sw);
+      for (int i = b + 1; i < e; ++i) Pick<Max>(G(i), G(i - 1), row(i) + x0, sw);
+      std::memcpy(Hs(e - 1), row(e - 1) + x0, sw);
+      for (int i = e - 2; i >= b; --i) Pick<Max>(Hs(i), Hs(i + 1), row(i) + x0, sw);
+    }
+    for (int y = 0; y < H; ++y) Pick<Max>(dst + static_cast<ptrdiff_t>(y) * dstStep + x0, Hs(y), G(y + m - 1), sw);
   }
-  for (int i = 0; i < len; ++i) out[i] = pick(h[i], g[i + n - 1]);
+}
+
+// W × H 4-byte pixels (rows of srcStep bytes) into H × W (rows of dstStep).
+void Transpose32(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int W, int H) {
+  int y = 0;
+#if defined(__SSE2__)
+  for (; y + 4 <= H; y += 4) {
+    int x = 0;
+    for (; x + 4 <= W; x += 4) {
+      __m128 r0 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 0) * srcStep + x * 4));
+      __m128 r1 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 1) * srcStep + x * 4));
+      __m128 r2 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 2) * srcStep + x * 4));
+      __m128 r3 = _mm_loadu_ps(reinterpret_cast<const float*>(src + (y + 3) * srcStep + x * 4));
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 0) * dstStep + y * 4), r0);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 1) * dstStep + y * 4), r1);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 2) * dstStep + y * 4), r2);
+      _mm_storeu_ps(reinterpret_cast<float*>(dst + (x + 3) * dstStep + y * 4), r3);
+    }
+    for (; x < W; ++x)
+      for (int k = 0; k < 4; ++k) std::memcpy(dst + x * dstStep + (y + k) * 4, src + (y + k) * srcStep + x * 4, 4);
+  }
+#endif
+  for (; y < H; ++y)
+    for (int x = 0; x < W; ++x) std::memcpy(dst + x * dstStep + y * 4, src + y * srcStep + x * 4, 4);
 }
 
 template <bool Max>
@@ -58,23 +193,18 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
       ay < 0 || ay >= mh || mw > 1 << 16 || mh > 1 << 16)
     return false;
   const int W = roi.width, H = roi.height;
-  std::vector<uint8_t> mid(static_cast<size_t>(W) * H * 4), line, res, g, h;
-  // Along rows, per channel, on the replicated row.
-  line.resize(W + mw - 1), res.resize(W);
-  for (int y = 0; y < H; ++y) {
-    const uint8_t* in = RowOf(src, srcStep, y);
-    for (int c = 0; c < 4; ++c) {
-      for (int i = 0; i < W + mw - 1; ++i) line[i] = in[std::clamp(i - ax, 0, W - 1) * 4 + c];
-      Running<Max>(line.data(), W, mw, res.data(), g, h);
-      for (int x = 0; x < W; ++x) mid[(static_cast<size_t>(y) * W + x) * 4 + c] = res[x];
-    }
-  }
-  // Along columns.
-  line.resize(H + mh - 1), res.resize(H);
-  for (int x = 0; x < W * 4; ++x) {
-    for (int i = 0; i < H + mh - 1; ++i) line[i] = mid[static_cast<size_t>(std::clamp(i - ay, 0, H - 1)) * W * 4 + x];
-    Running<Max>(line.data(), H, mh, res.data(), g, h);
-    for (int y = 0; y < H; ++y) RowOf(dst, dstStep, y)[x] = res[y];
+  // Columns in place into the destination (every read of a strip precedes its writes).
+  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay);
+  // Rows, in bands: a band transposed, its rows' extremes as columns, transposed back.
+  constexpr int kBand = 64;
+  std::unique_ptr<uint8_t[]> t(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
+  std::unique_ptr<uint8_t[]> u(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
+  for (int y0 = 0; y0 < H; y0 += kBand) {
+    const int rows = std::min(kBand, H - y0);
+    uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
+    Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
+    ColumnExtreme<Max>(t.get(), rows * 4, u.get(), rows * 4, rows * 4, W, mw, ax);
+    Transpose32(u.get(), rows * 4, band, dstStep, rows, W);
   }
   return true;
 }

@@ -1,7 +1,12 @@
 // Resize and the affine warp.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib.h"
@@ -40,10 +45,69 @@ Taps MakeTaps(int outLen, int inLen, double factor, int interpolation) {
   return t;
 }
 
+// One source row resampled horizontally: out[x] = Σ w[k] × in[idx[k]] per channel.
+template <int N>
+[[gnu::noinline]] void ResampleRow(const uint8_t* __restrict in, const int* __restrict idx, const float* __restrict wt,
+                                   float* __restrict out, int width, bool plain) {
+#if defined(__SSE2__)
+  if (!plain) {
+  // The same sums in the same order, four channels in one register.
+  const __m128i zero = _mm_setzero_si128();
+  for (int x = 0; x < width; ++x) {
+    __m128 a = _mm_setzero_ps();
+    for (int k = 0; k < N; ++k) {
+      int32_t px;
+      std::memcpy(&px, in + idx[x * N + k] * 4, 4);
+      const __m128i v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(px), zero), zero);
+      a = _mm_add_ps(a, _mm_mul_ps(_mm_set1_ps(wt[x * N + k]), _mm_cvtepi32_ps(v)));
+    }
+    _mm_storeu_ps(out + 4 * x, a);
+  }
+  return;
+  }
+#endif
+  for (int x = 0; x < width; ++x) {
+    float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    for (int k = 0; k < N; ++k) {
+      const uint8_t* p = in + idx[x * N + k] * 4;
+      const float w = wt[x * N + k];
+      a0 += w * p[0], a1 += w * p[1], a2 += w * p[2], a3 += w * p[3];
+    }
+    out[4 * x] = a0, out[4 * x + 1] = a1, out[4 * x + 2] = a2, out[4 * x + 3] = a3;
+  }
+}
+
+[[gnu::noinline]] void BlendRows(float* __restrict acc, const float* __restrict row, float w, int n) {
+  for (int i = 0; i < n; ++i) acc[i] += w * row[i];
+}
+
+// Rounded to nearest, clamped to 0..255, branch-free.
+[[gnu::noinline]] void ToBytes(const float* __restrict in, uint8_t* __restrict out, int n, bool plain) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (!plain) {
+  const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+  auto one = [&](const float* p) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), lo), hi), half));
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_packs_epi32(one(in + i), one(in + i + 4)), b = _mm_packs_epi32(one(in + i + 8), one(in + i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+  }
+#endif
+  for (; i < n; ++i) {
+    float v = in[i];
+    v = v < 0.0f ? 0.0f : v;
+    v = v > 255.0f ? 255.0f : v;
+    out[i] = static_cast<uint8_t>(static_cast<int32_t>(v + 0.5f));
+  }
+}
+
 }  // namespace
 
-bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_t* dst, int dstStep, Size dstSize,
-                   double xFactor, double yFactor, int interpolation) {
+static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_t* dst, int dstStep, Size dstSize,
+                double xFactor, double yFactor, int interpolation, bool plain) {
   if (!ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4) || r.x < 0 || r.y < 0 || r.width < 1 ||
       r.height < 1 || int64_t{r.x} + r.width > srcSize.width || int64_t{r.y} + r.height > srcSize.height ||
       !(xFactor > 0) || !(yFactor > 0) || !std::isfinite(xFactor) || !std::isfinite(yFactor))
@@ -63,29 +127,32 @@ bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_
     if (cached[slot] == sy) return out;
     cached[slot] = sy;
     const uint8_t* in = RowOf(origin, srcStep, sy);
-    for (int x = 0; x < dstSize.width; ++x) {
-      const int* idx = &tx.index[static_cast<size_t>(x) * tx.n];
-      const float* w = &tx.weight[static_cast<size_t>(x) * tx.n];
-      float a[4] = {0, 0, 0, 0};
-      for (int k = 0; k < tx.n; ++k)
-        for (int c = 0; c < 4; ++c) a[c] += w[k] * in[idx[k] * 4 + c];
-      for (int c = 0; c < 4; ++c) out[x * 4 + c] = a[c];
-    }
+    if (tx.n == 1) ResampleRow<1>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
+    else if (tx.n == 2) ResampleRow<2>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
+    else ResampleRow<4>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
     return out;
   };
   std::vector<float> acc(n);
   for (int y = 0; y < dstSize.height; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0f);
-    for (int k = 0; k < ty.n; ++k) {
-      const float w = ty.weight[static_cast<size_t>(y) * ty.n + k];
-      const float* row = rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]);
-      for (int i = 0; i < n; ++i) acc[i] += w * row[i];
-    }
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int i = 0; i < n; ++i) out[i] = RoundByte(acc[i]);
+    for (int k = 0; k < ty.n; ++k)
+      BlendRows(acc.data(), rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]), ty.weight[static_cast<size_t>(y) * ty.n + k], n);
+    ToBytes(acc.data(), RowOf(dst, dstStep, y), n, plain);
   }
   return true;
 }
+
+bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_t* dst, int dstStep, Size dstSize,
+                   double xFactor, double yFactor, int interpolation) {
+  return ResizeImpl(src, srcSize, srcStep, r, dst, dstStep, dstSize, xFactor, yFactor, interpolation, false);
+}
+
+namespace reference {
+bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_t* dst, int dstStep, Size dstSize,
+                   double xFactor, double yFactor, int interpolation) {
+  return ResizeImpl(src, srcSize, srcStep, r, dst, dstStep, dstSize, xFactor, yFactor, interpolation, true);
+}
+}  // namespace reference
 
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                        const double m[6]) {
@@ -101,9 +168,32 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
     for (int x = 0; x < dstSize.width; ++x) {
       const double u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
       if (!(u >= 0 && v >= 0 && u <= wmax && v <= hmax)) continue;
+#if defined(__SSE2__)
+      // The sampler's sums, four channels in one register.
+      const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+      const int x1 = std::min(x0 + 1, srcSize.width - 1), y1 = std::min(y0 + 1, srcSize.height - 1);
+      const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+      const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
+      const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
+      auto load = [](const uint8_t* p) {
+        int32_t v4;
+        std::memcpy(&v4, p, 4);
+        const __m128i z = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v4), z), z));
+      };
+      const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+      const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, load(r0 + x0 * 4)), _mm_mul_ps(wx1, load(r0 + x1 * 4)));
+      const __m128 bottom = _mm_add_ps(_mm_mul_ps(wx0, load(r1 + x0 * 4)), _mm_mul_ps(wx1, load(r1 + x1 * 4)));
+      __m128 px = _mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom));
+      px = _mm_add_ps(_mm_min_ps(_mm_max_ps(px, _mm_setzero_ps()), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+      const __m128i q = _mm_cvttps_epi32(px);
+      const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), q));
+      std::memcpy(out + x * 4, &bytes, 4);
+#else
       float px[4];
-      SamplePixel(src, srcStep, srcSize.width, srcSize.height, u, v, kLinear, px);
+      SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);
       for (int k = 0; k < 4; ++k) out[x * 4 + k] = RoundByte(px[k]);
+#endif
     }
   }
   return true;

@@ -1,4 +1,5 @@
 // BMP files and packed DIBs.
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -35,13 +36,22 @@ struct Channel {
 
 using Palette = std::array<std::array<uint8_t, 4>, 256>;
 
-// RLE8 / RLE4 into bottom-up rows of out (prefilled black, opaque).
+// RLE8 / RLE4 into a reserved out. Rows are appended (black, opaque) as the stream
+// reaches them, bottom row first, and turned over at the end mark: a stream that
+// fails early has touched only the rows it reached.
 Result DecodeRle(const uint8_t* d, size_t size, size_t p, bool rle8, const Palette& pal, Image& out) {
   const int64_t w = out.width, h = out.height;
   int64_t x = 0, y = 0;  // y counts rows from the bottom
+  int64_t rows = 0;
+  auto reach = [&](int64_t last) {
+    for (; rows <= last; ++rows) {
+      uint8_t* row = detail::AppendRow(out);
+      for (int64_t i = 0; i < w; ++i) row[i * 4 + 3] = 255;
+    }
+  };
   auto put = [&](unsigned idx) {
     const auto& c = pal[idx];
-    PutBgra(&out.pixels[static_cast<size_t>(((h - 1 - y) * w + x) * 4)], c[0], c[1], c[2], 255);
+    PutBgra(&out.pixels[static_cast<size_t>((y * w + x) * 4)], c[0], c[1], c[2], 255);
     ++x;
   };
   while (true) {
@@ -50,6 +60,7 @@ Result DecodeRle(const uint8_t* d, size_t size, size_t p, bool rle8, const Palet
     p += 2;
     if (n > 0) {
       if (y >= h || x + n > w) return Result::Bad;
+      reach(y);
       for (unsigned i = 0; i < n; ++i) put(rle8 ? c : (i % 2 == 0 ? c >> 4 : c & 15));
       continue;
     }
@@ -59,6 +70,10 @@ Result DecodeRle(const uint8_t* d, size_t size, size_t p, bool rle8, const Palet
         if (++y > h) return Result::Bad;
         break;
       case 1:  // end of picture
+        reach(h - 1);
+        for (int64_t i = 0; i < h / 2; ++i)
+          std::swap_ranges(&out.pixels[static_cast<size_t>(i * w * 4)], &out.pixels[static_cast<size_t>((i + 1) * w * 4)],
+                           &out.pixels[static_cast<size_t>((h - 1 - i) * w * 4)]);
         return Result::Ok;
       case 2:  // move right and up
         if (size - p < 2) return Result::Bad;
@@ -71,6 +86,7 @@ Result DecodeRle(const uint8_t* d, size_t size, size_t p, bool rle8, const Palet
         const size_t bytes = rle8 ? c : (c + 1) / 2;
         const size_t padded = (bytes + 1) & ~size_t{1};
         if (size - p < padded || y >= h || x + c > w) return Result::Bad;
+        reach(y);
         for (unsigned i = 0; i < c; ++i) put(rle8 ? d[p + i] : (i % 2 == 0 ? d[p + i / 2] >> 4 : d[p + i / 2] & 15));
         p += padded;
       }
@@ -153,8 +169,8 @@ Result DecodeBmp(const uint8_t* d, size_t size, Image& out) {
   }
 
   Image img;
-  if (Result r = detail::Allocate(img, width, height); r != Result::Ok) return r;
   if (rle) {
+    if (Result r = detail::Reserve(img, width, height); r != Result::Ok) return r;
     if (Result r = DecodeRle(d, size, pos, compression == kRle8, pal, img); r != Result::Ok) return r;
     out = std::move(img);
     return Result::Ok;
@@ -162,6 +178,7 @@ Result DecodeBmp(const uint8_t* d, size_t size, Image& out) {
 
   const uint64_t row_bytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   if ((size - pos) / row_bytes < static_cast<uint64_t>(height)) return Result::Bad;
+  if (Result r = detail::Allocate(img, width, height); r != Result::Ok) return r;
   for (int64_t i = 0; i < height; ++i) {
     const uint8_t* s = d + pos + i * row_bytes;
     uint8_t* o = &img.pixels[static_cast<size_t>((top_down ? i : height - 1 - i) * width * 4)];

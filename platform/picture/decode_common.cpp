@@ -32,6 +32,26 @@ Result Allocate(Image& img, int64_t width, int64_t height, uint32_t fill) {
   return Result::Ok;
 }
 
+Result Reserve(Image& img, int64_t width, int64_t height) {
+  if (Result r = CheckSize(width, height); r != Result::Ok) return r;
+  img.pixels.clear();
+  try {
+    img.pixels.reserve(static_cast<size_t>(width * height) * 4);
+  } catch (const std::bad_alloc&) {
+    return Result::OutOfMemory;
+  }
+  img.width = static_cast<int>(width);
+  img.height = static_cast<int>(height);
+  img.channels = 4;
+  return Result::Ok;
+}
+
+uint8_t* AppendRow(Image& img) {
+  const size_t at = img.pixels.size();
+  img.pixels.resize(at + static_cast<size_t>(img.width) * 4);  // within the reservation
+  return &img.pixels[at];
+}
+
 void Unpremultiply(Image& img) {
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
     uint8_t* p = &img.pixels[i];

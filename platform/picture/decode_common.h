@@ -15,6 +15,14 @@ Result CheckSize(int64_t width, int64_t height);
 // to `fill` (B, G, R, A from the low byte up). OutOfMemory when allocation fails.
 Result Allocate(Image& img, int64_t width, int64_t height, uint32_t fill = 0xFF000000u);
 
+// Checks the size, then sets img's width and height and reserves its pixels
+// without touching them: a decoder that produces rows in order appends them
+// (AppendRow), so a file that claims a large picture and ends early costs
+// little memory. OutOfMemory when the reservation fails.
+Result Reserve(Image& img, int64_t width, int64_t height);
+// Appends one row of width BGRA pixels (zero) to a reserved image; returns it.
+uint8_t* AppendRow(Image& img);
+
 inline void PutBgra(uint8_t* p, uint8_t b, uint8_t g, uint8_t r, uint8_t a = 255) {
   p[0] = b;
   p[1] = g;

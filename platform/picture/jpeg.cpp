@@ -66,12 +66,12 @@ Result Run(JpegState& s, const uint8_t* data, size_t size) {
   jpeg_start_decompress(&ci);
   if (ci.output_width != ci.image_width || ci.output_height != ci.image_height) return Result::Bad;
   const int n = ci.output_components;
-  if (Result r = detail::Allocate(s.img, ci.output_width, ci.output_height); r != Result::Ok) return r;
+  if (Result r = detail::Reserve(s.img, ci.output_width, ci.output_height); r != Result::Ok) return r;
   s.row.resize(static_cast<size_t>(ci.output_width) * n);
   while (ci.output_scanline < ci.output_height) {
-    uint8_t* o = &s.img.pixels[static_cast<size_t>(ci.output_scanline) * ci.output_width * 4];
     JSAMPROW rows[1] = {s.row.data()};
     if (jpeg_read_scanlines(&ci, rows, 1) != 1) return Result::Bad;
+    uint8_t* o = detail::AppendRow(s.img);
     for (size_t x = 0; x < ci.output_width; ++x, o += 4) {
       const uint8_t* p = &s.row[x * n];
       detail::PutBgra(o, p[n == 1 ? 0 : 2], p[n == 1 ? 0 : 1], p[0]);

@@ -1,4 +1,5 @@
 // PICT version 1 and 2: the bitmap and pixel-map copy opcodes.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -73,7 +74,7 @@ bool SkipOpcode(unsigned op, bool v2, BeReader& r) {
     switch (const int n = kFixed[op]) {
       case -1: return SkipSized(r);                  // clip region
       case -2: return r.Skip(v2 ? 2 : 1);            // version
-      case -3: return false;                         // pixel patterns
+      case -3: return false;                         // pixel patterns: not in version 1
       case -4: return r.Skip(r.U16());               // length word
       case -5: return r.Skip(4) && r.Skip(r.U8());   // long text
       case -6: return r.Skip(1) && r.Skip(r.U8());   // horizontal or vertical text
@@ -150,6 +151,8 @@ class PictDecoder {
         res = CopyBits(op, true);
       } else if (v2_ && op == 0x0C00) {
         Header();
+      } else if (v2_ && op >= 0x0012 && op <= 0x0014) {
+        res = SkipPixPat();
       } else if (!SkipOpcode(op, v2_, r_)) {
         return Result::Bad;
       }
@@ -172,23 +175,30 @@ class PictDecoder {
     }
   }
 
-  Result CopyBits(unsigned op, bool direct) {
-    if (direct) r_.Skip(4);  // base address
-    const unsigned rb = r_.U16();
-    const bool pixmap = rb & 0x8000;
-    const size_t row_bytes = rb & 0x3FFF;
-    const Rect bounds = ReadRect(r_);
+  // A bitmap or pixel map before its rows.
+  struct Map {
+    bool pixmap = false;
+    size_t row_bytes = 0;
+    Rect bounds;
     unsigned pack_type = 0, pixel_size = 1, cmp_count = 1;
-    if (direct && !pixmap) return Result::Bad;
     std::array<std::array<uint8_t, 3>, 256> pal{};  // B, G, R
-    if (!pixmap) pal[0] = {255, 255, 255};          // bitmaps: 0 white, 1 black
-    if (pixmap) {
+  };
+
+  // The map's header and, for indexed pixel maps, its colour table.
+  Result ReadMap(bool direct, Map& m) {
+    const unsigned rb = r_.U16();
+    m.pixmap = rb & 0x8000;
+    m.row_bytes = rb & 0x3FFF;
+    m.bounds = ReadRect(r_);
+    if (direct && !m.pixmap) return Result::Bad;
+    if (!m.pixmap) m.pal[0] = {255, 255, 255};  // bitmaps: 0 white, 1 black
+    if (m.pixmap) {
       r_.U16();  // version
-      pack_type = r_.U16();
+      m.pack_type = r_.U16();
       r_.Skip(12);  // pack size, resolution
       r_.U16();     // pixel type
-      pixel_size = r_.U16();
-      cmp_count = r_.U16();
+      m.pixel_size = r_.U16();
+      m.cmp_count = r_.U16();
       r_.Skip(14);  // component size, plane bytes, table, reserved
       if (!direct) {
         r_.Skip(4);  // seed
@@ -199,35 +209,33 @@ class PictDecoder {
           const unsigned value = r_.U16();
           const unsigned red = r_.U16() >> 8, green = r_.U16() >> 8, blue = r_.U16() >> 8;
           const unsigned idx = by_order ? i : value;
-          if (idx < 256) pal[idx] = {uint8_t(blue), uint8_t(green), uint8_t(red)};
+          if (idx < 256) m.pal[idx] = {uint8_t(blue), uint8_t(green), uint8_t(red)};
         }
       }
     }
-    const Rect src = ReadRect(r_), dst = ReadRect(r_);
-    r_.U16();  // transfer mode
-    if (op & 1 && !SkipSized(r_)) return Result::Bad;  // mask region
-    if (!r_.ok()) return Result::Bad;
+    return r_.ok() ? Result::Ok : Result::Bad;
+  }
 
-    const bool indexed = !direct && (pixel_size == 1 || pixel_size == 2 || pixel_size == 4 || pixel_size == 8);
-    const bool rgb16 = direct && pixel_size == 16;
-    const bool rgb32 = direct && pixel_size == 32 && (cmp_count == 3 || cmp_count == 4);
+  // The map's rows, as BGRA of the map's bounds.
+  Result ReadRows(bool direct, Map& m, Image& pixels) {
+    const bool indexed = !direct && (m.pixel_size == 1 || m.pixel_size == 2 || m.pixel_size == 4 || m.pixel_size == 8);
+    const bool rgb16 = direct && m.pixel_size == 16;
+    const bool rgb32 = direct && m.pixel_size == 32 && (m.cmp_count == 3 || m.cmp_count == 4);
     if (!indexed && !rgb16 && !rgb32) return Result::Bad;
-    const int64_t w = bounds.width(), h = bounds.height();
+    const int64_t w = m.bounds.width(), h = m.bounds.height();
     if (Result res = detail::CheckSize(w, h); res != Result::Ok) return res;
+    const size_t row_bytes = m.row_bytes;
+    const unsigned pixel_size = m.pixel_size, cmp_count = m.cmp_count;
     if (row_bytes * 8 < static_cast<uint64_t>(w) * pixel_size) return Result::Bad;
-    if (!drawn_) {
-      if (Result res = detail::Allocate(img_, frame_.width(), frame_.height(), 0xFFFFFFFFu); res != Result::Ok)
-        return res;
-    }
-    Image pixels;
     if (Result res = detail::Allocate(pixels, w, h); res != Result::Ok) return res;
 
     // Stored row layouts: 1 unpacked, 2 32-bit without the pad byte, 3 PackBits of 16-bit words,
     // 4 PackBits of component planes; rows under 8 bytes are never packed.
-    if (pack_type == 0) pack_type = rgb32 ? 4 : rgb16 ? 3 : 0;
+    const unsigned pack_type = m.pack_type == 0 ? (rgb32 ? 4 : rgb16 ? 3 : 0) : m.pack_type;
     const bool packed = row_bytes >= 8 && pack_type != 1 && pack_type != 2;
     const bool planar = rgb32 && packed;
     const bool no_pad = rgb32 && pack_type == 2 && row_bytes >= 8;
+    const auto& pal = m.pal;
     std::vector<uint8_t> row(planar ? static_cast<size_t>(w) * cmp_count : no_pad ? static_cast<size_t>(w) * 3 : row_bytes);
     for (int64_t y = 0; y < h; ++y) {
       if (packed) {
@@ -259,33 +267,77 @@ class PictDecoder {
         }
       }
     }
-    Blit(pixels, bounds, src, dst);
+    return Result::Ok;
+  }
+
+  // BitsRect, BitsRgn, PackBitsRect, PackBitsRgn; with `direct` DirectBitsRect, DirectBitsRgn.
+  Result CopyBits(unsigned op, bool direct) {
+    if (direct) r_.Skip(4);  // base address
+    Map m;
+    if (Result res = ReadMap(direct, m); res != Result::Ok) return res;
+    const Rect src = ReadRect(r_), dst = ReadRect(r_);
+    r_.U16();  // transfer mode
+    if (op & 1 && !SkipSized(r_)) return Result::Bad;  // mask region
+    if (!r_.ok()) return Result::Bad;
+    Image pixels;
+    if (Result res = ReadRows(direct, m, pixels); res != Result::Ok) return res;
+    if (!drawn_) {
+      if (Result res = detail::Allocate(img_, frame_.width(), frame_.height(), 0xFFFFFFFFu); res != Result::Ok)
+        return res;
+    }
+    if (!Blit(pixels, m.bounds, src, dst)) return Result::Bad;
     drawn_ = true;
     return Result::Ok;
   }
 
-  // Source rectangle of the pixel map onto the destination rectangle of the frame, nearest pixel.
-  void Blit(const Image& pixels, const Rect& bounds, const Rect& src, const Rect& dst) {
+  // BkPixPat, PnPixPat, FillPixPat: an old pattern, then an RGB colour or a whole pixel map.
+  Result SkipPixPat() {
+    const unsigned type = r_.U16();
+    r_.Skip(8);
+    if (type == 2) return r_.Skip(6) ? Result::Ok : Result::Bad;
+    if (type != 1) return Result::Bad;
+    Map m;
+    if (Result res = ReadMap(false, m); res != Result::Ok) return res;
+    if (!m.pixmap) return Result::Bad;
+    Image pixels;
+    return ReadRows(false, m, pixels);
+  }
+
+  // Source rectangle of the pixel map onto the destination rectangle of the frame, nearest
+  // pixel, clipped to the frame. False once the copies of one picture have written more than
+  // kBlitBudget frames' worth of pixels (a few bytes of opcodes could otherwise scale a tiny
+  // map over a huge frame again and again).
+  static constexpr int64_t kBlitBudget = 4;
+  bool Blit(const Image& pixels, const Rect& bounds, const Rect& src, const Rect& dst) {
     const int64_t sw = src.width(), sh = src.height(), dw = dst.width(), dh = dst.height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    for (int64_t dy = 0; dy < dh; ++dy) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return true;
+    const int64_t y0 = std::max<int64_t>(0, int64_t{frame_.top} - dst.top);
+    const int64_t y1 = std::min<int64_t>(dh, int64_t{frame_.top} - dst.top + img_.height);
+    const int64_t x0 = std::max<int64_t>(0, int64_t{frame_.left} - dst.left);
+    const int64_t x1 = std::min<int64_t>(dw, int64_t{frame_.left} - dst.left + img_.width);
+    if (y1 <= y0 || x1 <= x0) return true;
+    blitted_ += (y1 - y0) * (x1 - x0);
+    if (blitted_ > kBlitBudget * img_.width * img_.height) return false;
+    for (int64_t dy = y0; dy < y1; ++dy) {
       const int64_t fy = dst.top + dy - frame_.top;
       const int64_t by = src.top + dy * sh / dh - bounds.top;
-      if (fy < 0 || fy >= img_.height || by < 0 || by >= pixels.height) continue;
-      for (int64_t dx = 0; dx < dw; ++dx) {
+      if (by < 0 || by >= pixels.height) continue;
+      for (int64_t dx = x0; dx < x1; ++dx) {
         const int64_t fx = dst.left + dx - frame_.left;
         const int64_t bx = src.left + dx * sw / dw - bounds.left;
-        if (fx < 0 || fx >= img_.width || bx < 0 || bx >= pixels.width) continue;
+        if (bx < 0 || bx >= pixels.width) continue;
         const uint8_t* s = &pixels.pixels[static_cast<size_t>((by * pixels.width + bx) * 4)];
         std::copy(s, s + 4, &img_.pixels[static_cast<size_t>((fy * img_.width + fx) * 4)]);
       }
     }
+    return true;
   }
 
   BeReader r_;
   Rect frame_;
   bool v2_ = false;
   bool drawn_ = false;
+  int64_t blitted_ = 0;
   Image img_;
 };
 

@@ -29,15 +29,19 @@
 //            DirectBitsRect, DirectBitsRgn (16 and 32 bits, PackBits, pack
 //            types 1 to 4) drawn into the picture frame (nearest pixel when
 //            source and destination rectangles differ; regions are not used
-//            as masks). Undrawn area is white; alpha is 255. Other opcodes are
-//            skipped by their stated length; an opcode without a known length
-//            is Bad, as is a picture without pixel data or without its end.
+//            as masks; copies that write more than four frames' worth of
+//            pixels in all are Bad). Undrawn area is white; alpha is 255. Other opcodes are
+//            skipped by their stated length (pixel patterns by their layout);
+//            an opcode without a known length is Bad, as is a picture without
+//            pixel data or without its end. Packed rows that unpack short keep
+//            zeros; what unpacks past the row is dropped.
 //   JPEG     libjpeg: gray, YCbCr and RGB; CMYK and YCCK are Bad; data that
 //            ends before the picture does is Bad.
 //   PNG      libpng: palette, gray, gray + alpha, 16-bit (high byte kept),
 //            interlace, tRNS; sample values as stored (no gamma applied).
 //   TIFF     libtiff's RGBA interface, first directory, orientation honoured;
-//            alpha straight (associated alpha is divided out, rounding).
+//            alpha straight (the interface premultiplies; colours are divided
+//            back, c * 255 / a rounded).
 #pragma once
 
 #include <cstddef>

@@ -56,6 +56,12 @@ Result Run(PngState& s) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t{w} * 4) return Result::Bad;
+  if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+    if (Result r = detail::Reserve(s.img, w, h); r != Result::Ok) return r;
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, detail::AppendRow(s.img), nullptr);
+    return Result::Ok;
+  }
+  // Interlaced passes revisit every row: the whole picture up front.
   if (Result r = detail::Allocate(s.img, w, h); r != Result::Ok) return r;
   s.rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = &s.img.pixels[size_t{y} * w * 4];

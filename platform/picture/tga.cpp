@@ -66,9 +66,12 @@ Result DecodeTga(const uint8_t* d, size_t size, Image& out) {
     pos += bytes;
   }
 
+  // A packet of 1 + pb bytes gives at most 128 pixels: refuse what the data cannot fill
+  // before allocating for it.
+  const size_t pb = (bits + 7) / 8;
+  if (static_cast<uint64_t>(width * height) > (size - pos) / (rle ? 1 + pb : pb) * (rle ? 128 : 1)) return Result::Bad;
   Image img;
   if (Result r = detail::Allocate(img, width, height); r != Result::Ok) return r;
-  const size_t pb = (bits + 7) / 8;
   bool ok = true;
   // Decodes one stored pixel into the picture's pixel number i (file order).
   auto put = [&](const uint8_t* p, int64_t i) {
@@ -86,7 +89,6 @@ Result DecodeTga(const uint8_t* d, size_t size, Image& out) {
 
   const int64_t total = width * height;
   if (!rle) {
-    if ((size - pos) / pb < static_cast<uint64_t>(total)) return Result::Bad;
     for (int64_t i = 0; i < total && ok; ++i) put(d + pos + i * pb, i);
   } else {
     for (int64_t i = 0; i < total && ok;) {

@@ -10,6 +10,10 @@
 #include "dxtplugins/singlefx/blur.h"
 #include "dxtplugins/singlefx/glow.h"
 #include "dxtplugins/singlefx/letterbox.h"
+#include "dxtplugins/singlefx/grain.h"
+#include "dxtplugins/singlefx/random_motion.h"
+#include "dxtplugins/singlefx/win/grain/ids.h"
+#include "dxtplugins/singlefx/win/random/ids.h"
 #include "dxtplugins/singlefx/win/blur/ids.h"
 #include "dxtplugins/singlefx/win/glow/ids.h"
 #include "dxtplugins/singlefx/win/letterbox/ids.h"
@@ -148,9 +152,10 @@ TEST_F(Letterbox, KeysInterpolateTheRecord) {
   EXPECT_EQ(out.bgra, Expected(card, mid).bgra);
 }
 
-// Blur and glow: the DLL gives the portable result on either surface.
+// Each preset: the DLL gives the portable result on either surface.
 template <class Props, class Render>
-void ExpectSameAsPortable(const char* dll, const CLSID& clsid, const Props* presets, int count, Render render) {
+void ExpectSameAsPortable(const char* dll, const CLSID& clsid, const Props* presets, int count, Render render,
+                          const HostSurfaceInfo& info = {}) {
   std::string error;
   ASSERT_TRUE(RunRegsvr32(DllPath(dll), false, error)) << error;
   ComApartment com;
@@ -167,14 +172,27 @@ void ExpectSameAsPortable(const char* dll, const CLSID& clsid, const Props* pres
     for (bool premultiplied : {true, false}) {
       SurfaceOptions o;
       o.premultiplied = premultiplied;
+      o.info = info;
       Picture out;
       ASSERT_EQ(host.Render({}, card.width, card.height, o, out, &card), S_OK);
-      EXPECT_EQ(out.bgra, want.bgra) << dll << " preset " << k;
+      if (!premultiplied) {
+        EXPECT_EQ(out.bgra, want.bgra) << dll << " preset " << k;
+        continue;
+      }
+      // Through premultiplied memory only opaque and clear pixels come back exact.
+      for (size_t i = 0; i < want.bgra.size(); i += 4) {
+        const uint8_t alpha = want.bgra[i + 3];
+        if (alpha != 255 && alpha != 0) continue;
+        ASSERT_EQ(out.bgra[i + 3], alpha) << dll << " preset " << k << " at " << i / 4;
+        if (alpha == 255) {
+          ASSERT_EQ(0, std::memcmp(&out.bgra[i], &want.bgra[i], 3)) << dll << " preset " << k << " at " << i / 4;
+        }
+      }
     }
   }
 }
 
-TEST(SingleEffects, BlurAndGlowRenderAsThePortableCode) {
+TEST(SingleEffects, DllsRenderAsThePortableCode) {
   ExpectSameAsPortable("Calvora_Blur.dll", singlefx::CLSID_Blur, singlefx::kBlurPresets, singlefx::kBlurPresetCount,
                        [](singlefx::CImageBuffer& b, const singlefx::tBLURSIZEPROPS& p, Picture& out) {
                          singlefx::RenderBlur(b, singlefx::SanitizeBlur(p));
@@ -184,6 +202,23 @@ TEST(SingleEffects, BlurAndGlowRenderAsThePortableCode) {
                        [](singlefx::CImageBuffer& b, const singlefx::tGLOWPROPS& p, Picture& out) {
                          singlefx::RenderGlow(b, singlefx::SanitizeGlow(p), out.bgra.data(), out.stride());
                        });
+  // The random motion reads the frame's time from the surface record.
+  HostSurfaceInfo at;
+  at.time = 123456789;
+  ExpectSameAsPortable(
+      "Calvora_Random.dll", singlefx::CLSID_Random, singlefx::kRandomPresets, singlefx::kRandomPresetCount,
+      [&](singlefx::CImageBuffer& b, const singlefx::tRANDOMPROPS& p, Picture& out) {
+        singlefx::RenderRandom(b, singlefx::SanitizeRandom(p), at.time);
+        b.Store(out.width, out.height, out.bgra.data(), out.stride());
+      },
+      at);
+  ExpectSameAsPortable(
+      "Calvora_Grain.dll", singlefx::CLSID_Grain, singlefx::kGrainPresets, singlefx::kGrainPresetCount,
+      [&](singlefx::CImageBuffer& b, const singlefx::tGRAINPROPS& p, Picture& out) {
+        singlefx::RenderGrain(b, singlefx::SanitizeGrain(p), out.bgra.data(), out.stride(), out.width, out.height,
+                              at.time);
+      },
+      at);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "effectlib/artistic/pictova.h"
 #include "effectlib/framework/tests/fake_host.h"
 #include "testhost/effectlib/effect_host.h"
-#include "testhost/effectlib/tests/airbrush_fixture.h"
+#include "testhost/effectlib/tests/pictova_fixture.h"
 
 namespace pictova {
 namespace {

@@ -342,3 +342,62 @@ TEST(IplDecimate, AreaMeanOfTheWindow) {
   b->roi = nullptr;
   EXPECT_EQ(std::vector<uint8_t>(b->imageData, b->imageData + 4), (std::vector<uint8_t>{50, 5, 26, 50}));
 }
+
+// The separable Gaussian path against the same kernel as one 2-D kernel.
+TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
+  const int g5[25] = {1, 4, 6, 4, 1, 4, 16, 24, 16, 4, 6, 24, 36, 24, 6, 4, 16, 24, 16, 4, 1, 4, 6, 4, 1};
+  const int g3[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+  for (int depth : {8, IPL_DEPTH_8S})
+    for (int ch : {1, 4}) {
+      Image src = Make(17, 9, ch, depth), a = Make(17, 9, ch, depth), b = Make(17, 9, ch, depth);
+      Randomise(src.get(), 40 + ch);
+      for (int five : {0, 1}) {
+        iplFixedFilter(src.get(), a.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
+        IplConvKernel* k = five ? iplCreateConvKernel(5, 5, 2, 2, g5, 8) : iplCreateConvKernel(3, 3, 1, 1, g3, 4);
+        iplConvolve2D(src.get(), b.get(), &k, 1, IPL_SUM);
+        iplDeleteConvKernel(k);
+        for (int y = 0; y < 9; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, 17 * ch), 0) << depth << ch << five;
+        Image c(iplCloneImage(src.get()));
+        iplFixedFilter(c.get(), c.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);  // in place
+        for (int y = 0; y < 9; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, 17 * ch), 0);
+        // A window inside the image reads its real neighbours.
+        IplROI win{0, 3, 2, 9, 5};
+        src->roi = &win;
+        b->roi = &win;
+        iplFixedFilter(src.get(), b.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
+        src->roi = b->roi = nullptr;
+        for (int y = 2; y < 7; ++y)
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, 9 * ch), 0);
+      }
+    }
+}
+
+// The four-channel 8-bit gray row (SSE2 lanes and tail) against the formula.
+TEST(IplColour, FastGrayMatchesFormula) {
+  Image c4 = Make(37, 3, 4, 8), g4 = Make(37, 3, 1, 8);
+  Randomise(c4.get(), 77);
+  std::memcpy(c4->channelSeq, "BGR", 4);
+  iplColorToGray(c4.get(), g4.get());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const uint8_t* p = c4->imageData + y * c4->widthStep + 4 * x;
+      ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (4729u * p[0] + 46869u * p[1] + 13938u * p[2] + 32768u) >> 16);
+    }
+}
+
+// Rows read in place (distinct images) and the padded copy (in place) agree.
+TEST(IplMorphology, DirectAndPaddedPathsAgree) {
+  for (int ch : {1, 4}) {
+    Image src = Make(23, 9, ch, 8), out = Make(23, 9, ch, 8);
+    Randomise(src.get(), 90 + ch);
+    for (int it : {1, 2}) {
+      Image same(iplCloneImage(src.get()));
+      iplErode(src.get(), out.get(), it);
+      iplErode(same.get(), same.get(), it);
+      for (int y = 0; y < 9; ++y)
+        ASSERT_EQ(std::memcmp(out->imageData + y * out->widthStep, same->imageData + y * same->widthStep, 23 * ch), 0);
+    }
+  }
+}

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/imaging/divide.h"
+#include "platform/imaging/geometry.h"
 #include "platform/imaging/ipp.h"
 
 namespace {
@@ -90,6 +92,12 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{0, 3, 10, 10}));
   EXPECT_FALSE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, k, 0, 0, 3));
   EXPECT_FALSE(fxi::FilterColumn_8u(row, 6, out, 4, {4, 1}, 1, k, 2, 0, 0));
+  // Divisors past the fast dividers' range: sums beyond 32 bits, plain division.
+  for (int32_t big : {(1 << 23) + 1, 1 << 25, 2147483647 / 100}) {
+    const int32_t kb[1] = {big};
+    ASSERT_TRUE(fxi::FilterRow_8u(row, 6, out, 4, {4, 1}, 1, kb, 1, 0, big));
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{0, 0, 10, 10})) << big;
+  }
 
   std::vector<uint8_t> img(9 * 9, 0);
   img[4 * 9 + 4] = 250;
@@ -114,7 +122,16 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
     ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(im.data(), w * 4, b.data(), w * 4, {w, h}, m.first, m.second, m.first / 2,
                                               m.second / 3));
     EXPECT_EQ(a, b) << m.first << "x" << m.second;
+    std::vector<uint8_t> c = im;  // in place
+    ASSERT_TRUE(fxi::Dilate_8u_C4R(c.data(), w * 4, c.data(), w * 4, {w, h}, m.first, m.second, m.first / 2, m.second / 3));
+    EXPECT_EQ(c, b);
   }
+  // Erosion is dilation of the complement.
+  std::vector<uint8_t> inv(im.size()), e(im.size()), d(im.size());
+  for (size_t i = 0; i < im.size(); ++i) inv[i] = static_cast<uint8_t>(255 - im[i]);
+  ASSERT_TRUE(fxi::Erode_8u_C4R(im.data(), w * 4, e.data(), w * 4, {w, h}, 5, 4, 2, 1));
+  ASSERT_TRUE(fxi::Dilate_8u_C4R(inv.data(), w * 4, d.data(), w * 4, {w, h}, 5, 4, 2, 1));
+  for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
 }
 
 TEST(LibArith, ScaleAddHalvingAndOver) {
@@ -247,4 +264,124 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
     for (int x = 0; x < 3; ++x) sum += bordered[(y + 1) * 24 + (x + 1) * 4];
   EXPECT_EQ(box[1 * 16 + 4], (sum + 4) / 9);
   EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
+}
+
+// Fast quotients (SSE2 lanes and the single-precision divider) against plain
+// integer division, over every divisor shape the filters use.
+TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
+  std::mt19937 g(12);
+  for (uint32_t n : {1u, 2u, 3u, 7u, 9u, 16u, 25u, 255u, 59049u, 65535u}) {
+    const int32_t limit = static_cast<int32_t>(256 * n), half = static_cast<int32_t>(n / 2);
+    std::vector<int32_t> acc(203);
+    for (size_t i = 0; i < acc.size(); ++i) {
+      const int64_t span = int64_t{limit} + 2000;
+      acc[i] = static_cast<int32_t>(static_cast<int64_t>(g() % (2 * span)) - span / 4);
+    }
+    acc[0] = 0, acc[1] = limit, acc[2] = static_cast<int32_t>(n) * 3 - half;  // exact tie
+    for (bool keep : {false, true}) {
+      std::vector<uint8_t> fast(acc.size(), 7), plain(acc.size(), 7);
+      fxi::DivideToBytes(acc.data(), fast.data(), static_cast<int>(acc.size()), fxi::SmallDivider(n), half, limit, keep);
+      for (size_t j = 0; j < acc.size(); ++j) {
+        if (keep && (j & 3) == 3) continue;
+        const int64_t s = acc[j];
+        plain[j] = static_cast<uint8_t>(s <= 0 ? 0 : std::min<int64_t>(255, (std::min<int64_t>(s, limit) + half) / n));
+      }
+      ASSERT_EQ(fast, plain) << n;
+    }
+  }
+  for (uint16_t n : {1, 2, 3, 7, 16, 255, 1000, 21844}) {
+    std::vector<uint16_t> acc(203);
+    const uint16_t half = static_cast<uint16_t>(n / 2);
+    for (auto& a : acc) a = static_cast<uint16_t>(g() % (65536 - half));
+    acc[0] = 0, acc[1] = static_cast<uint16_t>(65535 - half);
+    for (bool keep : {false, true}) {
+      std::vector<uint8_t> fast(acc.size(), 7), plain(acc.size(), 7);
+      fxi::DivideToBytes16(acc.data(), fast.data(), static_cast<int>(acc.size()), n, half, keep);
+      for (size_t j = 0; j < acc.size(); ++j)
+        if (!(keep && (j & 3) == 3)) plain[j] = static_cast<uint8_t>(std::min(255, (acc[j] + half) / n));
+      ASSERT_EQ(fast, plain) << n;
+    }
+  }
+  for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
+    const fxi::Divider d(n);
+    for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
+      ASSERT_EQ(d(x), x / n) << n << " " << x;
+  }
+}
+
+// The row filter against a plain loop of its formula, with AC4 keeping alpha.
+TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
+  const int w = 23, h = 5, n = 7, anchor = 3, div = 16;
+  const int32_t k[n] = {1, 2, 3, 4, 3, 2, 1};
+  auto src = Random((w + 8) * (h + 8) * 4, 6);
+  const int step = (w + 8) * 4;
+  const uint8_t* origin = src.data() + 4 * step + 16;
+  for (int channels : {4, 3}) {
+    for (bool rows : {true, false}) {
+      std::vector<uint8_t> out(w * h * 4, 9), plain(w * h * 4, 9);
+      ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div)
+                       : fxi::FilterColumn_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < (channels == 3 ? 3 : 4); ++c) {
+            int s = 0;
+            for (int i = 0; i < n; ++i)
+              s += k[i] * (rows ? origin[y * step + (x + anchor - i) * 4 + c] : origin[(y + anchor - i) * step + x * 4 + c]);
+            plain[(y * w + x) * 4 + c] = static_cast<uint8_t>(s <= 0 ? 0 : std::min(255, (s + div / 2) / div));
+          }
+      ASSERT_EQ(out, plain) << channels << rows;
+    }
+  }
+}
+
+TEST(LibGeometry, FastResizeMatchesPlainLoops) {
+  const int w = 37, h = 21;
+  auto src = Random(w * h * 4, 17);
+  for (int mode : {0, 1, 2})
+    for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}}) {
+      std::vector<uint8_t> a(out.width * out.height * 4), b(a.size());
+      const double fx = double(out.width) / 31, fy = double(out.height) / 17;
+      ASSERT_TRUE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, a.data(), out.width * 4, out, fx, fy, mode));
+      ASSERT_TRUE(fxi::reference::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, b.data(), out.width * 4, out, fx,
+                                                fy, mode));
+      ASSERT_EQ(a, b) << mode << " " << out.width;
+    }
+}
+
+// The warp's four-channel sampling against the plain sampler, pixel by pixel.
+TEST(LibGeometry, WarpMatchesPlainSampler) {
+  const int w = 19, h = 13;
+  auto src = Random(w * h * 4, 21);
+  const double m[6] = {0.83, 0.21, -0.17, 1.07, 2.3, -1.9};
+  std::vector<uint8_t> d(23 * 17 * 4, 3);
+  ASSERT_TRUE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), 23 * 4, {23, 17}, m));
+  const double det = m[0] * m[3] - m[2] * m[1];
+  int written = 0;
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) {
+      const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
+      const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
+      const uint8_t* got = &d[(y * 23 + x) * 4];
+      if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
+        continue;
+      }
+      float px[4];
+      fxi::SamplePixel(src.data(), w * 4, w, h, u, v, fxi::kLinear, px);
+      for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << x << "," << y;
+      ++written;
+    }
+  EXPECT_GT(written, 100);
+}
+
+// Every colour: the reciprocal HSV against the two divisions.
+TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
+  std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
+  for (int r = 0; r < 256; ++r) {
+    for (int i = 0; i < 256 * 256; ++i)
+      px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
+    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 0, a.data(), 0, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 0, b.data(), 0, {256 * 256, 1}));
+    ASSERT_EQ(a, b) << r;
+  }
 }

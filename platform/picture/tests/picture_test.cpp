@@ -45,7 +45,7 @@ Expected ExpectedFor(const test::Seed& s) {
   if (s.name == "rgb1.bmp" || s.name.starts_with("bitmap")) return {test::ReferenceBits1()};
   const bool gray = s.name.starts_with("gray") || s.name == "type3.tga" || s.name == "type11.tga";
   Expected e{gray ? test::ReferenceGray() : test::Reference()};
-  if (s.format == "jpeg") e.tolerance = 12;
+  if (s.format == "jpeg") e.tolerance = 4;  // quality 100, no subsampling
   if (s.name == "rgba.tif") {  // alpha 255 - 20 x; colours round-trip through premultiplying
     for (int y = 0; y < e.image.height; ++y)
       for (int x = 0; x < e.image.width; ++x) e.image.pixels[(y * e.image.width + x) * 4 + 3] = uint8_t(255 - 20 * x);
@@ -199,6 +199,8 @@ TEST(Picture, MalformedHeadersFailCleanly) {
        Result::Bad},
       {"bmp rle without end", rle8, [](Bytes& b) { b.erase(b.end() - 2, b.end()); }, Result::Bad},
       {"tga side above limit", tga, [](Bytes& b) { Patch16(b, 12, 65535), Patch16(b, 14, 65535); }, Result::OutOfMemory},
+      {"tga large rle and short", test::MakeTga({.type = 10}), [](Bytes& b) { Patch16(b, 12, 10000), Patch16(b, 14, 10000); },
+       Result::Bad},
       {"tga zero height", tga, [](Bytes& b) { Patch16(b, 14, 0); }, Result::Bad},
       {"tga type 4", tga, [](Bytes& b) { b[2] = 4; }, Result::Bad},
       {"tga 12 bits", tga, [](Bytes& b) { b[16] = 12; }, Result::Bad},
@@ -212,11 +214,14 @@ TEST(Picture, MalformedHeadersFailCleanly) {
       {"pict empty frame", pict, [&](Bytes& b) { PatchBe16(b, pict_rect + 4, 0); }, Result::Bad},
       {"pict colour table of 300", pict, [&](Bytes& b) { PatchBe16(b, pict_ctab, 299); }, Result::Bad},
       {"pict pixel size 3", pict, [&](Bytes& b) { PatchBe16(b, pict_ctab - 6 - 14 - 4, 3); }, Result::Bad},
-      {"pict pixel pattern opcode", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x0012); }, Result::Bad},
+      {"pict opcode length past the end", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x00FE); }, Result::Bad},
+      {"pict version 1 pixel pattern", test::MakePict(test::PictKind::Bitmap1, true), [](Bytes& b) { b[512 + 12] = 0x12; },
+       Result::Bad},
       {"pict unknown version", pict, [](Bytes& b) { b[512 + 13] = 0xFE; }, Result::Bad},
       {"pict no pixels", pict, [](Bytes& b) { PatchBe16(b, 512 + 10 + 4 + 26, 0x00FF); }, Result::Bad},
       {"png side above limit", PngWithSize(png, 40000, 1), [](Bytes&) {}, Result::OutOfMemory},
       {"png area above limit", PngWithSize(png, 20000, 20000), [](Bytes&) {}, Result::OutOfMemory},
+      {"png large and short", PngWithSize(png, 11000, 11000), [](Bytes&) {}, Result::Bad},
       {"png bad header crc", png, [](Bytes& b) { b[29] ^= 1; }, Result::Bad},
       {"jpeg side above limit", jpeg, [&](Bytes& b) { PatchBe16(b, Find(b, {0xFF, 0xC0}) + 7, 40000); }, Result::OutOfMemory},
       {"jpeg cmyk", test::MakeJpeg(false, true), [](Bytes&) {}, Result::Bad},
@@ -327,6 +332,45 @@ TEST(Pict, SmallerDestinationLeavesWhiteAndLargerOneScales) {
   const Image ref = test::Reference();
   EXPECT_EQ(0, std::memcmp(&img.pixels[0], &ref.pixels[0], 4));
   for (size_t i = 4; i < img.pixels.size(); ++i) ASSERT_EQ(img.pixels[i], 255) << i;
+}
+
+TEST(Pict, CopiesPastFourFramesAreBad) {
+  const Bytes one = test::MakePict(test::PictKind::Direct32);  // one copy of the whole frame
+  const size_t start = Find(one, {0x00, 0x9A}, 540), end = one.size() - 2;
+  for (int copies : {4, 5}) {
+    Bytes b(one.begin(), one.begin() + start);
+    for (int i = 0; i < copies; ++i) b.insert(b.end(), one.begin() + start, one.begin() + end);
+    b.insert(b.end(), {0x00, 0xFF});
+    Image img;
+    EXPECT_EQ(DecodePict(b.data(), b.size(), img), copies == 4 ? Result::Ok : Result::Bad) << copies;
+  }
+}
+
+// Pen and fill pixel patterns before the pixels: an RGB one and one with its own pixel map.
+Bytes PictWithPatterns(unsigned rgb_type) {
+  Bytes b = test::MakePict(test::PictKind::Indexed8);
+  Bytes p;
+  auto be16 = [&](unsigned v) { p.insert(p.end(), {uint8_t(v >> 8), uint8_t(v)}); };
+  be16(0x0012), be16(rgb_type);
+  p.insert(p.end(), 8 + 6, 0x33);
+  be16(0x0013), be16(1);
+  p.insert(p.end(), 8, 0x33);
+  be16(0x8002);
+  for (unsigned v : {0, 0, 1, 2, 0, 0, 0, 0, 72, 0, 72, 0, 0, 8, 1, 8, 0, 0, 0, 0, 0, 0}) be16(v);  // map fields
+  for (unsigned v : {0, 0, 0, 0, 0, 0xFFFF, 0, 0}) be16(v);  // colour table of one entry
+  be16(0x0000);                                             // the one row of two indices
+  EXPECT_EQ(p.size() % 2, 0u);
+  b.insert(b.begin() + 512 + 10 + 4 + 26, p.begin(), p.end());
+  return b;
+}
+
+TEST(Pict, PixelPatternsAreSkipped) {
+  Image img;
+  const Bytes ok = PictWithPatterns(2);
+  ASSERT_EQ(DecodePict(ok.data(), ok.size(), img), Result::Ok);
+  EXPECT_EQ(MaxDiff(img, test::Reference()), 0);
+  const Bytes unknown = PictWithPatterns(7);
+  EXPECT_EQ(DecodePict(unknown.data(), unknown.size(), img), Result::Bad);
 }
 
 TEST(Dispatch, UnknownContentIsBad) {

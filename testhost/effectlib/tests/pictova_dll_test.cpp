@@ -13,7 +13,7 @@
 #include "effectlib/framework/protocol.h"
 #include "testhost/deliverables.h"
 #include "testhost/effectlib/effect_host.h"
-#include "testhost/effectlib/tests/airbrush_fixture.h"
+#include "testhost/effectlib/tests/pictova_fixture.h"
 
 namespace fxhost::effectlib {
 namespace {
@@ -180,16 +180,20 @@ TEST_F(PictovaDll, EveryEffectDescribedRenderedAndReleased) {
     const FrameInfo frame = MakeFrameInfo(0.5, 2.0, 25.0);
     const bool rendered = Slot<ProcessFn>(e, 6)(e, &host, &fa, nullptr, &fo, &frame);
     EXPECT_EQ(host.reserved_calls, 0);
+    ASSERT_TRUE(rendered) << name;
+    EXPECT_EQ(Fnv1a(out.data(), out.size()), kPictovaHashes[i].defaults) << name;
+    if (i == 0) EXPECT_EQ(host.allocator_queries, 1);  // refused: the library takes its own memory
+    host.values = presets[0];
+    std::fill(out.begin(), out.end(), 0);
+    ASSERT_TRUE(Slot<ProcessFn>(e, 6)(e, &host, &fa, nullptr, &fo, &frame)) << name;
+    EXPECT_EQ(Fnv1a(out.data(), out.size()), kPictovaHashes[i].first_preset) << name;
     if (i == 0) {
-      ASSERT_TRUE(rendered);
-      EXPECT_EQ(host.allocator_queries, 1);  // refused: the library takes its own memory
-      EXPECT_EQ(Fnv1a(out.data(), out.size()), kAirbrushDefaultsHash);
       host.values = presets[2];  // "Fog"
       std::fill(out.begin(), out.end(), 0);
       ASSERT_TRUE(Slot<ProcessFn>(e, 6)(e, &host, &fa, nullptr, &fo, &frame));
       EXPECT_EQ(Fnv1a(out.data(), out.size()), kAirbrushFogHash);
-      EXPECT_EQ(a, source);
     }
+    EXPECT_EQ(a, source) << name;
     EXPECT_EQ(AddRef(e), 2u);
     EXPECT_EQ(Release(e), 1u);
     EXPECT_EQ(Release(e), 0u) << name;

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "dxtplugins/singlefx/grain.h"
+#include "dxtplugins/singlefx/interpolation.h"
+
+namespace singlefx {
+namespace {
+
+std::vector<uint8_t> Pattern(int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? static_cast<uint8_t>(200 + i % 7) : static_cast<uint8_t>((i * 37) % 256);
+  return px;
+}
+
+std::vector<uint8_t> Grained(std::vector<uint8_t> frame, int w, int h, const tGRAINPROPS& p, int64_t time) {
+  CImageBuffer b;
+  EXPECT_TRUE(RenderGrain(b, SanitizeGrain(p), frame.data(), w * 4, w, h, time));
+  return frame;
+}
+
+TEST(Grain, HlsRoundTripsAndKnownColours) {
+  Hls h = RgbToHls(255, 0, 0);
+  EXPECT_EQ(h.hue, 0);
+  EXPECT_EQ(h.saturation, 255);
+  EXPECT_EQ(h.lightness, 128);
+  h = RgbToHls(90, 90, 90);
+  EXPECT_EQ(h.hue, 170);
+  EXPECT_EQ(h.saturation, 0);
+  int r, g, b;
+  HlsToRgb(h, r, g, b);
+  EXPECT_EQ(r, 90);
+  EXPECT_EQ(b, 90);
+  for (int c = 0; c < 256; c += 15) {
+    HlsToRgb(RgbToHls(c, 255 - c, c / 2), r, g, b);
+    EXPECT_NEAR(r, c, 4);
+    EXPECT_NEAR(g, 255 - c, 4);
+    EXPECT_NEAR(b, c / 2, 4);
+  }
+}
+
+TEST(Grain, AmountZeroLeavesTheFrameInTheMixingModes) {
+  const int w = 40, h = 30;
+  const auto in = Pattern(w, h);
+  for (int transfer : {0, 1, 2, 3, 4, 5, 6, 12}) {
+    EXPECT_EQ(Grained(in, w, h, {0, 0, 0, transfer, 0, 0}, 1234), in) << transfer;
+  }
+  // Dodge and burn give the HLS round trip of each pixel.
+  const auto dodged = Grained(in, w, h, {0, 0, 4, 7, 0, 0}, 1234);
+  for (size_t i = 0; i < in.size(); i += 4) {
+    int r, g, b;
+    HlsToRgb(RgbToHls(in[i + 2], in[i + 1], in[i]), r, g, b);
+    ASSERT_EQ(dodged[i], b);
+    ASSERT_EQ(dodged[i + 1], g);
+    ASSERT_EQ(dodged[i + 2], r);
+    ASSERT_EQ(dodged[i + 3], in[i + 3]);
+  }
+}
+
+TEST(Grain, MidTonesGetTheFullDeviation) {
+  // A layer of 255 (deviation +127) over grey 128, black and white, normal, amount 100.
+  CImageBuffer layer;
+  ASSERT_TRUE(layer.Load(3, 1, nullptr, 0));
+  std::memset(layer.a(), 255, 12);
+  const uint8_t frame[12] = {128, 128, 128, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+  BlendGrain(frame, 12, layer, {100, 0, 4, 0, 0, 0});
+  const int b = 254, j = 1;
+  // Grey: w = 255, deviation 127 each, mixed colour 128 + 127 - 254 = 1.
+  EXPECT_EQ(layer.a()[0], (1 * b + 128 * j) / 255);
+  // Black: w = 127, deviation 63; mixed 0 + 63 - 126 = -63 unclamped in normal mode.
+  EXPECT_EQ(layer.a()[4], 0);
+  // White: w = 128, deviation 63; 255 - 63 = 192.
+  EXPECT_EQ(layer.a()[8], (192 * b + 255 * j) / 255);
+}
+
+TEST(Grain, SizeSetsTheNoiseRegionAndNarrowFramesStayBlack) {
+  CImageBuffer b;
+  SynthesizeGrain(b, 720, 576, 360, 288, 0, 99);
+  ASSERT_EQ(b.width(), 720);
+  // Grey grain: blue, green and red equal; alpha noisy but present.
+  for (int i = 0; i < 720; i += 37) {
+    const uint8_t* p = b.a() + 100 * b.a_step() + i * 4;
+    EXPECT_EQ(p[0], p[1]);
+    EXPECT_EQ(p[0], p[2]);
+  }
+  SynthesizeGrain(b, 1, 4, 0, 4, 4, 99);  // gw = 0
+  const uint8_t black[4] = {0, 0, 0, 255};
+  EXPECT_EQ(0, std::memcmp(b.a(), black, 4));
+}
+
+TEST(Grain, OneChannelAndTimeSeeding) {
+  const int w = 32, h = 24;
+  const auto in = Pattern(w, h);
+  const auto green = Grained(in, w, h, {50, 0, 2, 0, 0, 0}, 777);
+  int changed = 0;
+  for (size_t i = 0; i < in.size(); i += 4) {
+    ASSERT_EQ(green[i], in[i]);
+    ASSERT_EQ(green[i + 2], in[i + 2]);
+    ASSERT_EQ(green[i + 3], in[i + 3]);
+    changed += green[i + 1] != in[i + 1];
+  }
+  EXPECT_GT(changed, w * h / 2);
+  const tGRAINPROPS p = kGrainPresets[2];
+  EXPECT_EQ(Grained(in, w, h, p, 5), Grained(in, w, h, p, 5));
+  EXPECT_NE(Grained(in, w, h, p, 5), Grained(in, w, h, p, 6));
+}
+
+TEST(Grain, TextPresetsAndCorruptRecords) {
+  EXPECT_EQ(GrainSettingsText(kGrainPresets[0], 0.25f),
+            "Calvora Grain\n\nAmount: 10.00\nSize: 0.00\nChannel:  Monochromatic\nTransfer:  Normal  0.2500");
+  EXPECT_EQ(GrainSettingsText({1, 2, 9, 99, 0, 0}, 0), "Calvora Grain\n\nAmount: 1.00\nSize: 2.00\nTransfer:  None");
+  EXPECT_STREQ(kGrainPresetNames[9], "Home Movies");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto in = Pattern(5, 3);
+  for (const tGRAINPROPS& p : {tGRAINPROPS{nan, nan, -3, 8, 1, 0}, tGRAINPROPS{1e300, 1e300, 77, -1, 0, 0}})
+    Grained(in, 5, 3, p, -1);
+  Grained(Pattern(1, 1), 1, 1, kGrainPresets[9], 0);
+}
+
+}  // namespace
+}  // namespace singlefx

@@ -1,0 +1,26 @@
+// Metallic: every pixel's brightness drives sine bands painted in the metal
+// colour over a share of the picture (the shine of pictova_ops.h).
+#include "effectlib/artistic/filters.h"
+#include "effectlib/artistic/pictova_ops.h"
+
+namespace pictova {
+
+bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+                        VideoFrame* destination, const FrameInfo* /*info*/) {
+  const Rgb colour = SplitColour(ReadColour(host, 0, 0xDCC7DB));
+  ShineParams p{};
+  p.d = effectlib::ReadSlider(host, 1, 1.0f);
+  p.c = effectlib::ReadSlider(host, 2, 0.44f);
+  p.e = effectlib::ReadSlider(host, 3, 0.3f);
+  p.b = effectlib::ReadSlider(host, 4, 0.68f);
+  p.a = effectlib::ReadSlider(host, 5, 0.625f);
+  FramePair f;
+  if (!AttachFrames(source_a, destination, f)) return false;
+  p.kr = colour.r / 256.0;
+  p.kg = colour.g / 256.0;
+  p.kb = colour.b / 256.0;
+  Shine(f.source, f.out, f.w, f.h, p);
+  return true;
+}
+
+}  // namespace pictova

@@ -1,0 +1,122 @@
+// Line drawing, pastel sketch, metallic and hand drawn: the neutral settings
+// and exact values their descriptions give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "effectlib/artistic/tests/render.h"
+
+namespace pictova::testing {
+namespace {
+
+void ExpectEvery(const Render& run, const uint8_t (&px)[3], const char* what) {
+  for (size_t i = 0; i < run.out.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(run.out[i + c], px[c]) << what << " pixel " << i / 4;
+    ASSERT_EQ(run.out[i + 3], run.source[i + 3]) << what;  // the picture's alpha
+  }
+}
+
+TEST(Linedrawing, FlatPictureIsPaperOrTheContrastFloor) {
+  struct Case {
+    float contrast;
+    uint8_t px[3];  // blue, green, red
+  } cases[] = {
+      {0.5f, {255 * 0x30 >> 8, 255 * 0x20 >> 8, 255 * 0x10 >> 8}},  // X = 1: table[0] = 0, paper x 255 / 256
+      {0.0f, {(114 * 0x60 + 141 * 0x30) >> 8, (114 * 0x50 + 141 * 0x20) >> 8, (114 * 0x40 + 141 * 0x10) >> 8}},
+  };
+  for (const Case& c : cases) {
+    Render run(9, 7);
+    run.Flat(100, 150, 200, 66);
+    ASSERT_TRUE(run.Run(kLinedrawing, {{0, C(0x302010)}, {1, C(0x605040)}, {3, S(c.contrast)}}));
+    ExpectEvery(run, c.px, "flat");
+  }
+}
+
+TEST(Linedrawing, HardContrastTurnsEdgesToInk) {
+  // A bright square on black: the Laplacian is strong along its rim only.
+  Render run(12, 12);
+  run.Flat(0, 0, 0, 255);
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) std::fill_n(&run.source[(y * 12 + x) * 4], 3, uint8_t{255});
+  ASSERT_TRUE(run.Run(kLinedrawing, {{0, C(0xFFFFFF)}, {1, C(0x000000)}, {2, S(1.0f)}, {3, S(1.0f)}}));
+  EXPECT_EQ(run.Out(1, 1)[0], 254);  // far from the square: paper (255 x 255 >> 8)
+  EXPECT_EQ(run.Out(3, 5)[0], 0);    // just outside the rim: ink
+  EXPECT_EQ(run.Out(0, 0)[0], run.Out(1, 1)[0]);  // the ring repeats its neighbour
+}
+
+TEST(Pastelsketch, BlendOneKeepsThePictureAndBlendZeroIsTwoColours) {
+  Render keep(14, 10);
+  ASSERT_TRUE(keep.Run(kPastelsketch, {{3, S(1.0f)}}));
+  for (int y = 1; y < 9; ++y)
+    for (int x = 1; x < 13; ++x) ASSERT_TRUE(std::equal(keep.In(x, y), keep.In(x, y) + 4, keep.Out(x, y)));
+  EXPECT_TRUE(std::equal(keep.Out(1, 1), keep.Out(1, 1) + 4, keep.Out(0, 0)));
+
+  Render flat(14, 10);
+  flat.Flat(10, 20, 30, 40);
+  ASSERT_TRUE(flat.Run(kPastelsketch, {{0, C(0x112233)}, {2, S(0.0f)}, {3, S(0.0f)}}));
+  const uint8_t paper[3] = {0x11, 0x22, 0x33};
+  ExpectEvery(flat, paper, "paper");
+}
+
+TEST(Metallic, MetalZeroScalesThePictureAndABlackPixelMeetsHalfShine) {
+  Render copy(11, 9);
+  ASSERT_TRUE(copy.Run(kMetallic, {{4, S(0.0f)}, {5, S(1.0f)}}));
+  EXPECT_EQ(copy.out, copy.source);
+  Render half(11, 9);
+  ASSERT_TRUE(half.Run(kMetallic, {{4, S(0.0f)}, {5, S(0.5f)}}));
+  for (size_t i = 0; i < half.out.size(); ++i) {
+    ASSERT_EQ(half.out[i], i % 4 == 3 ? half.source[i] : half.source[i] / 2) << i;
+  }
+  Render black(3, 2);
+  black.Flat(0, 0, 0, 90);
+  ASSERT_TRUE(black.Run(kMetallic, {{0, C(0xFFFFFF)}, {1, S(1.0f)}, {2, S(0.0f)}, {3, S(0.0f)}, {4, S(1.0f)},
+                                    {5, S(0.0f)}}));
+  const uint8_t px[3] = {127, 127, 127};  // T = 128, x 255 / 256
+  ExpectEvery(black, px, "black");
+}
+
+TEST(Metallic, ShineZeroIsASmoothBrighteningWithTheBrightness) {
+  Render run(16, 12);
+  ASSERT_TRUE(run.Run(kMetallic, {{0, C(0xFFFFFF)}, {1, S(0.0f)}, {4, S(0.5f)}, {5, S(0.0f)}}));
+  for (size_t i = 0; i < run.out.size(); i += 4) {
+    const double v = (run.source[i] + run.source[i + 1] + run.source[i + 2]) * 0.0013020833333333333;
+    const long double t = (v + 0.5L) * 0.5 * 256;  // T with no band term
+    const int expected = std::min(255, static_cast<int>(255 / 256.0 * t));
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(run.out[i + c], expected) << i;
+  }
+}
+
+TEST(HandDrawn, ResetToNoneGivesThePicture) {
+  Render run(31, 17, 0x5A);
+  ASSERT_TRUE(run.Run(kHandDrawn, {}, 7));  // "Reset to None"
+  EXPECT_EQ(run.out, run.source);
+}
+
+TEST(HandDrawn, BlackStaysBlackAndWeakDetailsDrawNoLines) {
+  Render black(9, 9);
+  black.Flat(0, 0, 0, 0);
+  ASSERT_TRUE(black.Run(kHandDrawn, {{2, S(0.0f)}, {4, S(1.0f)}}));
+  for (size_t i = 0; i < black.out.size(); i += 4) ASSERT_EQ(black.out[i] | black.out[i + 1] | black.out[i + 2], 0);
+
+  Render none(24, 18), weak(24, 18), strong(24, 18);
+  ASSERT_TRUE(none.Run(kHandDrawn, {{2, S(0.0f)}, {4, S(1.0f)}}));
+  ASSERT_TRUE(weak.Run(kHandDrawn, {{2, S(0.1f)}, {4, S(1.0f)}}));  // 10 x 0.1^3 = 0.01: no pencil layer
+  ASSERT_TRUE(strong.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(1.0f)}}));
+  EXPECT_EQ(none.out, weak.out);
+  EXPECT_NE(none.out, strong.out);
+}
+
+TEST(HandDrawn, NullHostIsRefused) {
+  effectlib::IEffectLibrary* lib = NewLibrary();
+  effectlib::IVideoEffect* e = lib->CreateEffect(kHandDrawn);
+  std::vector<uint8_t> a(64, 1), b(64, 0);
+  effectlib::VideoFrame fa = fxhost::effectlib::MakeFrame(a.data(), 4, 4, 16);
+  effectlib::VideoFrame fb = fxhost::effectlib::MakeFrame(b.data(), 4, 4, 16);
+  EXPECT_FALSE(e->Process(nullptr, &fa, nullptr, &fb, nullptr));
+  EXPECT_EQ(b, std::vector<uint8_t>(64, 0));
+  e->Release();
+  lib->Release();
+}
+
+}  // namespace
+}  // namespace pictova::testing

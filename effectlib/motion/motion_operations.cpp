@@ -1,0 +1,209 @@
+#include "effectlib/motion/motion_operations.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+#include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/memory_allocator.h"
+#include "effectlib/framework2/image_filters.h"
+#include "platform/imaging/lib.h"
+
+namespace gaspeth {
+
+namespace {
+
+bool Usable(const ImageBuffer& image) { return image.pixels != nullptr && image.width > 0 && image.height > 0; }
+bool Usable4(const ImageBuffer& image) { return Usable(image) && image.bytes_per_pixel == 4; }
+fxi::Size Common(const ImageBuffer& a, const ImageBuffer& b) {
+  return fxi::Size{std::min(a.width, b.width), std::min(a.height, b.height)};
+}
+
+}  // namespace
+
+void Mat3Identity(Mat3& matrix) { matrix = Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }
+
+void Mat3Multiply(const Mat3& v, Mat3& m) {
+  Mat3 r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      r.m[3 * i + j] = m.m[3 * i] * v.m[j] + m.m[3 * i + 1] * v.m[3 + j] + m.m[3 * i + 2] * v.m[6 + j];
+  m = r;
+}
+
+Mat3 Translation(float tx, float ty) { return Mat3{{1, 0, 0, 0, 1, 0, tx, ty, 1}}; }
+Mat3 Rotation(float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  return Mat3{{c, s, 0, -s, c, 0, 0, 0, 1}};
+}
+Mat3 Scaling(float s) { return Mat3{{s, 0, 0, 0, s, 0, 0, 0, 1}}; }
+Mat3 Shearing(float sh, float sv) { return Mat3{{1, sv, 0, sh, 1, 0, 0, 0, 1}}; }
+
+bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source) {
+  if (!Usable4(source) || !Usable4(destination)) return false;
+  const fxi::Size size = Common(source, destination);
+  const double coefficients[6] = {m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]};
+  return fxi::WarpAffine_8u_C4R(source.pixels, size, source.stride, destination.pixels, destination.stride, size,
+                                coefficients);
+}
+
+bool ClearImage(ImageBuffer& image) {
+  if (!Usable(image)) return false;
+  const fxi::Size size{image.width, image.height};
+  if (image.bytes_per_pixel == 4) {
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    return fxi::Set_8u_C4R(zero, image.pixels, image.stride, size);
+  }
+  if (image.bytes_per_pixel == 1) return fxi::Set_8u_C1R(0, image.pixels, image.stride, size);
+  return false;
+}
+
+bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer& other) {
+  if (!Usable4(destination) || !Usable4(other)) return false;
+  const int d = std::clamp(weight_d, 0, 255), o = std::clamp(weight_o, 0, 255);
+  const fxi::Size size = Common(destination, other);
+  if (d == o) return AverageInto(destination, other);
+  fxi::MulCScale_8u(other.pixels, other.stride, other.pixels, other.stride, size, 4, static_cast<uint8_t>(o));
+  fxi::MulCScale_8u(destination.pixels, destination.stride, destination.pixels, destination.stride, size, 4,
+                    static_cast<uint8_t>(d));
+  return fxi::AddScale_8u(destination.pixels, destination.stride, other.pixels, other.stride, destination.pixels,
+                          destination.stride, size, 4, 0);
+}
+
+bool AverageInto(ImageBuffer& target, const ImageBuffer& other) {
+  if (!Usable4(target) || !Usable4(other)) return false;
+  return fxi::AddScale_8u(target.pixels, target.stride, other.pixels, other.stride, target.pixels, target.stride,
+                          Common(target, other), 4, 1);
+}
+
+bool AlphaOver(ImageBuffer& top, const ImageBuffer& bottom) {
+  if (!Usable4(top) || !Usable4(bottom)) return false;
+  return fxi::AlphaOver_8u_AC4R(top.pixels, top.stride, bottom.pixels, bottom.stride, top.pixels, top.stride,
+                                Common(top, bottom));
+}
+
+bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& source, int x, int y) {
+  if (!Usable4(source) || !Usable4(destination) || x < 0 || y < 0) return false;
+  const int width = std::min({w, source.width, destination.width - x});
+  const int height = std::min({h, source.height, destination.height - y});
+  if (width < 1 || height < 1) return false;
+  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.PixelAt(x, y, 0), destination.stride,
+                          fxi::Size{width, height});
+}
+
+int TentKernel(int32_t* taps, int n) {
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    taps[i] = i < (n + 1) >> 1 ? i + 1 : taps[n - 1 - i];
+    sum += taps[i];
+  }
+  return sum;
+}
+
+bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x, float size_y,
+              effectlib::MemoryAllocator* allocator) {
+  // Cut in float; NaN and negatives give no blur.
+  const int kx = size_x >= 100.0f ? 100 : size_x >= 1.0f ? static_cast<int>(size_x) : 0;
+  const int ky = size_y >= 100.0f ? 100 : size_y >= 1.0f ? static_cast<int>(size_y) : 0;
+  if (kx < 1 || ky < 1) return effectlib::CopyImage(source, destination);
+  if (!Usable4(source) || !Usable4(destination)) return false;
+  std::array<int32_t, 100> tx{}, ty{};
+  const int sum_x = TentKernel(tx.data(), kx), sum_y = TentKernel(ty.data(), ky);
+  const fxi::Size size = Common(source, destination);
+  const int mx = kx >> 1, my = ky >> 1;
+  ImageBuffer p, q;
+  if (!p.Allocate(size.width + (kx & ~1), size.height + (ky & ~1), 4, allocator, 0) ||
+      !q.Allocate(size.width + (kx & ~1), size.height + (ky & ~1), 4, allocator, 0)) {
+    return false;
+  }
+  CopyImageInto(p, size.height, size.width, source, mx, my);
+  // The block inset by two more pixels than the margin is kept; on a picture
+  // too small for that inset the copied block itself is.
+  auto border = [&](ImageBuffer& image) {
+    if (!effectlib::CopyReplicateBorder(image, image, mx + 2, my + 2)) effectlib::CopyReplicateBorder(image, image, mx, my);
+  };
+  border(p);
+  effectlib::FilterColumns(p, mx, my, q, mx, my, size.width, size.height, ty.data(), ky, my, sum_y);
+  border(q);
+  effectlib::FilterRows(q, mx, my, destination, 0, 0, size.width, size.height, tx.data(), kx, mx, sum_x);
+  return true;
+}
+
+namespace {
+int Weight(float f) {
+  const float w = f * 255.0f;
+  return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
+}
+}  // namespace
+
+void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = Weight(fx), b = Weight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = (p[c] * (255 - a) + p[c + 4] * a) >> 8;
+    const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
+    out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
+  }
+}
+
+void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = Weight(fx), b = Weight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = ((p[c] * (255 - a)) >> 8) + ((p[c + 4] * a) >> 8);
+    const int bottom = ((below[c] * (255 - a)) >> 8) + ((below[c + 4] * a) >> 8);
+    out[c] = static_cast<uint8_t>(((top * (255 - b)) >> 8) + ((bottom * b) >> 8));
+  }
+}
+
+float FloorFloat(float x) { return std::floor(x); }
+
+bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination) {
+  if (&source != &destination && !effectlib::CopyImage(source, destination)) return false;
+  if (!Usable4(source) || !Usable4(destination)) return false;
+  const fxi::Size size = Common(source, destination);
+  return fxi::RGBToHSV_8u_AC4R(destination.pixels, destination.stride, destination.pixels, destination.stride, size);
+}
+
+bool ConvertToRgb(ImageBuffer& image) {
+  if (!Usable4(image)) return false;
+  return fxi::HSVToRGB_8u_AC4R(image.pixels, image.stride, image.pixels, image.stride,
+                               fxi::Size{image.width, image.height});
+}
+
+namespace {
+struct Sines {
+  float v[629];
+  Sines() {
+    for (int i = 0; i <= 628; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 628.0));
+    v[628] = 0.0f;
+  }
+};
+}  // namespace
+
+float WrapAngle(float angle) {
+  if (angle >= 0.0f && angle <= kTwoPi) return angle;
+  return angle - kTwoPi * FloorFloat(angle * 0.15915494f);
+}
+
+float SineTable(float angle) {
+  static const Sines table;
+  const float a = WrapAngle(angle);
+  // NaN and rounding at the ends land on the nearest end entry.
+  const float at = a * 100.0f + 0.5f;
+  const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
+  return table.v[i];
+}
+
+int TruncToInt(double v) {
+  if (!(v > -2147483648.0)) return v < 0 ? INT32_MIN : 0;
+  return v < 2147483647.0 ? static_cast<int>(v) : INT32_MAX;
+}
+
+fx::CrtRand& ShakeRandom() {
+  thread_local fx::CrtRand generator;
+  return generator;
+}
+
+}  // namespace gaspeth

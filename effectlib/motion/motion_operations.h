@@ -1,0 +1,100 @@
+// The motion filters' own kit: 3 x 3 transforms and the affine warp, clear,
+// weighted mix, tent blur, copy to an offset, two bilinear samplers, the sine
+// table and the C run-time generator. Image operations take 4-byte images
+// unless stated, work on the area common to the images (smallest width and
+// height, rows from the top of each) and return true on success; a null or
+// empty image writes nothing and gives false.
+#pragma once
+
+#include <cstdint>
+
+#include "effectlib/framework/image_buffer.h"
+#include "platform/base/crt_rand.h"
+
+namespace effectlib {
+class MemoryAllocator;
+}
+
+namespace gaspeth {
+
+using effectlib::ImageBuffer;
+
+// Row-major m0..m8; a point is a row vector: x' = m0 x + m3 y + m6,
+// y' = m1 x + m4 y + m7.
+struct Mat3 {
+  float m[9];
+};
+void Mat3Identity(Mat3& matrix);
+// M = M x V.
+void Mat3Multiply(const Mat3& v, Mat3& m);
+Mat3 Translation(float tx, float ty);
+Mat3 Rotation(float radians);  // m0 = cos, m1 = sin, m3 = -sin, m4 = cos
+Mat3 Scaling(float s);
+Mat3 Shearing(float sh, float sv);  // x' = x + sh y, y' = sv x + y
+// A . B . C ...: from the identity, each factor multiplied on the right, so
+// the first factor applies first.
+template <class... F>
+Mat3 Chain(const F&... factors) {
+  Mat3 m;
+  Mat3Identity(m);
+  (Mat3Multiply(factors, m), ...);
+  return m;
+}
+
+// Warps the source into the destination over their common size, bilinear;
+// destination pixels the moved source rectangle does not cover keep their
+// bytes. False for a singular matrix.
+bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source);
+// Zeroes every byte; 4- or 1-byte images only.
+bool ClearImage(ImageBuffer& image);
+// Weights clamped to 0..255. Unequal: other = other x o / 255 and
+// destination = destination x d / 255 (the multiply-with-scale rule), then
+// destination = min(255, destination + other); equal: destination = the
+// halving add of both. Every byte, alpha included; `other` changes in the
+// first case.
+bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer& other);
+// top = top over bottom, premultiplied, all four bytes:
+// c = top + bottom (255 - top alpha) / 255, rounded to nearest.
+bool AlphaOver(ImageBuffer& top, const ImageBuffer& bottom);
+// target = (target + other) / 2 per byte, ties to even.
+bool AverageInto(ImageBuffer& target, const ImageBuffer& other);
+// Copies the source from its top-left pixel to (x, y) of the destination; the
+// block is min(w, source width, destination width - x) by the like height.
+bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& source, int x, int y);
+// Tent taps 1, 2, .. up to the middle and back down; returns their sum.
+// n is at most 100.
+int TentKernel(int32_t* taps, int n);
+// Separable tent blur of the colour bytes (the destination's alpha stays).
+// Sizes are cut to integers and capped at 100; a size below 1 copies the
+// source. False when scratch images cannot be had (nothing written).
+bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x, float size_y,
+              effectlib::MemoryAllocator* allocator);
+
+// Bilinear sample of p, its right neighbour p + 4, the pixel below
+// p + 4 stride and the one below right, with weights a = trunc(fx 255),
+// b = trunc(fy 255): (x (255 - a) + y a) >> 8 per row, then per column.
+void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
+// The same weights, every product shifted right by 8 before the sum.
+void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
+float FloorFloat(float x);
+
+// RGB (byte 0 read as red) to HSV of the common area into the destination;
+// alpha copied. The back conversion is in place.
+bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination);
+bool ConvertToRgb(ImageBuffer& image);
+
+// sin(2 pi i / 628), i = 0..628, looked up at trunc(a 100 + 0.5) for a in
+// [0, 2 pi]; angles outside are first brought into it by whole turns.
+constexpr float kTwoPi = 6.2831855f;
+float WrapAngle(float angle);
+float SineTable(float angle);
+
+// A double cut toward zero into an int, saturating; NaN gives 0.
+int TruncToInt(double v);
+// A float kept to lo..hi; NaN gives lo.
+inline float ClampFloat(float v, float lo, float hi) { return !(v > lo) ? lo : v < hi ? v : hi; }
+
+// The C run-time generator, one state per thread; seed before each sequence.
+fx::CrtRand& ShakeRandom();
+
+}  // namespace gaspeth

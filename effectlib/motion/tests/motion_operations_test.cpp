@@ -1,0 +1,143 @@
+#include "effectlib/motion/motion_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "effectlib/framework/memory_allocator.h"
+
+namespace gaspeth {
+namespace {
+
+// A 4-byte image over a vector, filled with one byte value.
+struct Picture {
+  std::vector<uint8_t> bytes;
+  ImageBuffer image;
+  Picture(int w, int h, uint8_t fill, int bpp = 4) : bytes(static_cast<size_t>(w) * h * bpp, fill) {
+    image.Attach(bytes.data(), w, h, w * bpp, bpp, 0);
+  }
+  uint8_t* at(int x, int y) { return image.PixelAt(x, y, 0); }
+};
+
+TEST(MotionOperations, TentKernels) {
+  struct Case {
+    int n;
+    std::vector<int32_t> taps;
+    int sum;
+  };
+  const Case cases[] = {{1, {1}, 1}, {4, {1, 2, 2, 1}, 6}, {5, {1, 2, 3, 2, 1}, 9}, {6, {1, 2, 3, 3, 2, 1}, 12}};
+  for (const Case& c : cases) {
+    std::vector<int32_t> taps(static_cast<size_t>(c.n));
+    EXPECT_EQ(TentKernel(taps.data(), c.n), c.sum) << c.n;
+    EXPECT_EQ(taps, c.taps) << c.n;
+  }
+}
+
+TEST(MotionOperations, TentBlurCopiesBelowOneTapAndCapsAtAHundred) {
+  Picture source(40, 30, 0), out(40, 30, 7);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 20; x < 40; ++x) source.at(x, y)[0] = source.at(x, y)[1] = source.at(x, y)[2] = 200;
+  ASSERT_TRUE(TentBlur(source.image, out.image, 0.9f, 5.0f, nullptr));
+  EXPECT_EQ(out.bytes, source.bytes);  // a plain copy, alpha included
+
+  Picture wide(40, 30, 7), capped(40, 30, 7);
+  ASSERT_TRUE(TentBlur(source.image, wide.image, 250.0f, 1.0f, nullptr));
+  ASSERT_TRUE(TentBlur(source.image, capped.image, 100.0f, 1.0f, nullptr));
+  EXPECT_EQ(wide.bytes, capped.bytes);
+  // The step is smeared over the whole row, monotonically; alpha is not written.
+  EXPECT_GT(wide.at(0, 10)[0], 0);
+  EXPECT_LT(wide.at(39, 10)[0], 200);
+  for (int x = 1; x < 40; ++x) EXPECT_GE(wide.at(x, 10)[0], wide.at(x - 1, 10)[0]);
+  EXPECT_EQ(wide.at(5, 5)[3], 7);
+  // A uniform picture stays uniform, also where the border is replicated.
+  Picture flat(9, 4, 90), blurred(9, 4, 0);
+  ASSERT_TRUE(TentBlur(flat.image, blurred.image, 7.0f, 3.0f, nullptr));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(blurred.at(x, y)[1], 90);
+}
+
+TEST(MotionOperations, MixImages) {
+  struct Case {
+    int d, o;
+    uint8_t expected;
+  };
+  // 200 mixed with 100: unequal weights scale both, equal ones average.
+  const Case cases[] = {{128, 127, 149}, {300, 255, 150}, {255, 0, 200}, {0, 255, 100}, {-4, 0, 150}};
+  for (const Case& c : cases) {
+    Picture a(3, 2, 200), b(3, 2, 100);
+    ASSERT_TRUE(MixImages(a.image, c.d, c.o, b.image));
+    EXPECT_EQ(a.bytes[5], c.expected) << c.d << " " << c.o;
+  }
+  Picture a(1, 1, 200), b(1, 1, 101);
+  ASSERT_TRUE(AverageInto(a.image, b.image));
+  EXPECT_EQ(a.bytes[0], 150);  // 150.5 to even
+}
+
+TEST(MotionOperations, Samplers) {
+  Picture p(2, 2, 255);
+  uint8_t out[4];
+  SampleBilinear(p.at(0, 0), 2, out, 0.0f, 0.0f);
+  EXPECT_EQ(out[0], 253);
+  SampleBilinearPerTerm(p.at(0, 0), 2, out, 0.0f, 0.0f);
+  EXPECT_EQ(out[3], 253);
+  // Halfway between 0 and 200 across: a = 127.
+  Picture q(2, 2, 0);
+  q.at(1, 0)[0] = q.at(1, 1)[0] = 200;
+  SampleBilinear(q.at(0, 0), 2, out, 0.5f, 0.0f);
+  EXPECT_EQ(out[0], ((200 * 127) >> 8) * 255 >> 8);
+  q.at(0, 1)[1] = 255;
+  SampleBilinearPerTerm(q.at(0, 0), 2, out, 0.0f, 1.0f);
+  EXPECT_EQ(out[1], (((255 * 255) >> 8) * 255) >> 8);
+}
+
+TEST(MotionOperations, WarpClearAndCopyInto) {
+  Picture source(16, 8, 60), out(16, 8, 9);
+  source.at(3, 2)[0] = 250;
+  Mat3 identity;
+  Mat3Identity(identity);
+  ASSERT_TRUE(WarpAffine(identity, out.image, source.image));
+  EXPECT_EQ(out.bytes, source.bytes);
+  Picture moved(16, 8, 9);
+  ASSERT_TRUE(WarpAffine(Translation(10.0f, 0.0f), moved.image, source.image));
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(moved.at(x, 4)[0], 9) << x;
+  EXPECT_EQ(moved.at(10, 4)[0], 60);
+  EXPECT_FALSE(WarpAffine(Scaling(0.0f), moved.image, source.image));
+
+  Picture rgb(4, 4, 5, 3);
+  EXPECT_FALSE(ClearImage(rgb.image));
+  EXPECT_EQ(rgb.bytes[0], 5);
+  Picture grey(4, 4, 5, 1);
+  EXPECT_TRUE(ClearImage(grey.image));
+  EXPECT_EQ(grey.bytes[15], 0);
+
+  Picture into(6, 5, 0), small(4, 4, 77);
+  ASSERT_TRUE(CopyImageInto(into.image, 10, 3, small.image, 4, 3));
+  EXPECT_EQ(into.at(4, 3)[0], 77);
+  EXPECT_EQ(into.at(5, 4)[0], 77);
+  EXPECT_EQ(into.at(3, 3)[0], 0);
+}
+
+TEST(MotionOperations, MatricesChainLeftToRight) {
+  const Mat3 m = Chain(Translation(1.0f, 2.0f), Scaling(2.0f), Rotation(0.0f));
+  EXPECT_EQ(m.m[6], 2.0f);
+  EXPECT_EQ(m.m[7], 4.0f);
+  const Mat3 s = Shearing(0.5f, 0.25f);  // x' = x + 0.5 y, y' = 0.25 x + y
+  EXPECT_EQ(s.m[3], 0.5f);
+  EXPECT_EQ(s.m[1], 0.25f);
+}
+
+TEST(MotionOperations, SineTableAndGenerator) {
+  EXPECT_EQ(SineTable(6.2831855f), 0.0f);  // entry 628
+  EXPECT_FLOAT_EQ(SineTable(1.5707964f), 1.0f);
+  EXPECT_EQ(SineTable(-1.5707964f), SineTable(4.712389f));
+  EXPECT_EQ(SineTable(NAN), 0.0f);
+  ShakeRandom().Seed(1);
+  EXPECT_EQ(ShakeRandom().Next(), 41);
+  EXPECT_EQ(TruncToInt(NAN), 0);
+  EXPECT_EQ(TruncToInt(-2.7), -2);
+  EXPECT_EQ(TruncToInt(1e300), INT32_MAX);
+}
+
+}  // namespace
+}  // namespace gaspeth
