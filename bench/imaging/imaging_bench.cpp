@@ -171,6 +171,19 @@ FX_CV("rotate 10 deg cubic C4", {
   cv::warpAffine(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
 });
 
+// Angle 0 (a letterbox's placement): a whole-pixel shift and a vertical-only
+// fractional one, against OpenCV's translation warp.
+FX_BENCH("ours", "rotate 0 deg shift (3, 2) cubic C4", ippiRotate_8u_C4R(Bgra().data(), {kW, kH}, Bgra().step, {0, 0, kW, kH}, Out().data(), Out().step, {0, 0, kW, kH}, 0, 3, 2, IPPI_INTER_CUBIC));
+FX_CV("rotate 0 deg shift (3, 2) cubic C4", {
+  cv::Mat m = (cv::Mat_<double>(2, 3) << 1, 0, 3, 0, 1, 2);
+  cv::warpAffine(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
+});
+FX_BENCH("ours", "rotate 0 deg shift (3, 2.5) cubic C4", ippiRotate_8u_C4R(Bgra().data(), {kW, kH}, Bgra().step, {0, 0, kW, kH}, Out().data(), Out().step, {0, 0, kW, kH}, 0, 3, 2.5, IPPI_INTER_CUBIC));
+FX_CV("rotate 0 deg shift (3, 2.5) cubic C4", {
+  cv::Mat m = (cv::Mat_<double>(2, 3) << 1, 0, 3, 0, 1, 2.5);
+  cv::warpAffine(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
+});
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,59 +4,20 @@
 
 #include "effectlib/transformations/checker_board.h"
 #include "effectlib/transformations/effect_tables.h"
+#include "effectlib/transformations/transitions.h"
 
 namespace effectlib::kelvoran {
 namespace {
 
 // Transitions whose renders are still to come: they describe their parameters
 // and presets, and their render fails.
-class D3DBoxInversion final : public BaseEffect {
- public:
-  D3DBoxInversion() : BaseEffect(kBoxInversionTable) {}
-};
-class D3DComb final : public BaseEffect {
- public:
-  D3DComb() : BaseEffect(kCombTable) {}
-};
-class D3DHalfRotate final : public BaseEffect {
- public:
-  D3DHalfRotate() : BaseEffect(kHalfRotateTable) {}
-};
-class D3DFlyAway final : public BaseEffect {
- public:
-  D3DFlyAway() : BaseEffect(kFlyAwayTable) {}
-};
-class D3DMNJalousie final : public BaseEffect {
- public:
-  D3DMNJalousie() : BaseEffect(kMNJalousieTable) {}
-};
-class D3DJalousie final : public BaseEffect {
- public:
-  D3DJalousie() : BaseEffect(kJalousieTable) {}
-};
-class D3DWave final : public BaseEffect {
- public:
-  D3DWave() : BaseEffect(kWaveTable) {}
-};
-class D3DPageCurl final : public BaseEffect {
- public:
-  D3DPageCurl() : BaseEffect(kPageCurlTable) {}
-};
 class D3DLayers final : public BaseEffect {
  public:
   D3DLayers() : BaseEffect(kLayersTable) {}
 };
-class D3DRings final : public BaseEffect {
- public:
-  D3DRings() : BaseEffect(kRingsTable) {}
-};
 class D3DSpiralJelly final : public BaseEffect {
  public:
   D3DSpiralJelly() : BaseEffect(kSpiralJellyTable) {}
-};
-class D3DTwist final : public BaseEffect {
- public:
-  D3DTwist() : BaseEffect(kTwistTable) {}
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "platform/imaging/box.h"
 #include "platform/imaging/geometry.h"
@@ -44,12 +47,19 @@ IppStatus Box(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize r
   return fxi::BoxMean(j) ? ippStsNoErr : ippStsMaskSizeErr;
 }
 
-// out[x] = table[in[x]]; restrict so that stores do not reload the table.
-[[gnu::noinline]] void LookUp(const Ipp8u* __restrict in, Ipp8u* __restrict out, int n, const Ipp8u* __restrict table) {
+// out[x] = table[in[x]]. Eight bytes at a time: two word loads, eight
+// look-ups, one store each; in may be out.
+[[gnu::noinline]] void LookUp(const Ipp8u* in, Ipp8u* out, int n, const Ipp8u* __restrict table) {
   int x = 0;
-  for (; x + 4 <= n; x += 4) {
-    const Ipp8u a = table[in[x]], b = table[in[x + 1]], c = table[in[x + 2]], d = table[in[x + 3]];
-    out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = d;
+  auto four = [table](uint32_t v) {
+    return uint32_t{table[v & 255]} | uint32_t{table[(v >> 8) & 255]} << 8 | uint32_t{table[(v >> 16) & 255]} << 16 |
+           uint32_t{table[v >> 24]} << 24;
+  };
+  for (; x + 8 <= n; x += 8) {
+    uint32_t a, b;
+    std::memcpy(&a, in + x, 4), std::memcpy(&b, in + x + 4, 4);
+    a = four(a), b = four(b);
+    std::memcpy(out + x, &a, 4), std::memcpy(out + x + 4, &b, 4);
   }
   for (; x < n; ++x) out[x] = table[in[x]];
 }
@@ -156,13 +166,15 @@ IppStatus ippiGetRotateShift(double xc, double yc, double angle, double* xShift,
 }
 
 namespace {
-template <int Mode>
+template <int Mode, bool Fast>
 void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
                 double xShift, double yShift, bool smooth);
-}  // namespace
+template <int Mode>
+bool ShiftRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double xShift,
+               double yShift, bool smooth);
 
-IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
-                            IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
+IppStatus Rotate(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr,
+                 double angle, double xShift, double yShift, int interpolation, bool fast) {
   if (IppStatus s = Check(src, srcStep, srcSize, 4); s != ippStsNoErr) return s;
   if (!dst) return ippStsNullPtrErr;
   if (sr.x < 0 || sr.y < 0 || sr.width < 1 || sr.height < 1 || int64_t{sr.x} + sr.width > srcSize.width ||
@@ -173,14 +185,36 @@ IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, Ipp
   if (mode < 0) return ippStsInterpolationErr;
   if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsSizeErr;
   const bool smooth = (interpolation & IPPI_SMOOTH_EDGE) != 0;
-  if (mode == fxi::kNearest) RotateRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
-  else if (mode == fxi::kCubic) RotateRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
-  else RotateRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth);
+  if (fast && angle == 0) {
+    bool done;
+    if (mode == fxi::kNearest) done = ShiftRows<fxi::kNearest>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    else if (mode == fxi::kCubic) done = ShiftRows<fxi::kCubic>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    else done = ShiftRows<fxi::kLinear>(src, srcStep, sr, dst, dstStep, dr, xShift, yShift, smooth);
+    if (done) return ippStsNoErr;
+  }
+  auto rows = [&](auto general) { general(src, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, smooth); };
+  if (mode == fxi::kNearest) rows(RotateRows<fxi::kNearest, false>);
+  else if (mode == fxi::kCubic) fast ? rows(RotateRows<fxi::kCubic, true>) : rows(RotateRows<fxi::kCubic, false>);
+  else fast ? rows(RotateRows<fxi::kLinear, true>) : rows(RotateRows<fxi::kLinear, false>);
   return ippStsNoErr;
+}
+}  // namespace
+
+IppStatus ippiRotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep,
+                            IppiRect dr, double angle, double xShift, double yShift, int interpolation) {
+  return Rotate(src, srcSize, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, interpolation, true);
+}
+
+IppStatus fxi::reference::Rotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int srcStep, IppiRect sr, Ipp8u* dst,
+                                        int dstStep, IppiRect dr, double angle, double xShift, double yShift,
+                                        int interpolation) {
+  return Rotate(src, srcSize, srcStep, sr, dst, dstStep, dr, angle, xShift, yShift, interpolation, false);
 }
 
 namespace {
-template <int Mode>
+// Fast: the sample and blend with the channels in SSE2 lanes; otherwise
+// the plain sampler and a loop over the channels.
+template <int Mode, bool Fast>
 void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double angle,
                 double xShift, double yShift, bool smooth) {
   const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
@@ -200,14 +234,82 @@ void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstS
       } else if (!(dx >= 0 && dy >= 0) || u >= hw || v >= hh) {
         continue;
       }
-      float p[4];
-      fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
-      for (int k = 0; k < 4; ++k) {
-        const float old = out[4 * X + k];
-        out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
+      if constexpr (Fast) {
+        __m128 p = fxi::SampleQuad<Mode>(origin, srcStep, sr.width, sr.height, u, v);
+        if (!(cover >= 1))
+          p = _mm_add_ps(_mm_mul_ps(p, _mm_set1_ps(cover)),
+                         _mm_mul_ps(fxi::PixelFloats(out + 4 * X), _mm_set1_ps(1 - cover)));
+        fxi::StoreRoundedBytes(p, out + 4 * X);
+      } else {
+        float p[4];
+        fxi::SamplePixelAs<Mode>(origin, srcStep, sr.width, sr.height, u, v, p);
+        for (int k = 0; k < 4; ++k) {
+          const float old = out[4 * X + k];
+          out[4 * X + k] = fxi::RoundByte(cover >= 1 ? p[k] : p[k] * cover + old * (1 - cover));
+        }
       }
     }
   }
+}
+
+// Angle 0 with a whole-pixel horizontal shift. u = X − xShift − sr.x is then
+// a whole number at every pixel, so the sampler's horizontal taps weigh
+// exactly 1 at column u and 0 elsewhere, and a pixel is inside the span
+// (and fully covered across) exactly when 0 <= u < w. Each written row is
+// then one source row (nearest, or a whole-pixel vertical shift: a copy) or
+// the row's vertical taps in the sampler's order: the general loop's bytes.
+// False, nothing written, for other shifts.
+template <int Mode>
+bool ShiftRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstStep, IppiRect dr, double xShift,
+               double yShift, bool smooth) {
+  constexpr double kLimit = 1 << 30;
+  if (!(std::fabs(xShift) < kLimit) || !(std::fabs(yShift) < kLimit) || xShift != std::floor(xShift)) return false;
+  const int shift = static_cast<int>(xShift);
+  const int64_t first = std::max<int64_t>(dr.x, int64_t{shift} + sr.x);
+  const int64_t last = std::min<int64_t>(int64_t{dr.x} + dr.width, int64_t{shift} + sr.x + sr.width);
+  if (first >= last) return true;
+  const int x0 = static_cast<int>(first), n = static_cast<int>(last - first) * 4;
+  const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + (x0 - shift) * 4;
+  const double hh = sr.height - 0.5;
+  const int h = sr.height;
+  for (int Y = dr.y; Y < dr.y + dr.height; ++Y) {
+    const double v = (Y - yShift) - sr.y, dy = std::min(v + 0.5, hh - v);
+    float cover = 1;
+    if (smooth) {
+      cover = static_cast<float>(1.0 * std::clamp(dy + 0.5, 0.0, 1.0));
+      if (cover <= 0) continue;
+    } else if (!(dy >= 0) || v >= hh) {
+      continue;
+    }
+    Ipp8u* out = Row(dst, dstStep, Y) + x0 * 4;
+    auto row = [&](int y) { return origin + static_cast<ptrdiff_t>(fxi::ClampInt(y, 0, h - 1)) * srcStep; };
+    const Ipp8u* one = nullptr;
+    if constexpr (Mode == fxi::kNearest) {
+      one = row(fxi::FastFloor(v + 0.5));
+    } else {
+      const int y0 = fxi::FastFloor(v);
+      const float fy = static_cast<float>(v - y0);
+      if (fy == 0) {
+        one = row(y0);
+      } else if constexpr (Mode == fxi::kCubic) {
+        float w[4];
+        fxi::CubicWeights(fy, w);
+        const Ipp8u* r[4] = {row(y0 - 1), row(y0), row(y0 + 1), row(y0 + 2)};
+        fxi::SumRowsToBytes(r, w, 4, cover, out, n);
+      } else {
+        const float w[2] = {1 - fy, fy};
+        const Ipp8u* r[2] = {row(y0), row(y0 + 1)};
+        fxi::SumRowsToBytes(r, w, 2, cover, out, n);
+      }
+    }
+    if (one && cover >= 1) {
+      std::memcpy(out, one, static_cast<size_t>(n));
+    } else if (one) {
+      const float w[1] = {1};
+      fxi::SumRowsToBytes(&one, w, 1, cover, out, n);
+    }
+  }
+  return true;
 }
 }  // namespace
 

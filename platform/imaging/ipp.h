@@ -14,6 +14,9 @@
 //   clamp(distance inside the span + 0.5, 0, 1), rounded to nearest.
 //   Positive angles turn counter-clockwise on the screen (rows run down):
 //   x′ = x cos a + y sin a + xShift, y′ = −x sin a + y cos a + yShift.
+//   At angle 0 with a whole-pixel xShift, rows are copied or filtered down
+//   columns only; other linear and cubic calls sample with the channels in
+//   SSE2 lanes: the plain loop's bytes either way.
 // - ippiAddRandGauss_Direct: the generator of noise.h, all four channels,
 //   values rounded to nearest, added with saturation, one value per sample
 //   in row order; *pSeed is advanced to the generator's next value.
@@ -83,3 +86,9 @@ IppStatus ippiLUT_8u_C1R(const Ipp8u* pSrc, int srcStep, Ipp8u* pDst, int dstSte
 IppStatus ippiAddRandGauss_Direct_8u_C4IR(Ipp8u* pSrcDst, int srcDstStep, IppiSize roiSize, Ipp8u mean, Ipp8u stdDev,
                                           unsigned int* pSeed);
 IppStatus ippiMulC_8u_AC4IRSfs(const Ipp8u value[3], Ipp8u* pSrcDst, int srcDstStep, IppiSize roiSize, int scaleFactor);
+
+namespace fxi::reference {
+// ippiRotate_8u_C4R through the plain per-pixel loop only.
+IppStatus Rotate_8u_C4R(const Ipp8u* pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi, Ipp8u* pDst, int dstStep,
+                        IppiRect dstRoi, double angle, double xShift, double yShift, int interpolation);
+}  // namespace fxi::reference

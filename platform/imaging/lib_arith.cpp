@@ -2,6 +2,8 @@
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
 
+#include <emmintrin.h>
+
 namespace fxi {
 namespace {
 
@@ -12,19 +14,41 @@ namespace {
   }
 }
 
-[[gnu::noinline]] void AddRow(const uint8_t* __restrict p, const uint8_t* __restrict q, uint8_t* __restrict out, int n) {
-  for (int i = 0; i < n; ++i) {
+// Saturating add (half false) or the mean rounded half to even (an odd
+// sum's x.5 goes to the even neighbour) over n bytes; the plain loop alone
+// when fast is false. out may be p or q.
+[[gnu::noinline]] void AddRow(const uint8_t* p, const uint8_t* q, uint8_t* out, int n, bool half, bool fast) {
+  int i = 0;
+  if (fast) {
+    const __m128i one = _mm_set1_epi8(1);
+    for (; i + 16 <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+      __m128i r;
+      if (half) {
+        // (a + b + 1) >> 1 less one where the sum is odd and that is odd.
+        const __m128i up = _mm_avg_epu8(a, b);
+        r = _mm_sub_epi8(up, _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, b), up), one));
+      } else {
+        r = _mm_adds_epu8(a, b);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+  }
+  for (; i < n; ++i) {
     const unsigned s = p[i] + q[i];
-    out[i] = static_cast<uint8_t>(s > 255 ? 255 : s);
+    out[i] = static_cast<uint8_t>(half ? (s >> 1) + ((s & 1) & ((s >> 1) & 1)) : s > 255 ? 255 : s);
   }
 }
 
-[[gnu::noinline]] void HalfRow(const uint8_t* __restrict p, const uint8_t* __restrict q, uint8_t* __restrict out, int n) {
-  // Half to even: an odd sum's half (x.5) goes to the even neighbour.
-  for (int i = 0; i < n; ++i) {
-    const unsigned s = p[i] + q[i];
-    out[i] = static_cast<uint8_t>((s >> 1) + ((s & 1) & ((s >> 1) & 1)));
-  }
+bool Add(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi, int channels,
+         int scaleFactor, bool fast) {
+  if (channels < 1 || channels > 4 || (scaleFactor != 0 && scaleFactor != 1) || !ViewOk(a, aStep, roi, channels) ||
+      !ViewOk(b, bStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
+    return false;
+  for (int y = 0; y < roi.height; ++y)
+    AddRow(RowOf(a, aStep, y), RowOf(b, bStep, y), RowOf(dst, dstStep, y), roi.width * channels, scaleFactor == 1, fast);
+  return true;
 }
 
 }  // namespace
@@ -38,18 +62,12 @@ bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 
 bool AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi,
                  int channels, int scaleFactor) {
-  if (channels < 1 || channels > 4 || (scaleFactor != 0 && scaleFactor != 1) || !ViewOk(a, aStep, roi, channels) ||
-      !ViewOk(b, bStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
-    return false;
-  for (int y = 0; y < roi.height; ++y) {
-    const uint8_t* p = RowOf(a, aStep, y);
-    const uint8_t* q = RowOf(b, bStep, y);
-    uint8_t* out = RowOf(dst, dstStep, y);
-    const int n = roi.width * channels;
-    if (scaleFactor == 0) AddRow(p, q, out, n);
-    else HalfRow(p, q, out, n);
-  }
-  return true;
+  return Add(a, aStep, b, bStep, dst, dstStep, roi, channels, scaleFactor, true);
+}
+
+bool reference::AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep,
+                            Size roi, int channels, int scaleFactor) {
+  return Add(a, aStep, b, bStep, dst, dstStep, roi, channels, scaleFactor, false);
 }
 
 bool AlphaOver_8u_AC4R(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi) {

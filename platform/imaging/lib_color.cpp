@@ -110,7 +110,7 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   for (int y = 0; y < roi.height; ++y) {
     const uint8_t* in = RowOf(src, srcStep, y);
     uint8_t* out = RowOf(dst, dstStep, y);
-    if (in == out) reference::RGBToYUV_8u_AC4R(in, 0, out, 0, Size{roi.width, 1});
+    if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
     else YuvRow(in, out, roi.width);
   }
   return true;
@@ -162,31 +162,92 @@ bool RGBToYCbCr422_8u_C3C2R(const uint8_t* src, int srcStep, uint8_t* dst, int d
   return true;
 }
 
+namespace {
+
+// 1 / i, 0 for i = 0.
+const std::array<double, 256> kRecip = [] {
+  std::array<double, 256> t{};
+  for (int i = 1; i < 256; ++i) t[i] = 1.0 / i;
+  return t;
+}();
+
+inline void Hsv(const uint8_t* p, uint8_t* q) {
+  const int r = p[0], g = p[1], b = p[2];
+  const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
+  // Branch-free: every candidate computed, one selected (kRecip[0] is 0).
+  const double id = kRecip[d];
+  const double s = d * kRecip[v] * 255.0;
+  const double hb = 4.0 + (r - g) * id, hg = 2.0 + (b - r) * id, hr = (g - b) * id;
+  double h = (b == v ? hb : g == v ? hg : hr) * (255.0 / 6.0);
+  h = h < 0 ? h + 255.0 : h;
+  h = d > 0 ? h : 0.0;
+  q[0] = static_cast<uint8_t>(h + 0.499999);
+  q[1] = static_cast<uint8_t>(s + 0.499999);
+  q[2] = static_cast<uint8_t>(v);
+}
+
+#if defined(__SSE2__)
+// Hsv for pixels 0 and 1 (Lo) or 2 and 3 of the 32-bit lanes, in double
+// lanes: the same operations in the same order; ds and vs hold d and v.
+template <bool Lo>
+inline __m128i HsvPair(__m128i r, __m128i g, __m128i b, __m128i v, __m128i d, const int32_t ds[4], const int32_t vs[4]) {
+  auto pd = [](__m128i x) { return _mm_cvtepi32_pd(Lo ? x : _mm_srli_si128(x, 8)); };
+  auto wide = [](__m128i m) { return _mm_castsi128_pd(Lo ? _mm_unpacklo_epi32(m, m) : _mm_unpackhi_epi32(m, m)); };
+  constexpr int k = Lo ? 0 : 2;
+  const __m128d dd = pd(d);
+  const __m128d id = _mm_set_pd(kRecip[ds[k + 1]], kRecip[ds[k]]), iv = _mm_set_pd(kRecip[vs[k + 1]], kRecip[vs[k]]);
+  const __m128d s = _mm_mul_pd(_mm_mul_pd(dd, iv), _mm_set1_pd(255.0));
+  const __m128d hb = _mm_add_pd(_mm_set1_pd(4.0), _mm_mul_pd(pd(_mm_sub_epi32(r, g)), id));
+  const __m128d hg = _mm_add_pd(_mm_set1_pd(2.0), _mm_mul_pd(pd(_mm_sub_epi32(b, r)), id));
+  const __m128d hr = _mm_mul_pd(pd(_mm_sub_epi32(g, b)), id);
+  const __m128d isB = wide(_mm_cmpeq_epi32(b, v)), isG = wide(_mm_cmpeq_epi32(g, v));
+  const __m128d pick = _mm_or_pd(_mm_and_pd(isB, hb), _mm_andnot_pd(isB, _mm_or_pd(_mm_and_pd(isG, hg), _mm_andnot_pd(isG, hr))));
+  __m128d h = _mm_mul_pd(pick, _mm_set1_pd(255.0 / 6.0));
+  const __m128d neg = _mm_cmplt_pd(h, _mm_setzero_pd());
+  h = _mm_or_pd(_mm_and_pd(neg, _mm_add_pd(h, _mm_set1_pd(255.0))), _mm_andnot_pd(neg, h));
+  h = _mm_andnot_pd(wide(_mm_cmpeq_epi32(d, _mm_setzero_si128())), h);
+  const __m128d half = _mm_set1_pd(0.499999);
+  // (h0, s0, h1, s1) as 32-bit lanes 0, 1 of each.
+  return _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_add_pd(h, half)), _mm_cvttpd_epi32(_mm_add_pd(s, half)));
+}
+#endif
+
+// A row of Hsv, four pixels per step with SSE2; the alpha bytes of out kept.
+[[gnu::noinline]] void HsvRow(const uint8_t* in, uint8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i byte = _mm_set1_epi32(0xFF), alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+    const __m128i r = _mm_and_si128(px, byte), g = _mm_and_si128(_mm_srli_epi32(px, 8), byte),
+                  b = _mm_and_si128(_mm_srli_epi32(px, 16), byte);
+    // Byte values: 16-bit max and min serve the 32-bit lanes.
+    const __m128i v = _mm_max_epi16(_mm_max_epi16(r, g), b), d = _mm_sub_epi32(v, _mm_min_epi16(_mm_min_epi16(r, g), b));
+    alignas(16) int32_t ds[4], vs[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ds), d), _mm_store_si128(reinterpret_cast<__m128i*>(vs), v);
+    const __m128i lo = HsvPair<true>(r, g, b, v, d, ds, vs), hi = HsvPair<false>(r, g, b, v, d, ds, vs);
+    // lo = (h0, s0, h1, s1), hi = (h2, s2, h3, s3): h | s << 8 | v << 16.
+    const __m128i h = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i sat = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * x));
+    const __m128i q = _mm_or_si128(_mm_or_si128(h, _mm_slli_epi32(sat, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), _mm_and_si128(old, alpha)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), q);
+  }
+#endif
+  for (; x < width; ++x) Hsv(in + 4 * x, out + 4 * x);
+}
+
+}  // namespace
+
 // The same values with the two divisions replaced by products with
 // reciprocals: the quotients differ from d / v and (g − b) / d by far less
 // than the distance of any possible result from its cut (multiples of
 // 1/1530 against the 0.000001 margin), so the bytes are equal (tested on
 // every colour).
 bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
-  static const auto recip = [] {
-    std::array<double, 256> t{};
-    for (int i = 1; i < 256; ++i) t[i] = 1.0 / i;
-    return t;
-  }();
-  return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
-    const int r = p[0], g = p[1], b = p[2];
-    const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
-    // Branch-free: every candidate computed, one selected (recip[0] is 0).
-    const double id = recip[d];
-    const double s = d * recip[v] * 255.0;
-    const double hb = 4.0 + (r - g) * id, hg = 2.0 + (b - r) * id, hr = (g - b) * id;
-    double h = (b == v ? hb : g == v ? hg : hr) * (255.0 / 6.0);
-    h = h < 0 ? h + 255.0 : h;
-    h = d > 0 ? h : 0.0;
-    q[0] = static_cast<uint8_t>(h + 0.499999);
-    q[1] = static_cast<uint8_t>(s + 0.499999);
-    q[2] = static_cast<uint8_t>(v);
-  });
+  if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  for (int y = 0; y < roi.height; ++y) HsvRow(RowOf(src, srcStep, y), RowOf(dst, dstStep, y), roi.width);
+  return true;
 }
 
 bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {

@@ -134,6 +134,14 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
   };
   std::vector<float> acc(n);
   for (int y = 0; y < dstSize.height; ++y) {
+#if defined(__SSE2__)
+    if (!plain) {
+      const float* rows[4];
+      for (int k = 0; k < ty.n; ++k) rows[k] = rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]);
+      SumRowsToBytes(rows, &ty.weight[static_cast<size_t>(y) * ty.n], ty.n, 1.0f, RowOf(dst, dstStep, y), n);
+      continue;
+    }
+#endif
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (int k = 0; k < ty.n; ++k)
       BlendRows(acc.data(), rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]), ty.weight[static_cast<size_t>(y) * ty.n + k], n);
@@ -175,20 +183,11 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
       const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
       const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
       const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
-      auto load = [](const uint8_t* p) {
-        int32_t v4;
-        std::memcpy(&v4, p, 4);
-        const __m128i z = _mm_setzero_si128();
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v4), z), z));
-      };
       const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
-      const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, load(r0 + x0 * 4)), _mm_mul_ps(wx1, load(r0 + x1 * 4)));
-      const __m128 bottom = _mm_add_ps(_mm_mul_ps(wx0, load(r1 + x0 * 4)), _mm_mul_ps(wx1, load(r1 + x1 * 4)));
-      __m128 px = _mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom));
-      px = _mm_add_ps(_mm_min_ps(_mm_max_ps(px, _mm_setzero_ps()), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
-      const __m128i q = _mm_cvttps_epi32(px);
-      const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, q), q));
-      std::memcpy(out + x * 4, &bytes, 4);
+      const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
+      const __m128 bottom =
+          _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
+      StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out + x * 4);
 #else
       float px[4];
       SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);

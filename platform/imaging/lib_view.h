@@ -10,10 +10,12 @@
 
 namespace fxi {
 
+// The step must span a row at every height: it is the extent of a row the
+// caller vouches for, one-row views included.
 inline bool ViewOk(const void* p, int step, Size roi, int bytesPerPixel) {
   if (!p || roi.width < 1 || roi.height < 1) return false;
   const int64_t row = int64_t{roi.width} * bytesPerPixel;
-  return roi.height == 1 || std::llabs(int64_t{step}) >= row;
+  return std::llabs(int64_t{step}) >= row;
 }
 
 template <class P>

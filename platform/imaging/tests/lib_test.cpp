@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -55,6 +56,11 @@ TEST(LibColour, YuvFormulasAndFastMatchesReference) {
   ASSERT_TRUE(fxi::reference::RGBToYUV_8u_AC4R(src.data(), w * 4, b.data(), w * 4, {w, h}));
   for (size_t i = 0; i < a.size(); i += 4) a[i + 3] = b[i + 3] = 0;
   EXPECT_EQ(a, b);
+  // In place, alpha kept.
+  auto in = src;
+  ASSERT_TRUE(fxi::RGBToYUV_8u_AC4R(in.data(), w * 4, in.data(), w * 4, {w, h}));
+  for (size_t i = 0; i < a.size(); i += 4) b[i + 3] = src[i + 3];
+  EXPECT_EQ(in, b);
 }
 
 TEST(LibColour, Ycbcr422AndHsv) {
@@ -68,6 +74,15 @@ TEST(LibColour, Ycbcr422AndHsv) {
   EXPECT_EQ(back[3], 0);
   EXPECT_EQ(back[6], 254);  // 1.164 · 65 + 1.596 · 112 = 254.4
   EXPECT_LE(back[7], 1);
+  // One row still needs a step that spans it: three pixels pack into two
+  // pairs (8 bytes), so a 6-byte row is refused, nothing written.
+  uint8_t tight[10] = {};
+  EXPECT_FALSE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, 9, tight, 6, {3, 1}));
+  EXPECT_FALSE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, 8, tight, 8, {3, 1}));
+  EXPECT_FALSE(fxi::YCbCr422ToRGB_8u_C2C3R(yc, 6, back, 9, {3, 1}));
+  EXPECT_FALSE(fxi::Copy_8u_C4R(rgb, 4, tight, 4, {2, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(tight, tight + 10), std::vector<uint8_t>(10, 0));
+  EXPECT_TRUE(fxi::RGBToYCbCr422_8u_C3C2R(rgb, -9, tight, -8, {3, 1}));
 
   // HSV: hue 255/6 × sector; ties go to blue, then green.
   uint8_t c[12] = {255, 0, 0, 1, 0, 255, 0, 2, 255, 255, 255, 3};
@@ -134,6 +149,30 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
 }
 
+// Every pair of bytes, then odd widths, padded and negative steps and in
+// place: the vector rows against the plain loop.
+TEST(LibArith, FastAddMatchesPlainLoop) {
+  std::vector<uint8_t> a(256 * 256), b(256 * 256);
+  for (int i = 0; i < 256 * 256; ++i) a[i] = static_cast<uint8_t>(i >> 8), b[i] = static_cast<uint8_t>(i);
+  for (int scale : {0, 1}) {
+    std::vector<uint8_t> x(a.size()), y(a.size());
+    ASSERT_TRUE(fxi::AddScale_8u(a.data(), 256, b.data(), 256, x.data(), 256, {256, 256}, 1, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(a.data(), 256, b.data(), 256, y.data(), 256, {256, 256}, 1, scale));
+    ASSERT_EQ(x, y);
+    const int w = 23, h = 5, step = w * 3 + 7;
+    auto p = Random(step * h, 40 + scale), q = Random(step * h, 50 + scale), f = Random(step * h, 60);
+    auto u = f, v = f;
+    const int last = step * (h - 1);
+    ASSERT_TRUE(fxi::AddScale_8u(p.data(), step, q.data() + last, -step, u.data(), step, {w, h}, 3, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data() + last, -step, v.data(), step, {w, h}, 3, scale));
+    ASSERT_EQ(u, v);
+    auto in = p;
+    ASSERT_TRUE(fxi::AddScale_8u(in.data(), step, q.data(), step, in.data(), step, {w, h}, 3, scale));
+    ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data(), step, p.data(), step, {w, h}, 3, scale));
+    ASSERT_EQ(in, p);
+  }
+}
+
 TEST(LibArith, ScaleAddHalvingAndOver) {
   uint8_t a[4] = {255, 128, 1, 0}, out[4];
   ASSERT_TRUE(fxi::MulCScale_8u(a, 4, out, 4, {1, 1}, 4, 255));
@@ -180,6 +219,32 @@ TEST(LibGeometry, ResizeIdentityUpscaleAndWarp) {
   EXPECT_EQ(d[4], src[0]);
   const double singular[6] = {1, 1, 1, 1, 0, 0};
   EXPECT_FALSE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, singular));
+}
+
+// Random levels over random bytes, odd width, padded and negative steps,
+// in place: every byte against the levels searched pixel by pixel.
+TEST(Ipp, LutMatchesLevelSearch) {
+  std::mt19937 g(77);
+  std::vector<int32_t> levels{-5}, values;
+  while (levels.back() < 300) levels.push_back(levels.back() + 1 + static_cast<int>(g() % 40));
+  for (size_t k = 0; k + 1 < levels.size(); ++k) values.push_back(static_cast<int32_t>(g() % 300) - 20);
+  const int w = 37, h = 5, step = w + 11, n = static_cast<int>(levels.size());
+  const auto src = Random(static_cast<size_t>(step) * h, 78);
+  auto expect = [&](Ipp8u v) {
+    for (int k = 0; k + 1 < n; ++k)
+      if (levels[k] <= v && v < levels[k + 1]) return static_cast<Ipp8u>(std::clamp(values[k], 0, 255));
+    return v;
+  };
+  std::vector<Ipp8u> out(src.size(), 9), in = src;
+  ASSERT_EQ(ippiLUT_8u_C1R(src.data() + step * (h - 1), -step, out.data(), step, {w, h}, values.data(), levels.data(), n),
+            ippStsNoErr);
+  ASSERT_EQ(ippiLUT_8u_C1R(in.data(), step, in.data(), step, {w, h}, values.data(), levels.data(), n), ippStsNoErr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < step; ++x) {
+      const Ipp8u s = src[y * step + x];
+      ASSERT_EQ(out[y * step + x], x < w ? expect(src[(h - 1 - y) * step + x]) : 9) << x << "," << y;
+      ASSERT_EQ(in[y * step + x], x < w ? expect(s) : s) << x << "," << y;
+    }
 }
 
 TEST(Ipp, StatusesAndExactResults) {
@@ -264,6 +329,50 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
     for (int x = 0; x < 3; ++x) sum += bordered[(y + 1) * 24 + (x + 1) * 4];
   EXPECT_EQ(box[1 * 16 + 4], (sum + 4) / 9);
   EXPECT_EQ(ippiFilterBox_8u_C4R(bordered.data(), 24, box.data(), 16, {w, h}, {3, 3}, {3, 1}), ippStsAnchorErr);
+}
+
+// The angle-0 copy and column-filter paths and the SSE2 sampler against the
+// plain loop, over odd sizes, padded and negative row steps, offset
+// regions, shifts past the edges, every mode, with and without smoothed
+// edges.
+TEST(Ipp, RotateMatchesPlainLoop) {
+  std::mt19937 g(31);
+  const double yShifts[] = {0, 3, -2, 0.5, 0.25, -1.75, 2.3, 1e-9, 7.999, -40};
+  const double xShifts[] = {0, 2, -3, 1, -11, 40};
+  const int modes[] = {IPPI_INTER_NN, IPPI_INTER_LINEAR, IPPI_INTER_CUBIC};
+  for (int round = 0; round < 6; ++round) {
+    const int w = 1 + static_cast<int>(g() % 29), h = 1 + static_cast<int>(g() % 13);
+    const int pitch = w * 4 + static_cast<int>(g() % 3) * 4 + (round & 1) * 3;
+    auto src = Random(static_cast<size_t>(pitch) * h, 100 + round);
+    const bool flipSrc = round % 3 == 1, flipDst = round % 3 == 2;
+    const Ipp8u* s0 = flipSrc ? src.data() + static_cast<size_t>(pitch) * (h - 1) : src.data();
+    const int sStep = flipSrc ? -pitch : pitch;
+    const IppiRect sr{static_cast<int>(g() % w), static_cast<int>(g() % h), 0, 0};
+    const IppiRect srcRoi{sr.x, sr.y, w - sr.x - static_cast<int>(g() % (w - sr.x)),
+                          h - sr.y - static_cast<int>(g() % (h - sr.y))};
+    const IppiRect dr{static_cast<int>(g() % 3), static_cast<int>(g() % 3), 3 + static_cast<int>(g() % 35),
+                      1 + static_cast<int>(g() % 17)};
+    const int dPitch = (dr.x + dr.width) * 4 + 5, rows = dr.y + dr.height;
+    const auto fill = Random(static_cast<size_t>(dPitch) * rows, 200 + round);
+    for (double ys : yShifts)
+      for (double xs : xShifts)
+        for (double angle : {0.0, -0.0, 10.0, -33.3, 90.0, 181.5})
+          for (int mode : modes)
+          for (int smooth : {0, IPPI_SMOOTH_EDGE}) {
+            auto a = fill, b = fill;
+            auto base = [&](std::vector<Ipp8u>& v) {
+              return flipDst ? v.data() + static_cast<size_t>(dPitch) * (rows - 1) : v.data();
+            };
+            const int dStep = flipDst ? -dPitch : dPitch;
+            ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, angle, xs, ys, mode | smooth),
+                      ippStsNoErr);
+            ASSERT_EQ(fxi::reference::Rotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(b), dStep, dr, angle, xs, ys,
+                                                    mode | smooth),
+                      ippStsNoErr);
+            ASSERT_EQ(a, b) << w << "x" << h << " angle " << angle << " shift " << xs << "," << ys << " mode " << mode
+                            << " smooth " << smooth;
+          }
+  }
 }
 
 // Fast quotients (SSE2 lanes and the single-precision divider) against plain
@@ -380,8 +489,8 @@ TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
       px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 0, a.data(), 0, {256 * 256, 1}));
-    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 0, b.data(), 0, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, a.data(), 256 * 256 * 4, {256 * 256, 1}));
+    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
     ASSERT_EQ(a, b) << r;
   }
 }

@@ -1,0 +1,59 @@
+#include <cmath>
+#include <numbers>
+
+#include "effectlib/engine3d/transition_frame.h"
+#include "effectlib/transformations/effect_tables.h"
+#include "effectlib/transformations/transitions.h"
+
+namespace effectlib::kelvoran {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+enum { kDistance, kDisplacement, kShading, kOrientation, kClockwise, kFog, kGlow, kBackground };
+
+}  // namespace
+
+D3DHalfRotate::D3DHalfRotate() : BaseEffect(kHalfRotateTable) {}
+
+Matrix4 D3DHalfRotate::WorldTransform(double t, double d, double c, double distance, bool vertical,
+                                      bool clockwise) {
+  const double theta = clockwise ? kPi * t : -kPi * t;
+  const Matrix4 push = Matrix4::Translation(0, 0, -100 * distance * std::sin(kPi * t));
+  // The axis moved to the origin, the turn, the axis back, the push away and
+  // the slide that lands the turned card on the view.
+  if (vertical)
+    return Matrix4::Translation(0, d, 0)
+        .Then(Matrix4::RotationX(theta))
+        .Then(Matrix4::Translation(0, -d, 0))
+        .Then(push)
+        .Then(Matrix4::Translation(0, 2 * d * t * t, 0));
+  return Matrix4::Translation(-c * d, 0, 0)
+      .Then(Matrix4::RotationY(theta))
+      .Then(Matrix4::Translation(c * d, 0, 0))
+      .Then(push)
+      .Then(Matrix4::Translation(-2 * c * d * t * t, 0, 0));
+}
+
+bool D3DHalfRotate::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator*) {
+  if (!UsableFrames(source_a, source_b, destination)) return false;
+  const double distance = ReadSlider(host, kDistance);
+  const float shading = ReadSlider(host, kShading);
+  const int32_t background = ReadMenu(host, kBackground);
+  const bool vertical = ReadMenu(host, kOrientation) == 1;
+  const double displacement = (ReadSlider(host, kDisplacement) - 0.5) * 4;
+  const bool clockwise = ReadCheck(host, kClockwise);
+
+  TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, false, ShadingAmbient(shading), 10,
+                        Scene3D::kTwoSided);
+  if (frame.DrawEnd()) return true;
+  frame.DrawBackgroundItem(background, 0);
+  double t = frame.p;
+  if (distance > 0) t = EaseInOut(t, 2.5 + t, static_cast<double>(0.45f));
+  const QuadFace card = ViewCard(scene_, &frame.a, &frame.b, vertical ? 1 : 0);
+  scene_.SetWorldTransform(WorldTransform(t, displacement, scene_.aspect(), distance, vertical, clockwise));
+  scene_.DrawFace(card, FaceInterpolation(), false);
+  return true;
+}
+
+}  // namespace effectlib::kelvoran
