@@ -4,6 +4,8 @@
 
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/grid_explosion.h"
+#include "effectlib/explosions/intensity_grid.h"
+#include "effectlib/explosions/knolls.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -30,10 +32,6 @@ class D3DBlowingLeaves final : public BaseEffect {
  public:
   D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
 };
-class D3DIntensityGrid final : public BaseEffect {
- public:
-  D3DIntensityGrid() : BaseEffect(kIntensityGridTable) {}
-};
 class D3DPlaneExplode final : public BaseEffect {
  public:
   D3DPlaneExplode() : BaseEffect(kPlaneExplodeTable) {}
@@ -49,10 +47,6 @@ class D3DSpiralRotation final : public BaseEffect {
 class D3DVortex final : public BaseEffect {
  public:
   D3DVortex() : BaseEffect(kVortexTable) {}
-};
-class D3DKnolls final : public BaseEffect {
- public:
-  D3DKnolls() : BaseEffect(kKnollsTable) {}
 };
 
 }  // namespace
