@@ -6,6 +6,7 @@
 #include "effectlib/explosions/grid_explosion.h"
 #include "effectlib/explosions/intensity_grid.h"
 #include "effectlib/explosions/knolls.h"
+#include "effectlib/explosions/spiral.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -35,18 +36,6 @@ class D3DBlowingLeaves final : public BaseEffect {
 class D3DPlaneExplode final : public BaseEffect {
  public:
   D3DPlaneExplode() : BaseEffect(kPlaneExplodeTable) {}
-};
-class D3DSpiral final : public BaseEffect {
- public:
-  D3DSpiral() : BaseEffect(kSpiralTable) {}
-};
-class D3DSpiralRotation final : public BaseEffect {
- public:
-  D3DSpiralRotation() : BaseEffect(kSpiralRotationTable) {}
-};
-class D3DVortex final : public BaseEffect {
- public:
-  D3DVortex() : BaseEffect(kVortexTable) {}
 };
 
 }  // namespace
