@@ -73,6 +73,10 @@ class QuadMesh {
   void AppendFaces(const std::vector<QuadFace>& faces) { faces_.insert(faces_.end(), faces.begin(), faces.end()); }
   // Mean of the face centroids; (0, 0, 0) for an empty mesh.
   Vec3 Centroid() const;
+  // QuadFace::Transform on every face.
+  void Transform(const Matrix4& matrix) {
+    for (QuadFace& face : faces_) face.Transform(matrix);
+  }
   // Mirrors every face's rectangle 2: left-right when horizontal, else
   // top-bottom. Rectangle 1 never changes.
   void FlipTextureX(bool horizontal);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "effectlib/explosions/box_explode.h"
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/grid_explosion.h"
 #include "effectlib/explosions/intensity_grid.h"
@@ -25,17 +26,9 @@ class D3DRingsVibration final : public BaseEffect {
  public:
   D3DRingsVibration() : BaseEffect(kRingsVibrationTable) {}
 };
-class D3DBoxExplode final : public BaseEffect {
- public:
-  D3DBoxExplode() : BaseEffect(kBoxExplodeTable) {}
-};
 class D3DBlowingLeaves final : public BaseEffect {
  public:
   D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
-};
-class D3DPlaneExplode final : public BaseEffect {
- public:
-  D3DPlaneExplode() : BaseEffect(kPlaneExplodeTable) {}
 };
 
 }  // namespace
