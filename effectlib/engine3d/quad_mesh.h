@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "effectlib/engine3d/math3d.h"
@@ -76,6 +77,10 @@ class QuadMesh {
   // QuadFace::Transform on every face.
   void Transform(const Matrix4& matrix) {
     for (QuadFace& face : faces_) face.Transform(matrix);
+  }
+  // Exchanges texture 1 and texture 2 of every face.
+  void SwapTextures() {
+    for (QuadFace& face : faces_) std::swap(face.texture1, face.texture2);
   }
   // Mirrors every face's rectangle 2: left-right when horizontal, else
   // top-bottom. Rectangle 1 never changes.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "effectlib/explosions/box_explode.h"
+#include "effectlib/explosions/cubes_fly.h"
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/grid_explosion.h"
 #include "effectlib/explosions/intensity_grid.h"
@@ -17,10 +18,6 @@ namespace {
 class D3DLeafBlower final : public BaseEffect {
  public:
   D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
-};
-class D3DMNCubesFly final : public BaseEffect {
- public:
-  D3DMNCubesFly() : BaseEffect(kMNCubesFlyTable) {}
 };
 class D3DRingsVibration final : public BaseEffect {
  public:

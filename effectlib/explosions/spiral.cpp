@@ -69,16 +69,6 @@ int32_t Cells(IVideoHost* host, const BaseEffect& e, int index, double span) {
 
 }  // namespace
 
-AnimationWindow::AnimationWindow(int32_t n, int32_t i, double c)
-    : duration(1 / (c + n * (1 - c))), start(i * (1 - c) * duration) {}
-
-int AnimationWindow::Locate(double p, double& t) const {
-  if (p <= start) return -1;
-  if (p >= start + duration) return 1;
-  t = (p - start) / duration;
-  return 0;
-}
-
 std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator* allocator) {
   std::vector<int32_t> order;
   if (columns < 1 || rows < 1 || int64_t{columns} * rows > (int64_t{1} << 20)) return order;
