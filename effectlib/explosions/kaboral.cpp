@@ -8,6 +8,7 @@
 #include "effectlib/explosions/grid_explosion.h"
 #include "effectlib/explosions/intensity_grid.h"
 #include "effectlib/explosions/knolls.h"
+#include "effectlib/explosions/rings_vibration.h"
 #include "effectlib/explosions/spiral.h"
 
 namespace effectlib::kaboral {
@@ -18,10 +19,6 @@ namespace {
 class D3DLeafBlower final : public BaseEffect {
  public:
   D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
-};
-class D3DRingsVibration final : public BaseEffect {
- public:
-  D3DRingsVibration() : BaseEffect(kRingsVibrationTable) {}
 };
 class D3DBlowingLeaves final : public BaseEffect {
  public:
