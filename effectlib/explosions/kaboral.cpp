@@ -8,25 +8,11 @@
 #include "effectlib/explosions/grid_explosion.h"
 #include "effectlib/explosions/intensity_grid.h"
 #include "effectlib/explosions/knolls.h"
+#include "effectlib/explosions/leaves.h"
 #include "effectlib/explosions/rings_vibration.h"
 #include "effectlib/explosions/spiral.h"
 
 namespace effectlib::kaboral {
-namespace {
-
-// Transitions whose renders are still to come: they describe their parameters
-// and presets, and their render fails.
-class D3DLeafBlower final : public BaseEffect {
- public:
-  D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
-};
-class D3DBlowingLeaves final : public BaseEffect {
- public:
-  D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
-};
-
-}  // namespace
-
 IVideoEffect* Kaboral::CreateEffect(int index) {
   switch (index) {
     case 0: return new (std::nothrow) D3DLeafBlower();

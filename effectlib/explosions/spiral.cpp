@@ -6,6 +6,7 @@
 
 #include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/explosions/effect_tables.h"
+#include "effectlib/explosions/leaves.h"
 #include "effectlib/explosions/texture_fade.h"
 #include "effectlib/framework/image_operations.h"
 
@@ -137,11 +138,12 @@ void D3DSpiralRotation::FaceTransform(QuadFace& face, int32_t n, int32_t i, doub
 
 double D3DVortex::WobbleAmount(const QuadFace& face, const ImageBuffer* a, const ImageBuffer* b) {
   if (a == nullptr || b == nullptr) return 0;
+  const double v = LeafAxisValue(face, a, b);
+  if (!(std::fabs(v) < 0.1)) return v;
   const PixelRect r = face.TextureRect(false);
-  const double la = AverageLuma(*a, r.x, r.y, r.width, r.height) / 255.0;
-  const double lb = AverageLuma(*b, r.x, r.y, r.width, r.height) / 255.0;
-  const double v = std::sin(2 * kPi * (la + lb + la * lb));
-  return std::fabs(v) < 0.1 ? std::cos(2 * kPi * (la * lb - la + lb)) : v;
+  const double l = AverageLuma(*a, r.x, r.y, r.width, r.height) / 255.0;
+  const double h = AverageLuma(*b, r.x, r.y, r.width, r.height) / 255.0;
+  return std::cos(2 * kPi * (h * l - l + h));
 }
 
 void D3DVortex::FaceTransform(QuadFace& face, int32_t n, int32_t i, double p, double c, int32_t axis,

@@ -123,6 +123,7 @@ TEST(KaboralDll, SameBytesAsTheNativeBuild) {
     uint32_t hash;
   } cases[] = {
       {7, 0, 0x2893eb79u}, {7, 12, 0x80feba6du}, {12, 0, 0x91310485u}, {12, 6, 0x3e2d6bc4u},
+      {0, 9, 0x20edb6a0u},          {4, 5, 0x4706d395u},
       {2, 1, 0x3881a5c2u},          {1, 7, 0x5b36e08fu},          {3, 1, 0x9681f55fu},          {8, 2, 0x381b6a46u},
       {9, 4, 0x0adea422u},          {10, 2, 0xce0fae9au},          {11, 8, 0x87c9fcd7u},
   };
