@@ -40,7 +40,7 @@ bool D3DMNCubesFly::Render(IVideoHost* host, const VideoFrame* source_a, const V
   enum { kColumns, kRows, kCohesion, kDepth, kZigzag, kRotation, kBackground };
   const int32_t columns = static_cast<int32_t>(9.0f * ReadSlider(host, kColumns) + 1);
   const int32_t rows = static_cast<int32_t>(9.0f * ReadSlider(host, kRows) + 1);
-  const double c = std::sqrt(ReadSlider(host, kCohesion));
+  const double c = std::sqrt(ReadSlider(host, kCohesion));  // in single precision
   const int32_t mode = ReadMenu(host, kRotation);
   const int32_t background = ReadMenu(host, kBackground);
   const float depth = ReadSlider(host, kDepth);

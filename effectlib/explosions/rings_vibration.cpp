@@ -53,7 +53,7 @@ bool D3DRingsVibration::Render(IVideoHost* host, const VideoFrame* source_a, con
   const int32_t k = static_cast<int32_t>(2 + 2.9 * ReadSlider(host, kVibration));
   const double depth = ReadSlider(host, kDepth);
   const PointValue tilt = ReadPoint(host, kTilt);
-  const double c = std::sqrt(ReadSlider(host, kCohesion));
+  const double c = std::sqrt(static_cast<double>(ReadSlider(host, kCohesion)));
   const int32_t rotation = ReadMenu(host, kRotation);
   const float fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
   const int32_t background = ReadMenu(host, kBackground);
