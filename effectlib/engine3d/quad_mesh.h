@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "effectlib/engine3d/math3d.h"
@@ -73,6 +74,14 @@ class QuadMesh {
   void AppendFaces(const std::vector<QuadFace>& faces) { faces_.insert(faces_.end(), faces.begin(), faces.end()); }
   // Mean of the face centroids; (0, 0, 0) for an empty mesh.
   Vec3 Centroid() const;
+  // QuadFace::Transform on every face.
+  void Transform(const Matrix4& matrix) {
+    for (QuadFace& face : faces_) face.Transform(matrix);
+  }
+  // Exchanges texture 1 and texture 2 of every face.
+  void SwapTextures() {
+    for (QuadFace& face : faces_) std::swap(face.texture1, face.texture2);
+  }
   // Mirrors every face's rectangle 2: left-right when horizontal, else
   // top-bottom. Rectangle 1 never changes.
   void FlipTextureX(bool horizontal);

@@ -136,6 +136,11 @@ bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuff
                                              channel_tables);
 }
 
+void Scene3D::DrawMesh(const QuadMesh& mesh, int interpolation) {
+  if (!target_) return;
+  for (int i : SortFacesByDepth(mesh)) DrawFace(mesh.faces()[i], interpolation, false);
+}
+
 bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) {
   const bool two_sided = (flags & kTwoSided) != 0;
   if (!two_sided && back_only) return false;

@@ -125,6 +125,8 @@ class Scene3D {
   // texture rectangle goes through a scratch copy only when post effects are
   // to run on it; otherwise it is sampled in place with the same result.
   bool DrawFace(const QuadFace& face, int interpolation, bool back_only);
+  // The mesh's faces farthest first (SortFacesByDepth); nothing without a target.
+  void DrawMesh(const QuadMesh& mesh, int interpolation);
 
  private:
   bool Drawable() const { return target_ && target_->width >= 1 && target_->height >= 1; }

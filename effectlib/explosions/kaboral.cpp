@@ -2,61 +2,17 @@
 
 #include <new>
 
+#include "effectlib/explosions/box_explode.h"
+#include "effectlib/explosions/cubes_fly.h"
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/grid_explosion.h"
+#include "effectlib/explosions/intensity_grid.h"
+#include "effectlib/explosions/knolls.h"
+#include "effectlib/explosions/leaves.h"
+#include "effectlib/explosions/rings_vibration.h"
+#include "effectlib/explosions/spiral.h"
 
 namespace effectlib::kaboral {
-namespace {
-
-// Transitions whose renders are still to come: they describe their parameters
-// and presets, and their render fails.
-class D3DLeafBlower final : public BaseEffect {
- public:
-  D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
-};
-class D3DMNCubesFly final : public BaseEffect {
- public:
-  D3DMNCubesFly() : BaseEffect(kMNCubesFlyTable) {}
-};
-class D3DRingsVibration final : public BaseEffect {
- public:
-  D3DRingsVibration() : BaseEffect(kRingsVibrationTable) {}
-};
-class D3DBoxExplode final : public BaseEffect {
- public:
-  D3DBoxExplode() : BaseEffect(kBoxExplodeTable) {}
-};
-class D3DBlowingLeaves final : public BaseEffect {
- public:
-  D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
-};
-class D3DIntensityGrid final : public BaseEffect {
- public:
-  D3DIntensityGrid() : BaseEffect(kIntensityGridTable) {}
-};
-class D3DPlaneExplode final : public BaseEffect {
- public:
-  D3DPlaneExplode() : BaseEffect(kPlaneExplodeTable) {}
-};
-class D3DSpiral final : public BaseEffect {
- public:
-  D3DSpiral() : BaseEffect(kSpiralTable) {}
-};
-class D3DSpiralRotation final : public BaseEffect {
- public:
-  D3DSpiralRotation() : BaseEffect(kSpiralRotationTable) {}
-};
-class D3DVortex final : public BaseEffect {
- public:
-  D3DVortex() : BaseEffect(kVortexTable) {}
-};
-class D3DKnolls final : public BaseEffect {
- public:
-  D3DKnolls() : BaseEffect(kKnollsTable) {}
-};
-
-}  // namespace
-
 IVideoEffect* Kaboral::CreateEffect(int index) {
   switch (index) {
     case 0: return new (std::nothrow) D3DLeafBlower();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effectlib/engine3d/tests/transition_fixture.h"
+#include "effectlib/explosions/tests/transition_checks.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -15,26 +15,9 @@ enum { kColumns, kRows, kMinimum, kMaximum, kFaster, kDispersion, kDecay, kSpin,
 // Two sources and a destination of one size, rendered through Process.
 using Frames = testing::TransitionFrames;
 
-template <typename Effect>
-void ExpectEndsShowTheSources() {
-  Effect effect;
-  ParamHost host(effect);
-  for (bool invert : {false, true}) {
-    host.Set(kInvert, ParamValue::Check(invert));
-    Frames f(48, 30);
-    ASSERT_TRUE(f.Render(effect, host, 0));
-    EXPECT_TRUE(f.OutEquals(f.a)) << invert;
-    ASSERT_TRUE(f.Render(effect, host, 1));
-    EXPECT_TRUE(f.OutEquals(f.b)) << invert;
-    ASSERT_TRUE(f.Render(effect, host, 0.5));
-    EXPECT_FALSE(f.OutEquals(f.a));
-    EXPECT_TRUE(effect.scene().lights().empty());
-  }
-}
-
 TEST(GridTransitions, EndsShowTheSourcesUnchanged) {
-  ExpectEndsShowTheSources<D3DGridExplosion>();
-  ExpectEndsShowTheSources<D3DGridFallAway>();
+  checks::ExpectEndsShowTheSources<D3DGridExplosion>(kInvert);
+  checks::ExpectEndsShowTheSources<D3DGridFallAway>(kInvert);
 }
 
 TEST(GridTransitions, LeafSpinItemsExchangeThreeAndFour) {
@@ -161,41 +144,12 @@ TEST(GridExplosion, DecayOneCrossFadesFromTheMiddle) {
   EXPECT_EQ(f.out.At(20, 12), f.a.At(20, 12));
 }
 
-template <typename Effect>
-void ExpectNoWritesOutside() {
-  Effect effect;
-  ParamHost host(effect);
-  int presets = 0;
-  while (effect.GetPresetName(presets) != nullptr) ++presets;
-  const int sizes[][2] = {{1, 1}, {2, 2}, {1, 7}, {9, 4}, {33, 20}};
-  for (int p = 0; p < presets; ++p) {
-    host.LoadPreset(effect, p);
-    for (const auto& s : sizes)
-      for (double progress : {0.0, 0.05, 0.3, 0.5, 0.9, 0.999, 1.0}) {
-        Frames f(s[0], s[1]);
-        ASSERT_TRUE(f.Render(effect, host, progress));
-        ASSERT_TRUE(f.GuardsIntact()) << p << " " << progress;
-      }
-  }
-}
+using checks::ExpectHashes;
+using checks::ExpectNoWritesOutside;
 
 TEST(GridTransitions, EveryPresetStaysInsideTheDestination) {
   ExpectNoWritesOutside<D3DGridExplosion>();
   ExpectNoWritesOutside<D3DGridFallAway>();
-}
-
-// The same bytes from the native build and from the DLL's build under Wine:
-// a few presets at progress 0.37 on a 96 x 54 frame.
-template <typename Effect>
-void ExpectHashes(std::initializer_list<std::pair<int, uint32_t>> cases) {
-  Effect effect;
-  for (const auto& [preset, hash] : cases) {
-    ParamHost host(effect);
-    host.LoadPreset(effect, preset);
-    Frames f(96, 54);
-    ASSERT_TRUE(f.Render(effect, host, 0.37));
-    EXPECT_EQ(f.OutHash(), hash) << preset;
-  }
 }
 
 TEST(GridTransitions, SameBytesInEveryBuild) {

@@ -113,6 +113,36 @@ TEST_P(LibraryDll, ProtocolAcrossTheBoundary) {
   EXPECT_EQ(Slot<CountFn>(e, 2)(e), 0u);
 }
 
+// The renders of Kaboral.dll give the bytes the native build commits: preset
+// and progress 0.37 on a 96 x 54 frame, as the transitions' own tests.
+TEST(KaboralDll, SameBytesAsTheNativeBuild) {
+  Library lib("Kaboral.dll");
+  ASSERT_NE(lib.root, nullptr);
+  const struct {
+    int index, preset;
+    uint32_t hash;
+  } cases[] = {
+      {7, 0, 0x2893eb79u}, {7, 12, 0x80feba6du}, {12, 0, 0x91310485u}, {12, 6, 0x3e2d6bc4u},
+      {0, 9, 0x20edb6a0u},          {4, 5, 0x4706d395u},
+      {2, 1, 0x3881a5c2u},          {1, 7, 0x5b36e08fu},          {3, 1, 0x9681f55fu},          {8, 2, 0x381b6a46u},
+      {9, 4, 0x0adea422u},          {10, 2, 0xce0fae9au},          {11, 8, 0x87c9fcd7u},
+  };
+  for (const auto& c : cases) {
+    void* e = Slot<CreateFn>(lib.root, 4)(lib.root, c.index);
+    ASSERT_NE(e, nullptr);
+    testing::ParamHost host(*static_cast<IVideoEffect*>(e));
+    host.LoadPreset(*static_cast<IVideoEffect*>(e), c.preset);
+    testing::TransitionFrames f(96, 54);
+    VideoFrame fa = testing::FrameOf(f.a.Pixel(0, 0), 96, 54, f.a.stride());
+    VideoFrame fb = testing::FrameOf(f.b.Pixel(0, 0), 96, 54, f.b.stride());
+    VideoFrame fo = testing::FrameOf(f.out.Pixel(0, 0), 96, 54, f.out.stride());
+    const FrameInfo info{48, 31, 0.37, 0, 1, 0, 0, 3};
+    ASSERT_TRUE(Slot<ProcessFn>(e, 6)(e, static_cast<IVideoHost*>(&host), &fa, &fb, &fo, &info));
+    EXPECT_EQ(f.OutHash(), c.hash) << c.index << " " << c.preset;
+    Slot<CountFn>(e, 2)(e);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryDll,
                          ::testing::Values(Case{"Kaboral.dll", "Ostrany Kaboral", 13, 5, 10},
                                            Case{"Kelvoran.dll", "Ostrany Kelvoran", 13, 1, 6}));

@@ -1,0 +1,103 @@
+#include "effectlib/engine3d/dream_glow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effectlib/framework/image_buffer.h"
+#include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/memory_allocator.h"
+#include "platform/imaging/lib.h"
+
+namespace effectlib {
+namespace {
+
+// A work image whose bytes start at zero, so that a frame too small for the
+// border replication still reads defined pixels.
+bool AllocateCleared(ImageBuffer& image, int w, int h, MemoryAllocator* allocator) {
+  if (!image.Allocate(w, h, 4, allocator, 0)) return false;
+  for (int y = 0; y < h; ++y) std::memset(image.PixelAt(0, y, 0), 0, static_cast<size_t>(w) * 4);
+  return true;
+}
+
+struct Kernel {
+  int32_t* taps = nullptr;
+  MemoryAllocator* allocator = nullptr;
+  ~Kernel() {
+    if (taps != nullptr) FreeWith(taps, allocator);
+  }
+};
+
+int Luma(const uint8_t* px) { return (76 * px[2] + 149 * px[1] + 30 * px[0]) >> 8; }
+
+}  // namespace
+
+void PRDreamGlowEffect::Apply(ImageBuffer& image) {
+  if (image.pixels == nullptr || image.bytes_per_pixel != 4 || image.width < 1 || image.height < 1) return;
+  if (!Glow(image)) return;
+  if (tint > 0) Tint(image);
+}
+
+bool PRDreamGlowEffect::Glow(ImageBuffer& image) const {
+  const float g = static_cast<float>(0.8 * static_cast<double>(glowStrength));
+  const float c = static_cast<float>(1.5 * std::sqrt(static_cast<double>(g)));
+  if (!(c > 0)) return true;
+  ImageBuffer l;
+  if (!l.Allocate(image.width, image.height, 4, allocator, 0)) return false;
+  const int w = std::min(image.width, l.width), h = std::min(image.height, l.height);
+  const int s = static_cast<int>(static_cast<float>(c * 380));
+
+  const int n = std::max(radius, 0) + 1, half = (n + 1) >> 1, centre = n >> 1;
+  Kernel kernel{nullptr, allocator};
+  void* block = nullptr;
+  if (!AllocateWith(&block, (n + 1) * 4, allocator)) return true;
+  kernel.taps = static_cast<int32_t*>(block);
+  int32_t sum = 0;
+  for (int i = 0; i < n; ++i) sum += kernel.taps[i] = i < half ? i + 1 : n - i;
+  kernel.taps[n] = 0;
+
+  ImageBuffer a, b;
+  if (!AllocateCleared(a, w + n, h + n, allocator) || !AllocateCleared(b, w + n, h + n, allocator)) return true;
+  const fxi::Size region{w, h};
+  CopyImageRect(image, 0, 0, w, h, a, centre, centre);
+  CopyReplicateBorder(a, a, centre + 2, centre + 2);
+  fxi::FilterColumn_8u(a.PixelAt(centre, centre, 0), a.stride, b.PixelAt(centre, centre, 0), b.stride, region, 4,
+                       kernel.taps, n, centre, sum);
+  CopyReplicateBorder(b, b, centre + 2, centre + 2);
+  fxi::FilterRow_8u(b.PixelAt(centre, centre, 0), b.stride, l.pixels, l.stride, region, 4, kernel.taps, n, centre,
+                    sum);
+
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* f = image.PixelAt(0, y, 0);
+    uint8_t* o = l.PixelAt(0, y, 0);
+    for (int x = 0; x < w; ++x, f += 4, o += 4) {
+      const int yf = Luma(f);
+      const int q = (Luma(o) * s) >> 8;
+      const int lift = yf < q ? ((q - yf) * 255) >> 8 : 0;
+      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::min(f[k] + lift, 255));
+      o[3] = static_cast<uint8_t>(std::min(std::max(q, static_cast<int>(f[3])), 255));
+    }
+  }
+  CopyImage(l, image);
+  return true;
+}
+
+void PRDreamGlowEffect::Tint(ImageBuffer& image) const {
+  constexpr double kPi = 3.1415;  // the pi of this wave, not a closer one
+  const float m = 0.6f * tint, a = 1 - m;
+  const float k = static_cast<float>(2 * (6 * 0.6f + 1) * kPi);
+  const double phase = 2 * kPi * tint;
+  for (int y = 0; y < image.height; ++y) {
+    uint8_t* px = image.PixelAt(0, y, 0);
+    for (int x = 0; x < image.width; ++x, px += 4) {
+      const float lm = static_cast<float>(px[0] + px[1] + px[2]) / 768.0f;
+      const double v = ((0.8f * std::sin(lm * k + phase) + 1) * 0.5 + lm) * 256 * m;
+      for (int c = 0; c < 3; ++c) {
+        const double t = a * px[c] + 0.716292142868042 * v;
+        px[c] = static_cast<uint8_t>(std::clamp(t, 0.0, 255.0));
+      }
+    }
+  }
+}
+
+}  // namespace effectlib

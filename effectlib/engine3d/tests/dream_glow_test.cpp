@@ -1,0 +1,82 @@
+#include "effectlib/engine3d/dream_glow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effectlib/engine3d/tests/test_image.h"
+
+namespace effectlib {
+namespace {
+
+using testing::TestImage;
+
+TEST(DreamGlow, ZeroStrengthsLeaveTheFrame) {
+  TestImage image(9, 7);
+  image.FillGradient();
+  TestImage copy(9, 7);
+  copy.FillGradient();
+  PRDreamGlowEffect effect;
+  effect.radius = 3;
+  effect.Apply(image.buffer());
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) ASSERT_EQ(image.At(x, y), copy.At(x, y));
+}
+
+TEST(DreamGlow, UniformFrameIsLiftedToTheBoostedLuma) {
+  // A uniform frame blurs to itself: Q = (Y S) >> 8 with S = trunc(380 x 1.5 sqrt(0.8 g)).
+  struct Case {
+    float glow;
+    int32_t radius;
+    uint32_t grey, alpha;
+  } cases[] = {{1, 0, 100, 10}, {1, 4, 100, 10}, {0.5f, 5, 60, 250}, {0.01f, 2, 100, 0}};
+  for (const Case& c : cases) {
+    TestImage image(12, 10, c.alpha << 24 | c.grey * 0x010101u);
+    PRDreamGlowEffect effect;
+    effect.radius = c.radius;
+    effect.glowStrength = c.glow;
+    effect.Apply(image.buffer());
+    const float g = static_cast<float>(0.8 * c.glow);
+    const float cc = static_cast<float>(1.5 * std::sqrt(static_cast<double>(g)));
+    const int s = static_cast<int>(static_cast<float>(cc * 380));
+    const int y = (255 * static_cast<int>(c.grey)) >> 8;
+    const int q = (y * s) >> 8;
+    const int lift = y < q ? ((q - y) * 255) >> 8 : 0;
+    const uint8_t* px = image.Pixel(6, 5);
+    EXPECT_EQ(px[0], std::min<int>(c.grey + lift, 255)) << c.glow << " " << c.radius;
+    EXPECT_EQ(px[3], std::min(std::max<int>(q, c.alpha), 255));
+    EXPECT_TRUE(image.GuardIntact());
+  }
+}
+
+TEST(DreamGlow, TintWave) {
+  TestImage image(3, 2, 0x40102030u);
+  PRDreamGlowEffect effect;
+  effect.tint = 0.5f;
+  effect.Apply(image.buffer());
+  const float m = 0.3f, a = 1 - m;
+  const float lm = static_cast<float>(0x10 + 0x20 + 0x30) / 768.0f;
+  const float k = static_cast<float>(2 * (6 * 0.6f + 1) * 3.1415);
+  const double v = ((0.8f * std::sin(lm * k + 2 * 3.1415 * 0.5f) + 1) * 0.5 + lm) * 256 * m;
+  const uint8_t* px = image.Pixel(1, 1);
+  EXPECT_EQ(px[0], static_cast<int>(a * 0x30 + 0.716292142868042 * v));
+  EXPECT_EQ(px[2], static_cast<int>(a * 0x10 + 0.716292142868042 * v));
+  EXPECT_EQ(px[3], 0x40);
+}
+
+TEST(DreamGlow, TinyFramesStayInside) {
+  for (int w : {1, 2, 3, 5})
+    for (int r : {-3, 0, 1, 7}) {
+      TestImage image(w, w);
+      image.FillGradient();
+      PRDreamGlowEffect effect;
+      effect.radius = r;
+      effect.glowStrength = 1;
+      effect.tint = 1;
+      effect.Apply(image.buffer());
+      EXPECT_TRUE(image.GuardIntact()) << w << " " << r;
+    }
+}
+
+}  // namespace
+}  // namespace effectlib

@@ -1,0 +1,90 @@
+#include "effectlib/explosions/knolls.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "effectlib/engine3d/dream_glow.h"
+#include "effectlib/engine3d/transition_frame.h"
+#include "effectlib/explosions/effect_tables.h"
+#include "effectlib/explosions/texture_fade.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+enum { kDelay, kAmplitude, kFrequency, kOrientation, kFog, kGlow, kCrossFade, kBackground, kReverse };
+
+// Sets each vertex's z from its wave coordinate.
+template <typename Depth>
+void SetDepths(QuadFace& face, bool vertical, Depth depth) {
+  if (face.vertices().size() != 4) return;
+  std::array<Vec3, 4> v;
+  for (int i = 0; i < 4; ++i) {
+    v[i] = face.vertices()[i];
+    v[i].z = depth(vertical ? v[i].y : v[i].x);
+  }
+  face.SetVertices(v);
+}
+
+}  // namespace
+
+D3DKnolls::D3DKnolls() : BaseEffect(kKnollsTable) {}
+
+void D3DKnolls::WaveMesh(QuadMesh& mesh, double a, double b, double c, double d, bool vertical) {
+  std::vector<QuadFace> faces = mesh.GetFaces();
+  for (QuadFace& face : faces) SetDepths(face, vertical, [&](double s) { return a * d * std::sin(b * s + c); });
+  mesh.SetFaces(std::move(faces));
+}
+
+void D3DKnolls::WaveFace(QuadFace& face, double a, double b, double c, double d, bool vertical) {
+  SetDepths(face, vertical, [&](double s) {
+    return d * std::sin(b * s + c + 2 * std::numbers::pi * a * b) * (1 - a);
+  });
+}
+
+bool D3DKnolls::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                       VideoFrame* destination, double progress, MemoryAllocator* allocator) {
+  const float d0 = 0.5f * ReadSlider(host, kDelay) + 0.01f;
+  const float amp = 5.9f * ReadSlider(host, kAmplitude);
+  const float k = 10.0f * ReadSlider(host, kFrequency);
+  const int32_t orientation = ReadMenu(host, kOrientation);
+  const float fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
+  const float cf = 0.95f * ReadSlider(host, kCrossFade) + 0.05f;
+  const int32_t background = ReadMenu(host, kBackground);
+  const bool reverse = ReadCheck(host, kReverse);
+  const int32_t strips = static_cast<int32_t>(4 * amp + 30 + k);
+  if (!UsableFrames(source_a, source_b, destination)) return false;
+
+  TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, 0.934f, 6,
+                        Scene3D::kTwoSided);
+  if (frame.DrawEnd()) return true;
+  const double s = std::sin(frame.p * static_cast<double>(3.1415f));
+  const double p = EaseInOut(frame.p, 1.8f, 0.4f);
+  ImageBuffer t;
+  const float lo = 0.5f - 0.5f * cf, hi = lo + cf;
+  if (!FadeTexture(frame, allocator, p, lo, hi, cf, t)) return false;
+  frame.DrawBackgroundItem(background, TransparentColour(*source_a));
+
+  const bool vertical = orientation == 1;
+  QuadMesh grid = frame.Grid(vertical ? 1 : strips, vertical ? strips : 1, &t, &t, 0, false);
+  const double q1 = p <= d0 ? p / d0 : 1;
+  const double q2 = p <= d0 ? 0 : (p - d0) / (1 - d0);
+  WaveMesh(grid, q1, k, 0, amp, vertical);
+  if (q2 > 0) {
+    std::vector<QuadFace> faces = grid.GetFaces();
+    for (QuadFace& face : faces) WaveFace(face, q2, k, 0, amp, vertical);
+    grid.SetFaces(std::move(faces));
+  }
+  scene_.DrawMesh(grid, FaceInterpolation());
+
+  if (fog > 0 || glow > 0) {
+    PRDreamGlowEffect effect;
+    effect.radius = static_cast<int32_t>(frame.a.height * fog * s * static_cast<double>(0.2f));
+    effect.glowStrength = static_cast<float>(fog * s);
+    effect.tint = static_cast<float>(glow * s);
+    effect.allocator = allocator;
+    effect.Apply(frame.destination);
+  }
+  return true;
+}
+
+}  // namespace effectlib::kaboral

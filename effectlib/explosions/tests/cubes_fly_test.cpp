@@ -1,0 +1,62 @@
+#include "effectlib/explosions/cubes_fly.h"
+
+#include <gtest/gtest.h>
+
+#include "effectlib/engine3d/face_pieces.h"
+#include "effectlib/explosions/tests/transition_checks.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+using testing::TestImage;
+
+TEST(CubesFly, EndsShowTheSourcesUnchanged) {
+  // No reverse switch: the zigzag box stands in for the flipped check box.
+  checks::ExpectEndsShowTheSources<D3DMNCubesFly>(4);
+}
+
+struct Box {
+  TestImage a{4, 4}, b{4, 4};
+  QuadMesh mesh;
+  Box() {
+    QuadMesh tile;
+    tile.AddFace(QuadFace({Vec3{0, 1, 0}, Vec3{1, 1, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 0}}, TexRect{}, TexRect{},
+                          &a.buffer(), &b.buffer(), 0));
+    mesh = BuildFacePieces(tile)[0];
+  }
+};
+
+TEST(CubesFly, CubeTransformCases) {
+  // One box (window 0..1): at u = 0.125 it is shrunk to its centre and shows A still.
+  Box at;
+  const Vec3 centre = at.mesh.Centroid();
+  D3DMNCubesFly::CubeTransform(at.mesh, 1, 0, 0.125, 0.3, 0);
+  for (const QuadFace& f : at.mesh.faces())
+    for (const Vec3& v : f.vertices()) {
+      EXPECT_NEAR(v.x, centre.x, 1e-12);
+      EXPECT_NEAR(v.z, centre.z - 3 * (1 - 0.125), 1e-12);
+    }
+  EXPECT_EQ(at.mesh.faces()[0].texture1, &at.a.buffer());
+  Box past;
+  D3DMNCubesFly::CubeTransform(past.mesh, 1, 0, 0.126, 0.3, 0);
+  EXPECT_EQ(past.mesh.faces()[0].texture1, &past.b.buffer());
+  // Cohesion 0, four boxes: box 2 moves during [0.5, 0.75] and rests as B after it.
+  Box before, after;
+  EXPECT_EQ(D3DMNCubesFly::CubeTransform(before.mesh, 4, 2, 0.5, 0, 1).m[0][3], 0);
+  EXPECT_EQ(before.mesh.faces()[0].texture1, &before.a.buffer());
+  D3DMNCubesFly::CubeTransform(after.mesh, 4, 2, 0.75, 0, 1);
+  EXPECT_EQ(after.mesh.faces()[0].texture1, &after.b.buffer());
+  EXPECT_EQ(after.mesh.faces()[0].vertices()[1].x, 1);
+  // Half way through the window s = sin(2 pi) ~ 0: no turn from u = 0.5 on, back in place.
+  Box half;
+  D3DMNCubesFly::CubeTransform(half.mesh, 1, 0, 0.5, 0, 2);
+  EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].x, 1, 1e-12);
+  EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].z, 0, 1e-12);
+}
+
+TEST(CubesFly, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DMNCubesFly>(); }
+
+TEST(CubesFly, SameBytesInEveryBuild) { checks::ExpectHashes<D3DMNCubesFly>({{1, 0x924b2d14u}, {4, 0x35cb7659u}, {7, 0x5b36e08fu}, {8, 0x624ab5a6u}}); }
+
+}  // namespace
+}  // namespace effectlib::kaboral

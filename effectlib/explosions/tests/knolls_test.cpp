@@ -1,0 +1,77 @@
+#include "effectlib/explosions/knolls.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "effectlib/explosions/tests/transition_checks.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+using testing::ParamHost;
+using Frames = testing::TransitionFrames;
+
+enum { kDelay, kAmplitude, kFrequency, kOrientation, kFog, kGlow, kCrossFade, kBackground, kReverse };
+
+TEST(Knolls, EndsShowTheSourcesUnchanged) { checks::ExpectEndsShowTheSources<D3DKnolls>(kReverse); }
+
+QuadFace Strip() {
+  return QuadFace({Vec3{-1, 1, 0.5}, Vec3{0.5, 1, 0.5}, Vec3{0.5, -0.25, 0.5}, Vec3{-1, -0.25, 0.5}}, TexRect{},
+                  TexRect{}, nullptr, nullptr, 0);
+}
+
+TEST(Knolls, WavesReplaceTheDepth) {
+  struct Case {
+    double a, b, c, d;
+    bool vertical;
+  } cases[] = {{1, 3, 0, 2, false}, {0.25, 7, 0.5, 5.9, true}, {0, 4, 0, 1, false}, {1, 0, 0, 3, true}};
+  for (const Case& c : cases) {
+    QuadMesh mesh;
+    mesh.AddFace(Strip());
+    D3DKnolls::WaveMesh(mesh, c.a, c.b, c.c, c.d, c.vertical);
+    QuadFace face = Strip();
+    D3DKnolls::WaveFace(face, c.a, c.b, c.c, c.d, c.vertical);
+    for (int i = 0; i < 4; ++i) {
+      const Vec3& v = mesh.faces()[0].vertices()[i];
+      const double s = c.vertical ? v.y : v.x;
+      EXPECT_EQ(v.z, c.a * c.d * std::sin(c.b * s + c.c));
+      EXPECT_EQ(face.vertices()[i].z,
+                c.d * std::sin(c.b * s + c.c + 2 * std::numbers::pi * c.a * c.b) * (1 - c.a));
+      EXPECT_EQ(v.x, Strip().vertices()[i].x);
+    }
+  }
+}
+
+TEST(Knolls, FlatStripsShowTheCrossFadedTexture) {
+  // Amplitude 0 keeps the strips flat; cross-fade 0 switches from A to B
+  // between eased progress 0.475 and 0.525, and the ease keeps 0.3 to 0.7
+  // as they are. The strips' smoothed edges show the background menu's
+  // image, so it is the image expected on the strips.
+  D3DKnolls effect;
+  ParamHost host(effect);
+  host.SetSlider(kAmplitude, 0);
+  host.SetSlider(kCrossFade, 0);
+  Frames f(40, 24);
+  ASSERT_TRUE(f.Render(effect, host, 0.3));
+  EXPECT_EQ(f.out.At(13, 12), f.a.At(13, 12));
+  host.Set(kBackground, ParamValue::Menu(1));
+  ASSERT_TRUE(f.Render(effect, host, 0.7));
+  EXPECT_EQ(f.out.At(13, 12), f.b.At(13, 12));
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  EXPECT_NE(f.out.At(13, 12), f.a.At(13, 12));
+  EXPECT_NE(f.out.At(13, 12), f.b.At(13, 12));
+  // Glow above 0 whitens the finished frame.
+  const uint32_t plain = f.out.At(13, 12);
+  host.SetSlider(kGlow, 1);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  EXPECT_NE(f.out.At(13, 12), plain);
+}
+
+TEST(Knolls, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DKnolls>(); }
+
+TEST(Knolls, SameBytesInEveryBuild) { checks::ExpectHashes<D3DKnolls>({{0, 0x91310485u}, {2, 0x18a77a22u}, {6, 0x3e2d6bc4u}, {7, 0x7d83429fu}}); }
+
+}  // namespace
+}  // namespace effectlib::kaboral

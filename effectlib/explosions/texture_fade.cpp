@@ -1,0 +1,20 @@
+#include "effectlib/explosions/texture_fade.h"
+
+#include "effectlib/framework/image_operations.h"
+
+namespace effectlib::kaboral {
+
+uint32_t TransparentColour(const VideoFrame& source_a) { return source_a.tag == 2 ? 0x008080u : 0u; }
+
+bool FadeTexture(const TransitionFrame& frame, MemoryAllocator* allocator, double p, double lo, double hi,
+                 double width, ImageBuffer& t) {
+  const ImageBuffer& d = frame.destination;
+  if (!t.Allocate(d.width, d.height, d.bytes_per_pixel, allocator, frame.a.tag)) return false;
+  if (p <= lo) return CopyImage(frame.a, t), true;
+  if (p >= hi) return CopyImage(frame.b, t), true;
+  const float w = static_cast<float>((p - lo) / width);
+  BlendImages(frame.a, frame.b, t, 1 - w, w);
+  return true;
+}
+
+}  // namespace effectlib::kaboral
