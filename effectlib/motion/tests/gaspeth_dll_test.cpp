@@ -13,6 +13,7 @@
 #include "effectlib/motion/tests/gaspeth_fixture.h"
 #include "testhost/deliverables.h"
 #include "testhost/effectlib/effect_host.h"
+#include "testhost/effectlib/tests/library_slots.h"
 
 namespace fxhost::effectlib {
 namespace {
@@ -22,23 +23,7 @@ using ::effectlib::ParamInfo;
 using ::effectlib::ParamValue;
 using ::effectlib::VideoFrame;
 
-#define THISCALL __attribute__((thiscall))
-using QueryFn = HRESULT(__stdcall*)(void*, const GUID*, void**);
-using CountFn = ULONG(__stdcall*)(void*);
-using NameFn = const char*(THISCALL*)(void*);
-using CreateFn = void*(THISCALL*)(void*, int);
-using FlagsFn = uint32_t(THISCALL*)(void*);
-using ParamInfoFn = bool(THISCALL*)(void*, int, ParamInfo*);
-using ProcessFn = bool(THISCALL*)(void*, void*, const VideoFrame*, const VideoFrame*, VideoFrame*, const FrameInfo*);
-using PresetNameFn = const char*(THISCALL*)(void*, int);
-using PresetValueFn = bool(THISCALL*)(void*, int, int, ParamValue*);
-
-template <typename F>
-F Slot(void* object, int index) {
-  void* const* table = *static_cast<void* const* const*>(object);
-  return reinterpret_cast<F>(table[index]);
-}
-ULONG Release(void* o) { return Slot<CountFn>(o, 2)(o); }
+using namespace slots;
 
 const char* const kNames[10] = {"Active Camera", "Earthquake", "Motion Blur", "Shear Energy", "Spin Blur",
                                 "Wiggle",        "Zoom Blur",  "Ripple",      "Rolling Waves", "Warp"};
@@ -47,30 +32,16 @@ const uint32_t kFlags[10] = {13, 13, 13, 13, 13, 13, 13, 1, 1, 1};
 class GaspethDll : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExA((ProgramFolder() + "\\Gaspeth.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(module_, nullptr);
-    get_ = reinterpret_cast<::effectlib::GetEffectsLibraryFn>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "GetEffectsLibrary")));
-    ASSERT_NE(get_, nullptr);
+    ASSERT_NE(dll_.module(), nullptr);
+    ASSERT_NE(dll_.get(), nullptr);
+    get_ = dll_.get();
   }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  HMODULE module_ = nullptr;
+  LibraryModule dll_{"Gaspeth.dll"};
   ::effectlib::GetEffectsLibraryFn get_ = nullptr;
 };
 
 TEST_F(GaspethDll, ExportsExactlyGetEffectsLibrary) {
-  auto* base = reinterpret_cast<const uint8_t*>(module_);
-  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  ASSERT_NE(dir.VirtualAddress, 0u);
-  auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
-  ASSERT_EQ(exports->NumberOfNames, 1u);
-  EXPECT_EQ(exports->NumberOfFunctions, 1u);
-  auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-  EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "GetEffectsLibrary");
+  EXPECT_EQ(ExportNames(dll_.module()), std::vector<std::string>{"GetEffectsLibrary"});
 }
 
 TEST_F(GaspethDll, EveryEffectDescribedRenderedAsNativelyAndReleased) {

@@ -13,6 +13,7 @@
 #include "effectlib/framework/protocol.h"
 #include "testhost/deliverables.h"
 #include "testhost/effectlib/effect_host.h"
+#include "testhost/effectlib/tests/library_slots.h"
 #include "testhost/effectlib/tests/pictova_fixture.h"
 
 namespace fxhost::effectlib {
@@ -23,28 +24,8 @@ using ::effectlib::ParamInfo;
 using ::effectlib::ParamValue;
 using ::effectlib::VideoFrame;
 
-#define THISCALL __attribute__((thiscall))
-using QueryFn = HRESULT(__stdcall*)(void*, const GUID*, void**);
-using CountFn = ULONG(__stdcall*)(void*);
-using NameFn = const char*(THISCALL*)(void*);
-using CreateFn = void*(THISCALL*)(void*, int);
-using ReservedFn = void*(THISCALL*)(void*);
-using FlagsFn = uint32_t(THISCALL*)(void*);
-using ParamInfoFn = bool(THISCALL*)(void*, int, ParamInfo*);
-using ProcessFn = bool(THISCALL*)(void*, void*, const VideoFrame*, const VideoFrame*, VideoFrame*, const FrameInfo*);
-using PresetNameFn = const char*(THISCALL*)(void*, int);
-using PresetValueFn = bool(THISCALL*)(void*, int, int, ParamValue*);
-using CopyFn = bool(THISCALL*)(void*, const VideoFrame*, VideoFrame*);
-
-template <typename F>
-F Slot(void* object, int index) {
-  void* const* table = *static_cast<void* const* const*>(object);
-  return reinterpret_cast<F>(table[index]);
-}
-
-HRESULT Query(void* o, const GUID& iid, void** out) { return Slot<QueryFn>(o, 0)(o, &iid, out); }
-ULONG AddRef(void* o) { return Slot<CountFn>(o, 1)(o); }
-ULONG Release(void* o) { return Slot<CountFn>(o, 2)(o); }
+using namespace slots;
+#define THISCALL FX_THISCALL
 
 // A host object laid out by hand: its table, then its state.
 struct Host {
@@ -86,30 +67,16 @@ const void* const kHostTable[] = {
 class PictovaDll : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExA((ProgramFolder() + "\\Pictova.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(module_, nullptr);
-    get_ = reinterpret_cast<::effectlib::GetEffectsLibraryFn>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "GetEffectsLibrary")));
-    ASSERT_NE(get_, nullptr);
+    ASSERT_NE(dll_.module(), nullptr);
+    ASSERT_NE(dll_.get(), nullptr);
+    get_ = dll_.get();
   }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  HMODULE module_ = nullptr;
+  LibraryModule dll_{"Pictova.dll"};
   ::effectlib::GetEffectsLibraryFn get_ = nullptr;
 };
 
 TEST_F(PictovaDll, ExportsExactlyGetEffectsLibrary) {
-  auto* base = reinterpret_cast<const uint8_t*>(module_);
-  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  ASSERT_NE(dir.VirtualAddress, 0u);
-  auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
-  ASSERT_EQ(exports->NumberOfNames, 1u);
-  EXPECT_EQ(exports->NumberOfFunctions, 1u);
-  auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-  EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "GetEffectsLibrary");
+  EXPECT_EQ(ExportNames(dll_.module()), std::vector<std::string>{"GetEffectsLibrary"});
 }
 
 TEST_F(PictovaDll, LibraryObjectThroughItsTable) {
@@ -125,10 +92,10 @@ TEST_F(PictovaDll, LibraryObjectThroughItsTable) {
   EXPECT_STREQ(Slot<NameFn>(lib, 3)(lib), "Ostrany Pictova");
   EXPECT_EQ(Slot<CreateFn>(lib, 4)(lib, 10), nullptr);
   EXPECT_EQ(Slot<CreateFn>(lib, 4)(lib, -1), nullptr);
-  EXPECT_EQ(Slot<ReservedFn>(lib, 6)(lib), nullptr);
+  EXPECT_EQ(Slot<ObjectFn>(lib, 6)(lib), nullptr);
 
   // The frame processor: copy one bottom-up frame, then release.
-  void* fp = Slot<ReservedFn>(lib, 7)(lib);
+  void* fp = Slot<ObjectFn>(lib, 7)(lib);
   ASSERT_NE(fp, nullptr);
   std::vector<uint8_t> a = FixturePicture(8, 4), b(a.size(), 0);
   VideoFrame fa = MakeFrame(a.data() + 3 * 32, 8, 4, -32), fb = MakeFrame(b.data() + 3 * 32, 8, 4, -32);
