@@ -1,0 +1,85 @@
+// What the transform plug-ins' COM shells share: the category they register
+// in and the page's look-up of its object's record exchange.
+#pragma once
+
+#include <windows.h>
+#include <comcat.h>
+#include <objsafe.h>
+#include <ocidl.h>
+
+#include <span>
+
+#include "platform/com/com.h"
+#include "platform/dxt/dxbase.h"
+#include "platform/hostsdk/sfvideo.h"
+
+namespace fx::dxt {
+
+// The DirectX image-transform category {C501EDBE-9E70-11D1-9053-00C04FD9189D}.
+inline constexpr CATID CATID_DXImageTransform = {0xc501edbe, 0x9e70, 0x11d1, {0x90, 0x53, 0x00, 0xc0, 0x4f, 0xd9, 0x18, 0x9d}};
+
+// The interface table of a plug-in's effect class T (bases CDXBaseNTo1, the
+// dispatch of IPluginT, the persistence and safety interfaces and
+// CSFVideoPlugin<tPLUGINPROPS>), in the order the host expects.
+template <class T, class IPluginT, class tPLUGINPROPS>
+const fx::com::InterfaceEntry* PluginInterfaces() {
+  using namespace fx::com;
+  static const InterfaceEntry table[] = {
+      Entry<T, ISfVideoPluginExtension>(),
+      Entry<T, IDXTSfAutomation>(),
+      Entry<T, IStaticFilterPreset>(),
+      Entry<T, IPersistStreamInit>(),
+      Entry<T, ISfExchangeProps<tPLUGINPROPS>>(),
+      Entry<T, IPluginT>(),
+      Entry<T, IDispatch, IPluginT>(),
+      Aggregate<T, CDXBaseNTo1, &CDXBaseNTo1::m_cpUnkMarshaler>(IID_IMarshal),
+      Entry<T, IDXEffect, IPluginT>(),
+      Entry<T, IObjectSafety>(),
+      Entry<T, IPersistStorage>(),
+      Entry<T, ISpecifyPropertyPages>(),
+      Entry<T, IPersistPropertyBag>(),
+      Chain<T, CDXBaseNTo1>(),
+      {}};
+  return table;
+}
+
+// The implemented categories of every effect class: the image-transform one.
+inline std::span<const CATID> TransformCategories() {
+  static const CATID categories[] = {CATID_DXImageTransform};
+  return categories;
+}
+
+// The object's record exchange (one reference), or null without an object or interface.
+template <class tPLUGINPROPS>
+ISfExchangeProps<tPLUGINPROPS>* ExchangeOf(IUnknown* object) {
+  ISfExchangeProps<tPLUGINPROPS>* x = nullptr;
+  if (object) object->QueryInterface(fx::com::IidOf<ISfExchangeProps<tPLUGINPROPS>>(), reinterpret_cast<void**>(&x));
+  return x;
+}
+
+// A page's record exchange calls: false without an exchange.
+template <class tPLUGINPROPS>
+bool GetObjectProps(IUnknown* object, tPLUGINPROPS& props) {
+  ISfExchangeProps<tPLUGINPROPS>* x = ExchangeOf<tPLUGINPROPS>(object);
+  if (!x) return false;
+  const HRESULT hr = x->GetProps(&props);
+  x->Release();
+  return SUCCEEDED(hr);
+}
+template <class tPLUGINPROPS>
+bool SetObjectProps(IUnknown* object, const tPLUGINPROPS& props) {
+  ISfExchangeProps<tPLUGINPROPS>* x = ExchangeOf<tPLUGINPROPS>(object);
+  if (!x) return false;
+  const HRESULT hr = x->SetProps(&props);
+  x->Release();
+  return SUCCEEDED(hr);
+}
+template <class tPLUGINPROPS>
+void SetObjectNotifyWindow(IUnknown* object, HWND window, UINT command) {
+  if (ISfExchangeProps<tPLUGINPROPS>* x = ExchangeOf<tPLUGINPROPS>(object)) {
+    x->SetNotifyWindow(window, command);
+    x->Release();
+  }
+}
+
+}  // namespace fx::dxt
