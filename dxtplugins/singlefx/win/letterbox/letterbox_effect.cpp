@@ -1,15 +1,13 @@
 #include "dxtplugins/singlefx/win/letterbox/letterbox_effect.h"
 
 #include "dxtplugins/singlefx/win/letterbox/resource.h"
+#include "platform/dxt/plugin_shell.h"
 
 namespace singlefx {
 
 using namespace fx::com;
 
-std::span<const CATID> CLetterbox::ImplementedCategories() {
-  static const CATID categories[] = {kCatidImageTransform};
-  return categories;
-}
+std::span<const CATID> CLetterbox::ImplementedCategories() { return fx::dxt::TransformCategories(); }
 
 const InterfaceEntry* CLetterbox::Interfaces() {
   static const InterfaceEntry table[] = {
