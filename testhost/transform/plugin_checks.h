@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ocidl.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/com/registrar.h"
 #include "testhost/transform/transform_host.h"
@@ -122,5 +125,54 @@ inline SIZE DialogUnits(const std::string& dll, int id) {
   FreeLibrary(module);
   return s;
 }
+
+// A record's raw bytes, and the object's static record read back (zero when it cannot be read).
+template <class T>
+std::vector<uint8_t> RecordBytes(const T& record) {
+  std::vector<uint8_t> r(sizeof record);
+  std::memcpy(r.data(), &record, sizeof record);
+  return r;
+}
+template <class T>
+T CurrentRecord(const TransformHost& host) {
+  std::vector<uint8_t> got;
+  T record{};
+  if (SUCCEEDED(host.GetRecord(got)) && got.size() == sizeof record) std::memcpy(&record, got.data(), sizeof record);
+  return record;
+}
+
+// The page's information strings.
+inline void ExpectPageInfo(IPropertyPage* page, const wchar_t* title, const wchar_t* help, const wchar_t* doc) {
+  PROPPAGEINFO info{};
+  ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+  EXPECT_STREQ(info.pszTitle, title);
+  EXPECT_STREQ(info.pszHelpFile, help);
+  EXPECT_STREQ(info.pszDocString, doc);
+  CoTaskMemFree(info.pszTitle);
+  CoTaskMemFree(info.pszHelpFile);
+  CoTaskMemFree(info.pszDocString);
+}
+
+// A test of one plug-in DLL: registered once with regsvr32, one object per
+// test, and (unless Traits::kKeepsLocks) no module lock left after it.
+// Traits: kDll (file name), Clsid() (the effect class).
+template <class Traits>
+class PluginTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(Traits::kDll), false, error)) << error;
+  }
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host_.Create(Traits::Clsid(), error)) << error;
+  }
+  void TearDown() override {
+    host_.Release();
+    if constexpr (!Traits::kKeepsLocks) ExpectCanUnload(Traits::kDll);
+  }
+  ComApartment com_;
+  TransformHost host_;
+};
 
 }  // namespace fxhost

@@ -19,17 +19,8 @@ namespace {
 
 using ball::tBALLPROPS;
 
-std::vector<uint8_t> Bytes(const tBALLPROPS& p) {
-  std::vector<uint8_t> r(sizeof p);
-  std::memcpy(r.data(), &p, sizeof p);
-  return r;
-}
-tBALLPROPS Current(TransformHost& host) {
-  std::vector<uint8_t> got;
-  tBALLPROPS p{};
-  if (SUCCEEDED(host.GetRecord(got)) && got.size() == sizeof p) std::memcpy(&p, got.data(), sizeof p);
-  return p;
-}
+std::vector<uint8_t> Bytes(const tBALLPROPS& p) { return RecordBytes(p); }
+tBALLPROPS Current(const TransformHost& host) { return CurrentRecord<tBALLPROPS>(host); }
 Picture Expected(const Picture& a, const Picture& b, double progress, double aspect, const tBALLPROPS& props) {
   Picture out(a.width, a.height);
   ball::RenderBallTransition(reinterpret_cast<const uint32_t*>(a.bgra.data()), a.width,
@@ -39,23 +30,12 @@ Picture Expected(const Picture& a, const Picture& b, double progress, double asp
   return out;
 }
 
-class Ball : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Ball.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(ball::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override {
-    host_.Release();
-    ExpectCanUnload("Ball.dll");
-  }
-  ComApartment com_;
-  TransformHost host_;
+struct BallPlugin {
+  static constexpr const char* kDll = "Ball.dll";
+  static constexpr bool kKeepsLocks = false;
+  static const CLSID& Clsid() { return ball::CLSID_Plugin; }
 };
+using Ball = PluginTest<BallPlugin>;
 
 TEST_F(Ball, RegistrationAndResources) {
   ExpectRegistered({"Ball.dll", "Ball", "{A0C6FAC6-8EAA-4685-A23B-36230CCAF299}", "Ball Properties",
@@ -203,14 +183,7 @@ TEST_F(Ball, PageSlidersEditsAndReverse) {
   EXPECT_STREQ(text, "-50");
   EXPECT_EQ(IsDlgButtonChecked(page, 223), BST_CHECKED);
 
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"Ball");
-  EXPECT_STREQ(info.pszHelpFile, L"ball.chm");
-  EXPECT_STREQ(info.pszDocString, L"ball.txt");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"Ball", L"ball.chm", L"ball.txt");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "ball_page_test.png", error)) << error;
   frame.Close();
 }

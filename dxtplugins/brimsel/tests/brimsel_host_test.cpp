@@ -36,23 +36,12 @@ Picture Expected(const Picture& a, const Picture& b, double p, double aspect, in
   return out;
 }
 
-class Brimsel : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Brimsel.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(brimsel::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override {
-    host_.Release();
-    ExpectCanUnload("Brimsel.dll");
-  }
-  ComApartment com_;
-  TransformHost host_;
+struct BrimselPlugin {
+  static constexpr const char* kDll = "Brimsel.dll";
+  static constexpr bool kKeepsLocks = false;
+  static const CLSID& Clsid() { return brimsel::CLSID_Plugin; }
 };
+using Brimsel = PluginTest<BrimselPlugin>;
 
 TEST_F(Brimsel, RegistrationAndResources) {
   ExpectRegistered({"Brimsel.dll", "Cubes", "{FF6190CE-93DA-4877-A397-A5AE2FA47C9B}", "Cubes Properties",
@@ -162,14 +151,7 @@ TEST_F(Brimsel, PageEditAndUpDown) {
   ASSERT_EQ(host_.ApplyPreset(0), S_OK);
   PumpMessages(50);
   EXPECT_EQ(GetDlgItemInt(page, 203, nullptr, FALSE), 5u);
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"Cubes");
-  EXPECT_STREQ(info.pszHelpFile, L"Brimsel.hlp");
-  EXPECT_STREQ(info.pszDocString, L"Brimsel.doc");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"Cubes", L"Brimsel.hlp", L"Brimsel.doc");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "brimsel_page_test.png", error)) << error;
   frame.Close();
 }

@@ -41,20 +41,12 @@ std::string TakeFailureMessage(DWORD ms) {
   return {};
 }
 
-class Hadrune : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Hadrune.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(hadrune::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override { host_.Release(); }
-  ComApartment com_;
-  TransformHost host_;
+struct HadrunePlugin {
+  static constexpr const char* kDll = "Hadrune.dll";
+  static constexpr bool kKeepsLocks = true;
+  static const CLSID& Clsid() { return hadrune::CLSID_Plugin; }
 };
+using Hadrune = PluginTest<HadrunePlugin>;
 
 TEST_F(Hadrune, RegistrationAndResources) {
   ExpectRegistered({"Hadrune.dll", "TV Out", "{FE630542-E2F5-421c-9839-2EED59E17920}", "TV Out Properties",
@@ -148,14 +140,7 @@ TEST_F(Hadrune, PageCheckBoxes) {
   PumpMessages(50);
   EXPECT_EQ(IsDlgButtonChecked(page, 209), BST_UNCHECKED);
   EXPECT_EQ(IsDlgButtonChecked(page, 210), BST_UNCHECKED);
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"TV Out");
-  EXPECT_STREQ(info.pszHelpFile, L"Hadrune.chm");
-  EXPECT_STREQ(info.pszDocString, L"Hadrune.doc");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"TV Out", L"Hadrune.chm", L"Hadrune.doc");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "hadrune_page_test.png", error)) << error;
   frame.Close();
 }

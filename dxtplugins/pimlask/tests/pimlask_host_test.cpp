@@ -43,23 +43,12 @@ Picture Noisy(int w, int h, int seed, int amount) {
   return p;
 }
 
-class Pimlask : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Pimlask.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(pimlask::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override {
-    host_.Release();
-    ExpectCanUnload("Pimlask.dll");
-  }
-  ComApartment com_;
-  TransformHost host_;
+struct PimlaskPlugin {
+  static constexpr const char* kDll = "Pimlask.dll";
+  static constexpr bool kKeepsLocks = false;
+  static const CLSID& Clsid() { return pimlask::CLSID_Plugin; }
 };
+using Pimlask = PluginTest<PimlaskPlugin>;
 
 TEST_F(Pimlask, RegistrationAndResources) {
   ExpectRegistered({"Pimlask.dll", "Dynamic Noise Reduction", "{14BA6455-4BC1-4b37-AB75-3B68A14DC489}",
@@ -159,14 +148,7 @@ TEST_F(Pimlask, PageSlider) {
   PumpMessages(50);
   EXPECT_EQ(SendDlgItemMessageA(page, 202, TBM_GETPOS, 0, 0), 20);
   EXPECT_EQ(GetDlgItemInt(page, 207, nullptr, TRUE), 20u);
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"Dynamic Noise Reduction");
-  EXPECT_STREQ(info.pszHelpFile, L"Pimlask.chm");
-  EXPECT_STREQ(info.pszDocString, L"Pimlask.doc");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"Dynamic Noise Reduction", L"Pimlask.chm", L"Pimlask.doc");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "pimlask_page_test.png", error)) << error;
   frame.Close();
 }

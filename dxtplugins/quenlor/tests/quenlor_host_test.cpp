@@ -23,17 +23,8 @@ namespace {
 
 using quenlor::tLUMINANCEPROPS;
 
-std::vector<uint8_t> Bytes(const tLUMINANCEPROPS& p) {
-  std::vector<uint8_t> r(sizeof p);
-  std::memcpy(r.data(), &p, sizeof p);
-  return r;
-}
-tLUMINANCEPROPS Current(TransformHost& host) {
-  std::vector<uint8_t> got;
-  tLUMINANCEPROPS p{};
-  if (SUCCEEDED(host.GetRecord(got)) && got.size() == sizeof p) std::memcpy(&p, got.data(), sizeof p);
-  return p;
-}
+std::vector<uint8_t> Bytes(const tLUMINANCEPROPS& p) { return RecordBytes(p); }
+tLUMINANCEPROPS Current(const TransformHost& host) { return CurrentRecord<tLUMINANCEPROPS>(host); }
 tLUMINANCEPROPS WithPath(tLUMINANCEPROPS p, const std::string& path) {
   std::fill(std::begin(p.bitmapPath), std::end(p.bitmapPath), u'\0');
   for (size_t i = 0; i < path.size() && i < 255; ++i) p.bitmapPath[i] = static_cast<char16_t>(path[i]);
@@ -52,23 +43,12 @@ Picture Expected(const Picture& a, const Picture& b, const quenlor::RgbMap& map,
   return out;
 }
 
-class Quenlor : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Quenlor.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(quenlor::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override {
-    host_.Release();
-    ExpectCanUnload("Quenlor.dll");
-  }
-  ComApartment com_;
-  TransformHost host_;
+struct QuenlorPlugin {
+  static constexpr const char* kDll = "Quenlor.dll";
+  static constexpr bool kKeepsLocks = false;
+  static const CLSID& Clsid() { return quenlor::CLSID_Plugin; }
 };
+using Quenlor = PluginTest<QuenlorPlugin>;
 
 TEST_F(Quenlor, RegistrationAndResources) {
   ExpectRegistered({"Quenlor.dll", "Luminance", "{C138125C-5F38-4783-B49F-D5C0E6DB906E}", "Luminance Properties",
@@ -244,14 +224,7 @@ TEST_F(Quenlor, PageControls) {
   char text[64];
   GetDlgItemTextA(page, 203, text, sizeof text);
   EXPECT_STREQ(text, "");
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"Luminance");
-  EXPECT_STREQ(info.pszHelpFile, L"Quenlor.hlp");
-  EXPECT_STREQ(info.pszDocString, L"Quenlor.doc");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"Luminance", L"Quenlor.hlp", L"Quenlor.doc");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "quenlor_page_test.png", error)) << error;
   frame.Close();
 }

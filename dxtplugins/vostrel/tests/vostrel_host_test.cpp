@@ -19,22 +19,13 @@ namespace {
 
 using vostrel::tLEVELSPROPS;
 
-std::vector<uint8_t> Bytes(const tLEVELSPROPS& p) {
-  std::vector<uint8_t> r(sizeof p);
-  std::memcpy(r.data(), &p, sizeof p);
-  return r;
-}
+std::vector<uint8_t> Bytes(const tLEVELSPROPS& p) { return RecordBytes(p); }
+tLEVELSPROPS Current(const TransformHost& host) { return CurrentRecord<tLEVELSPROPS>(host); }
 tLEVELSPROPS Manual(int32_t min, int32_t range) {
   tLEVELSPROPS p = vostrel::kLevelsPresets[0];
   p.autoAnalysis = 0;
   p.minR = p.minG = p.minB = min;
   p.rangeR = p.rangeG = p.rangeB = range;
-  return p;
-}
-tLEVELSPROPS Current(TransformHost& host) {
-  std::vector<uint8_t> got;
-  tLEVELSPROPS p{};
-  if (SUCCEEDED(host.GetRecord(got)) && got.size() == sizeof p) std::memcpy(&p, got.data(), sizeof p);
   return p;
 }
 
@@ -57,23 +48,12 @@ Picture Dull(int w, int h) {
   return p;
 }
 
-class Vostrel : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest("Vostrel.dll"), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(vostrel::CLSID_Plugin, error)) << error;
-  }
-  void TearDown() override {
-    host_.Release();
-    ExpectCanUnload("Vostrel.dll");
-  }
-  ComApartment com_;
-  TransformHost host_;
+struct VostrelPlugin {
+  static constexpr const char* kDll = "Vostrel.dll";
+  static constexpr bool kKeepsLocks = false;
+  static const CLSID& Clsid() { return vostrel::CLSID_Plugin; }
 };
+using Vostrel = PluginTest<VostrelPlugin>;
 
 TEST_F(Vostrel, RegistrationAndResources) {
   ExpectRegistered({"Vostrel.dll", "Levels Correction", "{0E67F4BC-85E5-4AF6-83D9-ABBF1B2DF5A7}",
@@ -283,14 +263,7 @@ TEST_F(Vostrel, PageRowsAutoLevelsAndTakeOver) {
   GetDlgItemTextA(page, 1000, text, sizeof text);
   EXPECT_STREQ(text, "-16");
 
-  PROPPAGEINFO info{};
-  ASSERT_EQ(frame.page()->GetPageInfo(&info), S_OK);
-  EXPECT_STREQ(info.pszTitle, L"Levels Correction");
-  EXPECT_STREQ(info.pszHelpFile, L"Vostrel.chm");
-  EXPECT_STREQ(info.pszDocString, L"Vostrel.doc");
-  CoTaskMemFree(info.pszTitle);
-  CoTaskMemFree(info.pszHelpFile);
-  CoTaskMemFree(info.pszDocString);
+  ExpectPageInfo(frame.page(), L"Levels Correction", L"Vostrel.chm", L"Vostrel.doc");
   ASSERT_TRUE(CaptureWindow(frame.frame(), "vostrel_page_test.png", error)) << error;
   frame.Close();
 }
