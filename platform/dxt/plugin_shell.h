@@ -83,3 +83,44 @@ void SetObjectNotifyWindow(IUnknown* object, HWND window, UINT command) {
 }
 
 }  // namespace fx::dxt
+
+#include "platform/com/property_page.h"
+
+namespace fx::dxt {
+
+// The page class of a minimal plug-in, T, on dialog 106 with title, help file
+// and doc strings 102 to 104 and registry script 105: its interface table and
+// Apply over the page copy m_props. T adds ProcessWindowMessage.
+template <class T, class tPLUGINPROPS, const CLSID* kClsid>
+class PluginPage : public fx::com::CComObjectRoot,
+                   public fx::com::IPropertyPageImpl<T>,
+                   public fx::com::CDialogImpl<T>,
+                   public fx::com::CComCoClass<T, kClsid> {
+ public:
+  static constexpr UINT IDD = 106;
+  static constexpr UINT kTitleId = 102;
+  static constexpr UINT kHelpFileId = 103;
+  static constexpr UINT kDocStringId = 104;
+  static constexpr UINT kRegistryId = 105;
+  static constexpr UINT kReload = 0x7f00;  // WM_COMMAND id of the record's change
+  static const fx::com::InterfaceEntry* Interfaces() {
+    static const fx::com::InterfaceEntry table[] = {fx::com::Entry<T, IPropertyPage>(), {}};
+    return table;
+  }
+  STDMETHOD(Apply)() override {
+    SetObjectProps(this->m_pObject, m_props);
+    this->m_bDirty = FALSE;
+    return S_OK;
+  }
+
+ protected:
+  explicit PluginPage(const tPLUGINPROPS& initial) : m_props(initial) {}
+  bool LoadProps() { return GetObjectProps(this->m_pObject, m_props); }
+  void NotifyMe(UINT command) {
+    SetObjectNotifyWindow<tPLUGINPROPS>(this->m_pObject, command ? this->m_hWnd : nullptr, command);
+  }
+
+  tPLUGINPROPS m_props;
+};
+
+}  // namespace fx::dxt

@@ -47,24 +47,13 @@ bool ReadNumber(HWND edit, long& out) {
 }
 }  // namespace
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-CPluginPP::CPluginPP() {
+CPluginPP::CPluginPP() : PluginPage(kBallPresets[0]) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
 }
 
 CPluginPP::~CPluginPP() {
   if (m_banner) DeleteObject(m_banner);
-}
-
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
 }
 
 void CPluginPP::ShowRow(int i) {
@@ -79,7 +68,7 @@ void CPluginPP::ShowRow(int i) {
 }
 
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   for (int i = 0; i < kRowCount; ++i) ShowRow(i);
   m_updating = true;
   CheckDlgButton(m_hWnd, IDC_REVERSE, m_props.reverse == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -142,7 +131,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     case WM_STYLECHANGING:
       return AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
-      fx::dxt::SetObjectNotifyWindow<tBALLPROPS>(m_pObject, m_hWnd, kReload);
+      NotifyMe(kReload);
       m_updating = true;
       for (int i = 0; i < kRowCount; ++i) {
         SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETRANGEMIN, FALSE, kRows[i].lo);
@@ -155,7 +144,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tBALLPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_HSCROLL:
       if (!m_updating && lp) OnSlider(reinterpret_cast<HWND>(lp));

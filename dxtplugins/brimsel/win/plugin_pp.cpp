@@ -26,20 +26,9 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
 }
 }  // namespace
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-CPluginPP::CPluginPP() {
+CPluginPP::CPluginPP() : PluginPage(kCubesPresets[0]) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&icc);
-}
-
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
 }
 
 void CPluginPP::Show() {
@@ -49,7 +38,7 @@ void CPluginPP::Show() {
 }
 
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   Show();
 }
 
@@ -67,12 +56,12 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
       return AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
       SendDlgItemMessageA(m_hWnd, IDC_SPIN, UDM_SETRANGE32, kLow, kHigh);
-      fx::dxt::SetObjectNotifyWindow<tCUBESPROPS>(m_pObject, m_hWnd, kReload);
+      NotifyMe(kReload);
       Reload();
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tCUBESPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);

@@ -6,21 +6,8 @@ namespace hadrune {
 
 using namespace fx::com;
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
-}
-
-void CPluginPP::Notify(UINT command) { fx::dxt::SetObjectNotifyWindow<tOVERLAYPROPS>(m_pObject, m_hWnd, command); }
-
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   CheckDlgButton(m_hWnd, IDC_HIDE_WINDOW, m_props.hideWindow ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(m_hWnd, IDC_ALWAYS_ON_TOP, m_props.alwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -35,12 +22,12 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     case WM_STYLECHANGING:
       return AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
-      Notify(kReload);
+      NotifyMe(kReload);
       Reload();
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tOVERLAYPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_HSCROLL:
       return TRUE;

@@ -8,24 +8,13 @@ namespace pimlask {
 
 using namespace fx::com;
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-CPluginPP::CPluginPP() {
+CPluginPP::CPluginPP() : PluginPage(kDnrPresets[0]) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
 }
 
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
-}
-
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   SendDlgItemMessageA(m_hWnd, IDC_THRESHOLD, TBM_SETPOS, TRUE, m_props.threshold);
   SetDlgItemInt(m_hWnd, IDC_VALUE, static_cast<UINT>(m_props.threshold), TRUE);
 }
@@ -36,12 +25,12 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
       return AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
       SendDlgItemMessageA(m_hWnd, IDC_THRESHOLD, TBM_SETRANGE, FALSE, MAKELPARAM(0, 31));
-      fx::dxt::SetObjectNotifyWindow<tDNRPROPS>(m_pObject, m_hWnd, kReload);
+      NotifyMe(kReload);
       Reload();
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tDNRPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lp) != GetDlgItem(m_hWnd, IDC_THRESHOLD)) return FALSE;

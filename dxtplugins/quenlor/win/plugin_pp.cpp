@@ -37,24 +37,13 @@ const char kFilterPlain[] =
 std::u16string PathOf(const tLUMINANCEPROPS& p) { return std::u16string(p.bitmapPath, PathLength(p)); }
 }  // namespace
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-CPluginPP::CPluginPP() {
+CPluginPP::CPluginPP() : PluginPage(kLumaPresets[0]) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&icc);
 }
 
 CPluginPP::~CPluginPP() {
   if (m_thumbnail) DeleteObject(m_thumbnail);
-}
-
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
 }
 
 void CPluginPP::EnableModes() {
@@ -64,7 +53,7 @@ void CPluginPP::EnableModes() {
 }
 
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   m_props.bitmapPath[255] = u'\0';
   m_updating = true;
   const std::u16string path = PathOf(m_props);
@@ -180,13 +169,13 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     case WM_INITDIALOG:
       SendDlgItemMessageA(m_hWnd, IDC_SOFTNESS_SPIN, UDM_SETRANGE32, 1, 100);
       SendDlgItemMessageA(m_hWnd, IDC_STRENGTH_SPIN, UDM_SETRANGE32, 0, 100);
-      fx::dxt::SetObjectNotifyWindow<tLUMINANCEPROPS>(m_pObject, m_hWnd, kReload);
+      NotifyMe(kReload);
       CheckDlgButton(m_hWnd, IDC_SHOW_BITMAP, BST_CHECKED);
       Reload();
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tLUMINANCEPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);

@@ -8,27 +8,14 @@
 #include "dxtplugins/quenlor/win/ids.h"
 #include "dxtplugins/quenlor/win/luma_map_loader.h"
 #include "dxtplugins/quenlor/win/resource.h"
-#include "platform/com/com.h"
-#include "platform/com/property_page.h"
+#include "platform/dxt/plugin_shell.h"
 
 namespace quenlor {
 
-class CPluginPP : public fx::com::CComObjectRoot,
-                  public fx::com::IPropertyPageImpl<CPluginPP>,
-                  public fx::com::CDialogImpl<CPluginPP>,
-                  public fx::com::CComCoClass<CPluginPP, &CLSID_PluginPP> {
+class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tLUMINANCEPROPS, &CLSID_PluginPP> {
  public:
-  static constexpr UINT IDD = IDD_PLUGINPP;
-  static constexpr UINT kTitleId = IDS_TITLEPluginPP;
-  static constexpr UINT kHelpFileId = IDS_HELPFILEPluginPP;
-  static constexpr UINT kDocStringId = IDS_DOCSTRINGPluginPP;
-  static constexpr UINT kRegistryId = IDR_PLUGINPP;
-  static constexpr UINT kReload = 0x7f00;
-  static const fx::com::InterfaceEntry* Interfaces();
-
   CPluginPP();
   ~CPluginPP();
-  STDMETHOD(Apply)() override;
   BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
@@ -41,7 +28,6 @@ class CPluginPP : public fx::com::CComObjectRoot,
   void Browse();
   void RebuildThumbnail();
 
-  tLUMINANCEPROPS m_props = kLumaPresets[0];
   bool m_updating = false;
   GdiplusSession m_gdiplus;
   fx::dxt::DXSurfaceFactory m_factory;

@@ -49,20 +49,9 @@ void InitTrackbars() {
 }
 }  // namespace
 
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-CPluginPP::CPluginPP() {
+CPluginPP::CPluginPP() : PluginPage(kLevelsPresets[0]) {
   InitTrackbars();
   ProcessAnalysis().Cancel();
-}
-
-STDMETHODIMP CPluginPP::Apply() {
-  fx::dxt::SetObjectProps(m_pObject, m_props);
-  m_bDirty = FALSE;
-  return S_OK;
 }
 
 void CPluginPP::ShowRow(const Row& row) {
@@ -76,7 +65,7 @@ void CPluginPP::ShowRow(const Row& row) {
 }
 
 void CPluginPP::Reload() {
-  fx::dxt::GetObjectProps(m_pObject, m_props);
+  LoadProps();
   for (const Row& row : kRows) ShowRow(row);
   m_updating = true;
   CheckDlgButton(m_hWnd, IDC_AUTO_LEVELS, m_props.autoAnalysis ? BST_CHECKED : BST_UNCHECKED);
@@ -143,7 +132,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     case WM_STYLECHANGING:
       return AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
-      fx::dxt::SetObjectNotifyWindow<tLEVELSPROPS>(m_pObject, m_hWnd, kReload);
+      NotifyMe(kReload);
       m_updating = true;
       for (const Row& row : kRows) {
         SendDlgItemMessageA(m_hWnd, row.slider, TBM_SETRANGE, FALSE, MAKELPARAM(row.lo + row.offset, row.hi + row.offset));
@@ -154,7 +143,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      fx::dxt::SetObjectNotifyWindow<tLEVELSPROPS>(m_pObject, nullptr, 0);
+      NotifyMe(0);
       return TRUE;
     case WM_HSCROLL:
       if (!m_updating && lp) OnSlider(reinterpret_cast<HWND>(lp));
