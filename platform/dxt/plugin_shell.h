@@ -124,3 +124,37 @@ class PluginPage : public fx::com::CComObjectRoot,
 };
 
 }  // namespace fx::dxt
+
+#include "platform/com/dispatch.h"
+#include "platform/com/persist.h"
+#include "platform/hostsdk/sf_video_plugin.h"
+
+namespace fx::dxt {
+
+// The effect class of a minimal plug-in, T, with its bases in the host's
+// order, registry script 101, the transform category, its page and its
+// interface table. T sets its constructor settings and supplies WorkProc.
+template <class T, class IPluginT, class tPLUGINPROPS, const CLSID* kClsid, const CLSID* kPageClsid>
+class PluginEffect : public CDXBaseNTo1,
+                     public fx::com::IDispatchImpl<IPluginT>,
+                     public fx::com::IObjectSafetyImpl2,
+                     public fx::com::IPersistStorageImpl<T>,
+                     public fx::com::ISpecifyPropertyPagesImpl<T>,
+                     public fx::com::IPersistPropertyBagImpl<T>,
+                     public CSFVideoPlugin<tPLUGINPROPS>,
+                     public fx::com::CComCoClass<T, kClsid> {
+ public:
+  static constexpr UINT kRegistryId = 101;
+  static std::span<const CATID> ImplementedCategories() { return TransformCategories(); }
+  static const CLSID& GetPropertyPageClsid() { return *kPageClsid; }
+  static const fx::com::InterfaceEntry* Interfaces() { return PluginInterfaces<T, IPluginT, tPLUGINPROPS>(); }
+  FX_IDXEFFECT_METHODS(0)
+
+ protected:
+  // Presets with names from string `first_string` on.
+  PluginEffect(const tPLUGINPROPS* presets, UINT first_string, LONG count)
+      : CSFVideoPlugin<tPLUGINPROPS>(presets, fx::com::ThisModule().GetModuleInstance(), first_string, count,
+                                     *kClsid) {}
+};
+
+}  // namespace fx::dxt

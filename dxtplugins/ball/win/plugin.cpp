@@ -6,10 +6,8 @@
 
 namespace ball {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kBallPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kBallPresetCount, CLSID_Plugin) {
+    : PluginEffect(kBallPresets, IDS_PRESET_FIRST, kBallPresetCount) {
   m_ulMaxInputs = 2;
   m_ulNumInRequired = 2;
   m_dwOptionFlags = 12;  // inputs of one size, centred

@@ -6,11 +6,8 @@
 
 namespace brimsel {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kCubesPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kCubesPresetCount,
-                     CLSID_Plugin) {
+    : PluginEffect(kCubesPresets, IDS_PRESET_FIRST, kCubesPresetCount) {
   m_ulMaxInputs = 2;
   m_ulNumInRequired = 2;
   m_dwOptionFlags = 12;  // inputs of one size, centred

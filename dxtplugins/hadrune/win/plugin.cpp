@@ -7,11 +7,8 @@
 
 namespace hadrune {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kOverlayPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kOverlayPresetCount,
-                     CLSID_Plugin) {
+    : PluginEffect(kOverlayPresets, IDS_PRESET_FIRST, kOverlayPresetCount) {
   m_ulMaxInputs = 0;
   m_ulNumInRequired = 0;
   m_dwMiscFlags |= kMiscInPlace;

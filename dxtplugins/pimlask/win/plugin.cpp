@@ -6,10 +6,8 @@
 
 namespace pimlask {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kDnrPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kDnrPresetCount, CLSID_Plugin) {
+    : PluginEffect(kDnrPresets, IDS_PRESET_FIRST, kDnrPresetCount) {
   m_ulMaxInputs = 1;
   m_ulNumInRequired = 1;
   m_dwOptionFlags = 12;  // inputs of one size, centred

@@ -6,11 +6,8 @@
 
 namespace quenlor {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kLumaPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kLumaPresetCount,
-                     CLSID_Plugin) {
+    : PluginEffect(kLumaPresets, IDS_PRESET_FIRST, kLumaPresetCount) {
   m_ulMaxInputs = 2;
   m_ulNumInRequired = 2;
   m_dwOptionFlags = 12;  // inputs of one size, centred

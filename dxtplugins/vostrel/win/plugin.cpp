@@ -7,11 +7,8 @@
 
 namespace vostrel {
 
-using fx::com::ThisModule;
-
 CPlugin::CPlugin()
-    : CSFVideoPlugin(kLevelsPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kLevelsPresetCount,
-                     CLSID_Plugin) {
+    : PluginEffect(kLevelsPresets, IDS_PRESET_FIRST, kLevelsPresetCount) {
   m_ulMaxInputs = 1;
   m_ulNumInRequired = 1;
   m_dwOptionFlags = 12;  // inputs of one size, centred
