@@ -3,7 +3,6 @@
 #pragma once
 
 #include <windows.h>
-#include <comcat.h>
 
 #include <algorithm>
 #include <string>
@@ -13,9 +12,6 @@
 #include "platform/dxt/dxbase.h"
 
 namespace singlefx {
-
-// The DirectX image-transform category.
-inline constexpr CATID kCatidImageTransform = {0xc501edbe, 0x9e70, 0x11d1, {0x90, 0x53, 0x00, 0xc0, 0x4f, 0xd9, 0x18, 0x9d}};
 
 // GDI+ started for the life of the effect object.
 class GdiplusSession {

@@ -27,6 +27,7 @@
 #include "platform/com/persist.h"
 #include "platform/com/property_page.h"
 #include "platform/dxt/dxbase.h"
+#include "platform/dxt/plugin_shell.h"
 #include "platform/hostsdk/sf_video_plugin.h"
 
 namespace singlefx {
@@ -51,31 +52,10 @@ class CSingleEffect : public CDXBaseNTo1,
   using Interface = typename Traits::Interface;
   static constexpr UINT kRegistryId = Traits::kEffectScript;
 
-  static std::span<const CATID> ImplementedCategories() {
-    static const CATID categories[] = {kCatidImageTransform};
-    return categories;
-  }
+  static std::span<const CATID> ImplementedCategories() { return fx::dxt::TransformCategories(); }
   static const CLSID& GetPropertyPageClsid() { return Traits::kPageClsid; }
   static const fx::com::InterfaceEntry* Interfaces() {
-    using namespace fx::com;
-    using Self = CSingleEffect<Traits>;
-    static const InterfaceEntry table[] = {
-        Entry<Self, ISfVideoPluginExtension>(),
-        Entry<Self, IDXTSfAutomation>(),
-        Entry<Self, IStaticFilterPreset>(),
-        Entry<Self, IPersistStreamInit>(),
-        Entry<Self, ISfExchangeProps<Props>>(),
-        Entry<Self, Interface>(),
-        Entry<Self, IDispatch, Interface>(),
-        Aggregate<Self, CDXBaseNTo1, &CDXBaseNTo1::m_cpUnkMarshaler>(IID_IMarshal),
-        Entry<Self, IDXEffect, Interface>(),
-        Entry<Self, IObjectSafety>(),
-        Entry<Self, IPersistStorage>(),
-        Entry<Self, ISpecifyPropertyPages>(),
-        Entry<Self, IPersistPropertyBag>(),
-        Chain<Self, CDXBaseNTo1>(),
-        {}};
-    return table;
+    return fx::dxt::PluginInterfaces<CSingleEffect<Traits>, Interface, Props>();
   }
 
   CSingleEffect()
@@ -182,12 +162,7 @@ class CSingleEffectPP : public fx::com::CComObjectRoot,
   }
 
  private:
-  Exchange* ExchangeOf() const {
-    Exchange* x = nullptr;
-    if (this->m_pObject)
-      this->m_pObject->QueryInterface(fx::com::IidOf<Exchange>(), reinterpret_cast<void**>(&x));
-    return x;
-  }
+  Exchange* ExchangeOf() const { return fx::dxt::ExchangeOf<Props>(this->m_pObject); }
   void Notify(UINT command) {
     if (Exchange* x = ExchangeOf()) {
       x->SetNotifyWindow(this->m_hWnd, command);

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "dxtplugins/zarnick/win/resource.h"
+#include "platform/dxt/plugin_shell.h"
 
 namespace zarnick {
 
 using namespace fx::com;
 
-std::span<const CATID> CPlugin::ImplementedCategories() {
-  static const CATID categories[] = {CATID_DXImageTransform};
-  return categories;
-}
+std::span<const CATID> CPlugin::ImplementedCategories() { return fx::dxt::TransformCategories(); }
 
 const InterfaceEntry* CPlugin::Interfaces() {
   static const InterfaceEntry table[] = {

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dxtplugins/ball/ball.h"
+
+namespace ball {
+namespace {
+
+const tBALLPROPS kDefault = kBallPresets[0];
+
+// A frame whose every pixel is unique: (row << 16) | column, with a tag byte.
+std::vector<uint32_t> Coded(int w, int h, uint32_t tag) {
+  std::vector<uint32_t> f(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) f[y * w + x] = tag << 24 | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
+  return f;
+}
+
+TEST(BallPlacement, ShrinkingAndMotionTable) {
+  // 200 x 100, the default preset: N = 30, s = 0.2, K = 100, O = 50, G0 = 60,
+  // g = 868.06, fall 10, landing at t0 = 0.10733.
+  struct Case {
+    const char* what;
+    int32_t jumping;
+    double p;
+    double cx, cy, rx, rotation, k;
+  } cases[] = {
+      {"start", 10, 0.0, 100, 50, 111.80340, 0, 0},
+      {"half shrunk", 10, 0.1, 100, 50, 70.90170, 0.39269908, 0.5},
+      {"motion starts", 10, 0.2, 100, 50, 30, 1.57079633, 1},
+      {"after the bounces", 10, 0.6, 160, 38.88567, 19.44284, 4.71238898, 1},
+      {"in the second bounce", 40, 0.45, 137.5, 47.48853, 24.48390, 3.53429174, 1},
+      {"jumping 0 rests on the ground", 0, 0.9, 205, 18.72142, 9.36071, 7.06858347, 1},
+  };
+  for (const Case& c : cases) {
+    tBALLPROPS r = kDefault;
+    r.jumping = c.jumping;
+    const BallPlacement at = PlaceBall(r, 200, 100, c.p, 1.0);
+    EXPECT_NEAR(at.cx, c.cx, 1e-4) << c.what;
+    EXPECT_NEAR(at.cy, c.cy, 1e-4) << c.what;
+    EXPECT_NEAR(at.rx, c.rx, 1e-4) << c.what;
+    EXPECT_NEAR(at.ry, c.rx, 1e-4) << c.what;
+    EXPECT_NEAR(at.rotation, c.rotation, 1e-6) << c.what;
+    EXPECT_EQ(at.k, c.k) << c.what;
+  }
+}
+
+TEST(BallPlacement, EdgeCases) {
+  // startProgress 0: the motion at once, full bulge.
+  tBALLPROPS r = kDefault;
+  r.startProgress = 0;
+  BallPlacement at = PlaceBall(r, 200, 100, 0.0, 1.0);
+  EXPECT_EQ(at.k, 1);
+  EXPECT_EQ(at.cx, 100);
+  EXPECT_EQ(at.cy, 50);
+  EXPECT_EQ(at.rx, 30);
+  // Gravity 0 or negative: no landing, y = O + g Z^2, receding from the start.
+  for (int32_t gravity : {0, -50}) {
+    r = kDefault;
+    r.gravity = gravity;
+    at = PlaceBall(r, 200, 100, 0.6, 1.0);  // Z = 0.5
+    const double g = gravity * 100 * 0.1736111111111111;
+    const double keep = 1 - 0.5 * 0.8;
+    EXPECT_NEAR(at.cy, (50 + g * 0.25) * keep, 1e-9) << gravity;
+    EXPECT_NEAR(at.rx, 30 * keep, 1e-9) << gravity;
+  }
+  // A pixel aspect of 2: an ellipse round on screen, in both phases.
+  at = PlaceBall(kDefault, 200, 100, 0.6, 2.0);
+  EXPECT_NEAR(at.ry, 2 * at.rx, 1e-9);
+  at = PlaceBall(kDefault, 200, 100, 0.1, 2.0);
+  EXPECT_NEAR(at.ry, 2 * at.rx, 1e-9);
+  for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    at = PlaceBall(kDefault, 200, 100, 0.6, bad);
+    EXPECT_EQ(at.rx, PlaceBall(kDefault, 200, 100, 0.6, 1.0).rx) << bad;
+  }
+  // startProgress 100: the motion's first moment at P = 1.
+  r = kDefault;
+  r.startProgress = 100;
+  at = PlaceBall(r, 200, 100, 1.0, 1.0);
+  EXPECT_EQ(at.cx, 100);
+  EXPECT_EQ(at.cy, 50);
+  EXPECT_TRUE(std::isfinite(at.rx));
+  // Extreme sanitised values stay finite.
+  tBALLPROPS wild;
+  std::memset(&wild, 0x7f, sizeof wild);
+  for (double p : {0.0, 0.5, 1.0}) {
+    at = PlaceBall(SanitizeBall(wild), 720, 576, p, 1.0);
+    EXPECT_TRUE(std::isfinite(at.cx) && std::isfinite(at.cy) && std::isfinite(at.rx)) << p;
+  }
+}
+
+TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
+  const int w = 64, h = 48;
+  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  std::vector<uint32_t> out(w * h, 0);
+  // At 0 the ball covers the frame and maps each pixel to itself, or to a
+  // neighbour where the truncation falls just short.
+  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.0, 1.0, kDefault);
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      const uint32_t v = out[i * w + j];
+      EXPECT_EQ(v >> 24, 0xA0u);
+      EXPECT_LE(std::abs(static_cast<int>((v >> 12) & 0xFFF) - i), 1) << j << "," << i;
+      EXPECT_LE(std::abs(static_cast<int>(v & 0xFFF) - j), 1) << j << "," << i;
+    }
+  // At 1 with perspective the ball is small; most of the frame is B.
+  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 1.0, 1.0, kDefault);
+  int from_b = 0;
+  for (int i = 0; i < w * h; ++i) from_b += out[i] == b[i];
+  EXPECT_GT(from_b, w * h * 9 / 10);
+  // Reversed: the roles and the direction exchange.
+  tBALLPROPS r = kDefault;
+  r.reverse = 1;
+  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 1.0, 1.0, r);
+  for (uint32_t v : out) EXPECT_EQ(v >> 24, 0xB0u);
+  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.0, 1.0, r);
+  from_b = 0;
+  for (int i = 0; i < w * h; ++i) from_b += out[i] == a[i];
+  EXPECT_GT(from_b, w * h * 9 / 10);
+}
+
+TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
+  const int w = 80, h = 60;
+  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  std::vector<uint32_t> out(w * h);
+  tBALLPROPS r = kDefault;
+  r.startProgress = 0;
+  r.perspective = 0;
+  r.gravity = 0;
+  r.wind = 0;
+  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.5, 1.0, r);
+  const BallPlacement at = PlaceBall(r, w, h, 0.5, 1.0);
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      const double e = (j - at.cx) * (j - at.cx) / (at.rx * at.rx) + (i - at.cy) * (i - at.cy) / (at.ry * at.ry);
+      if (e > 1.0) EXPECT_EQ(out[i * w + j], b[i * w + j]) << j << "," << i;
+    }
+  // The centre pixel takes the source's centre.
+  EXPECT_EQ(out[static_cast<int>(at.cy) * w + static_cast<int>(at.cx)], a[(h / 2) * w + w / 2]);
+}
+
+TEST(BallRender, PitchesOneByOneAndCorruptRecords) {
+  // Bottom-up output through a negative pitch gives the same picture.
+  const int w = 33, h = 21;
+  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  std::vector<uint32_t> down(w * h), up(w * h);
+  RenderBallTransition(a.data(), w, b.data(), w, down.data(), w, w, h, 0.3, 1.0, kDefault);
+  RenderBallTransition(a.data(), w, b.data(), w, up.data() + (h - 1) * w, -w, w, h, 0.3, 1.0, kDefault);
+  for (int y = 0; y < h; ++y) EXPECT_EQ(0, std::memcmp(&down[y * w], &up[(h - 1 - y) * w], w * 4)) << y;
+  // 1 x 1 frames at every stage.
+  const uint32_t pa = 0x11223344, pb = 0x55667788;
+  for (double p : {0.0, 0.1, 0.5, 1.0}) {
+    uint32_t o = 0;
+    RenderBallTransition(&pa, 1, &pb, 1, &o, 1, 1, 1, p, 1.0, kDefault);
+    EXPECT_TRUE(o == pa || o == pb) << p;
+  }
+  // Garbage records, once sanitised, render inside the frame.
+  for (uint8_t fill : {0x00, 0x7f, 0x80, 0xff}) {
+    tBALLPROPS junk;
+    std::memset(&junk, fill, sizeof junk);
+    const tBALLPROPS s = SanitizeBall(junk);
+    EXPECT_GE(s.radius, 1);
+    EXPECT_LE(s.angle, 720);
+    for (double p : {0.0, 0.4, 1.0}) RenderBallTransition(a.data(), w, b.data(), w, down.data(), w, w, h, p, 1.0, s);
+  }
+}
+
+TEST(BallPresets, FifteenInTableOrder) {
+  EXPECT_EQ(kBallPresetCount, 15);
+  EXPECT_EQ(sizeof kBallPresets / sizeof kBallPresets[0], 15u);
+  EXPECT_EQ(kBallPresets[14].ground, -50);
+  EXPECT_EQ(kBallPresets[14].reverse, 1);
+  EXPECT_EQ(kBallPresets[10].gravity, -5);
+}
+
+}  // namespace
+}  // namespace ball

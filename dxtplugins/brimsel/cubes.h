@@ -1,0 +1,36 @@
+// The cubes transition's record, grid and pixel work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace brimsel {
+
+// The stored record, 4 bytes little-endian.
+struct tCUBESPROPS {
+  int32_t cubesAcross;  // 1..50 cube columns
+};
+static_assert(sizeof(tCUBESPROPS) == 4);
+
+// Name string 10000: "(Default)".
+inline constexpr tCUBESPROPS kCubesPresets[] = {{5}};
+inline constexpr int kCubesPresetCount = 1;
+
+// The grid of cells on a w × h frame: half cell sizes t (width) and u
+// (height) in pixels, the number of rows, and the covered rectangle: columns
+// left..right-1, rows top..bottom-1. `cubes_across` is clamped to 1..50, an
+// aspect at most 0 (or NaN) acts as 1, others are kept within [0.01, 100].
+struct CubesGrid {
+  int n;
+  double t, u;
+  int rows;
+  int left, top, right, bottom;
+};
+CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect);
+
+// The whole transition at progress p into `out` (cleared to transparent black
+// between the ends; p 0 copies A, p 1 copies B). Pitches in pixels, signed.
+void RenderCubes(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, uint32_t* out,
+                 ptrdiff_t out_pitch, int w, int h, double p, double aspect, int32_t cubes_across);
+
+}  // namespace brimsel

@@ -1,0 +1,170 @@
+#include "dxtplugins/quenlor/luma.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quenlor {
+
+namespace {
+double Luma(uint8_t b, uint8_t g, uint8_t r) { return 0.11 * b + 0.59 * g + 0.30 * r; }
+double LumaOf(uint32_t px) { return Luma(px & 0xff, (px >> 8) & 0xff, (px >> 16) & 0xff); }
+
+uint32_t Mix(uint32_t a, uint32_t b, double wa, double wb) {
+  uint32_t r = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double v = ((a >> shift) & 0xff) * wa + ((b >> shift) & 0xff) * wb;
+    r |= static_cast<uint32_t>(std::clamp(static_cast<int>(v), 0, 255)) << shift;
+  }
+  return r;
+}
+
+int32_t Lerp(int32_t a, int32_t b, double t) { return static_cast<int32_t>(a + (static_cast<double>(b) - a) * t); }
+}  // namespace
+
+void InterpolateLuma(tLUMINANCEPROPS& out, const tLUMINANCEPROPS& a, const tLUMINANCEPROPS& b, double t) {
+  t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
+  const int32_t version = out.version;
+  std::memcpy(out.bitmapPath, a.bitmapPath, sizeof out.bitmapPath);
+  out.blackFirst = a.blackFirst;
+  out.softness = Lerp(a.softness, b.softness, t);
+  if (a.version == kLumaVersion) {
+    out.useVideo = a.useVideo;
+    out.strength = Lerp(a.strength, b.strength, t);
+  } else {
+    out.useVideo = 0;
+    out.strength = 50;
+  }
+  out.version = version;
+}
+
+size_t PathLength(const tLUMINANCEPROPS& p) {
+  size_t n = 0;
+  while (n < 255 && p.bitmapPath[n]) ++n;
+  return n;
+}
+
+tLUMINANCEPROPS SanitizeLuma(const tLUMINANCEPROPS& p) {
+  tLUMINANCEPROPS s = p;
+  const size_t n = PathLength(p);
+  std::fill(s.bitmapPath + n, s.bitmapPath + 256, u'\0');
+  s.blackFirst = s.blackFirst == 0 ? 0 : 1;
+  s.softness = std::clamp(s.softness, 1, 100);
+  s.useVideo = s.useVideo == 1 ? 1 : 0;
+  s.strength = std::clamp(s.strength, 0, 100);
+  return s;
+}
+
+bool SamePath(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+RgbMap MakeRgbMap(int width, int height) {
+  RgbMap m;
+  if (width <= 0 || height <= 0) return m;
+  m.width = width;
+  m.height = height;
+  m.pitch = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~static_cast<ptrdiff_t>(3);
+  m.bytes.assign(static_cast<size_t>(m.pitch) * height, 0);
+  return m;
+}
+
+RgbMap BuiltinLumaMap() {
+  RgbMap m = MakeRgbMap(120, 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      // Normalised distance from the centre in the diamond metric: 0 at the centre, 1 at the edge midpoints.
+      const double d = std::fabs(x + 0.5 - 60) / 60 + std::fabs(y + 0.5 - 45) / 45;
+      const uint8_t v = static_cast<uint8_t>(std::clamp(248.0 * (1.0 - d), 0.0, 248.0));
+      uint8_t* p = m.bytes.data() + y * m.pitch + x * 3;
+      p[0] = p[1] = p[2] = v;
+    }
+  return m;
+}
+
+RgbMap ScaleMapToFit(const RgbMap& map, int w, int h) {
+  RgbMap out = MakeRgbMap(w, h);
+  if (out.bytes.empty() || map.width <= 0 || map.height <= 0) return out;
+  const double sx = static_cast<double>(map.width) / w, sy = static_cast<double>(map.height) / h;
+  for (int y = 0; y < h; ++y) {
+    const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, map.height - 1.0);
+    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, map.height - 1);
+    const double wy = fy - y0;
+    uint8_t* d = out.bytes.data() + y * out.pitch;
+    for (int x = 0; x < w; ++x) {
+      const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, map.width - 1.0);
+      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, map.width - 1);
+      const double wx = fx - x0;
+      for (int c = 0; c < 3; ++c) {
+        const double top = map.Row(y0)[x0 * 3 + c] * (1 - wx) + map.Row(y0)[x1 * 3 + c] * wx;
+        const double bottom = map.Row(y1)[x0 * 3 + c] * (1 - wx) + map.Row(y1)[x1 * 3 + c] * wx;
+        d[x * 3 + c] = static_cast<uint8_t>(std::clamp(top * (1 - wy) + bottom * wy + 0.5, 0.0, 255.0));
+      }
+    }
+  }
+  return out;
+}
+
+void RenderLuminance(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, const RgbMap& map,
+                     uint32_t* out, ptrdiff_t out_pitch, int w, int h, double p, const tLUMINANCEPROPS& props) {
+  if (w <= 0 || h <= 0) return;
+  p = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
+  if (p == 0 || p == 1) {
+    const uint32_t* src = p == 0 ? a : b;
+    const ptrdiff_t pitch = p == 0 ? a_pitch : b_pitch;
+    for (int y = 0; y < h; ++y) std::memcpy(out + y * out_pitch, src + y * pitch, static_cast<size_t>(w) * 4);
+    return;
+  }
+  const double s = props.softness / 100.0;
+  const double g = 1 + 0.02 * props.strength;
+  const bool hard = props.softness >= 100;
+  const bool has_map = map.width >= w && map.height >= h;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* ra = a + y * a_pitch;
+    const uint32_t* rb = b + y * b_pitch;
+    uint32_t* ro = out + y * out_pitch;
+    const uint8_t* rm = has_map ? map.Row(y) : nullptr;
+    for (int x = 0; x < w; ++x) {
+      if (props.useVideo == 1) {
+        int la = static_cast<int>(LumaOf(ra[x])), lb = static_cast<int>(LumaOf(rb[x]));
+        if (props.blackFirst == 0) {
+          la = 255 - la;
+          lb = 255 - lb;
+        }
+        const double r = la + lb == 0 ? 0.5 : static_cast<double>(la) / (la + lb);
+        double wa = r >= 0.5 ? 1 - std::pow(p, r * g) : std::pow(1 - p, (1 - r) * g);
+        wa = std::clamp(wa, 0.0, 1.0);
+        ro[x] = Mix(ra[x], rb[x], wa, 1 - wa);
+        continue;
+      }
+      const double lm = rm ? Luma(rm[x * 3], rm[x * 3 + 1], rm[x * 3 + 2]) : 0.0;
+      double k;
+      if (props.blackFirst == 1) {
+        const int t = static_cast<int>(255 * p), v = static_cast<int>(lm * s);
+        if (v > t) {
+          ro[x] = ra[x];
+          continue;
+        }
+        k = hard ? 1.0 : (t - v) / (255 - 255 * s);
+      } else {
+        const int t = static_cast<int>(255 * (1 - p)), v = static_cast<int>(255 - (255 - lm) * s);
+        if (t > v) {
+          ro[x] = ra[x];
+          continue;
+        }
+        k = hard ? 1.0 : (v - t) / (255 - 255 * s);
+      }
+      k = std::clamp(k, 0.0, 1.0);
+      ro[x] = Mix(ra[x], rb[x], 1 - k, k);
+    }
+  }
+}
+
+}  // namespace quenlor

@@ -1,0 +1,27 @@
+// The entry point and the four COM exports of an in-process server whose
+// module is fx::com::ThisModule(). Used once per DLL, at namespace scope:
+//   FX_COM_SERVER_EXPORTS(kObjectMap, LIBID_MAINLib)
+// DllMain initialises the module with the object map and LIBID on process
+// attach and turns thread notices off; it ends the module on detach.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/com/com.h"
+
+#define FX_COM_SERVER_EXPORTS(object_map, libid)                                                             \
+  extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {                                 \
+    if (reason == DLL_PROCESS_ATTACH) {                                                                      \
+      fx::com::ThisModule().Init(object_map, instance, &(libid));                                            \
+      DisableThreadLibraryCalls(instance);                                                                   \
+    } else if (reason == DLL_PROCESS_DETACH) {                                                               \
+      fx::com::ThisModule().Term();                                                                          \
+    }                                                                                                        \
+    return TRUE;                                                                                             \
+  }                                                                                                          \
+  STDAPI DllCanUnloadNow() { return fx::com::ThisModule().GetLockCount() == 0 ? S_OK : S_FALSE; }            \
+  STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {                                         \
+    return fx::com::ThisModule().GetClassObject(clsid, iid, out);                                            \
+  }                                                                                                          \
+  STDAPI DllRegisterServer() { return fx::com::ThisModule().RegisterServer(TRUE); }                          \
+  STDAPI DllUnregisterServer() { return fx::com::ThisModule().UnregisterServer(TRUE); }
