@@ -12,11 +12,12 @@
 namespace effectlib::kelvoran {
 
 // A box behind the picture, the first picture on its front and the second
-// on its back, swung by the camera and folded open about its edges. Its box
-// builder is still to come: the render fails.
+// on its back, swung by the camera and folded open about its edges.
 class D3DBoxInversion final : public BaseEffect {
  public:
   D3DBoxInversion();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // The camera swing at eased progress s for depth k, the tilt (c, d) and
   // the target's aspect.
   static Matrix4 Swing(double s, double k, double c, double d, double aspect);

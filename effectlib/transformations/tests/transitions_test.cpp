@@ -20,7 +20,7 @@ using Frames = testing::TransitionFrames;
 constexpr double kPi = std::numbers::pi;
 
 // Factory indices of the transitions rendered here.
-constexpr int kBuilt[] = {2, 3, 4, 5, 6, 7, 8, 10, 12};
+constexpr int kBuilt[] = {0, 2, 3, 4, 5, 6, 7, 8, 10, 12};
 
 std::unique_ptr<BaseEffect> Make(int index) {
   Kelvoran library;
@@ -162,6 +162,27 @@ TEST(BoxFold, FoldWindowAndSwing) {
   const Matrix4 m = D3DBoxInversion::Swing(0.5, 0.1, 0, 1, 1);
   EXPECT_NE(m.m[0][1], 0);
   EXPECT_NEAR(m.m[1][3], -0.06, 1e-12);
+}
+
+// Reverse runs the fold backwards in time with the pictures on the other sides.
+TEST(BoxFold, ReverseRunsBackwardsWithTheSourcesExchanged) {
+  enum { kReverse = 3 };
+  auto effect = Make(0);
+  ParamHost host(*effect);
+  Frames forward(48, 30), reversed(48, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 48; ++x) {
+      reversed.a.Set(x, y, forward.b.At(x, y));
+      reversed.b.Set(x, y, forward.a.At(x, y));
+    }
+  for (double p : {0.2, 0.5, 0.7}) {
+    host.Set(kReverse, ParamValue::Check(false));
+    ASSERT_TRUE(forward.Render(*effect, host, 1 - p));
+    host.Set(kReverse, ParamValue::Check(true));
+    ASSERT_TRUE(reversed.Render(*effect, host, p));
+    EXPECT_TRUE(reversed.OutEquals(forward.out)) << p;
+    EXPECT_FALSE(forward.OutEquals(forward.a)) << p;
+  }
 }
 
 TEST(Comb, StripMotion) {
