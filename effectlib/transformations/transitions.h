@@ -103,6 +103,15 @@ class D3DPageCurl final : public BaseEffect {
   static void Curl(std::vector<QuadFace>& strips, double c, bool x_strips, bool last_held, bool backwards);
 };
 
+// Slices of the picture as boxes that turn over one after another to show
+// the second picture, optionally spreading apart and popping out.
+class D3DLayers final : public BaseEffect {
+ public:
+  D3DLayers();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+};
+
 // Strips of the twisting system with optional roll, flip and push back.
 class D3DTwist final : public BaseEffect {
  public:

@@ -20,7 +20,7 @@ using Frames = testing::TransitionFrames;
 constexpr double kPi = std::numbers::pi;
 
 // Factory indices of the transitions rendered here.
-constexpr int kBuilt[] = {0, 2, 3, 4, 5, 6, 7, 8, 10, 12};
+constexpr int kBuilt[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12};
 
 std::unique_ptr<BaseEffect> Make(int index) {
   Kelvoran library;
@@ -183,6 +183,19 @@ TEST(BoxFold, ReverseRunsBackwardsWithTheSourcesExchanged) {
     EXPECT_TRUE(reversed.OutEquals(forward.out)) << p;
     EXPECT_FALSE(forward.OutEquals(forward.a)) << p;
   }
+}
+
+// "Cube Down" recedes mid-way over the transparent background: the uncovered
+// corners are all-zero bytes, the middle shows a box.
+TEST(PizzaBoxes, TransparentBackgroundAroundTheRecedingBoxes) {
+  auto effect = Make(9);
+  ParamHost host(*effect);
+  host.LoadPreset(*effect, 3);
+  Frames f(40, 30);
+  ASSERT_TRUE(f.Render(*effect, host, 0.5));
+  EXPECT_EQ(f.out.At(0, 0), 0u);
+  EXPECT_EQ(f.out.At(39, 29), 0u);
+  EXPECT_NE(f.out.At(20, 15), 0u);
 }
 
 TEST(Comb, StripMotion) {
