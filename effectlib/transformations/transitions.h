@@ -130,6 +130,20 @@ class D3DRings final : public BaseEffect {
   static int RingOf(int m, int column, int row);
 };
 
+// A grid of tiles bouncing away and back one after another in a clockwise
+// inward spiral, each landing with the second picture.
+class D3DSpiralJelly final : public BaseEffect {
+ public:
+  D3DSpiralJelly();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+  // The tiles' time at t for depth 0..1: they move while the camera is away.
+  static double TileTime(double t, double depth);
+  // Tile at its window's fraction u: shrinks, turns (rotation 1 about X,
+  // 2 about Y, else none) and dips; shows the second picture from u = 0.125.
+  static void Bounce(QuadFace& tile, double u, int32_t rotation);
+};
+
 // Staggered windows of k parts: part i moves during [o, o + w] with
 // w = 1 / (c + (1 - c) k), o = i (1 - c) w; the fraction done, 0..1.
 double StaggeredProgress(int i, int k, double c, double t);
