@@ -11,11 +11,6 @@
 
 namespace effectlib::kaboral {
 
-// Cell indexes (row x columns + column) in clockwise spiral order from the
-// top-left cell; empty when its marks cannot be allocated or the grid is
-// empty.
-std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator* allocator);
-
 class D3DSpiral final : public BaseEffect {
  public:
   D3DSpiral();

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "effectlib/engine3d/box_mesh.h"
+#include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/transformations/effect_tables.h"
 #include "effectlib/transformations/transitions.h"
 
@@ -53,6 +56,35 @@ void D3DBoxInversion::Fold(std::vector<QuadFace>& box, double theta) {
   // The back turns about the edge it shares with the top, then with the top.
   box[kBack].Transform(TurnAbout({0, hinge.y, hinge.z}, true, -theta).Then(top_turn));
   box[kTop].Transform(top_turn);
+}
+
+bool D3DBoxInversion::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                             VideoFrame* destination, double progress, MemoryAllocator*) {
+  enum { kSpeed, kDepth, kTilt, kReverse, kBackground };
+  if (!UsableFrames(source_a, source_b, destination)) return false;
+  const double w = (1 - ReadSlider(host, kSpeed)) * 0.9 + 0.1;
+  const PointValue tilt = ReadPoint(host, kTilt);
+  const double k = 1.5 * ReadSlider(host, kDepth) + 0.1;
+  const bool reverse = ReadCheck(host, kReverse);
+  const int32_t background = ReadMenu(host, kBackground);
+
+  TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, static_cast<double>(0.05f), 6,
+                        Scene3D::kTwoSided);
+  if (frame.DrawEnd()) return true;
+  frame.DrawBackgroundItem(background, 0);
+  const double aspect = scene_.aspect();
+  std::vector<QuadFace> box =
+      BuildBoxMesh({scene_.TopLeftCorner(), scene_.TopRightCorner(), scene_.BottomRightCorner(),
+                    scene_.BottomLeftCorner()},
+                   -2 * aspect, &frame.a, &frame.b, 0)
+          .GetFaces();
+  // The builder gives front, back, right, ...; the fold takes front, right, back, ...
+  std::swap(box[1], box[2]);
+  const double s = EaseInOut(frame.p, 1.8, 0.4);
+  scene_.SetWorldTransform(Swing(s, k, 1.0 - tilt.x, tilt.y, aspect));
+  Fold(box, kPi * FoldPhase(s, w));
+  frame.DrawByDepth(box);
+  return true;
 }
 
 }  // namespace effectlib::kelvoran

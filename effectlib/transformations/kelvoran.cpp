@@ -7,20 +7,6 @@
 #include "effectlib/transformations/transitions.h"
 
 namespace effectlib::kelvoran {
-namespace {
-
-// Transitions whose renders are still to come: they describe their parameters
-// and presets, and their render fails.
-class D3DLayers final : public BaseEffect {
- public:
-  D3DLayers() : BaseEffect(kLayersTable) {}
-};
-class D3DSpiralJelly final : public BaseEffect {
- public:
-  D3DSpiralJelly() : BaseEffect(kSpiralJellyTable) {}
-};
-
-}  // namespace
 
 IVideoEffect* Kelvoran::CreateEffect(int index) {
   switch (index) {

@@ -12,11 +12,12 @@
 namespace effectlib::kelvoran {
 
 // A box behind the picture, the first picture on its front and the second
-// on its back, swung by the camera and folded open about its edges. Its box
-// builder is still to come: the render fails.
+// on its back, swung by the camera and folded open about its edges.
 class D3DBoxInversion final : public BaseEffect {
  public:
   D3DBoxInversion();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // The camera swing at eased progress s for depth k, the tilt (c, d) and
   // the target's aspect.
   static Matrix4 Swing(double s, double k, double c, double d, double aspect);
@@ -102,6 +103,15 @@ class D3DPageCurl final : public BaseEffect {
   static void Curl(std::vector<QuadFace>& strips, double c, bool x_strips, bool last_held, bool backwards);
 };
 
+// Slices of the picture as boxes that turn over one after another to show
+// the second picture, optionally spreading apart and popping out.
+class D3DLayers final : public BaseEffect {
+ public:
+  D3DLayers();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+};
+
 // Strips of the twisting system with optional roll, flip and push back.
 class D3DTwist final : public BaseEffect {
  public:
@@ -118,6 +128,20 @@ class D3DRings final : public BaseEffect {
                            VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
   // Ring of cell (column, row) of an m x m grid: its distance to the border.
   static int RingOf(int m, int column, int row);
+};
+
+// A grid of tiles bouncing away and back one after another in a clockwise
+// inward spiral, each landing with the second picture.
+class D3DSpiralJelly final : public BaseEffect {
+ public:
+  D3DSpiralJelly();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+  // The tiles' time at t for depth 0..1: they move while the camera is away.
+  static double TileTime(double t, double depth);
+  // Tile at its window's fraction u: shrinks, turns (rotation 1 about X,
+  // 2 about Y, else none) and dips; shows the second picture from u = 0.125.
+  static void Bounce(QuadFace& tile, double u, int32_t rotation);
 };
 
 // Staggered windows of k parts: part i moves during [o, o + w] with

@@ -20,7 +20,7 @@ using Frames = testing::TransitionFrames;
 constexpr double kPi = std::numbers::pi;
 
 // Factory indices of the transitions rendered here.
-constexpr int kBuilt[] = {2, 3, 4, 5, 6, 7, 8, 10, 12};
+constexpr int kBuilt[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 std::unique_ptr<BaseEffect> Make(int index) {
   Kelvoran library;
@@ -162,6 +162,72 @@ TEST(BoxFold, FoldWindowAndSwing) {
   const Matrix4 m = D3DBoxInversion::Swing(0.5, 0.1, 0, 1, 1);
   EXPECT_NE(m.m[0][1], 0);
   EXPECT_NEAR(m.m[1][3], -0.06, 1e-12);
+}
+
+// Reverse runs the fold backwards in time with the pictures on the other sides.
+TEST(BoxFold, ReverseRunsBackwardsWithTheSourcesExchanged) {
+  enum { kReverse = 3 };
+  auto effect = Make(0);
+  ParamHost host(*effect);
+  Frames forward(48, 30), reversed(48, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 48; ++x) {
+      reversed.a.Set(x, y, forward.b.At(x, y));
+      reversed.b.Set(x, y, forward.a.At(x, y));
+    }
+  for (double p : {0.2, 0.5, 0.7}) {
+    host.Set(kReverse, ParamValue::Check(false));
+    ASSERT_TRUE(forward.Render(*effect, host, 1 - p));
+    host.Set(kReverse, ParamValue::Check(true));
+    ASSERT_TRUE(reversed.Render(*effect, host, p));
+    EXPECT_TRUE(reversed.OutEquals(forward.out)) << p;
+    EXPECT_FALSE(forward.OutEquals(forward.a)) << p;
+  }
+}
+
+// "Cube Down" recedes mid-way over the transparent background: the uncovered
+// corners are all-zero bytes, the middle shows a box.
+TEST(PizzaBoxes, TransparentBackgroundAroundTheRecedingBoxes) {
+  auto effect = Make(9);
+  ParamHost host(*effect);
+  host.LoadPreset(*effect, 3);
+  Frames f(40, 30);
+  ASSERT_TRUE(f.Render(*effect, host, 0.5));
+  EXPECT_EQ(f.out.At(0, 0), 0u);
+  EXPECT_EQ(f.out.At(39, 29), 0u);
+  EXPECT_NE(f.out.At(20, 15), 0u);
+}
+
+TEST(SpiralBounce, TileTimeAndBounce) {
+  EXPECT_EQ(D3DSpiralJelly::TileTime(0.3, 0), 0.3);  // depth 0: the transition's own time
+  EXPECT_EQ(D3DSpiralJelly::TileTime(0.1, 0.5), 0);
+  EXPECT_NEAR(D3DSpiralJelly::TileTime(0.5, 0.5), 0.5, 1e-12);
+  EXPECT_EQ(D3DSpiralJelly::TileTime(0.9, 0.5), 1);
+  ImageBuffer a{}, b{};
+  const QuadFace tile({Vec3{0, 0, 0}, Vec3{2, 0, 0}, Vec3{2, -2, 0}, Vec3{0, -2, 0}}, {}, {}, &a, &b, 0);
+  struct Case {
+    double u;
+    int32_t rotation;
+    Vec3 first;  // the first vertex after the bounce
+    bool swapped;
+  };
+  const Case cases[] = {
+      {0, 1, {0, 0, 0}, false},
+      {1, 1, {0, 0, 0}, true},                  // landed: in place, the second picture
+      {0.125, 0, {1, -1, -2.625}, true},        // sigma 1: shrunk to its centre, dipped 3 (1 - u)
+      {0.1, 0, {std::sin(0.4 * kPi), -std::sin(0.4 * kPi), -2.7 * std::sin(0.4 * kPi)}, false},
+      // sigma -1: full size, turned by -1 about Y through its centre, raised by 3 (1 - u)
+      {0.375, 2, Matrix4::RotationY(-1).TransformPoint(Vec3{-1, 1, 0}).Add(Vec3{1, -1, 1.875}), true},
+  };
+  for (const Case& c : cases) {
+    QuadFace t = tile;
+    D3DSpiralJelly::Bounce(t, c.u, c.rotation);
+    const Vec3 v = t.vertices()[0];
+    EXPECT_NEAR(v.x, c.first.x, 1e-12) << c.u;
+    EXPECT_NEAR(v.y, c.first.y, 1e-12) << c.u;
+    EXPECT_NEAR(v.z, c.first.z, 1e-12) << c.u;
+    EXPECT_EQ(t.texture1, c.swapped ? &b : &a) << c.u;
+  }
 }
 
 TEST(Comb, StripMotion) {
