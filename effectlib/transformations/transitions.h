@@ -1,8 +1,9 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Glow parameters are read but draw no
-// glow.
+// the sources themselves at the ends. Pizza boxes and twist draw their fog
+// and glow through glowing copies of the sources; the others read theirs
+// but draw no glow.
 #pragma once
 
 #include <vector>
@@ -150,6 +151,12 @@ double StaggeredProgress(int i, int k, double c, double t);
 
 // One face over the whole view plane at z = 0, rectangles (0, 0, 1, 1).
 QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode);
+
+// A copy of source glowing for progress t: dream glow with, for
+// s = sin(3.1415 t), radius trunc(0.2 s fog height), strength s fog and tint
+// s glow. False when the copy cannot be made.
+bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, MemoryAllocator* allocator,
+                 ImageBuffer& copy);
 
 // 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
 double ShadingAmbient(float v);

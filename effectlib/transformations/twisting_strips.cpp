@@ -67,7 +67,7 @@ bool D3DMNJalousie::Render(IVideoHost* host, const VideoFrame* source_a, const V
 D3DTwist::D3DTwist() : BaseEffect(kTwistTable) {}
 
 bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                      VideoFrame* destination, double progress, MemoryAllocator*) {
+                      VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   enum { kShading, kSlices, kCohesion, kDepth, kAxis, kRotate, kFlip, kReverse, kFog, kGlow, kBackground };
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const float shading = ReadSlider(host, kShading);
@@ -78,6 +78,7 @@ bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const bool rotate = ReadCheck(host, kRotate);
   const bool flip = ReadCheck(host, kFlip);
   const bool reverse = ReadCheck(host, kReverse);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
   const int32_t background = ReadMenu(host, kBackground);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, ShadingAmbient(shading), 6,
@@ -86,7 +87,14 @@ bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const double t = frame.p;
   // Items past the menu clear like the transparent one.
   frame.DrawBackgroundItem(background == 0 || background == 1 ? background : 2, 0);
-  const QuadMesh grid = frame.Grid(vertical ? 1 : n, vertical ? n : 1, &frame.a, &frame.b, vertical ? 0 : 1, true);
+  const ImageBuffer *a = &frame.a, *b = &frame.b;
+  ImageBuffer glowing_a, glowing_b;
+  if (fog > 0 && GlowingCopy(frame.a, t, fog, glow, allocator, glowing_a) &&
+      GlowingCopy(frame.b, t, fog, glow, allocator, glowing_b)) {
+    a = &glowing_a;
+    b = &glowing_b;
+  }
+  const QuadMesh grid = frame.Grid(vertical ? 1 : n, vertical ? n : 1, a, b, vertical ? 0 : 1, true);
   Matrix4 world;
   if (rotate) world = world.Then(Matrix4::RotationZ(t * kPi));
   if (flip) world = world.Then(Matrix4::RotationX(2 * t * kPi));

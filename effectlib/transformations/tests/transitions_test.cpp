@@ -230,6 +230,26 @@ TEST(SpiralBounce, TileTimeAndBounce) {
   }
 }
 
+// Glow alone brightens pizza boxes but not twist, which glows only with fog.
+TEST(Transformations, GlowPassOfPizzaBoxesAndTwist) {
+  struct Case {
+    int index, fog, glow;
+    bool glows;
+  };
+  const Case cases[] = {{9, 8, 9, true}, {12, 8, 9, false}, {12, 8, 9, true}};
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    auto effect = Make(c.index);
+    ParamHost host(*effect);
+    Frames plain(32, 24), glowing(32, 24);
+    ASSERT_TRUE(plain.Render(*effect, host, 0.5));
+    if (n == 2) host.SetSlider(c.fog, 0.6f);
+    host.SetSlider(c.glow, 0.8f);
+    ASSERT_TRUE(glowing.Render(*effect, host, 0.5));
+    EXPECT_EQ(glowing.OutEquals(plain.out), !c.glows) << c.index << " " << n;
+  }
+}
+
 TEST(Comb, StripMotion) {
   struct Case {
     int i, n;
