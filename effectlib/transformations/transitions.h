@@ -1,9 +1,9 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Pizza boxes and twist draw their fog
-// and glow through glowing copies of the sources; the others read theirs
-// but draw no glow.
+// the sources themselves at the ends. Pizza boxes, page turn and twist
+// draw their fog and glow through glowing copies of the sources; the others
+// read theirs but draw no glow.
 #pragma once
 
 #include <vector>
