@@ -35,14 +35,8 @@ bool D3DLayers::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   if (frame.DrawEnd()) return true;
   const double t = frame.p;
   frame.DrawBackgroundItem(background, 0);
-  const ImageBuffer *a = &frame.a, *b = &frame.b;
-  ImageBuffer glowing_a, glowing_b;
-  if ((fog > 0 || glow > 0) && GlowingCopy(frame.a, t, fog, glow, allocator, glowing_a) &&
-      GlowingCopy(frame.b, t, fog, glow, allocator, glowing_b)) {
-    a = &glowing_a;
-    b = &glowing_b;
-  }
-  const QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, a, b, vertical ? 1 : 0, true);
+  const GlowingPair pictures(frame.a, frame.b, fog > 0 || glow > 0, t, fog, glow, allocator);
+  const QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, pictures.a, pictures.b, vertical ? 1 : 0, true);
   std::vector<QuadMesh> boxes = BuildFacePieces(grid);
   scene_.SetWorldTransform(depth > 0 ? Matrix4::Translation(0, 0, std::sin(t * kPi) * -5 * depth) : Matrix4());
 

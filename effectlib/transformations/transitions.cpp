@@ -40,4 +40,13 @@ bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, M
   return true;
 }
 
+GlowingPair::GlowingPair(const ImageBuffer& a, const ImageBuffer& b, bool on, double t, double fog, double glow,
+                         MemoryAllocator* allocator)
+    : a(&a), b(&b) {
+  if (on && GlowingCopy(a, t, fog, glow, allocator, copy_a_) && GlowingCopy(b, t, fog, glow, allocator, copy_b_)) {
+    this->a = &copy_a_;
+    this->b = &copy_b_;
+  }
+}
+
 }  // namespace effectlib::kelvoran

@@ -1,7 +1,7 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Pizza boxes, page turn and twist
+// the sources themselves at the ends. Pizza boxes, louvers, page turn and twist
 // draw their fog and glow through glowing copies of the sources; the others
 // read theirs but draw no glow.
 #pragma once
@@ -157,6 +157,21 @@ QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuf
 // s glow. False when the copy cannot be made.
 bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, MemoryAllocator* allocator,
                  ImageBuffer& copy);
+
+// The two pictures the faces show: glowing copies of a and b (GlowingCopy)
+// when `on` and both can be made, else a and b themselves.
+class GlowingPair {
+ public:
+  GlowingPair(const ImageBuffer& a, const ImageBuffer& b, bool on, double t, double fog, double glow,
+              MemoryAllocator* allocator);
+  GlowingPair(const GlowingPair&) = delete;
+  GlowingPair& operator=(const GlowingPair&) = delete;
+  const ImageBuffer* a;
+  const ImageBuffer* b;
+
+ private:
+  ImageBuffer copy_a_, copy_b_;
+};
 
 // 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
 double ShadingAmbient(float v);
