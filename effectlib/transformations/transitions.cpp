@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/framework/image_operations.h"
@@ -38,6 +39,16 @@ bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, M
   effect.allocator = allocator;
   effect.Apply(copy);
   return true;
+}
+
+void AddDreamGlow(Scene3D& scene, double radius, double strength, double tint, MemoryAllocator* allocator) {
+  auto* effect = new (std::nothrow) PRDreamGlowEffect();
+  if (effect == nullptr) return;
+  effect->radius = static_cast<int32_t>(radius);
+  effect->glowStrength = static_cast<float>(strength);
+  effect->tint = static_cast<float>(tint);
+  effect->allocator = allocator;
+  scene.AddPostEffect(effect);
 }
 
 GlowingPair::GlowingPair(const ImageBuffer& a, const ImageBuffer& b, bool on, double t, double fog, double glow,

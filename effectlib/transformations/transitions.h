@@ -1,9 +1,10 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Pizza boxes, louvers, page turn and twist
-// draw their fog and glow through glowing copies of the sources; the others
-// read theirs but draw no glow.
+// the sources themselves at the ends. Pizza boxes, louvers, page turn and
+// twist draw their fog and glow through glowing copies of the sources, flip
+// and fly away through a glow on every face drawn; comb reads its fog and
+// glow but draws no glow.
 #pragma once
 
 #include <vector>
@@ -157,6 +158,10 @@ QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuf
 // s glow. False when the copy cannot be made.
 bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, MemoryAllocator* allocator,
                  ImageBuffer& copy);
+
+// Registers with the scene, for the frame, a dream glow of the given
+// radius, strength and tint.
+void AddDreamGlow(Scene3D& scene, double radius, double strength, double tint, MemoryAllocator* allocator);
 
 // The two pictures the faces show: glowing copies of a and b (GlowingCopy)
 // when `on` and both can be made, else a and b themselves.

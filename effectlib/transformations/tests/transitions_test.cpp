@@ -231,14 +231,14 @@ TEST(SpiralBounce, TileTimeAndBounce) {
 }
 
 // Glow alone brightens pizza boxes and louvers but not page turn or twist,
-// which glow only with fog.
+// which glow only with fog; flip and fly away tint over their default fog.
 TEST(Transformations, GlowPasses) {
   struct Case {
     int index, fog, glow;
     bool glows;
   };
   const Case cases[] = {{9, 8, 9, true}, {12, 8, 9, false}, {12, 8, 9, true}, {8, 3, 4, false}, {8, 3, 4, true},
-                        {6, 5, 6, true}};
+                        {6, 5, 6, true}, {3, 5, 6, true}, {4, 2, 3, true}};
   for (size_t n = 0; n < std::size(cases); ++n) {
     const Case& c = cases[n];
     const bool with_fog = n == 2 || n == 4;
