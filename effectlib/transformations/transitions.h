@@ -1,10 +1,9 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Pizza boxes, louvers, page turn and
-// twist draw their fog and glow through glowing copies of the sources, flip
-// and fly away through a glow on every face drawn; comb reads its fog and
-// glow but draws no glow.
+// the sources themselves at the ends. Comb, pizza boxes, louvers, page
+// turn and twist draw their fog and glow through glowing copies of the
+// sources, flip and fly away through a glow on every face drawn.
 #pragma once
 
 #include <vector>
