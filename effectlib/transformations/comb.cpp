@@ -24,7 +24,7 @@ D3DComb::Motion D3DComb::StripMotion(int i, int n, double g, double u, double t)
 }
 
 bool D3DComb::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                     VideoFrame* destination, double progress, MemoryAllocator*) {
+                     VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const int n = static_cast<int>(1 + 29 * ReadSlider(host, kSlices));
   const double g = std::sqrt(static_cast<double>(ReadSlider(host, kCohesion)));
@@ -35,6 +35,7 @@ bool D3DComb::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   const double flight = (ReadSlider(host, kFlight) - 0.5) * 10;
   const double delay = 0.9 * ReadSlider(host, kDelay) + 0.05;
   const double angle = ReadSlider(host, kAngle) / 2.0;
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, static_cast<double>(0.6f), 5,
                         Scene3D::kTwoSided);
@@ -43,8 +44,11 @@ bool D3DComb::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   if ((t < 0 || t >= 1) && frame.DrawEnd()) return true;
   scene_.DrawBackground(frame.b, 0);
 
+  ImageBuffer glowing;
+  const ImageBuffer* texture =
+      (fog > 0 || glow > 0) && GlowingCopy(frame.a, t, fog, glow, allocator, glowing) ? &glowing : &frame.a;
   std::vector<QuadFace> strips =
-      frame.Grid(vertical ? n : 1, vertical ? 1 : n, &frame.a, &frame.a, vertical ? 1 : 0, true).GetFaces();
+      frame.Grid(vertical ? n : 1, vertical ? 1 : n, texture, texture, vertical ? 1 : 0, true).GetFaces();
   scene_.SetWorldTransform(depth > 0 ? Matrix4::Translation(0, 0, -5 * depth * std::sin(kPi * t)) : Matrix4());
   for (size_t i = 0; i < strips.size(); ++i) {
     const Motion m = StripMotion(static_cast<int>(i), n, g, delay, t);

@@ -35,7 +35,7 @@ Matrix4 D3DHalfRotate::WorldTransform(double t, double d, double c, double dista
 }
 
 bool D3DHalfRotate::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                           VideoFrame* destination, double progress, MemoryAllocator*) {
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const double distance = ReadSlider(host, kDistance);
   const float shading = ReadSlider(host, kShading);
@@ -43,6 +43,7 @@ bool D3DHalfRotate::Render(IVideoHost* host, const VideoFrame* source_a, const V
   const bool vertical = ReadMenu(host, kOrientation) == 1;
   const double displacement = (ReadSlider(host, kDisplacement) - 0.5) * 4;
   const bool clockwise = ReadCheck(host, kClockwise);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, false, ShadingAmbient(shading), 10,
                         Scene3D::kTwoSided);
@@ -52,6 +53,8 @@ bool D3DHalfRotate::Render(IVideoHost* host, const VideoFrame* source_a, const V
   if (distance > 0) t = EaseInOut(t, 2.5 + t, static_cast<double>(0.45f));
   const QuadFace card = ViewCard(scene_, &frame.a, &frame.b, vertical ? 1 : 0);
   scene_.SetWorldTransform(WorldTransform(t, displacement, scene_.aspect(), distance, vertical, clockwise));
+  const double s = std::sin(3.1415 * frame.p);
+  AddDreamGlow(scene_, s * fog * frame.a.height * 0.2, s * fog, s * glow, allocator);
   scene_.DrawFace(card, FaceInterpolation(), false);
   return true;
 }

@@ -27,12 +27,13 @@ Matrix4 D3DFlyAway::WorldTransform(double t, double v, double x, double y_up, do
 }
 
 bool D3DFlyAway::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                        VideoFrame* destination, double progress, MemoryAllocator*) {
+                        VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const double distance = ReadSlider(host, kDistance);
   const PointValue target = ReadPoint(host, kTarget);
   const bool reverse = ReadCheck(host, kReverse);
   const bool vanish = ReadCheck(host, kVanish);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, static_cast<double>(0.3f),
                         5.2, 0);
@@ -42,6 +43,8 @@ bool D3DFlyAway::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
   const QuadFace card = ViewCard(scene_, &frame.a, nullptr, 0);
   scene_.SetWorldTransform(WorldTransform(t, distance, target.x, 1 - target.y, scene_.aspect()));
   scene_.flags |= Scene3D::kTwoSided;
+  const double g = t < 0.5 ? std::sin(3.1415 * t) : 1;
+  AddDreamGlow(scene_, g * fog * frame.a.height * 0.2 * t, g * fog, g * glow, allocator);
   scene_.DrawFace(card, FaceInterpolation(), false);
   if (vanish) {
     const double q = t * t;

@@ -38,13 +38,14 @@ void D3DPageCurl::Curl(std::vector<QuadFace>& strips, double c, bool x_strips, b
 }
 
 bool D3DPageCurl::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                         VideoFrame* destination, double progress, MemoryAllocator*) {
+                         VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   enum { kEdge, kBackwards, kReverse, kFog, kGlow };
   enum { kLeft, kRight, kBottom, kTop };
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const bool reverse = ReadCheck(host, kReverse);
   const int32_t edge = ReadMenu(host, kEdge);
   const bool backwards = ReadCheck(host, kBackwards);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, 0.6, 5, Scene3D::kTwoSided);
   const double t = frame.p;
@@ -52,7 +53,9 @@ bool D3DPageCurl::Render(IVideoHost* host, const VideoFrame* source_a, const Vid
   if ((t < 0 || t >= 1) && frame.DrawEnd()) return true;
   scene_.DrawBackground(frame.b, 0);
   const bool x_strips = edge == kLeft || edge == kRight;
-  std::vector<QuadFace> page = frame.Grid(x_strips ? 40 : 1, x_strips ? 1 : 40, &frame.a, &frame.a, 3, false).GetFaces();
+  ImageBuffer glowing;
+  const ImageBuffer* texture = fog > 0 && GlowingCopy(frame.a, t, fog, glow, allocator, glowing) ? &glowing : &frame.a;
+  std::vector<QuadFace> page = frame.Grid(x_strips ? 40 : 1, x_strips ? 1 : 40, texture, texture, 3, false).GetFaces();
   Curl(page, t, x_strips, edge == kRight || edge == kTop, backwards);
   const double dx = 2.0 / frame.destination.width * 5 * t, dy = 2.0 / frame.destination.height * 5 * t;
   Matrix4 slide;

@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 D3DLayers::D3DLayers() : BaseEffect(kLayersTable) {}
 
 bool D3DLayers::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                       VideoFrame* destination, double progress, MemoryAllocator*) {
+                       VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   enum { kSlices, kCohesion, kDepth, kDecay, kOrientation, kTurnRight, kStretch, kAlternate, kFog, kGlow, kBackground };
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const int n = static_cast<int>(1 + 9 * static_cast<double>(ReadSlider(host, kSlices)));
@@ -28,13 +28,15 @@ bool D3DLayers::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   const bool turn_right = ReadCheck(host, kTurnRight);
   const bool stretch = ReadCheck(host, kStretch);
   const bool alternate = ReadCheck(host, kAlternate);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
   const int32_t background = ReadMenu(host, kBackground);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, false, 0.5, 5, 0);
   if (frame.DrawEnd()) return true;
   const double t = frame.p;
   frame.DrawBackgroundItem(background, 0);
-  const QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, &frame.a, &frame.b, vertical ? 1 : 0, true);
+  const GlowingPair pictures(frame.a, frame.b, fog > 0 || glow > 0, t, fog, glow, allocator);
+  const QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, pictures.a, pictures.b, vertical ? 1 : 0, true);
   std::vector<QuadMesh> boxes = BuildFacePieces(grid);
   scene_.SetWorldTransform(depth > 0 ? Matrix4::Translation(0, 0, std::sin(t * kPi) * -5 * depth) : Matrix4());
 

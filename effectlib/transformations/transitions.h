@@ -1,8 +1,9 @@
 // The transformation transitions other than the checker board. Each renders
 // in the library's common frame: the sources swapped and the progress t
 // reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Glow parameters are read but draw no
-// glow.
+// the sources themselves at the ends. Comb, pizza boxes, louvers, page
+// turn and twist draw their fog and glow through glowing copies of the
+// sources, flip and fly away through a glow on every face drawn.
 #pragma once
 
 #include <vector>
@@ -150,6 +151,31 @@ double StaggeredProgress(int i, int k, double c, double t);
 
 // One face over the whole view plane at z = 0, rectangles (0, 0, 1, 1).
 QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode);
+
+// A copy of source glowing for progress t: dream glow with, for
+// s = sin(3.1415 t), radius trunc(0.2 s fog height), strength s fog and tint
+// s glow. False when the copy cannot be made.
+bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, MemoryAllocator* allocator,
+                 ImageBuffer& copy);
+
+// Registers with the scene, for the frame, a dream glow of the given
+// radius, strength and tint.
+void AddDreamGlow(Scene3D& scene, double radius, double strength, double tint, MemoryAllocator* allocator);
+
+// The two pictures the faces show: glowing copies of a and b (GlowingCopy)
+// when `on` and both can be made, else a and b themselves.
+class GlowingPair {
+ public:
+  GlowingPair(const ImageBuffer& a, const ImageBuffer& b, bool on, double t, double fog, double glow,
+              MemoryAllocator* allocator);
+  GlowingPair(const GlowingPair&) = delete;
+  GlowingPair& operator=(const GlowingPair&) = delete;
+  const ImageBuffer* a;
+  const ImageBuffer* b;
+
+ private:
+  ImageBuffer copy_a_, copy_b_;
+};
 
 // 1 - v clamped to 0 outside 0..1: the ambient light a shading slider gives.
 double ShadingAmbient(float v);

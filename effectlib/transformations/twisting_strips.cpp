@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 D3DJalousie::D3DJalousie() : BaseEffect(kJalousieTable) {}
 
 bool D3DJalousie::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                         VideoFrame* destination, double progress, MemoryAllocator*) {
+                         VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   enum { kShading, kSlices, kCohesion, kOrientation, kReverse, kFog, kGlow, kBackground };
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const float shading = ReadSlider(host, kShading);
@@ -26,12 +26,15 @@ bool D3DJalousie::Render(IVideoHost* host, const VideoFrame* source_a, const Vid
   const bool vertical = ReadMenu(host, kOrientation) == 1;
   const bool reverse = ReadCheck(host, kReverse);
   const int32_t background = ReadMenu(host, kBackground);
+  const double fog = 1 - std::pow(1 - static_cast<double>(ReadSlider(host, kFog)), 2);
+  const double glow = ReadSlider(host, kGlow);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, ShadingAmbient(shading), 6,
                         Scene3D::kTwoSided);
   if (frame.DrawEnd()) return true;
   frame.DrawBackgroundItem(background, 0);
-  QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, &frame.a, &frame.b, vertical ? 0 : 1, true);
+  const GlowingPair pictures(frame.a, frame.b, fog > 0 || glow > 0, frame.p, fog, glow, allocator);
+  QuadMesh grid = frame.Grid(vertical ? n : 1, vertical ? 1 : n, pictures.a, pictures.b, vertical ? 0 : 1, true);
   grid.FlipTextureX(vertical);
   TwistSystem(grid).Draw(scene_, frame.p, FaceInterpolation(), g, vertical, false);
   return true;
@@ -67,7 +70,7 @@ bool D3DMNJalousie::Render(IVideoHost* host, const VideoFrame* source_a, const V
 D3DTwist::D3DTwist() : BaseEffect(kTwistTable) {}
 
 bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                      VideoFrame* destination, double progress, MemoryAllocator*) {
+                      VideoFrame* destination, double progress, MemoryAllocator* allocator) {
   enum { kShading, kSlices, kCohesion, kDepth, kAxis, kRotate, kFlip, kReverse, kFog, kGlow, kBackground };
   if (!UsableFrames(source_a, source_b, destination)) return false;
   const float shading = ReadSlider(host, kShading);
@@ -78,6 +81,7 @@ bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const bool rotate = ReadCheck(host, kRotate);
   const bool flip = ReadCheck(host, kFlip);
   const bool reverse = ReadCheck(host, kReverse);
+  const double fog = ReadSlider(host, kFog), glow = ReadSlider(host, kGlow);
   const int32_t background = ReadMenu(host, kBackground);
 
   TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, ShadingAmbient(shading), 6,
@@ -86,7 +90,8 @@ bool D3DTwist::Render(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const double t = frame.p;
   // Items past the menu clear like the transparent one.
   frame.DrawBackgroundItem(background == 0 || background == 1 ? background : 2, 0);
-  const QuadMesh grid = frame.Grid(vertical ? 1 : n, vertical ? n : 1, &frame.a, &frame.b, vertical ? 0 : 1, true);
+  const GlowingPair pictures(frame.a, frame.b, fog > 0, t, fog, glow, allocator);
+  const QuadMesh grid = frame.Grid(vertical ? 1 : n, vertical ? n : 1, pictures.a, pictures.b, vertical ? 0 : 1, true);
   Matrix4 world;
   if (rotate) world = world.Then(Matrix4::RotationZ(t * kPi));
   if (flip) world = world.Then(Matrix4::RotationX(2 * t * kPi));

@@ -230,6 +230,29 @@ TEST(SpiralBounce, TileTimeAndBounce) {
   }
 }
 
+// Glow alone brightens comb, pizza boxes and louvers but not page turn or twist,
+// which glow only with fog; flip and fly away tint over their default fog.
+TEST(Transformations, GlowPasses) {
+  struct Case {
+    int index, fog, glow;
+    bool glows;
+  };
+  const Case cases[] = {{9, 8, 9, true}, {12, 8, 9, false}, {12, 8, 9, true}, {8, 3, 4, false}, {8, 3, 4, true},
+                        {6, 5, 6, true}, {3, 5, 6, true}, {4, 2, 3, true}, {2, 9, 10, true}};
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    const bool with_fog = n == 2 || n == 4;
+    auto effect = Make(c.index);
+    ParamHost host(*effect);
+    Frames plain(32, 24), glowing(32, 24);
+    ASSERT_TRUE(plain.Render(*effect, host, 0.3));
+    if (with_fog) host.SetSlider(c.fog, 0.6f);
+    host.SetSlider(c.glow, 0.8f);
+    ASSERT_TRUE(glowing.Render(*effect, host, 0.3));
+    EXPECT_EQ(glowing.OutEquals(plain.out), !c.glows) << c.index << " " << n;
+  }
+}
+
 TEST(Comb, StripMotion) {
   struct Case {
     int i, n;
