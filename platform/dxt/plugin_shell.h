@@ -116,9 +116,8 @@ class PluginPage : public fx::com::CComObjectRoot,
  protected:
   explicit PluginPage(const tPLUGINPROPS& initial) : m_props(initial) {}
   bool LoadProps() { return GetObjectProps(this->m_pObject, m_props); }
-  void NotifyMe(UINT command) {
-    SetObjectNotifyWindow<tPLUGINPROPS>(this->m_pObject, command ? this->m_hWnd : nullptr, command);
-  }
+  // The page window with the command to post it (0: none).
+  void NotifyMe(UINT command) { SetObjectNotifyWindow<tPLUGINPROPS>(this->m_pObject, this->m_hWnd, command); }
 
   tPLUGINPROPS m_props;
 };

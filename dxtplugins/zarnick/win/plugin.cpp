@@ -3,37 +3,10 @@
 #include <algorithm>
 
 #include "dxtplugins/zarnick/win/resource.h"
-#include "platform/dxt/plugin_shell.h"
 
 namespace zarnick {
 
-using namespace fx::com;
-
-std::span<const CATID> CPlugin::ImplementedCategories() { return fx::dxt::TransformCategories(); }
-
-const InterfaceEntry* CPlugin::Interfaces() {
-  static const InterfaceEntry table[] = {
-      Entry<CPlugin, ISfVideoPluginExtension>(),
-      Entry<CPlugin, IDXTSfAutomation>(),
-      Entry<CPlugin, IStaticFilterPreset>(),
-      Entry<CPlugin, IPersistStreamInit>(),
-      Entry<CPlugin, ISfExchangeProps<tFLIPPROPS>>(),
-      Entry<CPlugin, IPlugin>(),
-      Entry<CPlugin, IDispatch, IPlugin>(),
-      Aggregate<CPlugin, CDXBaseNTo1, &CDXBaseNTo1::m_cpUnkMarshaler>(IID_IMarshal),
-      Entry<CPlugin, IDXEffect, IPlugin>(),
-      Entry<CPlugin, IObjectSafety>(),
-      Entry<CPlugin, IPersistStorage>(),
-      Entry<CPlugin, ISpecifyPropertyPages>(),
-      Entry<CPlugin, IPersistPropertyBag>(),
-      Chain<CPlugin, CDXBaseNTo1>(),
-      {}};
-  return table;
-}
-
-CPlugin::CPlugin()
-    : CSFVideoPlugin(kFlipPresets, ThisModule().GetModuleInstance(), IDS_PRESET_FIRST, kFlipPresetCount,
-                     CLSID_Plugin) {
+CPlugin::CPlugin() : PluginEffect(kFlipPresets, IDS_PRESET_FIRST, kFlipPresetCount) {
   m_ulMaxInputs = 1;
   m_ulNumInRequired = 1;
   m_dwOptionFlags = 12;  // inputs of one size, centred

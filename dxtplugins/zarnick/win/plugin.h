@@ -1,34 +1,15 @@
 // CPlugin: the flip filter's effect class.
 #pragma once
 
-#include <span>
-
 #include "dxtplugins/zarnick/flip.h"
 #include "dxtplugins/zarnick/win/ids.h"
-#include "platform/com/com.h"
-#include "platform/com/dispatch.h"
-#include "platform/com/persist.h"
-#include "platform/dxt/dxbase.h"
-#include "platform/hostsdk/sf_video_plugin.h"
+#include "platform/dxt/plugin_shell.h"
 
 namespace zarnick {
 
-class CPlugin : public CDXBaseNTo1,
-                public fx::com::IDispatchImpl<IPlugin>,
-                public fx::com::IObjectSafetyImpl2,
-                public fx::com::IPersistStorageImpl<CPlugin>,
-                public fx::com::ISpecifyPropertyPagesImpl<CPlugin>,
-                public fx::com::IPersistPropertyBagImpl<CPlugin>,
-                public CSFVideoPlugin<tFLIPPROPS>,
-                public fx::com::CComCoClass<CPlugin, &CLSID_Plugin> {
+class CPlugin : public fx::dxt::PluginEffect<CPlugin, IPlugin, tFLIPPROPS, &CLSID_Plugin, &CLSID_PluginPP> {
  public:
-  static constexpr UINT kRegistryId = 101;
-  static std::span<const CATID> ImplementedCategories();
-  static const CLSID& GetPropertyPageClsid() { return CLSID_PluginPP; }
-  static const fx::com::InterfaceEntry* Interfaces();
-
   CPlugin();
-  FX_IDXEFFECT_METHODS(0)
 
  protected:
   HRESULT WorkProc(const DXWorkInfo& info, BOOL* continue_flag) override;

@@ -2,48 +2,13 @@
 
 namespace zarnick {
 
-using namespace fx::com;
-using Exchange = ISfExchangeProps<tFLIPPROPS>;
-
-const InterfaceEntry* CPluginPP::Interfaces() {
-  static const InterfaceEntry table[] = {Entry<CPluginPP, IPropertyPage>(), {}};
-  return table;
-}
-
-namespace {
-// The effect's record exchange, or null without an object.
-Exchange* ExchangeOf(IUnknown* object) {
-  Exchange* x = nullptr;
-  if (object) object->QueryInterface(IidOf<Exchange>(), reinterpret_cast<void**>(&x));
-  return x;
-}
-}  // namespace
-
-STDMETHODIMP CPluginPP::Apply() {
-  if (Exchange* x = ExchangeOf(m_pObject)) {
-    x->SetProps(&m_props);
-    x->Release();
-  }
-  m_bDirty = FALSE;
-  return S_OK;
-}
-
-void CPluginPP::Notify(UINT command) {
-  if (Exchange* x = ExchangeOf(m_pObject)) {
-    x->SetNotifyWindow(m_hWnd, command);
-    x->Release();
-  }
-}
-
 void CPluginPP::Reload() {
-  if (Exchange* x = ExchangeOf(m_pObject)) {
-    x->GetProps(&m_props);
-    x->Release();
-  }
+  LoadProps();
   CheckDlgButton(m_hWnd, IDC_VERTICAL, m_props.vertical == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(m_hWnd, IDC_HORIZONTAL, m_props.horizontal == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// A box applies the page only when it changed its field.
 void CPluginPP::OnBox(int id, int32_t& field) {
   const int32_t checked = IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED ? 1 : 0;
   if (checked == field) return;
@@ -54,14 +19,14 @@ void CPluginPP::OnBox(int id, int32_t& field) {
 BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
+      return fx::com::AddControlParent(msg, wp, lp);
     case WM_INITDIALOG:
-      Notify(kReload);
+      NotifyMe(kReload);
       Reload();
       result = TRUE;
       return TRUE;
     case WM_DESTROY:
-      Notify(0);
+      NotifyMe(0);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wp)) {
