@@ -83,6 +83,40 @@ function(fx_library name)
   target_include_directories(${name} PUBLIC ${FX_ROOT} ${A_INCLUDES})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(A_PORTABLE)
+    fx_check_portable(${name} ${A_SOURCES})
+  endif()
+endfunction()
+
+# Portable code builds in both builds and never includes <windows.h>: the
+# sources and the headers beside them (not those under win/) are checked on
+# every build that touches them.
+function(fx_check_portable target)
+  set(files "")
+  set(dirs "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${abs})
+    get_filename_component(dir ${abs} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND files ${headers})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "/win/")
+  list(REMOVE_DUPLICATES files)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.portable.txt)
+  string(REPLACE ";" "\n" lines "${files}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${lines}\n")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.portable.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DSTAMP=${stamp} -P ${FX_ROOT}/cmake/CheckPortable.cmake
+    DEPENDS ${files} ${list_file} ${FX_ROOT}/cmake/CheckPortable.cmake
+    COMMENT "Checking that ${target} is portable" VERBATIM)
+  add_custom_target(${target}_portable DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_portable)
 endfunction()
 
 function(fx_test name)
