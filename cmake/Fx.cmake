@@ -42,7 +42,12 @@ endif()
 
 # Third-party libraries: Debian's packages natively, the cached i686 prefix for win32.
 if(FX_WIN32)
-  set(FX_DEPS_PREFIX "${FX_ROOT}/build/deps/i686" CACHE PATH "i686 libraries built by scripts/build-deps")
+  if(DEFINED ENV{FX_DEPS_DIR})
+    set(fx_deps_default "$ENV{FX_DEPS_DIR}/i686")
+  else()
+    set(fx_deps_default "${FX_ROOT}/build/deps/i686")
+  endif()
+  set(FX_DEPS_PREFIX "${fx_deps_default}" CACHE PATH "i686 libraries built by scripts/build-deps")
   list(PREPEND CMAKE_FIND_ROOT_PATH ${FX_DEPS_PREFIX})
   list(PREPEND CMAKE_PREFIX_PATH ${FX_DEPS_PREFIX})
 endif()
