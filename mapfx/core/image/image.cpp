@@ -1,13 +1,6 @@
 #include "mapfx/core/image/image.h"
 
 #include <cstdlib>
-#include <cstring>
-
-namespace {
-
-constexpr int64_t kMaxImageBytes = int64_t{1} << 31;
-
-}  // namespace
 
 CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
 
@@ -66,18 +59,9 @@ int CFxImage::CopyFormat(const CFxImage* other) {
   return 1;
 }
 
-int CFxImage::RowLength() const {
-  int bytes = iplBytesPerSample(depth_);
-  int channels = kind_ == Gray ? 1 : 4;
-  if (bytes == 0 || width_ <= 0 || height_ <= 0) return 0;
-  int64_t row = (int64_t{width_} * channels * bytes + 7) / 8 * 8;
-  if (row * height_ > kMaxImageBytes) return 0;
-  return static_cast<int>(row);
-}
-
 int CFxImage::Allocate() {
   if (!formatted_ || (pixels_ && !attached_)) return 0;
-  int row = RowLength();
+  int row = ImageRowBytes(width_, height_, kind_, depth_);
   if (row == 0) return 0;
   uint8_t* p = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(row) * static_cast<size_t>(height_)));
   if (!p) return 0;
@@ -136,39 +120,14 @@ int CFxImage::BuildIplHeader(IplImage* h) {
   if (!h || !IsReady()) return 0;
   if (kind_ != Gray && kind_ != Color) return 0;
   if (!pixels_ && !Allocate()) return 0;
-  int align = stride_ % 8 == 0 ? IPL_ALIGN_QWORD : stride_ % 4 == 0 ? IPL_ALIGN_DWORD : 0;
-  if (align == 0) return 0;
-  *h = IplImage{};
-  const char* model = kind_ == Gray ? "GRAY" : "RGBA";
-  h->nChannels = kind_ == Gray ? 1 : 4;
-  h->alphaChannel = kind_ == Gray ? 0 : 4;
-  std::memcpy(h->colorModel, model, 4);
-  std::memcpy(h->channelSeq, model, 4);
-  h->ID = 0;
-  h->depth = depth_;
-  h->dataOrder = IPL_DATA_ORDER_PIXEL;
-  h->origin = origin_;
-  h->width = width_;
-  h->height = height_;
-  h->align = align;
-  h->roi = nullptr;
-  h->widthStep = stride_;
-  h->imageSize = static_cast<int>(static_cast<int64_t>(stride_) * height_);
-  h->imageData = h->imageDataOrigin = pixels_;
-  iplSetBorderMode(h, IPL_BORDER_REPLICATE, IPL_SIDE_ALL, 0);
-  return 1;
+  return DescribeImageHeader(h, pixels_, width_, height_, stride_, kind_, depth_, origin_);
 }
 
 int CFxImage::GetSourceHeader(IplImage* header) { return (source_ ? source_ : this)->BuildIplHeader(header); }
 
 int CFxImage::GetDestHeader(IplImage* header) { return (dest_ ? dest_ : this)->BuildIplHeader(header); }
 
-IplImage* CFxImage::CloneIplHeader(const IplImage* header) {
-  if (!header || iplBytesPerSample(header->depth) == 0) return nullptr;
-  // A field view (a step of two rows) copies as one: the clone keeps the
-  // step, holds the rows in between and ends at the field's last sample.
-  return iplCloneImage(header);
-}
+IplImage* CFxImage::CloneIplHeader(const IplImage* header) { return CloneImageHeader(header); }
 
 bool CFxImage::BeginOperation() {
   if (!IsReady()) return false;

@@ -16,11 +16,12 @@
 
 #include <cstdint>
 
+#include "mapfx/core/kernels/header_ops.h"
 #include "platform/imaging/ipl.h"
 
 class CFxImage {
  public:
-  enum Kind : int { Gray = 1, Color = 2 };
+  enum Kind : int { Gray = FxKindGray, Color = FxKindColor };
 
   CFxImage();
   virtual ~CFxImage();
@@ -217,7 +218,6 @@ class CFxImage {
 
  private:
   void TakeFormat(const CFxImage& other);
-  int RowLength() const;  // 0 when the format is invalid or too large
 
   CFxImage* source_ = nullptr;
   CFxImage* dest_ = nullptr;

@@ -55,12 +55,7 @@ int CFxImage::AddNoise(int type, int seed, int first, int second) {
     return 0;
   }
   if (!BeginOperation()) return 0;
-  IplNoiseParam noise;
-  noise.noise = type == 0 ? IPL_NOISE_GAUSSIAN : IPL_NOISE_UNIFORM;
-  noise.seed = static_cast<unsigned>(seed);
-  noise.first = first;
-  noise.second = second;
-  iplNoiseImage(&dstHeader_, &noise);
+  AddHeaderNoise(&dstHeader_, type, seed, first, second);
   return EndOperation();
 }
 
@@ -69,10 +64,6 @@ int CFxImage::FillPattern(uint32_t columnMask, uint32_t rowMask, uint32_t c0, ui
   int w = GetWidth(), h = GetRows();
   // The destination is written as one 32-bit value a pixel.
   if (!fxpix::Covers(dstHeader_, w, h, 4)) return 0;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* d = fxpix::RowAt<uint32_t>(dstHeader_, y);
-    uint32_t ry = rowMask & static_cast<uint32_t>(y);
-    for (int x = 0; x < w; ++x) d[x] = ry == (columnMask & static_cast<uint32_t>(x)) ? c1 : c0;
-  }
+  FillTwoColourPattern(dstHeader_, w, h, columnMask, rowMask, c0, c1);
   return EndOperation();
 }

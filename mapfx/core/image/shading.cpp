@@ -95,27 +95,7 @@ int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance)
   if (!BeginOperation()) return 0;
   IplImage* c = CloneIplHeader(&srcHeader_);
   if (!c) return 0;
-  const int w = GetWidth(), h = GetRows(), bytes = iplBytesPerSample(dstHeader_.depth);
-  if (srcHeader_.nChannels == 1 && dstHeader_.nChannels == 1 && iplBytesPerSample(srcHeader_.depth) == bytes &&
-      (bytes == 1 || bytes == 2) && fxpix::Covers(*c, w, h, 1) && fxpix::Covers(dstHeader_, w, h, 1)) {
-    static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    const int k = fxpix::TruncSat(double{direction} * 8, 0, 7);
-    const int64_t dist = fxpix::TruncSat(distance, -(1 << 20), 1 << 20);
-    const int64_t ox = dist * kDx[k], oy = dist * kDy[k];
-    const bool sgn = SignedDepth(dstHeader_.depth);
-    const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
-    const int n = sgn ? 7 : 8;
-    auto at = [&](int64_t i, int64_t j) -> int64_t {
-      int y = static_cast<int>(fxpix::Clamp(i, 0, h - 1)), x = static_cast<int>(fxpix::Clamp(j, 0, w - 1));
-      return bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(*c, y)[x]} : int64_t{fxpix::RowAt<const uint8_t>(*c, y)[x]};
-    };
-    for (int i = 0; i < h; ++i)
-      for (int j = 0; j < w; ++j) {
-        int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
-        if (bytes == 2) fxpix::RowAt<uint16_t>(dstHeader_, i)[j] = static_cast<uint16_t>(v);
-        else fxpix::RowAt<uint8_t>(dstHeader_, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
-      }
-  }
+  GridGradient(*c, dstHeader_, GetWidth(), GetRows(), gain, direction, distance);
   iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }

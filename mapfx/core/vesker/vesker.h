@@ -19,9 +19,9 @@
 // Loader results.
 enum FxVeskerResult { kVeskerOk = 0, kVeskerEmptyPath = 1, kVeskerCannotOpen = 2, kVeskerBad = 3, kVeskerNoMemory = 4 };
 
-// The "VKG" 497 resource of the plug-in as a 4,440-byte file image, or null
-// when it is missing. Natively the built-in array; the Windows module
-// installs its own lookup at start-up.
+// The plug-in's "VKG" resource (497 in Vedazaz) as a 4,440-byte file image,
+// or null when it is missing. Natively the built-in array; the Windows
+// module installs its own lookup at start-up.
 using FxVeskerResource = std::function<const uint8_t*(size_t* size)>;
 void SetVeskerResource(FxVeskerResource lookup);
 

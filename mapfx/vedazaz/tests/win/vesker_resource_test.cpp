@@ -7,7 +7,7 @@
 
 #include "mapfx/core/vesker/vesker.h"
 #include "mapfx/core/vesker/vkg_raster.h"
-#include "mapfx/vedazaz/win/vesker_resource.h"
+#include "mapfx/core/vesker/win/vesker_resource.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(VeskerResource, VedazazCarriesTheBuiltInDescription) {
   EXPECT_EQ(std::memcmp(bytes, VkgBuiltInFile(), kVkgFileSize), 0);
 
   // The default map drawn from the resource equals the rasterised built-in.
-  FxInstallVeskerResource(dll);
+  FxInstallVeskerResource(dll, 497);
   CFxVesker v;
   auto* m = static_cast<uint8_t*>(v.GetMap("", 320, 240, 0, 0, 0, 0, 1.0, 0, 0, 0, nullptr));
   ASSERT_NE(m, nullptr);
@@ -35,7 +35,7 @@ TEST(VeskerResource, VedazazCarriesTheBuiltInDescription) {
   EXPECT_EQ(m[0], 253);
 
   // A module without the resource: the procedural diamond.
-  FxInstallVeskerResource(GetModuleHandleA(nullptr));
+  FxInstallVeskerResource(GetModuleHandleA(nullptr), 497);
   CFxVesker f;
   auto* diamond = static_cast<uint8_t*>(f.GetMap("", 64, 32, 0, 0, 0, 0, 1.0, 0, 0, 0, nullptr));
   ASSERT_NE(diamond, nullptr);
