@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mapfx/core/app.h"
-#include "mapfx/core/bands.h"
+#include "mapfx/core/kernels/bands.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mapfx/core/frame.h"
+#include "mapfx/core/host/frame.h"
 #include "testhost/picture.h"
 
 namespace fxhost {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "mapfx/core/exports.h"
-#include "mapfx/core/tests/test_effect.h"
+#include "mapfx/core/effect/tests/test_effect.h"
+#include "mapfx/vedazaz/exports.h"
 #include "platform/base/le.h"
 #include "testhost/mapfx/mapfx_host.h"
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "mapfx/core/app.h"
-#include "mapfx/core/registry.h"
-#include "mapfx/core/tests/test_effect.h"
-#include "mapfx/core/win/startup.h"
+#include "mapfx/core/effect/app.h"
+#include "mapfx/core/effect/registry.h"
+#include "mapfx/core/effect/tests/test_effect.h"
+#include "mapfx/core/kernels/bands.h"
+#include "mapfx/vedazaz/win/startup.h"
 #include "platform/base/le.h"
 #include "testhost/mapfx/mapfx_module.h"
 

@@ -1,0 +1,140 @@
+#include "mapfx/core/image/image.h"
+
+#include <cstdlib>
+
+CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
+
+CFxImage::~CFxImage() { Free(); }
+
+int CFxImage::Create(int width, int height, int kind, int origin, int depth) {
+  Free();
+  formatted_ = 1;
+  width_ = width;
+  height_ = height;
+  kind_ = kind;
+  origin_ = origin;
+  depth_ = depth;
+  stride_ = 0;
+  pixels_ = nullptr;
+  attached_ = 0;
+  scale_ = 0x10000;
+  field_ = 0;
+  return 0;
+}
+
+int CFxImage::Attach(int width, int height, void* pixels, int stride, int kind, int origin, int depth) {
+  Free();
+  formatted_ = 1;
+  width_ = width;
+  height_ = height;
+  pixels_ = static_cast<uint8_t*>(pixels);
+  stride_ = stride;
+  kind_ = kind;
+  origin_ = origin;
+  depth_ = depth;
+  attached_ = 1;
+  scale_ = 0x10000;
+  field_ = 0;
+  return 0;
+}
+
+void CFxImage::TakeFormat(const CFxImage& o) {
+  formatted_ = 1;
+  width_ = o.width_;
+  height_ = o.height_;
+  kind_ = o.kind_;
+  scale_ = o.scale_;
+  origin_ = o.origin_;
+  depth_ = o.depth_;
+  field_ = 0;
+  stride_ = 0;
+  pixels_ = nullptr;
+  attached_ = 0;
+}
+
+int CFxImage::CopyFormat(const CFxImage* other) {
+  if (!other || !other->formatted_) return 0;
+  Free();  // keeps the format fields, so `other` may be this image
+  TakeFormat(*other);
+  return 1;
+}
+
+int CFxImage::Allocate() {
+  if (!formatted_ || (pixels_ && !attached_)) return 0;
+  int row = ImageRowBytes(width_, height_, kind_, depth_);
+  if (row == 0) return 0;
+  uint8_t* p = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(row) * static_cast<size_t>(height_)));
+  if (!p) return 0;
+  pixels_ = p;
+  stride_ = row;
+  attached_ = 0;
+  return 1;
+}
+
+void CFxImage::Free() {
+  if (pixels_ && !attached_) {
+    std::free(pixels_);
+    pixels_ = nullptr;
+    stride_ = 0;
+  }
+  source_ = nullptr;
+  dest_ = nullptr;
+}
+
+int CFxImage::SetSource(CFxImage* image) {
+  source_ = image;
+  return 0;
+}
+
+int CFxImage::SetDest(CFxImage* image) {
+  dest_ = image;
+  return 0;
+}
+
+bool CFxImage::IsReady() {
+  if (!formatted_) {
+    if (!source_ || !source_->formatted_) return false;
+    TakeFormat(*source_);
+  }
+  return width_ > 0 && height_ > 0 && stride_ >= 0 && kind_ != 0;
+}
+
+int CFxImage::SetDepth(int depth) {
+  int old = depth_;
+  depth_ = depth;
+  return old;
+}
+
+int CFxImage::SetLevelMode(int mode) {
+  int old = levelMode_;
+  if (mode == 0 || mode == 1) levelMode_ = mode;
+  return old;
+}
+
+void CFxImage::SetScale(int factor, int field) {
+  scale_ = factor;
+  field_ = factor == 0x10000 ? 0 : field;
+}
+
+int CFxImage::BuildIplHeader(IplImage* h) {
+  if (!h || !IsReady()) return 0;
+  if (kind_ != Gray && kind_ != Color) return 0;
+  if (!pixels_ && !Allocate()) return 0;
+  return DescribeImageHeader(h, pixels_, width_, height_, stride_, kind_, depth_, origin_);
+}
+
+int CFxImage::GetSourceHeader(IplImage* header) { return (source_ ? source_ : this)->BuildIplHeader(header); }
+
+int CFxImage::GetDestHeader(IplImage* header) { return (dest_ ? dest_ : this)->BuildIplHeader(header); }
+
+IplImage* CFxImage::CloneIplHeader(const IplImage* header) { return CloneImageHeader(header); }
+
+bool CFxImage::BeginOperation() {
+  if (!IsReady()) return false;
+  return GetSourceHeader(&srcHeader_) && GetDestHeader(&dstHeader_);
+}
+
+int CFxImage::EndOperation() {
+  ClearSource();
+  return 1;
+}

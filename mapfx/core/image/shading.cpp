@@ -1,0 +1,159 @@
+// Vector rotation, shading by a light direction and directional gradients.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "mapfx/core/image/image.h"
+#include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/sampled.h"
+#include "mapfx/core/kernels/procedural.h"
+
+namespace {
+
+constexpr double kTurn = 6.283185307;
+constexpr double kTwoPi = 6.283185307179586;
+
+bool SignedDepth(int depth) { return (depth & IPL_DEPTH_SIGN) != 0; }
+
+// Saturating conversion to int64 for table values; NaN gives 0.
+int64_t TruncWide(double v) {
+  if (!(v == v)) return 0;
+  constexpr double lim = 4e18;
+  return static_cast<int64_t>(v < -lim ? -lim : v > lim ? lim : v);
+}
+
+}  // namespace
+
+int CFxImage::RotateVectors(CFxImage* yImage, float turns) {
+  if (!yImage || !BeginOperation() || srcHeader_.nChannels != 1 || yImage->GetKind() != Gray) return 0;
+  if (iplBytesPerSample(yImage->GetDepth()) != 2) return EndOperation();
+  if (iplBytesPerSample(srcHeader_.depth) != 2) return 0;
+  const int w = GetWidth(), h = GetRows();
+  if (!fxpix::Covers(srcHeader_, w, h, 1) || !fxpix::ArgCovers(yImage, w, h, Gray)) return 0;
+  const double a = double{turns} * kTurn;
+  const int64_t c = fxpix::TruncSat(std::cos(a) * 16384, -16384, 16384);
+  const int64_t s = fxpix::TruncSat(std::sin(a) * 16384, -16384, 16384);
+  IplImage xs = srcHeader_;
+  xs.widthStep &= ~1;
+  const ptrdiff_t ystep = yImage->GetDestRowStep() & ~1;
+  for (int i = 0; i < h; ++i) {
+    int16_t* xr = fxpix::RowAt<int16_t>(xs, i);
+    int16_t* yr = reinterpret_cast<int16_t*>(yImage->GetFirstRow() + i * ystep);
+    for (int j = 0; j < w; ++j) {
+      int64_t x = xr[j], y = yr[j];
+      xr[j] = static_cast<int16_t>(static_cast<uint16_t>((x * c - y * s) >> 14));
+      yr[j] = static_cast<int16_t>(static_cast<uint16_t>((x * s + y * c) >> 14));
+    }
+  }
+  return EndOperation();
+}
+
+int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float radius, float exponent, float lift,
+                           float shadow) {
+  if (!yImage || !BeginOperation() || srcHeader_.nChannels != 1 || yImage->GetKind() != Gray) return 0;
+  if (iplBytesPerSample(yImage->GetDepth()) != 2) return EndOperation();
+  if (iplBytesPerSample(dstHeader_.depth) != 2) return 0;
+  const int w = GetWidth(), h = GetRows();
+  if (iplBytesPerSample(srcHeader_.depth) != 2 || !fxpix::Covers(srcHeader_, w, h, 1) ||
+      !fxpix::Covers(dstHeader_, w, h, 1) || !fxpix::ArgCovers(yImage, w, h, Gray))
+    return 0;
+  std::vector<int64_t> tx, ty;
+  try {
+    tx.resize(4096);
+    ty.resize(4096);
+  } catch (...) {
+    return EndOperation();
+  }
+  const double r = radius, a = double{turns} * kTwoPi;
+  const double A = r * std::cos(a) * 2048, B = r * std::sin(a) * 2048;
+  for (int i = 0; i < 4096; ++i) {
+    double t = i - 2048;
+    double bend = t > 0 ? 2048 * std::pow(t / 2048, double{exponent}) : -2048 * std::pow(-t / 2048, double{exponent});
+    tx[i] = TruncWide((bend - A) * (bend - A));
+    ty[i] = TruncWide((bend - B) * (bend - B));
+  }
+  const int64_t E = TruncWide(r * r * 4194304);
+  const double P = std::pow(r, 1.75);
+  const int64_t H = TruncWide(double{lift} * P * 2500000);
+  const double fpos = double{strength} / P / 256, fneg = double{strength} * shadow * 0.0390625;
+  for (int i = 0; i < h; ++i) {
+    const int16_t* xr = fxpix::RowAt<const int16_t>(srcHeader_, i);
+    const int16_t* yr = fxpix::ArgRow<const int16_t>(*yImage, i);
+    int16_t* d = fxpix::RowAt<int16_t>(dstHeader_, i);
+    for (int j = 0; j < w; ++j) {
+      // Saturating: corrupt radii make the terms huge, never undefined.
+      double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
+                 static_cast<double>(tx[(xr[j] + 2048) & 4095]);
+      double m = L >= 0 ? fpos * L : fneg * L;
+      d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
+    }
+  }
+  return EndOperation();
+}
+
+int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance) {
+  if (!BeginOperation()) return 0;
+  IplImage* c = CloneIplHeader(&srcHeader_);
+  if (!c) return 0;
+  GridGradient(*c, dstHeader_, GetWidth(), GetRows(), gain, direction, distance);
+  iplDeallocate(c, IPL_IMAGE_ALL);
+  return EndOperation();
+}
+
+int CFxImage::DirectionalGradient(float gain, float turns, float offset, float distance) {
+  if (!BeginOperation()) return 0;
+  IplImage* c = CloneIplHeader(&srcHeader_);
+  if (!c) return 0;
+  const int w = GetWidth(), h = GetRows(), bytes = iplBytesPerSample(dstHeader_.depth), ch = dstHeader_.nChannels;
+  const bool field = GetScale() != 0x10000;
+  if ((ch == 1 || ch == 4) && srcHeader_.nChannels == ch && iplBytesPerSample(srcHeader_.depth) == bytes &&
+      (bytes == 1 || bytes == 2) && fxpix::Covers(*c, w, h, ch) && fxpix::Covers(dstHeader_, w, h, ch)) {
+    const double a = double{turns} * kTurn;
+    int64_t hx = fxpix::TruncAmount(std::cos(a) * distance * 65536);
+    int64_t hy = fxpix::TruncAmount(std::sin(a) * distance * 65536);
+    if (field) hy /= 2;
+    const bool sgn = SignedDepth(dstHeader_.depth);
+    const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
+    const int maxX = w - 1, maxY = h - 1;
+    if (ch == 1) {
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+          int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
+          int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
+          if (bytes == 2) {
+            auto m = reinterpret_cast<const int16_t*>(c->imageData);
+            int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, c->widthStep / 2);
+            int64_t vb = SampleBilinear16sClamped(maxX, maxY, xb, yb, m, c->widthStep / 2);
+            fxpix::RowAt<uint16_t>(dstHeader_, i)[j] = static_cast<uint16_t>(((va - vb) * g) >> 8);
+          } else {
+            int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
+            int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
+            fxpix::RowAt<uint8_t>(dstHeader_, i)[j] = static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
+          }
+        }
+    } else {
+      hx = fxpix::TruncAmount(static_cast<float>(w) * (1.0f / 320.0f) * static_cast<float>(hx));
+      hy = fxpix::TruncAmount(static_cast<float>(h) * (1.0f / 240.0f) * static_cast<float>(hy));
+      if (field) hy *= 2;
+      const int64_t M = bytes == 2 ? 65535 : 255;
+      const int64_t k = fxpix::TruncAmount(double{offset} * M);
+      for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+          int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
+          int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
+          int64_t pa[4], pb[4];
+          fxpix::SamplePixel(*c, maxX, maxY, xa, ya, pa);
+          fxpix::SamplePixel(*c, maxX, maxY, xb, yb, pb);
+          int64_t out[4];
+          for (int q = 0; q < 3; ++q) out[q] = fxpix::Clamp((((pa[q] - pb[q]) * g) >> 8) + k, 0, M);
+          out[3] = (pa[3] + pb[3]) >> 1;
+          for (int q = 0; q < 4; ++q) {
+            if (bytes == 2) fxpix::RowAt<uint16_t>(dstHeader_, i)[4 * j + q] = static_cast<uint16_t>(out[q]);
+            else fxpix::RowAt<uint8_t>(dstHeader_, i)[4 * j + q] = static_cast<uint8_t>(out[q]);
+          }
+        }
+    }
+  }
+  iplDeallocate(c, IPL_IMAGE_ALL);
+  return EndOperation();
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mapfx/core/image/image.h"
+#include "mapfx/core/image/tests/image_fixture.h"
+
+namespace {
+
+using fxtest::GetPixel;
+using fxtest::Make;
+using V = std::vector<int>;
+
+struct LagCase {
+  float r1, f1, r2, f2;
+  int flag;
+  int x, state, wantState, wantOut;
+};
+
+TEST(Lag, EightBitFrames) {
+  LagCase cases[] = {
+      {0.5f, 0.5f, 0, 0, 1, 200, 0, 25600, 100},
+      {0.5f, 0.5f, 1, 1, 1, 200, 0, 25600, 200},
+      {1, 1, 1, 1, 1, 123, 5000, 123 * 256, 123},
+      {0.1f, 0.2f, 0.3f, 0.4f, 0, 77, 999, 77 * 256, 77},  // flag 0: follows at once
+      {0.25f, 0.5f, 0, 0, 1, 0, 25600, 12800, 50},          // falling takes fall1
+      {0.5f, 0.5f, 3.0f, 3.0f, 1, 200, 0, 25600, 255},  // overshoot clamped in the output
+      {2.0f, 2.0f, 3.0f, 3.0f, 1, 255, 0, 65280 * 2 - 65536, 0},  // the state keeps 16 bits
+  };
+  for (const LagCase& c : cases) {
+    CFxImage state, in, out;
+    Make(state, 2, 2, CFxImage::Color, 16, c.state);
+    Make(in, 2, 2, CFxImage::Color, 8, c.x);
+    Make(out, 2, 2, CFxImage::Color, 8, 0);
+    state.SetSource(&in);
+    state.SetDest(&out);
+    ASSERT_EQ(state.UpdateLag(c.r1, c.f1, c.r2, c.f2, c.flag, c.flag, c.flag, c.flag), 1);
+    EXPECT_EQ(GetPixel<uint16_t>(state, 1, 1)[2], c.wantState) << c.r1;
+    EXPECT_EQ(GetPixel<uint8_t>(out, 1, 1)[3], c.wantOut) << c.r1;
+  }
+}
+
+TEST(Lag, SixteenBitFramesAndChannelFlags) {
+  CFxImage state, in, out;
+  Make(state, 3, 2, CFxImage::Color, IPL_DEPTH_32S, 0);
+  fxtest::Px<int32_t>(state, 0, 0)[0] = static_cast<int32_t>(0x7F800000u);  // high bits are masked away
+  Make(in, 3, 2, CFxImage::Color, 16, 60000);
+  Make(out, 3, 2, CFxImage::Color, 16, 0);
+  state.SetSource(&in);
+  state.SetDest(&out);
+  ASSERT_EQ(state.UpdateLag(0.5f, 0.5f, 0, 0, 1, 0, 1, 0), 1);
+  EXPECT_EQ(GetPixel<int32_t>(state, 2, 1), (V{3840000, 7680000, 3840000, 7680000}));
+  EXPECT_EQ(GetPixel<uint16_t>(out, 2, 1), (V{30000, 60000, 30000, 60000}));
+  EXPECT_EQ(GetPixel<int32_t>(state, 0, 0)[0], 3840000);
+}
+
+TEST(Lag, FieldRowsOnly) {
+  for (int field : {1, 2}) {
+    CFxImage state, in, out;
+    Make(state, 2, 4, CFxImage::Color, 16, 0);
+    Make(in, 2, 4, CFxImage::Color, 8, 100);
+    Make(out, 2, 4, CFxImage::Color, 8, 7);
+    state.SetScale(0x8000, field);
+    state.SetSource(&in);
+    state.SetDest(&out);
+    ASSERT_EQ(state.UpdateLag(1, 1, 1, 1, 1, 1, 1, 1), 1);
+    for (int y = 0; y < 4; ++y) {
+      bool processed = field == 1 ? y % 2 == 0 : y % 2 == 1;
+      EXPECT_EQ(GetPixel<uint8_t>(out, 1, y)[0], processed ? 100 : 7) << field << " " << y;
+      EXPECT_EQ(GetPixel<uint16_t>(state, 1, y)[0], processed ? 25600 : 0) << field << " " << y;
+    }
+  }
+}
+
+TEST(Lag, RefusedCombinations) {
+  CFxImage state, in, out, gray;
+  Make(state, 2, 2, CFxImage::Color, 16, 0);
+  Make(in, 2, 2, CFxImage::Color, 8, 1);
+  Make(out, 2, 2, CFxImage::Color, 16, 0);
+  Make(gray, 2, 2, CFxImage::Gray, 8, 1);
+  EXPECT_EQ(state.UpdateLag(1, 1, 1, 1, 1, 1, 1, 1), 0);  // no source
+  state.SetSource(&in);
+  EXPECT_EQ(state.UpdateLag(1, 1, 1, 1, 1, 1, 1, 1), 0);  // no destination
+  state.SetDest(&out);
+  EXPECT_EQ(state.UpdateLag(1, 1, 1, 1, 1, 1, 1, 1), 0);  // 16-bit output with a 16-bit state
+  state.SetSource(&gray);
+  state.SetDest(&gray);
+  EXPECT_EQ(state.UpdateLag(1, 1, 1, 1, 1, 1, 1, 1), 0);  // one channel
+  CFxImage fresh;  // pixels allocated on first use
+  fresh.Create(2, 2, CFxImage::Color, 0, 16);
+  CFxImage out8;
+  Make(out8, 2, 2, CFxImage::Color, 8, 0);
+  fresh.SetSource(&in);
+  fresh.SetDest(&out8);
+  EXPECT_EQ(fresh.UpdateLag(1, 1, 1, 1, 0, 0, 0, 0), 1);
+  EXPECT_EQ(GetPixel<uint16_t>(fresh, 0, 0)[0], 256);
+}
+
+}  // namespace

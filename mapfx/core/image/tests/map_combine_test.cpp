@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mapfx/core/image/image.h"
+#include "mapfx/core/image/tests/image_fixture.h"
+
+namespace {
+
+using fxtest::GetPixel;
+using fxtest::Make;
+using fxtest::SetPixel;
+using V = std::vector<int>;
+
+struct ToneCase {
+  int depth;
+  unsigned mode;
+  float amount;
+  int v, m, want;
+};
+
+TEST(CombineWithMap, OneChannelTable) {
+  ToneCase cases[] = {
+      {8, 0, 1, 255, 255, 1},        // A = 255 subtracts 254
+      {8, 3, 0, 77, 200, 77},        {8, 5, 0, 77, 200, 77}, {8, 1, 0, 77, 200, 77},
+      {8, 4, 1, 255, 255, 255},      // white stays white
+      {8, 2, 1, 0, 255, 0},          // black stays black
+      {8, 2, 1, 200, 255, 200 - ((254 * 200) >> 8)},
+      {8, 1, 1, 100, 255, 100 + ((127 * 255) >> 8)},
+      {8, 1, -1, 100, 200, 100 + ((72 * -255) >> 8)},  // negative amount reverses
+      {8, 3, 1, 100, 255, (100 * 254) >> 7}, {8, 5, 1, 100, 0, 0},
+      {16, 0, 1, 65535, 65535, 65535 - ((65535 * 255) >> 8)},
+      {16, 2, 1, 40000, 65535, 40000 - ((((65535 * 255) >> 10) * 40000) >> 14)},
+      {16, 3, 0, 1234, 9, 1234},     {16, 4, 0.5f, 65535, 1000, 65535},
+      {16, 5, 1, 60000, 32768, 60000},
+  };
+  for (const ToneCase& c : cases) {
+    CFxImage img, map;
+    Make(img, 2, 2, CFxImage::Gray, c.depth, c.v);
+    Make(map, 2, 2, CFxImage::Gray, c.depth, c.m);
+    ASSERT_EQ(img.CombineWithMap(&map, c.mode, c.amount, 0, 1, 0, 0, 0, 0), 1);
+    int got = c.depth == 8 ? *fxtest::Px<uint8_t>(img, 1, 1) : *fxtest::Px<uint16_t>(img, 1, 1);
+    EXPECT_EQ(got, c.want) << "mode " << c.mode << " v " << c.v << " m " << c.m;
+  }
+}
+
+TEST(CombineWithMap, ColourLayoutsAndAlphaRule) {
+  CFxImage img, gray, colour;
+  Make(img, 1, 1, CFxImage::Color, 8);
+  Make(gray, 1, 1, CFxImage::Gray, 8, 255);
+  // Mode 0 with the alpha flag: alpha driven to 0 blacks every colour channel.
+  SetPixel<uint8_t>(img, 0, 0, {100, 150, 200, 200});
+  ASSERT_EQ(img.CombineWithMap(&gray, 0, 1, 0, 0, 1, 0, 0, 1), 1);
+  EXPECT_EQ(GetPixel<uint8_t>(img, 0, 0), (V{0, 0, 0, 0}));
+  // Without the alpha flag: flagged channels only, alpha copied.
+  SetPixel<uint8_t>(img, 0, 0, {100, 150, 200, 200});
+  *fxtest::Px<uint8_t>(gray, 0, 0) = 100;
+  ASSERT_EQ(img.CombineWithMap(&gray, 0, 1, 0, 0, 1, 0, 1, 0), 1);
+  int d = (100 * 255) >> 8;
+  EXPECT_EQ(GetPixel<uint8_t>(img, 0, 0), (V{100 - d, 150, 200 - d, 200}));
+  // Mode 2 with a gray map: one term from the brightest channel.
+  SetPixel<uint8_t>(img, 0, 0, {100, 150, 200, 200});
+  ASSERT_EQ(img.CombineWithMap(&gray, 2, 1, 0, 0, 1, 1, 1, 0), 1);
+  int t = (200 * ((100 * 255) >> 8)) >> 8;
+  EXPECT_EQ(GetPixel<uint8_t>(img, 0, 0), (V{100 - t, 150 - t, 200 - t, 200}));
+  // Colour map: channel k by map channel k.
+  Make(colour, 1, 1, CFxImage::Color, 8);
+  SetPixel<uint8_t>(colour, 0, 0, {0, 128, 255, 0});
+  SetPixel<uint8_t>(img, 0, 0, {100, 100, 100, 50});
+  ASSERT_EQ(img.CombineWithMap(&colour, 1, 1, 0, 0, 1, 1, 1, 0), 1);
+  EXPECT_EQ(GetPixel<uint8_t>(img, 0, 0), (V{0, 100, 100 + ((127 * 255) >> 8), 50}));
+}
+
+TEST(CombineWithMap, Tests) {
+  CFxImage img, map16, gray1, colour;
+  Make(img, 2, 2, CFxImage::Gray, 8, 5);
+  Make(map16, 2, 2, CFxImage::Gray, 16, 5);
+  Make(colour, 2, 2, CFxImage::Color, 8, 5);
+  EXPECT_EQ(img.CombineWithMap(&map16, 0, 1, 0, 0, 1, 1, 1, 1), 0);
+  EXPECT_EQ(img.CombineWithMap(&colour, 0, 1, 0, 0, 1, 1, 1, 1), 0);  // colour map, one channel
+  EXPECT_EQ(img.CombineWithMap(nullptr, 0, 1, 0, 0, 1, 1, 1, 1), 0);
+  Make(gray1, 2, 2, CFxImage::Gray, 8, 200);
+  EXPECT_EQ(img.CombineWithMap(&gray1, 6, 1, 0, 0, 1, 1, 1, 1), 1);
+  EXPECT_EQ(*fxtest::Px<uint8_t>(img, 1, 1), 5);
+  EXPECT_EQ(img.CombineWithMap(&gray1, 0, 3e38f, 0, 0, 1, 1, 1, 1), 1);
+  EXPECT_EQ(*fxtest::Px<uint8_t>(img, 1, 1), 0);
+}
+
+TEST(WarpChannels, FoldGainsOffsetsAndMap) {
+  struct Case {
+    double gain, offset;
+    int v, want;
+  } cases[] = {{1, 0, 200, 200}, {2, 0, 200, 111}, {1, 0.5, 10, 245}, {1, 1.0, 77, 77}, {-1, 0, 10, 9}};
+  for (const Case& c : cases) {
+    CFxImage img;
+    Make(img, 2, 1, CFxImage::Color, 8, c.v);
+    ASSERT_EQ(img.WarpChannels(c.gain, c.offset, c.gain, c.offset, c.gain, c.offset, 1, 0, nullptr, 0), 1);
+    EXPECT_EQ(GetPixel<uint8_t>(img, 1, 0), (V{c.want, c.want, c.want, c.v})) << c.gain << " " << c.offset;
+  }
+  CFxImage wide;
+  Make(wide, 1, 1, CFxImage::Gray, 16, 40000);
+  ASSERT_EQ(wide.WarpChannels(2, 0, 0, 0, 0, 0, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(*fxtest::Px<uint16_t>(wide, 0, 0), 131071 - 80000);
+  // Map value 0: gain 1 and no offset; 4096: the full gain and offset.
+  CFxImage img, map;
+  Make(img, 2, 1, CFxImage::Color, 8, 100);
+  Make(map, 2, 1, CFxImage::Gray, IPL_DEPTH_16S, 0);
+  *fxtest::Px<int16_t>(map, 1, 0) = 4096;
+  ASSERT_EQ(img.WarpChannels(2, 0.25, 2, 0.25, 2, 0.25, 1, 0.5, &map, 3), 1);
+  EXPECT_EQ(GetPixel<uint8_t>(img, 0, 0), (V{100, 100, 100, 100}));
+  EXPECT_EQ(GetPixel<uint8_t>(img, 1, 0), (V{511 - 328, 511 - 328, 511 - 328, 100}));
+  CFxImage bad;
+  Make(bad, 2, 1, CFxImage::Gray, 8, 1);
+  EXPECT_EQ(img.WarpChannels(1, 0, 1, 0, 1, 0, 1, 0, &bad, 3), 0);
+  CFxImage s8;
+  Make(s8, 2, 1, CFxImage::Color, IPL_DEPTH_8S, 1);
+  EXPECT_EQ(s8.WarpChannels(1, 0, 1, 0, 1, 0, 1, 0, nullptr, 0), 0);
+}
+
+TEST(LaplacianBlend, NeutralAndWeights) {
+  CFxImage img, out, weights, blended;
+  Make(img, 12, 10, CFxImage::Color, 8);
+  fxtest::Noise(img, 5);
+  Make(out, 12, 10, CFxImage::Color, 8);
+  out.SetSource(&img);
+  // The temporaries read the working image's own pixels: work on img itself.
+  img.SetDest(&out);
+  ASSERT_EQ(img.LaplacianBlend(0, 0), 1);
+  EXPECT_EQ(fxtest::Bytes(out), fxtest::Bytes(img));
+  Make(weights, 12, 10, CFxImage::Color, 8);
+  img.SetDest(&weights);
+  ASSERT_EQ(img.LaplacianBlend(1, 0.0001f), 1);
+  Make(blended, 12, 10, CFxImage::Color, 8);
+  img.SetDest(&blended);
+  ASSERT_EQ(img.LaplacianBlend(1, -0.0001f), 1);
+  int nonzero = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) {
+      V w = GetPixel<uint8_t>(weights, x, y), s = GetPixel<uint8_t>(img, x, y), b = GetPixel<uint8_t>(blended, x, y);
+      EXPECT_EQ(w[3], s[3]);
+      for (int k = 0; k < 3; ++k) {
+        nonzero += w[k] != 0;
+        if (w[k] == 0) {
+          EXPECT_EQ(b[k], s[k]);
+        }
+      }
+    }
+  EXPECT_GT(nonzero, 0);
+  CFxImage empty;
+  EXPECT_EQ(empty.LaplacianBlend(1, 1), 0);
+}
+
+}  // namespace

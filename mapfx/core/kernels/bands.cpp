@@ -1,0 +1,139 @@
+#include "mapfx/core/kernels/bands.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+std::atomic<int> FxWorkerCount{1};
+
+namespace {
+
+struct Job {
+  BandKernel kernel;
+  BandWork* work;
+};
+
+// Workers wait for jobs; after each kernel returns they wake the callers,
+// which test their own done flags. A worker never touches a record after its
+// kernel has returned: the record lives in the caller's frame.
+class BandPool {
+ public:
+  static constexpr int kSpins = 200;
+
+  // False when no worker could be started: the caller then runs the bands itself.
+  bool Submit(const Job* jobs, int n) {
+    std::unique_lock lock(mutex_);
+    restarted_.wait(lock, [&] { return !stop_; });  // a Stop in progress ends first
+    try {
+      while (static_cast<int>(threads_.size()) < n) threads_.emplace_back([this] { Loop(); });
+    } catch (...) {
+      if (threads_.empty()) return false;
+    }
+    for (int i = 0; i < n; ++i) queue_.push_back(jobs[i]);
+    lock.unlock();
+    work_.notify_all();
+    return true;
+  }
+
+  // Polls the done flags for a while, yielding as the Sleep(0) loop would,
+  // then blocks until the workers report.
+  void Wait(BandWork* bands, int n) {
+    auto allDone = [&] {
+      for (int i = 0; i < n; ++i)
+        if (!std::atomic_ref<int>(bands[i].done).load(std::memory_order_acquire)) return false;
+      return true;
+    };
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (allDone()) return;
+      std::this_thread::yield();
+    }
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, allDone);
+  }
+
+  void Stop() {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      threads.swap(threads_);
+    }
+    work_.notify_all();
+    for (auto& t : threads) t.join();
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = false;
+    }
+    restarted_.notify_all();
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      Job job = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      job.kernel(job.work);
+      lock.lock();
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, finished_, restarted_;
+  std::deque<Job> queue_;
+  std::vector<std::thread> threads_;
+  bool stop_ = false;
+};
+
+// Never destroyed: at process exit the system ends the workers.
+BandPool& Pool() {
+  static BandPool* pool = new BandPool;
+  return *pool;
+}
+
+}  // namespace
+
+int FxClampWorkerCount(long processors) {
+  if (processors > 8) return 8;
+  if (processors < 1) return 1;
+  return static_cast<int>(processors);
+}
+
+void FinishBand(BandWork* work) { std::atomic_ref<int>(work->done).store(1, std::memory_order_release); }
+
+int RunBands(int extent, BandKernel kernel, const void* params) {
+  if (!kernel || !params) return 1;
+  int n = FxWorkerCount.load();
+  if (n < 1 || n > 8) {
+    n = n < 1 ? 1 : 8;
+    FxWorkerCount.store(n);
+  }
+  if (extent < 8) n = 1;
+  if (n == 1) {
+    BandWork w{params, 0, extent, 0};
+    kernel(&w);
+    return 0;
+  }
+  BandWork bands[8];
+  Job jobs[8];
+  for (int i = 0; i < n; ++i) {
+    bands[i] = {params, static_cast<int>(int64_t{i} * extent / n), static_cast<int>(int64_t{i + 1} * extent / n), 0};
+    jobs[i] = {kernel, &bands[i]};
+  }
+  if (Pool().Submit(jobs, n)) {
+    Pool().Wait(bands, n);
+  } else {
+    for (int i = 0; i < n; ++i) kernel(&bands[i]);
+  }
+  return 0;
+}
+
+void StopBandWorkers() { Pool().Stop(); }

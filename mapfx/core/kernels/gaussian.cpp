@@ -1,0 +1,158 @@
+#include "mapfx/core/kernels/gaussian.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lines.h"
+#include "mapfx/core/kernels/pixel.h"
+
+long double Gaussian(long double x, long double sigma) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  long double e = -std::pow(x, 2.0L) / (2 * std::pow(sigma, 2.0L));
+  return std::pow(2.718281828459045235360287471352662498L, e) / (std::sqrt(2 * pi) * sigma);
+}
+
+namespace {
+
+constexpr int kPad = 64;
+constexpr int kMaxTaps = 127;
+
+struct GaussParams {
+  fxlines::LineBuffers buf;
+  float radius;
+  float extent;  // 16-bit members; 0 for the others
+  bool selective;
+  float threshold;
+};
+
+// Fills taps (2N - 1 entries) and answers their count.
+int BuildTaps(const GaussParams& p, int scale, int32_t* taps, long double* half) {
+  double extent = p.extent > 0 && std::isfinite(p.extent) ? double{p.extent} : 1.0;
+  double r = p.extent != 0 ? double{p.radius} * extent : double{p.radius};
+  r = r >= 0.01 ? (r <= 63 ? r : 63) : 0.01;  // NaN gives 0.01
+  long double sigma = p.extent != 0 ? r / (2 * extent) : r / 2;
+  int u = static_cast<int>(r);
+  int n = u + 1 < 2 ? 2 : u + 1;
+  long double total = 0;
+  for (int i = 0; i < n; ++i) half[i] = Gaussian(i, sigma);
+  if (n > 2) half[n - 1] *= static_cast<long double>(r - u);
+  total = half[0];
+  for (int i = 1; i < n; ++i) total += 2 * half[i];
+  for (int i = 0; i < n; ++i) half[i] /= total;
+  int t = 2 * n - 1;
+  for (int j = 0; j < t; ++j) taps[j] = static_cast<int32_t>(half[std::abs(j - (n - 1))] * scale);
+  return t;
+}
+
+// T sample type, C channels (1: all filtered; 4: channels 0..2 filtered, 3 copied).
+template <typename T, int C, bool Columns>
+unsigned GaussKernel(BandWork* w) {
+  const GaussParams& p = *static_cast<const GaussParams*>(w->params);
+  const int n = fxlines::LineLength(p.buf, Columns);
+  const size_t lineBytes = (static_cast<size_t>(n) + 2 * kPad) * C * sizeof(T);
+  uint8_t* scratch = static_cast<uint8_t*>(std::malloc(lineBytes + kMaxTaps * sizeof(int32_t)));
+  if (!scratch) {
+    FinishBand(w);
+    return 1;
+  }
+  T* line = reinterpret_cast<T*>(scratch);
+  int32_t* taps = reinterpret_cast<int32_t*>(scratch + lineBytes);
+  long double half[64];
+  const bool wide = sizeof(T) == 2 && C == 4;
+  const int scale = p.selective && wide ? 32767 : 65535;
+  const int t = BuildTaps(p, scale, taps, half);
+  const int reach = t / 2;
+  const int filtered = C == 1 ? 1 : 3;
+  const int64_t limit = fxpix::TruncSat(
+      (p.threshold >= 0 ? (p.threshold <= 1 ? double{p.threshold} : 1.0) : 0.0) * 195075, 0, 195075);
+  constexpr size_t px = C * sizeof(T);
+  for (int l = w->first; l < w->end; ++l) {
+    for (int i = 0; i < n; ++i)
+      std::memcpy(line + (kPad + i) * C, fxlines::Element<const T>(p.buf.src, p.buf.srcStride, Columns, l, i, px), px);
+    for (int i = 0; i < kPad; ++i) {
+      std::memcpy(line + i * C, line + kPad * C, px);
+      std::memcpy(line + (kPad + n + i) * C, line + (kPad + n - 1) * C, px);
+    }
+    for (int i = 0; i < n; ++i) {
+      T* out = fxlines::Element<T>(p.buf.dst, p.buf.dstStride, Columns, l, i, px);
+      const T* centre = line + (kPad + i) * C;
+      const T* win = centre - reach * C;
+      if (!p.selective) {
+        for (int c = 0; c < filtered; ++c) {
+          int64_t sum = 0;
+          for (int j = 0; j < t; ++j) sum += int64_t{taps[j]} * win[j * C + c];
+          out[c] = static_cast<T>(sum >> 16);
+        }
+      } else {
+        int64_t sums[3] = {0, 0, 0}, weight = 0;
+        for (int j = 0; j < t; ++j) {
+          const T* nb = win + j * C;
+          int64_t dist = 0;
+          for (int c = 0; c < 3; ++c) {
+            int64_t d = int64_t{centre[c]} - nb[c];
+            if (wide) d >>= 8;
+            dist += d * d;
+          }
+          if (dist > limit) continue;
+          weight += taps[j];
+          for (int c = 0; c < 3; ++c) sums[c] += int64_t{taps[j]} * nb[c];
+        }
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<T>(weight > 0 ? sums[c] / weight : centre[c]);
+      }
+      if (C == 4) out[3] = centre[3];
+    }
+  }
+  std::free(scratch);
+  FinishBand(w);
+  return 0;
+}
+
+template <typename T, int C, bool Columns, typename P>
+int Gauss(int width, int height, const P* src, int srcStride, P* dst, int dstStride, float radius, float extent,
+          bool selective, float threshold) {
+  if (width <= 0 || height <= 0 || !src || !dst) return 0;
+  GaussParams p{{width, height, reinterpret_cast<const uint8_t*>(src), srcStride, reinterpret_cast<uint8_t*>(dst),
+                 dstStride},
+                radius, extent, selective, threshold};
+  return RunBands(fxlines::LineCount(p.buf, Columns), GaussKernel<T, C, Columns>, &p);
+}
+
+}  // namespace
+
+int GaussianRows16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, false>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0);
+}
+int GaussianColumns16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, true>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0);
+}
+int GaussianRowsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0, float, float, float) {
+  return Gauss<uint8_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0);
+}
+int GaussianColumnsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0, float, float,
+                        float) {
+  return Gauss<uint8_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0);
+}
+int GaussianRows64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0, float, float, float) {
+  return Gauss<uint16_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0);
+}
+int GaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0, float, float, float) {
+  return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0);
+}
+int SelectiveGaussianRowsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0, float, float,
+                              float, float threshold) {
+  return Gauss<uint8_t, 4, false>(w, h, s, ss, d, ds, r0, 0, true, threshold);
+}
+int SelectiveGaussianColumnsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0, float,
+                                 float, float, float threshold) {
+  return Gauss<uint8_t, 4, true>(w, h, s, ss, d, ds, r0, 0, true, threshold);
+}
+int SelectiveGaussianRows64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0, float, float,
+                            float, float threshold) {
+  return Gauss<uint16_t, 4, false>(w, h, s, ss, d, ds, r0, 0, true, threshold);
+}
+int SelectiveGaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0, float,
+                               float, float, float threshold) {
+  return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, true, threshold);
+}

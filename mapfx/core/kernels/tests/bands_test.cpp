@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "mapfx/core/kernels/bands.h"
+
+namespace {
+
+struct Recorder {
+  std::mutex m;
+  std::vector<std::pair<int, int>> bands;
+  std::vector<std::thread::id> threads;
+};
+
+unsigned Record(BandWork* w) {
+  auto* r = static_cast<Recorder*>(const_cast<void*>(w->params));
+  {
+    std::lock_guard lock(r->m);
+    r->bands.push_back({w->first, w->end});
+    r->threads.push_back(std::this_thread::get_id());
+  }
+  FinishBand(w);
+  return 0;
+}
+
+struct WorkerCount : ::testing::Test {
+  int saved = FxWorkerCount.load();
+  void TearDown() override { FxWorkerCount.store(saved); }
+  std::vector<std::pair<int, int>> Split(int workers, int extent, bool* inlineOnly = nullptr) {
+    FxWorkerCount.store(workers);
+    Recorder r;
+    EXPECT_EQ(RunBands(extent, Record, &r), 0);
+    std::sort(r.bands.begin(), r.bands.end());
+    if (inlineOnly)
+      *inlineOnly = std::all_of(r.threads.begin(), r.threads.end(),
+                                [](std::thread::id id) { return id == std::this_thread::get_id(); });
+    return r.bands;
+  }
+};
+
+using Bands = std::vector<std::pair<int, int>>;
+
+TEST_F(WorkerCount, SplitsAsTruncatingDivision) {
+  EXPECT_EQ(Split(3, 10), (Bands{{0, 3}, {3, 6}, {6, 10}}));
+  EXPECT_EQ(Split(3, 11), (Bands{{0, 3}, {3, 7}, {7, 11}}));
+  Bands b13 = Split(8, 13);
+  std::vector<int> sizes;
+  for (auto [f, e] : b13) sizes.push_back(e - f);
+  EXPECT_EQ(sizes, (std::vector<int>{1, 2, 1, 2, 2, 1, 2, 2}));
+  Bands b1080 = Split(8, 1080);
+  ASSERT_EQ(b1080.size(), 8u);
+  for (auto [f, e] : b1080) EXPECT_EQ(e - f, 135);
+  EXPECT_EQ(Split(8, 8).size(), 8u);
+}
+
+TEST_F(WorkerCount, InlineBelowEightRowsOrWithOneWorker) {
+  for (int extent : {0, 1, 7, -3}) {
+    bool inlineOnly = false;
+    EXPECT_EQ(Split(8, extent, &inlineOnly), (Bands{{0, extent}})) << extent;
+    EXPECT_TRUE(inlineOnly);
+  }
+  bool inlineOnly = false;
+  EXPECT_EQ(Split(1, 5000, &inlineOnly), (Bands{{0, 5000}}));
+  EXPECT_TRUE(inlineOnly);
+  Split(4, 100, &inlineOnly);
+  EXPECT_FALSE(inlineOnly);  // the caller runs none of the bands
+}
+
+TEST_F(WorkerCount, CorrectedCountsAreStoredBack) {
+  EXPECT_EQ(Split(0, 100).size(), 1u);
+  EXPECT_EQ(FxWorkerCount.load(), 1);
+  EXPECT_EQ(Split(-4, 100).size(), 1u);
+  EXPECT_EQ(FxWorkerCount.load(), 1);
+  EXPECT_EQ(Split(12, 100).size(), 8u);
+  EXPECT_EQ(FxWorkerCount.load(), 8);
+}
+
+TEST(StartUp, ProcessorsClampedToOneToEight) {
+  EXPECT_EQ(FxClampWorkerCount(16), 8);
+  EXPECT_EQ(FxClampWorkerCount(0), 1);
+  EXPECT_EQ(FxClampWorkerCount(-3), 1);
+  EXPECT_EQ(FxClampWorkerCount(6), 6);
+}
+
+TEST(RunBands, NullKernelOrParamsRunNothing) {
+  int dummy = 0;
+  EXPECT_EQ(RunBands(100, nullptr, &dummy), 1);
+  EXPECT_EQ(RunBands(100, Record, nullptr), 1);
+}
+
+// A kernel whose scratch fails for the band holding row 40: it writes nothing.
+struct Fill {
+  std::vector<int>* rows;
+};
+unsigned FillRows(BandWork* w) {
+  const Fill& f = *static_cast<const Fill*>(w->params);
+  if (w->first <= 40 && 40 < w->end) {
+    FinishBand(w);
+    return 1;
+  }
+  for (int y = w->first; y < w->end; ++y) (*f.rows)[y] = y;
+  FinishBand(w);
+  return 0;
+}
+
+TEST_F(WorkerCount, FailedBandKeepsItsRowsAndTheCallStillReturns) {
+  FxWorkerCount.store(8);
+  std::vector<int> rows(80, -1);
+  Fill f{&rows};
+  EXPECT_EQ(RunBands(80, FillRows, &f), 0);
+  for (int y = 0; y < 80; ++y) EXPECT_EQ(rows[y], (y >= 40 && y < 50) ? -1 : y) << y;
+}
+
+TEST_F(WorkerCount, ConcurrentCallersAndRestart) {
+  FxWorkerCount.store(8);
+  std::vector<std::thread> callers;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    callers.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        std::vector<int> rows(64, -1);
+        Fill f{&rows};
+        RunBands(64, FillRows, &f);
+        for (int y = 0; y < 64; ++y)
+          if (rows[y] != ((y >= 40 && y < 48) ? -1 : y)) ++wrong;
+      }
+    });
+  for (auto& c : callers) c.join();
+  EXPECT_EQ(wrong.load(), 0);
+  StopBandWorkers();
+  EXPECT_EQ(Split(8, 16).size(), 8u);  // workers start again
+  StopBandWorkers();
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/mix.h"
+
+namespace {
+
+uint32_t Px(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+
+TEST(Mix, CompositesAndMaskBlends) {
+  uint32_t base = Px(10, 20, 30, 40), over255 = Px(255, 200, 100, 0), over0 = Px(0, 1, 2, 3),
+           over127 = Px(127, 255, 255, 255);
+  uint32_t a[3] = {base, base, base}, b[3] = {over255, over0, over127}, d[3];
+  CompositeARGB(3, 1, a, 3, b, 3, d, 3);
+  EXPECT_EQ(d[0], over255);
+  EXPECT_EQ(d[1], base);
+  // w = 128: (20*128 + 255*128) >> 8 = 137 ...; alpha (10*128 + 127*128) >> 8 = 68.
+  EXPECT_EQ(d[2], Px(68, 137, 142, 147));
+  CompositeARGBFull(3, 1, a, 3, b, 3, d, 3);
+  EXPECT_EQ(d[0], Px(10, (20 * 0 + 200 * 256) >> 8, 100, 0));
+  EXPECT_EQ(d[2], Px(10, 137, 142, 147));
+
+  uint8_t m[3] = {0, 255, 128};
+  uint32_t x[3] = {Px(255, 255, 255, 255), Px(255, 255, 255, 255), Px(255, 255, 255, 255)}, y[3] = {0, 0, 0};
+  MaskBlendARGB(3, 1, x, 3, y, 3, d, 3, m, 3);
+  EXPECT_EQ(d[0], 0u);
+  EXPECT_EQ(d[1], x[1]);
+  EXPECT_EQ(d[2], Px(128, 128, 128, 128));  // 255 * 129 >> 8
+
+  uint16_t a64[4] = {1000, 2000, 3000, 4000}, b64[4] = {65535, 0, 65535, 65535}, d64[4];
+  CompositeARGB64(1, 1, a64, 8, b64, 8, d64, 8);
+  EXPECT_EQ(d64[0], (1000u * 1 + 65535u * 65535) >> 16);
+  EXPECT_EQ(d64[3], 4000);
+  uint16_t mask16[1] = {65535};
+  MaskBlendARGB64(1, 1, a64, 1, b64, 1, d64, 1, mask16, 1);
+  EXPECT_EQ(d64[1], 2000);
+}
+
+TEST(Mix, CrossfadesAndPivots) {
+  uint8_t a[2] = {200, 10}, b[2] = {100, 0}, d[2];
+  Crossfade8(2, 1, a, 2, b, 2, d, 2, 255);
+  EXPECT_EQ(d[0], 200);
+  Crossfade8(2, 1, a, 2, b, 2, d, 2, 0);
+  EXPECT_EQ(d[0], (200 + 255 * 100) >> 8);  // not B
+  uint16_t a16[1] = {40000}, b16[1] = {1000}, d16[1];
+  Crossfade16(1, 1, a16, 2, b16, 2, d16, 2, 65535);
+  EXPECT_EQ(d16[0], 40000);
+  uint32_t ca[1] = {Px(255, 0, 100, 200)}, cb[1] = {Px(0, 255, 100, 0)}, cd[1];
+  CrossfadeARGB(1, 1, ca, 1, cb, 1, cd, 1, 127);
+  EXPECT_EQ(cd[0], Px(127, 127, 100, 100));
+
+  MixAroundPivot8(2, 1, a, 2, b, 2, d, 2, 256, 0, 0);
+  EXPECT_EQ(d[0], 200);
+  EXPECT_EQ(d[1], 10);
+  MixAroundPivot8(2, 1, a, 2, b, 2, d, 2, 512, 0, 128);
+  EXPECT_EQ(d[0], 255);
+  EXPECT_EQ(d[1], 0);
+  uint16_t m16[1] = {1000};
+  uint8_t m8[1] = {100};
+  // Reflect: (100 - 200) * (1000 - 744) >> 8 = -100 -> base - 100 folds up to base + 100.
+  ModulateAroundPivot16x8(1, 1, m16, 2, m8, 1, d16, 2, 1, 2000, 200, 744, 4095);
+  EXPECT_EQ(d16[0], 2100);
+  ModulateAroundPivot16x8(1, 1, m16, 2, m8, 1, d16, 2, 0, 2000, 200, 744, 4095);
+  EXPECT_EQ(d16[0], 1900);
+  MixAroundPivot16x8(1, 1, m16, 2, m8, 1, d16, 2, 256, 256, 0, 0, 1050);
+  EXPECT_EQ(d16[0], 1050);  // 1000 + 100 clamped to the limit
+}
+
+TEST(Mix, Lookups) {
+  std::vector<uint16_t> table(4096);
+  std::iota(table.begin(), table.end(), 0);
+  uint16_t s[2] = {2047, 2048}, d[2];
+  WrapLookup16(2, 1, 4, s, 4, d, table.data(), 2048, 4095);
+  EXPECT_EQ(d[0], static_cast<uint16_t>(4095 - 2048));
+  EXPECT_EQ(d[1], static_cast<uint16_t>(0 - 2048));
+  uint8_t t8[256], s8[2] = {3, 250}, d8[2];
+  for (int i = 0; i < 256; ++i) t8[i] = static_cast<uint8_t>(255 - i);
+  Lookup8(2, 1, 2, s8, 2, d8, t8);
+  EXPECT_EQ(d8[0], 252);
+  EXPECT_EQ(d8[1], 5);
+}
+
+TEST(Mix, EmptyAreasWriteNothingAndBandsMatchInline) {
+  uint8_t a[1] = {9}, d[1] = {77};
+  Crossfade8(0, 1, a, 1, a, 1, d, 1, 0);
+  Crossfade8(1, 0, a, 1, a, 1, d, 1, 0);
+  EXPECT_EQ(d[0], 77);
+
+  const int W = 61, H = 53;  // odd sizes, and a bottom-up destination
+  std::vector<uint32_t> A(W * H), B(W * H), one(W * H), eight(W * H);
+  for (int i = 0; i < W * H; ++i) {
+    A[i] = i * 2654435761u;
+    B[i] = i * 40503u + 17;
+  }
+  int saved = FxWorkerCount.load();
+  for (auto [workers, out] : {std::pair{1, &one}, std::pair{8, &eight}}) {
+    FxWorkerCount.store(workers);
+    CompositeARGB(W, H, A.data(), W, B.data(), W, out->data() + (H - 1) * W, -W);
+  }
+  FxWorkerCount.store(saved);
+  EXPECT_EQ(one, eight);
+}
+
+}  // namespace
