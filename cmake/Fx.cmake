@@ -94,14 +94,18 @@ function(fx_library name)
 endfunction()
 
 # Portable code builds in both builds and never includes <windows.h>: the
-# sources and the headers beside them (not those under win/) are checked on
-# every build that touches them.
+# sources and every project header they include are checked whenever a source
+# or a header beside one changes.
 function(fx_check_portable target)
   set(files "")
+  set(sources "")
   set(dirs "")
   foreach(src IN LISTS ARGN)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND files ${abs})
+    if(NOT abs MATCHES "/win/")
+      list(APPEND sources ${abs})
+    endif()
     get_filename_component(dir ${abs} DIRECTORY)
     list(APPEND dirs ${dir})
   endforeach()
@@ -110,14 +114,13 @@ function(fx_check_portable target)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     list(APPEND files ${headers})
   endforeach()
-  list(FILTER files EXCLUDE REGEX "/win/")
   list(REMOVE_DUPLICATES files)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.portable.txt)
-  string(REPLACE ";" "\n" lines "${files}")
+  string(REPLACE ";" "\n" lines "${sources}")
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${lines}\n")
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.portable.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DSTAMP=${stamp} -P ${FX_ROOT}/cmake/CheckPortable.cmake
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DROOT=${FX_ROOT} -DSTAMP=${stamp} -P ${FX_ROOT}/cmake/CheckPortable.cmake
     DEPENDS ${files} ${list_file} ${FX_ROOT}/cmake/CheckPortable.cmake
     COMMENT "Checking that ${target} is portable" VERBATIM)
   add_custom_target(${target}_portable DEPENDS ${stamp})

@@ -2,10 +2,6 @@
 
 #include <filesystem>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace fxhost {
 
 const std::vector<Deliverable>& AllDeliverables() {
@@ -38,18 +34,13 @@ const std::vector<Deliverable>& AllDeliverables() {
   return all;
 }
 
+#ifndef _WIN32
 std::string ProgramFolder() {
-#ifdef _WIN32
-  char path[MAX_PATH * 2] = {};
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return ".";
-  return std::filesystem::path(path).parent_path().string();
-#else
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string(".") : p.parent_path().string();
-#endif
 }
+#endif
 
 std::string FindDeliverable(const std::string& given, std::string& name) {
   namespace fs = std::filesystem;

@@ -1,8 +1,17 @@
 #include "testhost/win/module.h"
 
+#include "testhost/deliverables.h"
+
 #include <filesystem>
 
 namespace fxhost {
+
+std::string ProgramFolder() {
+  char path[MAX_PATH * 2] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return ".";
+  return std::filesystem::path(path).parent_path().string();
+}
 
 bool Module::Load(const std::string& path, std::string& error) {
   Unload();
