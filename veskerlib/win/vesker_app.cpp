@@ -113,7 +113,6 @@ bool CVeskerApp::InitInstance() {
     return false;
   }
   SetMainFrame(frame_);
-  prompt_.owner = frame_->hwnd();
   template_->SetFrame(frame_->hwnd());
   if (library.empty() || !doc_->OnOpenDocument(library)) {
     doc_->OnNewDocument();
@@ -134,6 +133,8 @@ bool CVeskerApp::InitInstance() {
   PlaceWindow(place.rect, false);
   frame_->Show(SW_SHOW);
   UpdateWindow(frame_->hwnd());
+  // questions until now had no window on the screen to belong to
+  prompt_.owner = frame_->hwnd();
 
   NotifyPlugin(kLinkStarted);
 
