@@ -22,7 +22,7 @@ std::vector<uint8_t> WriteLibrary(const LibraryBody& b, LibraryFormat format) {
   w.String(b.folder_name);
   if (current) w.Dword(b.hidden_size_mask);
   w.ObjectList(kPageDataClass, b.folders.size(), [&](size_t i) {
-    const LibraryFolder& f = b.folders[i];
+    const CPageData& f = b.folders[i];
     w.ObjectList(kVeskerDataClass, f.entries.size(), [&](size_t j) {
       w.String(f.entries[j].path);
       if (current) w.Dword(f.entries[j].colour);
@@ -49,9 +49,9 @@ ArchiveError ReadLibrary(std::span<const uint8_t> data, LibraryFormat format, Li
   b.folder_name = r.String();
   b.hidden_size_mask = current ? r.Dword() : 0;
   r.ObjectList(kPageIndex, [&](uint32_t) {
-    LibraryFolder f;
+    CPageData f;
     r.ObjectList(kVeskerIndex, [&](uint32_t) {
-      LibraryEntry e;
+      CVeskerData e;
       e.path = r.String();
       e.colour = current ? r.Dword() : kOlderFormatColour;
       if (r.ok()) f.entries.push_back(std::move(e));

@@ -20,16 +20,20 @@ constexpr ArchiveClass kVeskerDataClass{"CVeskerData", 0};
 // Colour of entries read from the older format, which stores none.
 constexpr uint32_t kOlderFormatColour = 0x808080;
 
-struct LibraryEntry {
-  std::string path;
+// One vesker of a folder.
+struct CVeskerData {
+  std::string path;  // a picture or a .vkg description
   uint32_t colour = 0x004000;  // COLORREF 0x00BBGGRR
 };
 
-struct LibraryFolder {
-  std::vector<LibraryEntry> entries;
+// One folder: a source folder mirrors a disk folder (path set), a virtual
+// folder is a user's collection (path empty, name beginning with a blank).
+// The name is a path of components joined by "\".
+struct CPageData {
+  std::vector<CVeskerData> entries;
   std::string name;
-  std::string path;        // empty for a virtual folder
-  uint32_t tree_state = 0;
+  std::string path;
+  uint32_t tree_state = 0;  // tree item state; bit 0x20 = expanded
 };
 
 struct LibraryBody {
@@ -43,7 +47,7 @@ struct LibraryBody {
   uint32_t left_pane_width = 0;
   std::string folder_name;
   uint32_t hidden_size_mask = 0;  // not stored in the older format
-  std::vector<LibraryFolder> folders;
+  std::vector<CPageData> folders;
 };
 
 std::vector<uint8_t> WriteLibrary(const LibraryBody& body, LibraryFormat format);

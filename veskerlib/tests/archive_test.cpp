@@ -33,6 +33,7 @@ TEST(Archive, StringLengthForms) {
       {255, {0xFF, 0xFF, 0x00}},
       {0xFFFD, {0xFF, 0xFD, 0xFF}},
       {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+      {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
       {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
   };
   for (const Case& c : cases) {
@@ -78,12 +79,12 @@ LibraryBody SmallLibrary() {
   b.left_pane_width = 180;
   b.folder_name = "Wipes";
   b.hidden_size_mask = 0x11;
-  LibraryFolder wipes;
+  CPageData wipes;
   wipes.name = "Wipes";
   wipes.path = "C:\\V";
   wipes.tree_state = 0x20;
   wipes.entries = {{"C:\\V\\a.vkg", 0x004000}, {"C:\\V\\b.bmp", 0x0000FF}};
-  LibraryFolder mine;
+  CPageData mine;
   mine.name = " Mine";
   b.folders = {wipes, mine};
   return b;
@@ -125,14 +126,14 @@ TEST(LibraryFile, OlderFormatHasNoToolbarMaskOrColours) {
   EXPECT_EQ(back.toolbar, 1u);
   EXPECT_EQ(back.hidden_size_mask, 0u);
   ASSERT_EQ(back.folders.size(), 2u);
-  for (const LibraryEntry& e : back.folders[0].entries) EXPECT_EQ(e.colour, kOlderFormatColour);
+  for (const CVeskerData& e : back.folders[0].entries) EXPECT_EQ(e.colour, kOlderFormatColour);
   EXPECT_EQ(back.folders[0].entries[1].path, "C:\\V\\b.bmp");
 }
 
 TEST(LibraryFile, SeventyThousandEntriesUseTheLongCount) {
   LibraryBody b;
-  LibraryFolder f;
-  f.entries.resize(70000, LibraryEntry{"p", 1});
+  CPageData f;
+  f.entries.resize(70000, CVeskerData{"p", 1});
   b.folders = {f};
   const Bytes bytes = WriteLibrary(b, LibraryFormat::Current);
   // body head (37 bytes), folder count, CPageData class (15), then the entry count

@@ -1,0 +1,212 @@
+#include "testhost/veskerlib/zadure_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/picture/picture.h"
+#include "platform/regvalues/win/hklm_backend.h"
+#include "veskerlib/startup.h"
+
+namespace fxhost::zadure {
+
+namespace {
+
+bool CopyFolder(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((from + "\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ok = CopyFileA((from + "\\" + fd.cFileName).c_str(), (to + "\\" + fd.cFileName).c_str(), FALSE) && ok;
+    }
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return ok;
+}
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK ConsiderWindow(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != s->pid || !IsWindowVisible(hwnd) || GetWindow(hwnd, GW_OWNER)) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+fx::regvalues::HklmBackend& Registry() {
+  static fx::regvalues::HklmBackend backend;
+  fx::regvalues::Configure(veskerlib::kProgramKey, &backend);
+  return backend;
+}
+
+// A map value 0..255 at (u, v) in 0..1 for each sample.
+struct Sample {
+  const char* name;
+  double (*level)(double u, double v);
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+const Sample kSamples[] = {
+    {"Linear Wipe", [](double u, double) { return u; }},
+    {"Diagonal", [](double u, double v) { return (u + v) / 2; }},
+    {"Iris", [](double u, double v) { return std::min(1.0, std::hypot(u - 0.5, v - 0.5) / 0.7071); }},
+    {"Clock", [](double u, double v) { return (std::atan2(u - 0.5, 0.5 - v) + kPi) / (2 * kPi); }},
+    {"Blinds", [](double, double v) { return std::fmod(v * 6, 1.0); }},
+    {"Diamond", [](double u, double v) { return std::min(1.0, std::abs(u - 0.5) + std::abs(v - 0.5)); }},
+};
+
+bool WriteMap(const std::string& path, double (*level)(double, double), int soften) {
+  const int w = 160, h = 120;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      double l = level((x + 0.5) / w, (y + 0.5) / h);
+      if (soften) l = std::round(l * soften) / soften;  // fewer steps: a banded look
+      const uint8_t g = static_cast<uint8_t>(std::clamp(l, 0.0, 1.0) * 255);
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = p[1] = p[2] = g;
+      p[3] = 255;
+    }
+  }
+  return fx::picture::WritePng(path, px.data(), w, h, w * 4);
+}
+
+}  // namespace
+
+bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, std::string& error) {
+  CreateDirectoryA(folder.c_str(), nullptr);
+  if (!CopyFileA((bin_folder + "\\Zadure.exe").c_str(), (folder + "\\Zadure.exe").c_str(), FALSE)) {
+    error = "cannot copy " + bin_folder + "\\Zadure.exe to " + folder;
+    return false;
+  }
+  CopyFolder(bin_folder + "\\Help", folder + "\\Help");
+  DeleteFileA((folder + "\\kh.ini").c_str());
+  return true;
+}
+
+std::string QuoteArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  size_t slashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
+    slashes = 0;
+    out.push_back(c);
+  }
+  out.append(slashes * 2, '\\');
+  return out + "\"";
+}
+
+Process::~Process() {
+  if (info_.hProcess) {
+    if (running()) TerminateProcess(info_.hProcess, 99);
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+}
+
+bool Process::Start(const std::string& exe, const std::string& command_tail) {
+  std::string line = QuoteArgument(exe) + (command_tail.empty() ? "" : " " + command_tail);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  const size_t slash = exe.find_last_of('\\');
+  const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash);
+  return CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &si, &info_) != 0;
+}
+
+bool Process::running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND Process::MainWindow(DWORD ms) const {
+  Search s{info_.dwProcessId, nullptr};
+  PumpUntil(
+      [&] {
+        EnumWindows(ConsiderWindow, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr || !running();
+      },
+      ms);
+  return s.found;
+}
+
+bool Process::WaitForExit(DWORD ms) {
+  return PumpUntil([&] { return !running(); }, ms);
+}
+
+DWORD Process::exit_code() const {
+  DWORD code = STILL_ACTIVE;
+  if (info_.hProcess) GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void ClearStoredValues() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, veskerlib::kProgramKey); }
+
+bool ReadStoredValue(const char* name, uint32_t& value) {
+  Registry();
+  return fx::regvalues::RegReadDword(name, &value) == 1;
+}
+
+void StorePlacement(int left, int top, int width, int height, int tiled) {
+  Registry();
+  fx::regvalues::RegWriteDword("Left", static_cast<uint32_t>(left));
+  fx::regvalues::RegWriteDword("Top", static_cast<uint32_t>(top));
+  fx::regvalues::RegWriteDword("Width", static_cast<uint32_t>(width));
+  fx::regvalues::RegWriteDword("Height", static_cast<uint32_t>(height));
+  fx::regvalues::RegWriteDword("Tiled", static_cast<uint32_t>(tiled));
+}
+
+std::vector<std::string> WriteSampleVeskers(const std::string& folder) {
+  std::vector<std::string> out;
+  CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA((folder + "\\Soft").c_str(), nullptr);
+  for (const Sample& s : kSamples) {
+    const std::string sharp = folder + "\\" + s.name + ".png", soft = folder + "\\Soft\\" + s.name + ".png";
+    if (WriteMap(sharp, s.level, 0)) out.push_back(sharp);
+    if (WriteMap(soft, s.level, 8)) out.push_back(soft);
+  }
+  return out;
+}
+
+veskerlib::LibraryBody SampleLibrary(const std::string& folder, const std::vector<std::string>& veskers) {
+  veskerlib::LibraryBody b;
+  const size_t slash = folder.find_last_of('\\');
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  veskerlib::CPageData favourites, sharp, soft;
+  favourites.name = " Favorites";
+  sharp.name = name;
+  sharp.path = folder;
+  sharp.tree_state = 0x20;  // expanded
+  soft.name = name + "\\Soft";
+  soft.path = folder + "\\Soft";
+  for (const std::string& v : veskers) {
+    (v.find("\\Soft\\") == std::string::npos ? sharp : soft).entries.push_back({v, 0x004000});
+  }
+  if (!sharp.entries.empty()) favourites.entries.push_back(sharp.entries.front());
+  b.folders = {favourites, sharp, soft};
+  b.folder_name = name;
+  return b;
+}
+
+bool WriteLibraryFile(const std::string& path, const veskerlib::LibraryBody& body) {
+  const std::vector<uint8_t> bytes = veskerlib::WriteLibrary(body, veskerlib::LibraryFormat::Current);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace fxhost::zadure

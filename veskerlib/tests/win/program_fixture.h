@@ -1,0 +1,66 @@
+// One run of the library program inside the test process: the application
+// object with a registry in memory, a program folder of its own under the
+// temporary folder, and questions answered without message boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/prompt.h"
+#include "platform/regvalues/reg_values.h"
+#include "veskerlib/win/main_frame.h"
+#include "veskerlib/win/vesker_app.h"
+#include "veskerlib/win/vesker_doc.h"
+
+namespace veskerlib {
+
+// Dispatches what is queued, for up to `ms` milliseconds.
+void Pump(int ms = 0);
+// A new empty folder under the temporary folder; RemoveFolder deletes a folder with its contents.
+std::string MakeTempFolder(const std::string& stem);
+void RemoveFolder(const std::string& folder);
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+class TestApp : public CVeskerApp {
+ public:
+  void ShellOpen(const std::string& file, const std::string& folder) override {
+    opened = file;
+    opened_in = folder;
+  }
+  std::string opened, opened_in;
+};
+
+class Program {
+ public:
+  // `program_folder` empty: a new temporary one (whose path makes it the install folder).
+  explicit Program(std::vector<std::string> args = {}, std::string program_folder = "");
+  ~Program();
+  bool Start();
+  // Closes the main window (answering its question) and runs the exit.
+  void Close(fx::PromptAnswer answer = fx::PromptAnswer::No);
+
+  TestApp& app() { return *app_; }
+  CVeskerDoc& doc() { return *app_->document(); }
+  CMainFrame& frame() { return *app_->frame(); }
+  VeskerLibrary& library() { return doc().library(); }
+  CFolderTreeCtrl& tree() { return frame().name_view().tree(); }
+  // Replaces the library's folders and rebuilds the tree.
+  void SetFolders(const std::vector<CPageData>& folders);
+
+  std::string folder;  // with its trailing backslash
+  fx::regvalues::MemoryBackend registry;
+  fx::FixedPrompt answers{fx::PromptAnswer::No};
+  std::vector<std::string> chosen_files;  // answers of the file dialogs, in order
+  std::vector<FileRequest> file_requests;
+
+ private:
+  std::vector<std::string> args_;
+  bool own_folder_;
+  std::unique_ptr<TestApp> app_;
+};
+
+}  // namespace veskerlib
