@@ -88,14 +88,15 @@ function(fx_library name)
   target_include_directories(${name} PUBLIC ${FX_ROOT} ${A_INCLUDES})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  if(A_PORTABLE)
+  if(A_PORTABLE AND NOT FX_WIN32)
     fx_check_portable(${name} ${A_SOURCES})
   endif()
 endfunction()
 
-# Portable code builds in both builds and never includes <windows.h>: the
-# sources and every project header they include are checked whenever a source
-# or a header beside one changes.
+# Portable code builds in both builds and never includes <windows.h>, not even
+# behind #ifdef _WIN32: in the native builds (which see only the sources common
+# to both) the sources and every project header they include are checked
+# whenever a source or a header beside one changes.
 function(fx_check_portable target)
   set(files "")
   set(sources "")
@@ -103,9 +104,7 @@ function(fx_check_portable target)
   foreach(src IN LISTS ARGN)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND files ${abs})
-    if(NOT abs MATCHES "/win/")
-      list(APPEND sources ${abs})
-    endif()
+    list(APPEND sources ${abs})
     get_filename_component(dir ${abs} DIRECTORY)
     list(APPEND dirs ${dir})
   endforeach()
