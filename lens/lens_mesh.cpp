@@ -211,8 +211,8 @@ void BuildDiamondMesh(LensMesh& m, double size, double baseT, double twist, doub
   auto T = [&](int i) { return rT != 0 ? Stored(m, tIndex(i)) : Vec{0, 0, zT}; };
   auto gIndex = [&](int j) { return j % n == 0 ? c : c + 4 * (j % n - 1) + 1; };
   for (int j = 0; j < n; ++j) SetMeshVertex(m, gIndex(j), R * std::cos(angle(j)), R * std::sin(angle(j)), 0);
-  // Girdle points as stored, read back from the mesh: GCC 12's SLP
-  // vectorizer drops a double-float-double round trip kept in doubles.
+  // Girdle points as stored, read back from the mesh: GCC 12 at -O2 on
+  // x86-64 drops the float rounding of an x, y pair kept in doubles.
   auto G = [&](int j) { return Stored(m, gIndex(j)); };
   for (int i = 0; i < n; ++i) {
     const int g = c + 4 * i;
