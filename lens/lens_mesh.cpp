@@ -210,15 +210,13 @@ void BuildDiamondMesh(LensMesh& m, double size, double baseT, double twist, doub
   auto tIndex = [&](int i) { return rT != 0 ? 1 + i % n : 0; };
   auto T = [&](int i) { return rT != 0 ? Stored(m, tIndex(i)) : Vec{0, 0, zT}; };
   auto gIndex = [&](int j) { return j % n == 0 ? c : c + 4 * (j % n - 1) + 1; };
-  // Girdle points as stored.
-  std::vector<Vec> G(n);
-  for (int j = 0; j < n; ++j) {
-    G[j] = {static_cast<float>(R * std::cos(angle(j))), static_cast<float>(R * std::sin(angle(j))), 0};
-    SetMeshVertex(m, gIndex(j), G[j].x, G[j].y, 0);
-  }
+  for (int j = 0; j < n; ++j) SetMeshVertex(m, gIndex(j), R * std::cos(angle(j)), R * std::sin(angle(j)), 0);
+  // Girdle points as stored, read back from the mesh: GCC 12 at -O2 on
+  // x86-64 drops the float rounding of an x, y pair kept in doubles.
+  auto G = [&](int j) { return Stored(m, gIndex(j)); };
   for (int i = 0; i < n; ++i) {
     const int g = c + 4 * i;
-    const Vec gi = G[i], gj = G[(i + 1) % n], ti = T(i), tj = T(i + 1);
+    const Vec gi = G(i), gj = G(i + 1), ti = T(i), tj = T(i + 1);
     SetMeshVertex(m, g + 2, gi.x, gi.y, 0);
     SetMeshVertex(m, g + 3, gj.x, gj.y, 0);
     const double cx = (2 * gi.x + 2 * gj.x + ti.x + tj.x) / 6, cy = (2 * gi.y + 2 * gj.y + ti.y + tj.y) / 6;

@@ -4,6 +4,7 @@
 
 #include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/imaging/sample.h"
 
 #include "effectlib/transformations/transitions.h"
 
@@ -33,7 +34,7 @@ bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, M
   if (!CopyImage(source, copy)) return false;
   const double sigma = std::sin(t * 3.1415);
   PRDreamGlowEffect effect;
-  effect.radius = static_cast<int32_t>(sigma * fog * copy.height * 0.2);
+  effect.radius = fxi::Saturate<int32_t>(sigma * fog * copy.height * 0.2);  // a NaN progress: radius 0
   effect.glowStrength = static_cast<float>(sigma * fog);
   effect.tint = static_cast<float>(sigma * glow);
   effect.allocator = allocator;
@@ -44,7 +45,7 @@ bool GlowingCopy(const ImageBuffer& source, double t, double fog, double glow, M
 void AddDreamGlow(Scene3D& scene, double radius, double strength, double tint, MemoryAllocator* allocator) {
   auto* effect = new (std::nothrow) PRDreamGlowEffect();
   if (effect == nullptr) return;
-  effect->radius = static_cast<int32_t>(radius);
+  effect->radius = fxi::Saturate<int32_t>(radius);  // NaN reads as 0
   effect->glowStrength = static_cast<float>(strength);
   effect->tint = static_cast<float>(tint);
   effect->allocator = allocator;

@@ -80,6 +80,26 @@ TEST(Transformations, EndsAndBoundsOfEveryPreset) {
   }
 }
 
+// A NaN progress gives a NaN glow radius and strength: no glow, the bytes
+// drawn with fog and glow off (comb glows a copy, flip a post effect).
+TEST(Transformations, NanProgressDrawsNoGlow) {
+  const struct {
+    int index, fog, glow;
+  } cases[] = {{2, 9, 10}, {3, 5, 6}};
+  for (const auto& c : cases) {
+    auto effect = Make(c.index);
+    ParamHost host(*effect);
+    Frames plain(24, 18), glowing(24, 18);
+    host.SetSlider(c.fog, 0);
+    host.SetSlider(c.glow, 0);
+    ASSERT_TRUE(plain.Render(*effect, host, std::nan("")));
+    host.SetSlider(c.fog, 1);
+    host.SetSlider(c.glow, 1);
+    ASSERT_TRUE(glowing.Render(*effect, host, std::nan("")));
+    EXPECT_TRUE(glowing.OutEquals(plain.out)) << c.index;
+  }
+}
+
 // Every cell all ones: sliders and points NaN (read as defaults), menus -1,
 // check boxes on; then menus far past their items.
 TEST(Transformations, CorruptParametersDrawInsideTheDestination) {
