@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace brimsel {
 
 // The stored record, 4 bytes little-endian.
@@ -28,9 +30,9 @@ struct CubesGrid {
 };
 CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect);
 
-// The whole transition at progress p into `out` (cleared to transparent black
-// between the ends; p 0 copies A, p 1 copies B). Pitches in pixels, signed.
-void RenderCubes(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, uint32_t* out,
-                 ptrdiff_t out_pitch, int w, int h, double p, double aspect, int32_t cubes_across);
+// The whole transition at progress p into `out` from sources of its size
+// (cleared to transparent black between the ends; p 0 copies A, p 1 copies B).
+void RenderCubes(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out, double p,
+                 double aspect, int32_t cubes_across);
 
 }  // namespace brimsel

@@ -15,6 +15,8 @@ std::vector<uint32_t> Coded(int w, int h, uint32_t tag) {
     for (int x = 0; x < w; ++x) f[y * w + x] = tag << 24 | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
   return f;
 }
+fx::ConstPixelView View(const std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
+fx::PixelView View(std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
 
 TEST(CubesGrid, Table) {
   struct Case {
@@ -52,9 +54,9 @@ TEST(Cubes, EndsCopyTheSources) {
   const int w = 40, h = 30;
   const auto a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
   std::vector<uint32_t> out(w * h, 7);
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 0.0, 1.0, 5);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 0.0, 1.0, 5);
   EXPECT_EQ(out, a);
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 1.0, 1.0, 5);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 1.0, 1.0, 5);
   EXPECT_EQ(out, b);
 }
 
@@ -64,7 +66,7 @@ TEST(Cubes, MarginsLeaveAndComeBack) {
   const auto a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
   std::vector<uint32_t> out(w * h);
   // P = 0.05: s = trunc(8 * 25 * 0.05) = 10 on both sides.
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 0.05, 1.0, 1);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 0.05, 1.0, 1);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < 15; ++x) EXPECT_EQ(out[y * w + x], a[y * w + x + 10]) << x << "," << y;  // slid left
     // Black bands between the margins and the cube (which reaches a little past its cell as it turns).
@@ -74,12 +76,12 @@ TEST(Cubes, MarginsLeaveAndComeBack) {
   }
   // From 0.125 to 0.875 the margins are black.
   for (double p : {0.125, 0.5, 0.875}) {
-    RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, p, 1.0, 1);
+    RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), p, 1.0, 1);
     for (int y = 0; y < h; ++y)
       for (int x : {0, 10, 15, 85, 90, 99}) EXPECT_EQ(out[y * w + x], 0u) << p << " " << x << "," << y;
   }
   // The last eighth: B's margins slide in (P = 0.95, s = 10).
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 0.95, 1.0, 1);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 0.95, 1.0, 1);
   for (int y = 0; y < h; ++y) {
     EXPECT_EQ(out[y * w + 0], b[y * w + 10]);
     EXPECT_EQ(out[y * w + 99], b[y * w + 99]);
@@ -92,7 +94,7 @@ TEST(Cubes, TopAndBottomMargins) {
   const int w = 90, h = 64;
   const auto a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
   std::vector<uint32_t> out(w * h);
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 0.05, 1.0, 4);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 0.05, 1.0, 4);
   // top: s = trunc(8 * 9 * 0.05) = 3: rows 0..5 take rows 3..8.
   for (int y = 0; y < 6; ++y) EXPECT_EQ(0, std::memcmp(&out[y * w], &a[(y + 3) * w], w * 4)) << y;
   // bottom: s = trunc(8 * 10 * 0.05) = 4: rows 58..63 take rows 54..59.
@@ -104,7 +106,7 @@ TEST(Cubes, CubesCarryTheirCellsAndShowBothFaces) {
   const auto a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
   std::vector<uint32_t> out(w * h);
   for (double p : {0.02, 0.3, 0.5, 0.7, 0.98}) {
-    RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, p, 1.0, 5);
+    RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), p, 1.0, 5);
     int from_a = 0, from_b = 0, black = 0;
     for (uint32_t v : out) {
       from_a += v >> 24 == 0xA0;
@@ -118,7 +120,7 @@ TEST(Cubes, CubesCarryTheirCellsAndShowBothFaces) {
   }
   // Early on, a cube's pixels come from its own cell: near the centre of
   // cell (0, 0) the picture is the source's own pixel, or close to it.
-  RenderCubes(a.data(), w, b.data(), w, out.data(), w, w, h, 0.01, 1.0, 5);
+  RenderCubes(View(a, w, h), View(b, w, h), View(out, w, h), 0.01, 1.0, 5);
   const uint32_t v = out[10 * w + 10];
   EXPECT_EQ(v >> 24, 0xA0u);
   EXPECT_LE(std::abs(static_cast<int>(v & 0xFFF) - 10), 3);
@@ -129,18 +131,18 @@ TEST(Cubes, PitchesOneByOneAndExtremes) {
   const int w = 37, h = 23;
   const auto a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
   std::vector<uint32_t> down(w * h), up(w * h);
-  RenderCubes(a.data(), w, b.data(), w, down.data(), w, w, h, 0.3, 1.0, 5);
-  RenderCubes(a.data(), w, b.data(), w, up.data() + (h - 1) * w, -w, w, h, 0.3, 1.0, 5);
+  RenderCubes(View(a, w, h), View(b, w, h), View(down, w, h), 0.3, 1.0, 5);
+  RenderCubes(View(a, w, h), View(b, w, h), {up.data() + (h - 1) * w, -w * 4, w, h}, 0.3, 1.0, 5);
   for (int y = 0; y < h; ++y) EXPECT_EQ(0, std::memcmp(&down[y * w], &up[(h - 1 - y) * w], w * 4)) << y;
   const uint32_t pa = 0xA0000001, pb = 0xB0000001;
   for (double p : {0.0, 0.3, 0.5, 1.0}) {
     uint32_t o = 5;
-    RenderCubes(&pa, 1, &pb, 1, &o, 1, 1, 1, p, 1.0, 5);
+    RenderCubes({&pa, 4, 1, 1}, {&pb, 4, 1, 1}, {&o, 4, 1, 1}, p, 1.0, 5);
     EXPECT_TRUE(o == pa || o == pb || o == 0) << p;
   }
   for (int32_t n : {-2147483647 - 1, -1, 0, 51, 2147483647})
     for (double aspect : {0.0, -3.0, 1e-9, 1e9, std::nan("")})
-      RenderCubes(a.data(), w, b.data(), w, down.data(), w, w, h, 0.4, aspect, n);
+      RenderCubes(View(a, w, h), View(b, w, h), View(down, w, h), 0.4, aspect, n);
 }
 
 }  // namespace

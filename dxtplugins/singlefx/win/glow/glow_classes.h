@@ -27,7 +27,7 @@ struct GlowTraits {
   // The glow blends straight into the frame; no store follows.
   static bool Render(SingleEffectFrame& f, const Props& p) {
     if (!f.Load()) return false;
-    RenderGlow(*f.buffer, p, f.lock.bits, f.lock.pitch);
+    RenderGlow(*f.buffer, p, f.view);
     return true;
   }
 };

@@ -26,7 +26,7 @@ struct GrainTraits {
   static void StartupFailure(const char*) {}
   // The buffer holds the grain layer, not the frame; the frame's time seeds the noise.
   static bool Render(SingleEffectFrame& f, const Props& p) {
-    return RenderGrain(*f.buffer, p, f.lock.bits, f.lock.pitch, f.width, f.height, f.lock.info.time);
+    return RenderGrain(*f.buffer, p, f.view, f.info.time);
   }
 };
 

@@ -27,7 +27,7 @@ struct RandomTraits {
   // The frame's time on the host's surface record is the position on the curve.
   static bool Render(SingleEffectFrame& f, const Props& p) {
     if (!f.Load()) return false;
-    RenderRandom(*f.buffer, p, f.lock.info.time);
+    RenderRandom(*f.buffer, p, f.info.time);
     f.Store();
     return true;
   }
