@@ -30,6 +30,23 @@ struct CubesGrid {
 };
 CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect);
 
+// The cube of row i, column j at progress p: its cell centre (cx, cy), half
+// sizes on the screen (sx, sy), the half sizes of its texture cell (e, f) and
+// its kind (0 to 3: which way it turns).
+struct CubeCell {
+  double cx, cy, sx, sy;
+  int e, f, kind;
+};
+CubeCell CubeAt(const CubesGrid& grid, int i, int j, double p);
+
+// A cube on a w × h frame at progress p: its eight corners on the screen in
+// the model's order (whole pixels), and which of its six faces show.
+struct ProjectedCube {
+  double x[8], y[8];
+  bool shows[6];
+};
+ProjectedCube ProjectCube(const CubeCell& cube, double p, int w, int h);
+
 // The whole transition at progress p into `out` from sources of its size
 // (cleared to transparent black between the ends; p 0 copies A, p 1 copies B).
 void RenderCubes(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out, double p,

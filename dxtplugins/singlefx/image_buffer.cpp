@@ -157,19 +157,23 @@ void CImageBuffer::BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, i
                        plane_step, IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
 }
 
-bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
-  if (!a_) return true;
-  // Four planes in B and four scratch planes in C, in memory order blue,
-  // green, red, alpha, each 2H plane rows apart.
+int CImageBuffer::SplitPlanes(uint8_t* planes[4], uint8_t* scratch[4]) {
+  // In memory order blue, green, red, alpha, each 2H plane rows apart.
   const int pb = b_step_ / 4, pc = c_step_ / 4;
-  uint8_t* planes[4];
-  uint8_t* scratch[4];
   for (int i = 0; i < 4; ++i) {
     planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
     scratch[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
   }
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, IppiSize{width_, height_});
+  return pb;
+}
+
+bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
+  if (!a_) return true;
+  uint8_t* planes[4];
+  uint8_t* scratch[4];
+  const int pb = SplitPlanes(planes, scratch), pc = c_step_ / 4;
   const IppiSize size{width_, height_};
-  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
   const double sizes[4] = {blue, green, red, alpha};
   for (int i : {2, 1, 0, 3})  // red, green, blue, alpha
     if (sizes[i] != 0) BlurPlane(planes[i], pb, scratch[i], pc, sizes[i]);
@@ -188,15 +192,10 @@ bool CImageBuffer::ApplyGamma(double g) {
       gamma_tables[3][i] = i;  // the levels
     }
   }
-  const int pb = b_step_ / 4, pc = c_step_ / 4;
   uint8_t* planes[4];
   uint8_t* mapped[4];
-  for (int i = 0; i < 4; ++i) {
-    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
-    mapped[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
-  }
+  const int pb = SplitPlanes(planes, mapped), pc = c_step_ / 4;
   const IppiSize size{width_, height_};
-  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
   for (int i = 0; i < 3; ++i) ippiLUT_8u_C1R(planes[i], pb, mapped[i], pc, size, gamma_tables[i], gamma_tables[3], 256);
   // Blue, green and red from C, alpha still in B; the merge reads each plane at its own step.
   uint8_t* merged[4] = {mapped[0], mapped[1], mapped[2], planes[3]};

@@ -72,6 +72,9 @@ class CImageBuffer {
   int BoxSize(double amount) const;
   void BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size);
   void CopyBToA();
+  // A split into four planes in B, with four scratch planes in C; the plane
+  // step (bytes) of B.
+  int SplitPlanes(uint8_t* planes[4], uint8_t* scratch[4]);
 
   int pixel_count_ = 0;
   int a_step_alloc_ = 0, b_step_alloc_ = 0, c_step_alloc_ = 0;

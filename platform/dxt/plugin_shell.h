@@ -131,7 +131,8 @@ struct PageResources {
   UINT title, help_file, doc_string;  // strings of the page information
   UINT script;                        // registry script
 };
-// The minimal plug-ins' page: dialog 106, strings 102 to 104, script 105.
+// The minimal plug-ins' page: dialog 106, strings 102 to 104, script 105
+// (their ids in plugin_resource.h; the effect's script is 101).
 inline constexpr PageResources kPluginPageResources{106, 102, 103, 104, 105};
 
 // The page class T over a copy of the object's record, m_props: the page

@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "dxtplugins/ball/ball.h"
+#include "platform/base/tests/test_frames.h"
 
 namespace ball {
 namespace {
 
-const tBALLPROPS kDefault = kBallPresets[0];
+using fx::test::View;
+using fx::test::CodedFrame;
 
-// A frame whose every pixel is unique: (row << 16) | column, with a tag byte.
-std::vector<uint32_t> Coded(int w, int h, uint32_t tag) {
-  std::vector<uint32_t> f(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y * w + x] = tag << 24 | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
-  return f;
-}
-fx::ConstPixelView View(const std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
-fx::PixelView View(std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
+const tBALLPROPS kDefault = kBallPresets[0];
 
 TEST(BallPlacement, ShrinkingAndMotionTable) {
   // 200 x 100, the default preset: N = 30, s = 0.2, K = 100, O = 50, G0 = 60,
@@ -96,7 +90,7 @@ TEST(BallPlacement, EdgeCases) {
 
 TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
   const int w = 64, h = 48;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> out(w * h, 0);
   // At 0 the ball covers the frame and maps each pixel to itself, or to a
   // neighbour where the truncation falls just short.
@@ -126,7 +120,7 @@ TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
 
 TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
   const int w = 80, h = 60;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> out(w * h);
   tBALLPROPS r = kDefault;
   r.startProgress = 0;
@@ -138,7 +132,9 @@ TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const double e = (j - at.cx) * (j - at.cx) / (at.rx * at.rx) + (i - at.cy) * (i - at.cy) / (at.ry * at.ry);
-      if (e > 1.0) EXPECT_EQ(out[i * w + j], b[i * w + j]) << j << "," << i;
+      if (e > 1.0) {
+        EXPECT_EQ(out[i * w + j], b[i * w + j]) << j << "," << i;
+      }
     }
   // The centre pixel takes the source's centre.
   EXPECT_EQ(out[static_cast<int>(at.cy) * w + static_cast<int>(at.cx)], a[(h / 2) * w + w / 2]);
@@ -147,7 +143,7 @@ TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
 TEST(BallRender, PitchesOneByOneAndCorruptRecords) {
   // Bottom-up output through a negative pitch gives the same picture.
   const int w = 33, h = 21;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> down(w * h), up(w * h);
   RenderBallTransition(View(a, w, h), View(b, w, h), View(down, w, h), 0.3, 1.0, kDefault);
   RenderBallTransition(View(a, w, h), View(b, w, h), {up.data() + (h - 1) * w, -w * 4, w, h}, 0.3, 1.0, kDefault);

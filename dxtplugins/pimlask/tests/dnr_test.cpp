@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "dxtplugins/pimlask/dnr.h"
+#include "platform/base/tests/test_frames.h"
 
 namespace pimlask {
 namespace {
 
-fx::ConstPixelView View(const std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
-fx::PixelView View(std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
+using fx::test::View;
+
 
 // One byte through the filter: previous p, current c.
 int Filter(int p, int c, int threshold) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "dxtplugins/quenlor/luma.h"
+#include "platform/base/tests/test_frames.h"
 
 namespace quenlor {
 namespace {
+
+using fx::test::View;
 
 tLUMINANCEPROPS Props(int32_t black_first, int32_t softness, int32_t video, int32_t strength) {
   tLUMINANCEPROPS p = kLumaPresets[0];
@@ -23,8 +26,6 @@ RgbMap Grey(int w, int h, uint8_t v) {
   for (int y = 0; y < h; ++y) std::memset(m.view().Row(y), v, static_cast<size_t>(w) * 3);
   return m;
 }
-fx::ConstPixelView View(const std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
-fx::PixelView View(std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
 uint32_t Px(uint8_t v, uint8_t a = 255) { return static_cast<uint32_t>(a) << 24 | v << 16 | v << 8 | v; }
 
 // One pixel through the routine.

@@ -17,17 +17,8 @@
 namespace fxhost {
 namespace {
 
-std::vector<uint8_t> Record(int32_t n) {
-  std::vector<uint8_t> r(4);
-  std::memcpy(r.data(), &n, 4);
-  return r;
-}
-int32_t Current(TransformHost& host) {
-  std::vector<uint8_t> got;
-  int32_t n = -1;
-  if (SUCCEEDED(host.GetRecord(got)) && got.size() == 4) std::memcpy(&n, got.data(), 4);
-  return n;
-}
+std::vector<uint8_t> Record(int32_t n) { return RecordBytes(brimsel::tCUBESPROPS{n}); }
+int32_t Current(TransformHost& host) { return CurrentRecord<brimsel::tCUBESPROPS>(host).cubesAcross; }
 Picture Expected(const Picture& a, const Picture& b, double p, double aspect, int32_t n) {
   Picture out(a.width, a.height);
   brimsel::RenderCubes(a.pixels(), b.pixels(), out.pixels(), p, aspect, n);

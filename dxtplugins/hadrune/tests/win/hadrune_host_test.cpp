@@ -18,12 +18,7 @@
 namespace fxhost {
 namespace {
 
-std::vector<uint8_t> Record(int32_t hide, int32_t top) {
-  std::vector<uint8_t> r(8);
-  std::memcpy(r.data(), &hide, 4);
-  std::memcpy(r.data() + 4, &top, 4);
-  return r;
-}
+std::vector<uint8_t> Record(int32_t hide, int32_t top) { return RecordBytes(hadrune::tOVERLAYPROPS{hide, top}); }
 
 // The overlay thread's failure message, closed once read; empty when none shows within `ms`.
 std::string TakeFailureMessage(DWORD ms) {

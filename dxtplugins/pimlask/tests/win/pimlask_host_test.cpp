@@ -18,17 +18,8 @@
 namespace fxhost {
 namespace {
 
-std::vector<uint8_t> Record(int32_t t) {
-  std::vector<uint8_t> r(4);
-  std::memcpy(r.data(), &t, 4);
-  return r;
-}
-int32_t Current(TransformHost& host) {
-  std::vector<uint8_t> got;
-  int32_t t = -1;
-  if (SUCCEEDED(host.GetRecord(got)) && got.size() == 4) std::memcpy(&t, got.data(), 4);
-  return t;
-}
+std::vector<uint8_t> Record(int32_t t) { return RecordBytes(pimlask::tDNRPROPS{t}); }
+int32_t Current(TransformHost& host) { return CurrentRecord<pimlask::tDNRPROPS>(host).threshold; }
 // A noisy copy of card A, still opaque: each colour byte moved by up to ±(amount).
 Picture Noisy(int w, int h, int seed, int amount) {
   Picture p = MakeCardA(w, h);

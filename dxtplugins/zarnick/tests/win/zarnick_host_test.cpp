@@ -28,12 +28,7 @@ const std::string kCategory = "\\Implemented Categories\\{C501EDBE-9E70-11D1-905
 
 std::string DllPath() { return ModuleBesideTest("Zarnick.dll"); }
 
-std::vector<uint8_t> Record(int32_t vertical, int32_t horizontal) {
-  std::vector<uint8_t> r(8);
-  std::memcpy(r.data(), &vertical, 4);
-  std::memcpy(r.data() + 4, &horizontal, 4);
-  return r;
-}
+std::vector<uint8_t> Record(int32_t vertical, int32_t horizontal) { return RecordBytes(tFLIPPROPS{vertical, horizontal}); }
 
 // The picture as the flip should leave it.
 Picture Flipped(const Picture& p, bool v, bool h) {
