@@ -11,9 +11,10 @@ namespace pimlask {
 void DnrFilterRows(const fx::ByteView& out, uint8_t* previous, int low, int high) {
   if (out.empty() || !previous) return;
   const size_t row_bytes = static_cast<size_t>(out.width) * 4;
+  const fx::ByteView packed{previous, static_cast<ptrdiff_t>(row_bytes), out.width, out.height};
   for (int y = 0; y < out.height; ++y) {
     uint8_t* c_row = out.Row(y);
-    uint8_t* p_row = previous + y * row_bytes;
+    uint8_t* p_row = packed.Row(y);
     for (size_t i = 0; i < row_bytes; ++i) {
       const int c = c_row[i], p = p_row[i];
       const int d = std::abs(p - c);

@@ -52,7 +52,7 @@ class CProbeTransform : public CDXBaseNTo1, public fx::com::IDispatchImpl<IDXEff
     if (FAILED(hr)) return hr;
     hr = out.Lock(OutputSurface(), &wi.outputBounds, premultiplied);
     if (FAILED(hr)) return hr;
-    for (LONG y = 0; y < out.height; ++y) std::memcpy(out.Row(y), in.Row(y), static_cast<size_t>(out.width) * 4);
+    for (LONG y = 0; y < out.height; ++y) std::memcpy(out.View().Row(y), in.View().Row(y), static_cast<size_t>(out.width) * 4);
     in_place_in = in.InPlace();
     in_place_out = out.InPlace();
     seen = in.info;
