@@ -9,10 +9,11 @@
 #       libFuzzer target in the `fuzz` build; a corpus replay test in native builds.
 #   fx_win_module(NAME SHARED|EXE SOURCES ... [LIBS ...] [DEF file])
 #       a deliverable or test DLL/EXE of the win32 build, named exactly NAME, into bin/.
-#   fx_transform_plugin(NAME [DIR dir] [SOURCES ...] [LIBS ...] [SCRIPTS ...])
+#   fx_transform_plugin(NAME [DIR dir] [SOURCES ...] [LIBS ...] [SCRIPTS ...] [RC_DEPENDS ...])
 #       a transform plug-in DLL of the win32 build: dir (default win) holds its
-#       dllmain.cpp, NAME.rc, NAME.def, NAME.idl, resource.h and the registry
-#       scripts (default plugin.rgs plugin_pp.rgs); it links the transform shell.
+#       dllmain.cpp, NAME.rc, NAME.def, NAME.idl, the registry scripts (default
+#       plugin.rgs plugin_pp.rgs) and resource.h if it has one (RC_DEPENDS: other
+#       files the .rc reads); it links the transform shell.
 #   fx_plugin_test(NAME SOURCES ... [LIBS ...] PLUGINS dll...)
 #       a Windows test of plug-in DLLs through the transform host, built after them.
 include_guard(GLOBAL)
@@ -171,7 +172,7 @@ function(fx_win_module name kind)
 endfunction()
 
 function(fx_transform_plugin name)
-  cmake_parse_arguments(A "" "DIR" "SOURCES;LIBS;SCRIPTS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR" "SOURCES;LIBS;SCRIPTS;RC_DEPENDS" ${ARGN})
   if(NOT FX_WIN32)
     return()
   endif()
@@ -188,8 +189,11 @@ function(fx_transform_plugin name)
     DEF ${d}/${name}.def)
   fx_typelib(${name} ${d}/${name}.idl DEPENDS ${FX_ROOT}/platform/dxt/dxeffect.idl)
   list(TRANSFORM A_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${d}/)
-  set_property(SOURCE ${d}/${name}.rc APPEND PROPERTY OBJECT_DEPENDS
-    ${A_SCRIPTS} ${CMAKE_CURRENT_SOURCE_DIR}/${d}/resource.h)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/resource.h)
+    list(APPEND A_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/resource.h)
+  endif()
+  list(TRANSFORM A_RC_DEPENDS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_property(SOURCE ${d}/${name}.rc APPEND PROPERTY OBJECT_DEPENDS ${A_SCRIPTS} ${A_RC_DEPENDS})
 endfunction()
 
 function(fx_plugin_test name)

@@ -34,15 +34,17 @@ struct PluginFacts {
   std::string dll;  // file name
   std::string effect_name, effect_clsid;
   std::string page_name, page_clsid;
-  std::string progid;  // the effect's; the page's has PP behind "Plugin"
+  std::string progid;  // the effect's
   std::string libid, lib_help;
+  std::string page_progid = "";  // empty: the effect's with PP behind it ("Main.PluginPP")
+  bool page_programmable = true;  // the page's key has Programmable
 };
 
 // Every key and value of both registry scripts, the category and the type library.
 inline void ExpectRegistered(const PluginFacts& f) {
   const std::string path = ModuleBesideTest(f.dll);
   const std::string effect = "CLSID\\" + f.effect_clsid, page = "CLSID\\" + f.page_clsid;
-  const std::string page_progid = f.progid + "PP";
+  const std::string page_progid = f.page_progid.empty() ? f.progid + "PP" : f.page_progid;
   const std::string category = "\\Implemented Categories\\{C501EDBE-9E70-11D1-9053-00C04FD9189D}";
   const struct {
     std::string key, name, value;
@@ -70,7 +72,7 @@ inline void ExpectRegistered(const PluginFacts& f) {
   EXPECT_EQ(lstrcmpiA(ClassesText(effect + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_EQ(lstrcmpiA(ClassesText(page + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_TRUE(ClassesHas(effect + "\\Programmable"));
-  EXPECT_TRUE(ClassesHas(page + "\\Programmable"));
+  EXPECT_EQ(ClassesHas(page + "\\Programmable"), f.page_programmable);
   EXPECT_TRUE(ClassesHas(effect + category));
   EXPECT_FALSE(ClassesHas(page + category));
   for (const char* absent : {"\\ProgID", "\\VersionIndependentProgID", "\\TypeLib"})
@@ -118,8 +120,10 @@ inline void ExpectCanUnload(const char* dll) {
   EXPECT_EQ(can_unload(), S_OK) << dll;
 }
 
-// String id -> text of the module's table.
-inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pair<UINT, const wchar_t*>> strings) {
+// String id -> text of the module's table, and its registry scripts (101 and
+// 105 unless said) and type library 1.
+inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pair<UINT, const wchar_t*>> strings,
+                          std::pair<int, int> scripts = {101, 105}) {
   HMODULE module = LoadLibraryExA(ModuleBesideTest(dll).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
   for (const auto& [id, text] : strings) {
@@ -127,7 +131,8 @@ inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pai
     LoadStringW(module, id, got, 128);
     EXPECT_STREQ(got, text) << id;
   }
-  for (const auto& [type, id] : {std::pair<const char*, int>{"REGISTRY", 101}, {"REGISTRY", 105}, {"TYPELIB", 1}})
+  for (const auto& [type, id] :
+       {std::pair<const char*, int>{"REGISTRY", scripts.first}, {"REGISTRY", scripts.second}, {"TYPELIB", 1}})
     EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(id), type), nullptr) << type << " " << id;
   FreeLibrary(module);
 }

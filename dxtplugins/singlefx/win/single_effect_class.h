@@ -1,11 +1,10 @@
 // The COM class and the page the five single-effect plug-ins share, as
 // templates over the effect's traits, on the transform plug-in shell:
 //
-//   struct Traits {
+//   struct Traits : SingleEffectTraits {
 //     using Props = t...PROPS;            // the stored record
 //     using Interface = I...;             // the dual interface (IDXEffect and nothing more)
 //     static constexpr CLSID kClsid, kPageClsid;
-//     static constexpr UINT kEffectScript, kPageScript, kPageDialog, kRenderSettingsBox;
 //     static const Props* Presets(); static constexpr int kPresetCount;
 //     static void Interpolate(Props& out, const Props& a, const Props& b, double t);
 //     static Props Sanitize(const Props& stored);
@@ -13,43 +12,41 @@
 //     // The effect's own work on the frame (normally Load, work, Store);
 //     // false when it left the frame as it came (no overlay then).
 //     static bool Render(SingleEffectFrame& frame, const Props& p);
-//     static constexpr bool kSecondBufferAtStart;  // the glow sizes two buffers at construction
-//     static void StartupFailure(const char* text);
 //   };
+//
+// The resources of every DLL have the ids of single_effect_resource.h.
 #pragma once
 
 #include <string>
 
 #include "dxtplugins/singlefx/win/single_effect.h"
+#include "dxtplugins/singlefx/win/single_effect_resource.h"
 #include "platform/dxt/plugin_shell.h"
 
 namespace singlefx {
 
-// String ids every single-effect DLL carries.
-constexpr UINT kTitleString = 103;
-constexpr UINT kHelpFileString = 104;
-constexpr UINT kDocString = 105;
-constexpr UINT kFirstPresetString = 106;
+// What the traits of most effects say alike.
+struct SingleEffectTraits {
+  static constexpr bool kSecondBufferAtStart = false;  // the glow sizes two buffers at construction
+  static void StartupFailure(const char*) {}           // the notice when a buffer cannot be had
+};
 
 // No input: the output is read and written in place.
 constexpr fx::dxt::TransformSettings kSingleEffectSettings{.inputs = 0, .duration = 0.5f, .kind = 2, .flags = 1};
 // The output with plain samples.
 constexpr fx::dxt::LockPlan kSingleEffectSurfaces{.premultiplied = false};
-
-template <class Traits>
-inline constexpr fx::dxt::PageResources kSingleEffectPage{Traits::kPageDialog, kTitleString, kHelpFileString,
-                                                          kDocString, Traits::kPageScript};
+inline constexpr fx::dxt::PageResources kSingleEffectPage{IDD_EFFECTPP, IDS_TITLE, IDS_HELPFILE, IDS_DOCSTRING,
+                                                          IDR_EFFECTPP};
 
 template <class Traits>
 class CSingleEffect
     : public fx::dxt::PluginEffect<CSingleEffect<Traits>, typename Traits::Interface, typename Traits::Props,
-                                   &Traits::kClsid, &Traits::kPageClsid, Traits::kEffectScript> {
+                                   &Traits::kClsid, &Traits::kPageClsid, IDR_EFFECT> {
  public:
   using Props = typename Traits::Props;
 
   CSingleEffect()
-      : CSingleEffect::PluginEffect(kSingleEffectSettings, Traits::Presets(), kFirstPresetString,
-                                    Traits::kPresetCount) {
+      : CSingleEffect::PluginEffect(kSingleEffectSettings, Traits::Presets(), IDS_PRESET_FIRST, Traits::kPresetCount) {
     // A PAL frame needs no allocation.
     if (!m_buffers[0].Load(720, 576)) Traits::StartupFailure("Bad Startup A");
     if constexpr (Traits::kSecondBufferAtStart) {
@@ -80,16 +77,16 @@ class CSingleEffect
 // The page: for now the render-settings box of the skinned page.
 template <class Traits>
 class CSingleEffectPP : public fx::dxt::PluginPage<CSingleEffectPP<Traits>, typename Traits::Props,
-                                                   &Traits::kPageClsid, kSingleEffectPage<Traits>> {
+                                                   &Traits::kPageClsid, kSingleEffectPage> {
  public:
   CSingleEffectPP() : CSingleEffectPP::PluginPage(Traits::Presets()[0]) {}
 
   void ShowProps() {
-    CheckDlgButton(this->m_hWnd, Traits::kRenderSettingsBox,
+    CheckDlgButton(this->m_hWnd, IDC_RENDER_SETTINGS,
                    this->m_props.renderSettings == 1 ? BST_CHECKED : BST_UNCHECKED);
   }
   BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
-    if (msg != WM_COMMAND || LOWORD(wp) != Traits::kRenderSettingsBox) return FALSE;
+    if (msg != WM_COMMAND || LOWORD(wp) != IDC_RENDER_SETTINGS) return FALSE;
     this->m_props.renderSettings = this->m_props.renderSettings == 1 ? 0 : 1;
     ShowProps();
     this->Apply();

@@ -17,8 +17,8 @@
 #include "dxtplugins/singlefx/win/blur/ids.h"
 #include "dxtplugins/singlefx/win/glow/ids.h"
 #include "dxtplugins/singlefx/win/letterbox/ids.h"
-#include "platform/com/registrar.h"
 #include "testhost/picture.h"
+#include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
 namespace fxhost {
@@ -26,18 +26,9 @@ namespace {
 
 using singlefx::tLETTERBOXPROPS;
 
-std::string DllPath(const char* name = "Calvora_Letterbox.dll") {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string p = exe;
-  return p.substr(0, p.find_last_of('\\') + 1) + name;
-}
-
 template <class Props>
 std::vector<uint8_t> Bytes(const Props& p) {
-  std::vector<uint8_t> r(sizeof p);
-  std::memcpy(r.data(), &p, sizeof p);
-  return r;
+  return RecordBytes(p);
 }
 
 // The portable render of the same record, for comparison.
@@ -50,40 +41,64 @@ Picture Expected(const Picture& in, const tLETTERBOXPROPS& props) {
   return out;
 }
 
-class Letterbox : public ::testing::Test {
+constexpr char kLetterboxDll[] = "Calvora_Letterbox.dll";
+
+class Letterbox : public PluginTest<kLetterboxDll, &singlefx::CLSID_Letterbox> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(RunRegsvr32(DllPath(), false, error)) << error;
-  }
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(host_.Create(singlefx::CLSID_Letterbox, error)) << error;
-  }
-  void TearDown() override { host_.Release(); }
   Picture Render(const tLETTERBOXPROPS& p, const Picture& card, const SurfaceOptions& o = {}) {
     EXPECT_EQ(host_.SetRecord(Bytes(p)), S_OK);
     Picture out;
     EXPECT_EQ(host_.Render({}, card.width, card.height, o, out, &card), S_OK);
     return out;
   }
-  ComApartment com_;
-  TransformHost host_;
 };
 
 TEST_F(Letterbox, RegistersItsClassesAndPresets) {
-  std::string v;
-  ASSERT_TRUE(fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "Letterbox.Letterbox\\CurVer", "", v));
-  EXPECT_EQ(v, "Letterbox.Letterbox.1");
-  ASSERT_TRUE(fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "LetterboxPP.LetterboxPP.1\\CLSID", "", v));
-  EXPECT_EQ(v, "{FAE04E8A-E879-4f1b-BBB8-E029BBAF18EA}");
-  ASSERT_TRUE(fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "CLSID\\{F912A6D3-4068-4f63-8948-499544F867ED}", "", v));
-  EXPECT_EQ(v, "Calvora 遮幅");
-  EXPECT_EQ(host_.InputCount(), 0);
+  ExpectSettings(host_, {.inputs = 0, .kind = 2, .flags = 1, .duration = 0.5f});
   auto names = host_.PresetNames();
   ASSERT_EQ(names.size(), 8u);
   EXPECT_EQ(names[1], L"16:9 Footage");
   EXPECT_EQ(names[7], L"Wedding Day");
+}
+
+// Every key of the two scripts (102 and 106; the page's writes no
+// Programmable key), the category, the type library, the module's strings and
+// the page dialog, for the five DLLs.
+TEST(SingleEffects, RegistrationAndResources) {
+  const struct {
+    PluginFacts facts;
+    const wchar_t* product;
+  } dlls[] = {
+      {{"Calvora_Letterbox.dll", "Calvora 遮幅", "{F912A6D3-4068-4f63-8948-499544F867ED}", "Calvora 遮幅",
+        "{FAE04E8A-E879-4f1b-BBB8-E029BBAF18EA}", "Letterbox.Letterbox", "{77BF6332-5D3B-49f6-B6F0-67BE2EF46732}",
+        "Calvora Letterbox 1.0 Type Library", "LetterboxPP.LetterboxPP", false},
+       L"Calvora Letterbox"},
+      {{"Calvora_Random.dll", "Calvora 随机运动", "{5A7D883B-92FB-4a9b-B48A-1717330C5DCD}", "Calvora 随机运动",
+        "{A419007C-6C87-4bd4-A89C-82A5EAE551C8}", "Random.Random", "{300806D8-0958-47a8-A69B-BC3983A7348A}",
+        "Calvora Random 1.0 Type Library", "RandomPP.RandomPP", false},
+       L"Calvora Random"},
+      {{"Calvora_Grain.dll", "Calvora 胶片颗粒", "{35416172-CA18-492c-B20E-8F955667C17E}", "Calvora 胶片颗粒",
+        "{10BD077C-282E-42a7-8DB7-EFBF9BCF2BF2}", "Grain.Grain", "{6A0484BC-0A04-4537-940E-E6C79D495AE1}",
+        "Calvora Grain 1.0 Type Library", "GrainPP.GrainPP", false},
+       L"Calvora Grain"},
+      {{"Calvora_Glow.dll", "Calvora 辉光", "{CEBE01A2-CAC8-420e-B684-267B7C1208CC}", "Calvora 辉光",
+        "{E2975D2F-0292-4b28-9BD9-0E1989ABF7B6}", "Glow.Glow", "{5C7E6308-2E24-49de-8540-1EBA0E90E9C2}",
+        "Calvora Glow 1.0 Type Library", "GlowPP.GlowPP", false},
+       L"Calvora Glow"},
+      {{"Calvora_Blur.dll", "Calvora 模糊", "{5446B783-1B53-41b3-BC79-0B568A8453C0}", "Calvora 模糊",
+        "{E1593083-2DDC-42c5-8415-227A7604AA76}", "Blur.Blur", "{E762BF2B-EEA9-46a9-922A-F33C4A8D4F43}",
+        "Calvora Blur 1.0 Type Library", "BlurPP.BlurPP", false},
+       L"Calvora Blur"},
+  };
+  for (const auto& d : dlls) {
+    std::string error;
+    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(d.facts.dll), false, error)) << error;
+    ExpectRegistered(d.facts);
+    const std::wstring title = L"&" + std::wstring(d.product), doc = std::wstring(d.product) + L" Documentation";
+    ExpectStrings(d.facts.dll, {{100, d.product}, {103, title.c_str()}, {104, L"Calvora Help.chm"}, {105, doc.c_str()}},
+                  {102, 106});
+    EXPECT_GT(DialogUnits(d.facts.dll, 107).cx, 0) << d.facts.dll;
+  }
 }
 
 TEST_F(Letterbox, RendersAsThePortableCodeOnEitherSurface) {
@@ -157,7 +172,7 @@ template <class Props, class Render>
 void ExpectSameAsPortable(const char* dll, const CLSID& clsid, const Props* presets, int count, Render render,
                           const HostSurfaceInfo& info = {}) {
   std::string error;
-  ASSERT_TRUE(RunRegsvr32(DllPath(dll), false, error)) << error;
+  ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(dll), false, error)) << error;
   ComApartment com;
   TransformHost host;
   ASSERT_TRUE(host.Create(clsid, error)) << error;
