@@ -9,6 +9,13 @@
 #       libFuzzer target in the `fuzz` build; a corpus replay test in native builds.
 #   fx_win_module(NAME SHARED|EXE SOURCES ... [LIBS ...] [DEF file])
 #       a deliverable or test DLL/EXE of the win32 build, named exactly NAME, into bin/.
+#   fx_transform_plugin(NAME [DIR dir] [SOURCES ...] [LIBS ...] [SCRIPTS ...] [RC_DEPENDS ...])
+#       a transform plug-in DLL of the win32 build: dir (default win) holds its
+#       dllmain.cpp, NAME.rc, NAME.def, NAME.idl, the registry scripts (default
+#       plugin.rgs plugin_pp.rgs) and resource.h if it has one (RC_DEPENDS: other
+#       files the .rc reads); it links the transform shell.
+#   fx_plugin_test(NAME SOURCES ... [LIBS ...] PLUGINS dll...)
+#       a Windows test of plug-in DLLs through the transform host, built after them.
 include_guard(GLOBAL)
 
 set(FX_WIN32 OFF)
@@ -203,4 +210,38 @@ function(fx_win_module name kind)
   endif()
   target_include_directories(${name} PRIVATE ${FX_ROOT})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+function(fx_transform_plugin name)
+  cmake_parse_arguments(A "" "DIR" "SOURCES;LIBS;SCRIPTS;RC_DEPENDS" ${ARGN})
+  if(NOT FX_WIN32)
+    return()
+  endif()
+  if(NOT A_DIR)
+    set(A_DIR win)
+  endif()
+  if(NOT A_SCRIPTS)
+    set(A_SCRIPTS plugin.rgs plugin_pp.rgs)
+  endif()
+  set(d ${A_DIR})
+  fx_win_module(${name} SHARED
+    SOURCES ${d}/dllmain.cpp ${A_SOURCES} ${d}/${name}.rc
+    LIBS ${A_LIBS} fx_hostsdk fx_dxt fx_com
+    DEF ${d}/${name}.def)
+  fx_typelib(${name} ${d}/${name}.idl DEPENDS ${FX_ROOT}/platform/dxt/dxeffect.idl)
+  list(TRANSFORM A_SCRIPTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${d}/)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/resource.h)
+    list(APPEND A_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/resource.h)
+  endif()
+  list(TRANSFORM A_RC_DEPENDS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_property(SOURCE ${d}/${name}.rc APPEND PROPERTY OBJECT_DEPENDS ${A_SCRIPTS} ${A_RC_DEPENDS})
+endfunction()
+
+function(fx_plugin_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PLUGINS" ${ARGN})
+  if(NOT FX_WIN32)
+    return()
+  endif()
+  fx_test(${name} WINDOWS SOURCES ${A_SOURCES} LIBS fxhost_transform ${A_LIBS} TIMEOUT 300)
+  add_dependencies(${name} ${A_PLUGINS})
 endfunction()

@@ -14,8 +14,6 @@ std::atomic<int32_t> g_lastWidth{0}, g_lastHeight{0};
 // Surface byte order of a 32-bit ARGB sample in memory.
 constexpr int kSurfBlue = 0, kSurfGreen = 1, kSurfRed = 2, kSurfAlpha = 3;
 
-inline ptrdiff_t RowStep(int pitch) { return static_cast<ptrdiff_t>(pitch / 4) * 4; }
-
 }  // namespace
 
 void StoreLastFrameSize(int width, int height) {
@@ -28,9 +26,10 @@ void LoadLastFrameSize(int& width, int& height) {
   height = g_lastHeight.load(std::memory_order_relaxed);
 }
 
-void FillLensSource(const uint8_t* surface, int pitch, int width, int height, uint8_t* source) {
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* s = surface + RowStep(pitch) * y;
+void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source) {
+  const int width = surface.width;
+  for (int y = 0; y < surface.height; ++y) {
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(surface.Row(y));
     uint8_t* d = source + static_cast<size_t>(y) * width * 4;
     for (int x = 0; x < width; ++x, s += 4, d += 4) {
       d[0] = 255;
@@ -41,10 +40,11 @@ void FillLensSource(const uint8_t* surface, int pitch, int width, int height, ui
   }
 }
 
-void WriteLensOutput(const uint8_t* output, int width, int height, uint8_t* surface, int pitch) {
-  for (int y = 0; y < height; ++y) {
+void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface) {
+  const int width = surface.width;
+  for (int y = 0; y < surface.height; ++y) {
     const uint8_t* s = output + static_cast<size_t>(y) * width * 4;
-    uint8_t* d = surface + RowStep(pitch) * y;
+    uint8_t* d = reinterpret_cast<uint8_t*>(surface.Row(y));
     for (int x = 0; x < width; ++x, s += 4, d += 4) {
       const double a = s[0] / 255.0;
       // Products of a byte and a factor in [0, 1] stay within 0..255.
@@ -74,18 +74,19 @@ bool LensWorkBuffers::Make(int width, int height) {
   return true;
 }
 
-void LensWorkBuffers::Render(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block) {
+void LensWorkBuffers::Render(const fx::PixelView& surface, const tLENSPARAMS& block) {
+  const int width = surface.width, height = surface.height;
   if (width <= 0 || height <= 0 || 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height) > bytes_)
     return;
-  FillLensSource(surface, pitch, width, height, source_.get());
+  FillLensSource(surface, source_.get());
   RenderLens(block.antialias, 1, block, output_.get(), source_.get(), width, height);
-  WriteLensOutput(output_.get(), width, height, surface, pitch);
+  WriteLensOutput(output_.get(), surface);
 }
 
-HRESULT RenderLensFrame(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block) {
+HRESULT RenderLensFrame(const fx::PixelView& surface, const tLENSPARAMS& block) {
   LensWorkBuffers buffers;
-  if (!buffers.Make(width, height)) return E_OUTOFMEMORY;
-  buffers.Render(surface, pitch, width, height, block);
+  if (!buffers.Make(surface.width, surface.height)) return E_OUTOFMEMORY;
+  buffers.Render(surface, block);
   return S_OK;
 }
 

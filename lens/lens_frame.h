@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lens/lens_params.h"
+#include "platform/base/image_view.h"
 #include "platform/base/wintypes.h"
 
 namespace fx::lens {
@@ -18,15 +19,15 @@ namespace fx::lens {
 void StoreLastFrameSize(int width, int height);
 void LoadLastFrameSize(int& width, int& height);
 
-// The opaque source buffer of the renderers (alpha 255, red, green, blue)
-// from a surface of premultiplied 32-bit ARGB samples (bytes blue, green,
-// red, alpha), rows `pitch` bytes apart (negative: bottom-up), the pitch
-// rounded toward zero to whole pixels. The surface's own alpha is dropped.
-void FillLensSource(const uint8_t* surface, int pitch, int width, int height, uint8_t* source);
+// The opaque source buffer of the renderers (alpha 255, red, green, blue,
+// packed rows) from a surface of premultiplied 32-bit ARGB samples (bytes
+// blue, green, red, alpha). The surface's own alpha is dropped. Surfaces are
+// pixel views: a byte pitch is rounded toward zero to whole pixels (AsPixels).
+void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source);
 
-// Writes a renderer output buffer back: each colour times alpha / 255,
-// truncated; alpha as drawn.
-void WriteLensOutput(const uint8_t* output, int width, int height, uint8_t* surface, int pitch);
+// Writes a renderer output buffer (packed rows of the surface's size) back:
+// each colour times alpha / 255, truncated; alpha as drawn.
+void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface);
 
 // The source and destination work buffers of one frame, zero-filled, freed
 // with the object.
@@ -36,7 +37,7 @@ class LensWorkBuffers {
   bool Make(int width, int height);
   // Source fill, RenderLens (the block's antialias as the mode), write-back,
   // over a frame no larger than the one the buffers were made for.
-  void Render(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block);
+  void Render(const fx::PixelView& surface, const tLENSPARAMS& block);
 
  private:
   std::unique_ptr<uint8_t[]> source_, output_;
@@ -45,6 +46,6 @@ class LensWorkBuffers {
 
 // Make and Render: E_OUTOFMEMORY, with the surface untouched, when a work
 // buffer cannot be made.
-HRESULT RenderLensFrame(uint8_t* surface, int pitch, int width, int height, const tLENSPARAMS& block);
+HRESULT RenderLensFrame(const fx::PixelView& surface, const tLENSPARAMS& block);
 
 }  // namespace fx::lens

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/image_view.h"
+
 namespace fxhost {
 
 struct Picture {
@@ -16,8 +18,12 @@ struct Picture {
   Picture() = default;
   Picture(int w, int h) : width(w), height(h), bgra(static_cast<size_t>(w) * h * 4, 0) {}
   int stride() const { return width * 4; }
-  uint8_t* row(int y) { return bgra.data() + static_cast<size_t>(y) * stride(); }
-  const uint8_t* row(int y) const { return bgra.data() + static_cast<size_t>(y) * stride(); }
+  fx::ByteView view() { return {bgra.data(), stride(), width, height}; }
+  fx::ConstByteView view() const { return {bgra.data(), stride(), width, height}; }
+  fx::PixelView pixels() { return fx::AsPixels(view()); }
+  fx::ConstPixelView pixels() const { return fx::AsPixels(view()); }
+  uint8_t* row(int y) { return view().Row(y); }
+  const uint8_t* row(int y) const { return view().Row(y); }
 };
 
 // The built-in test cards, opaque, at any size. Card A: colour bars over a

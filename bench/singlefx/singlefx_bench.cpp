@@ -16,9 +16,9 @@ void Letterbox(benchmark::State& state) {
   singlefx::CImageBuffer buffer;
   const singlefx::tLETTERBOXPROPS props = singlefx::kLetterboxPresets[state.range(0)];
   for (auto _ : state) {
-    buffer.Load(w, h, frame.data(), w * 4);
+    buffer.Load({frame.data(), w * 4, w, h});
     singlefx::RenderLetterbox(buffer, props);
-    buffer.Store(w, h, frame.data(), w * 4);
+    buffer.Store({frame.data(), w * 4, w, h});
     benchmark::DoNotOptimize(frame.data());
   }
   state.SetLabel(singlefx::kLetterboxPresetNames[state.range(0)]);

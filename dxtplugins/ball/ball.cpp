@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace ball {
 
@@ -12,11 +11,6 @@ constexpr double kDegree = 0.017453292519943295;
 // Bounces are counted until one ends at or after the current time; a cap
 // keeps extreme settings from counting for ever.
 constexpr int kMaxBounces = 1 << 20;
-
-// Fills the output rows from a source.
-void CopyFrame(const uint32_t* src, ptrdiff_t src_pitch, uint32_t* out, ptrdiff_t out_pitch, int w, int h) {
-  for (int y = 0; y < h; ++y) std::memcpy(out + y * out_pitch, src + y * src_pitch, static_cast<size_t>(w) * 4);
-}
 
 // The centre's height after landing at t0: bounce n reaches q^n of the fall.
 double BouncingY(double z, double t0, double fall, double g0, double g, int32_t jumping) {
@@ -91,13 +85,14 @@ BallPlacement PlaceBall(const tBALLPROPS& r, int w, int h, double p, double a) {
   return at;
 }
 
-void RenderBallSphere(const uint32_t* ball, ptrdiff_t ball_pitch, uint32_t* out, ptrdiff_t out_pitch, int w, int h,
-                      const BallPlacement& at) {
+void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, const BallPlacement& at) {
+  const int w = out.width, h = out.height;
   if (w <= 0 || h <= 0) return;
   const double half_w = w / 2.0, half_h = h / 2.0;
   const int centre_x = w / 2, centre_y = h / 2;
   auto bulge = [&](double x) { return x - (std::sin(x * kPi / 2) - x) * at.k; };
   for (int i = 0; i < h; ++i) {
+    uint32_t* row = out.Row(i);
     const double dy = i - at.cy;
     for (int j = 0; j < w; ++j) {
       const double dx = j - at.cx;
@@ -114,25 +109,21 @@ void RenderBallSphere(const uint32_t* ball, ptrdiff_t ball_pitch, uint32_t* out,
       const double x = at.rx < half_w ? half_w * bulge(u / e) * std::cos(tr) : at.rx * bulge(u / at.rx) * std::cos(tr);
       const double y = at.ry < half_h ? half_h * bulge(u / e) : at.ry * bulge(u / at.ry);
       const double col = centre_x + x;
-      const double row = centre_y - y * std::sin(tr);
+      const double y_at = centre_y - y * std::sin(tr);
       // Truncation toward zero, so (-1, 0) still lands on column 0.
-      if (!(col > -1.0 && col < w && row > -1.0 && row < h)) continue;
-      out[i * out_pitch + j] = ball[static_cast<ptrdiff_t>(static_cast<int>(row)) * ball_pitch + static_cast<int>(col)];
+      if (!(col > -1.0 && col < w && y_at > -1.0 && y_at < h)) continue;
+      row[j] = ball.Row(static_cast<int>(y_at))[static_cast<int>(col)];
     }
   }
 }
 
-void RenderBallTransition(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, uint32_t* out,
-                          ptrdiff_t out_pitch, int w, int h, double progress, double aspect, const tBALLPROPS& props) {
-  if (w <= 0 || h <= 0) return;
+void RenderBallTransition(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out,
+                          double progress, double aspect, const tBALLPROPS& props) {
+  if (out.width <= 0 || out.height <= 0) return;
   const bool reverse = props.reverse == 1;
-  const uint32_t* background = reverse ? a : b;
-  const ptrdiff_t background_pitch = reverse ? a_pitch : b_pitch;
-  const uint32_t* ball = reverse ? b : a;
-  const ptrdiff_t ball_pitch = reverse ? b_pitch : a_pitch;
-  CopyFrame(background, background_pitch, out, out_pitch, w, h);
+  fx::CopyPixels(reverse ? a : b, out);
   const double p = reverse ? 1.0 - progress : progress;
-  RenderBallSphere(ball, ball_pitch, out, out_pitch, w, h, PlaceBall(props, w, h, p, aspect));
+  RenderBallSphere(reverse ? b : a, out, PlaceBall(props, out.width, out.height, p, aspect));
 }
 
 }  // namespace ball

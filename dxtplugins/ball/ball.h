@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace ball {
 
 // The stored record, 48 bytes little-endian; ranges are the page's.
@@ -55,15 +57,14 @@ struct BallPlacement {
 // frame of pixel aspect `aspect` (at most 0 or NaN acts as 1). `props` must be sanitised.
 BallPlacement PlaceBall(const tBALLPROPS& props, int w, int h, double p, double aspect);
 
-// Draws `ball` (a frame of w × h samples) as a sphere into `out`: pixels of
+// Draws `ball` (a frame the size of `out`) as a sphere into `out`: pixels of
 // the ellipse around (cx, cy) take the source pixel they map to, when it lies
-// inside the frame; other pixels keep what `out` held. Pitches in pixels.
-void RenderBallSphere(const uint32_t* ball, ptrdiff_t ball_pitch, uint32_t* out, ptrdiff_t out_pitch, int w, int h,
-                      const BallPlacement& at);
+// inside the frame; other pixels keep what `out` held.
+void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, const BallPlacement& at);
 
-// The whole transition: `out` filled with B (A when reversed), then the ball
-// carrying A (B when reversed). Pitches in pixels.
-void RenderBallTransition(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, uint32_t* out,
-                          ptrdiff_t out_pitch, int w, int h, double progress, double aspect, const tBALLPROPS& props);
+// The whole transition on frames the size of `out`: `out` filled with B (A
+// when reversed), then the ball carrying A (B when reversed).
+void RenderBallTransition(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out,
+                          double progress, double aspect, const tBALLPROPS& props);
 
 }  // namespace ball

@@ -37,15 +37,8 @@ Vec RotateZ(Vec v, double a) {
   return {c * v.x + s * v.y, -s * v.x + c * v.y, v.z};
 }
 
-struct View {
-  const uint32_t* bits;
-  ptrdiff_t pitch;
-};
-struct Target {
-  uint32_t* bits;
-  ptrdiff_t pitch;
-  int w, h;
-};
+using View = fx::ConstPixelView;
+using Target = fx::PixelView;
 // A screen corner and the texture point it carries.
 struct Vertex {
   double x, y, s, t;
@@ -59,27 +52,27 @@ Vertex Lerp(const Vertex& a, const Vertex& b, double f) {
 void Span(const Target& out, const View& src, int y, Vertex l, Vertex r) {
   if (l.x > r.x) std::swap(l, r);
   const int x0 = std::max(0, static_cast<int>(std::ceil(l.x)));
-  const int x1 = std::min(out.w - 1, static_cast<int>(std::floor(r.x)));
+  const int x1 = std::min(out.width - 1, static_cast<int>(std::floor(r.x)));
   const double width = r.x - l.x;
-  uint32_t* row = out.bits + y * out.pitch;
+  uint32_t* row = out.Row(y);
   for (int x = x0; x <= x1; ++x) {
     const double f = width > 0 ? (x - l.x) / width : 0.0;
     // Texture points stay inside the source frame.
-    const int s = std::clamp(static_cast<int>(l.s + (r.s - l.s) * f), 0, out.w - 1);
-    const int t = std::clamp(static_cast<int>(l.t + (r.t - l.t) * f), 0, out.h - 1);
-    row[x] = src.bits[t * src.pitch + s];
+    const int s = std::clamp(static_cast<int>(l.s + (r.s - l.s) * f), 0, out.width - 1);
+    const int t = std::clamp(static_cast<int>(l.t + (r.t - l.t) * f), 0, out.height - 1);
+    row[x] = src.Row(t)[s];
   }
 }
 
 void FillTriangle(const Target& out, const View& src, Vertex a, Vertex b, Vertex c) {
-  if ((a.y < 0 && b.y < 0 && c.y < 0) || (a.y >= out.h && b.y >= out.h && c.y >= out.h)) return;
-  if ((a.x < 0 && b.x < 0 && c.x < 0) || (a.x >= out.w && b.x >= out.w && c.x >= out.w)) return;
+  if ((a.y < 0 && b.y < 0 && c.y < 0) || (a.y >= out.height && b.y >= out.height && c.y >= out.height)) return;
+  if ((a.x < 0 && b.x < 0 && c.x < 0) || (a.x >= out.width && b.x >= out.width && c.x >= out.width)) return;
   if ((a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y)) return;
   if (b.y < a.y) std::swap(a, b);
   if (c.y < a.y) std::swap(a, c);
   if (c.y < b.y) std::swap(b, c);
   const int y0 = std::max(0, static_cast<int>(std::ceil(a.y)));
-  const int y1 = std::min(out.h - 1, static_cast<int>(std::floor(c.y)));
+  const int y1 = std::min(out.height - 1, static_cast<int>(std::floor(c.y)));
   for (int y = y0; y <= y1; ++y) {
     const Vertex l = Lerp(a, c, (y - a.y) / (c.y - a.y));  // the long edge
     Vertex r;
@@ -90,43 +83,43 @@ void FillTriangle(const Target& out, const View& src, Vertex a, Vertex b, Vertex
   }
 }
 
-struct Cube {
-  double cx, cy, sx, sy;
-  int e, f, kind;
+// Corners and normals turned as the cube's kind turns at progress p.
+class CubeTurn {
+ public:
+  CubeTurn(int kind, double p) : kind_(kind) {
+    ease_ = 3 * p * p - 2 * p * p * p;
+    q_ = 0.25 - (ease_ - 0.5) * (ease_ - 0.5);
+  }
+  double ease() const { return ease_; }
+  double q() const { return q_; }
+  Vec operator()(Vec v) const {
+    if (kind_ == 0 || kind_ == 2) {
+      const double az = kTau * ease_ + 1.7 * q_;
+      v = RotateX(v, kTau * ease_ / 2 - 1.7 * q_);
+      v = RotateY(v, q_);
+      return RotateZ(v, kind_ == 2 ? -az : az);
+    }
+    const double sign = kind_ == 3 ? -1 : 1;
+    v = RotateY(v, sign * (-kTau * ease_ - 1.7 * q_));
+    v = RotateZ(v, q_);
+    return RotateX(v, sign * (1.7 * q_ - kTau * ease_ / 2));
+  }
+
+ private:
+  int kind_;
+  double ease_, q_;
 };
 
-void DrawCube(const Target& out, const View& a, const View& b, const Cube& c, double p) {
-  const double ease = 3 * p * p - 2 * p * p * p;
-  const double q = 0.25 - (ease - 0.5) * (ease - 0.5);
-  const double d = std::sqrt(q);
-  const double x0 = c.cx + (c.cx - out.w / 2.0) * d / 2;
-  const double y0 = c.cy + (c.cy - out.h / 2.0) * d / 2;
-  auto rotate = [&](Vec v) {
-    if (c.kind == 0 || c.kind == 2) {
-      const double az = kTau * ease + 1.7 * q;
-      v = RotateX(v, kTau * ease / 2 - 1.7 * q);
-      v = RotateY(v, q);
-      return RotateZ(v, c.kind == 2 ? -az : az);
-    }
-    const double sign = c.kind == 3 ? -1 : 1;
-    v = RotateY(v, sign * (-kTau * ease - 1.7 * q));
-    v = RotateZ(v, q);
-    return RotateX(v, sign * (1.7 * q - kTau * ease / 2));
-  };
-  double sx[8], sy[8];
-  for (int i = 0; i < 8; ++i) {
-    const Vec v = rotate(kCorners[i]);
-    sx[i] = std::trunc(v.x * c.sx + x0 - 1 + 0.5);
-    sy[i] = std::trunc(v.y * c.sy + y0 - 1 + 0.5);
-  }
+void DrawCube(const Target& out, const View& a, const View& b, const CubeCell& c, double p) {
+  const ProjectedCube cube = ProjectCube(c, p, out.width, out.height);
   const double left = c.cx - c.e, right = c.cx + c.e - 1, top = c.cy - c.f, bottom = c.cy + c.f - 1;
   const double tex_s[4] = {left, left, right, right}, tex_t[4] = {top, bottom, bottom, top};
   for (int fi = 0; fi < 6; ++fi) {
+    if (!cube.shows[fi]) continue;
     const Face& face = kFaces[fi];
-    if (!(rotate(face.normal).z < 0)) continue;
     const View& src = fi < 3 ? a : b;
     Vertex v[4];
-    for (int k = 0; k < 4; ++k) v[k] = {sx[face.corner[k]], sy[face.corner[k]], tex_s[k], tex_t[k]};
+    for (int k = 0; k < 4; ++k) v[k] = {cube.x[face.corner[k]], cube.y[face.corner[k]], tex_s[k], tex_t[k]};
     FillTriangle(out, src, v[0], v[1], v[2]);
     FillTriangle(out, src, v[0], v[2], v[3]);
   }
@@ -134,15 +127,43 @@ void DrawCube(const Target& out, const View& a, const View& b, const Cube& c, do
 
 void CopyColumns(const Target& out, const View& src, int out_x, int src_x, int count, int y0, int y1) {
   if (count <= 0) return;
-  for (int y = y0; y < y1; ++y)
-    std::memcpy(out.bits + y * out.pitch + out_x, src.bits + y * src.pitch + src_x, static_cast<size_t>(count) * 4);
+  for (int y = y0; y < y1; ++y) std::memcpy(out.Row(y) + out_x, src.Row(y) + src_x, static_cast<size_t>(count) * 4);
 }
 void CopyRows(const Target& out, const View& src, int out_y, int src_y, int count) {
   for (int r = 0; r < count; ++r)
-    std::memcpy(out.bits + (out_y + r) * out.pitch, src.bits + (src_y + r) * src.pitch, static_cast<size_t>(out.w) * 4);
+    std::memcpy(out.Row(out_y + r), src.Row(src_y + r), static_cast<size_t>(out.width) * 4);
 }
 
 }  // namespace
+
+ProjectedCube ProjectCube(const CubeCell& c, double p, int w, int h) {
+  const CubeTurn turn(c.kind, p);
+  const double d = std::sqrt(turn.q());
+  // The centre drifts away from the frame's centre and back.
+  const double x0 = c.cx + (c.cx - w / 2.0) * d / 2;
+  const double y0 = c.cy + (c.cy - h / 2.0) * d / 2;
+  ProjectedCube cube;
+  for (int i = 0; i < 8; ++i) {
+    const Vec v = turn(kCorners[i]);
+    cube.x[i] = std::trunc(v.x * c.sx + x0 - 1 + 0.5);
+    cube.y[i] = std::trunc(v.y * c.sy + y0 - 1 + 0.5);
+  }
+  for (int fi = 0; fi < 6; ++fi) cube.shows[fi] = turn(kFaces[fi].normal).z < 0;
+  return cube;
+}
+
+CubeCell CubeAt(const CubesGrid& g, int i, int j, double p) {
+  const double size = p < 0.4 ? 1 - p : p <= 0.6 ? 0.6 : p;
+  CubeCell c;
+  c.cx = std::trunc(g.left + g.t * (2 * j + 1));
+  c.cy = std::trunc(g.top + g.u * (2 * i + 1));
+  c.sx = size * g.t;
+  c.sy = size * g.u;
+  c.e = static_cast<int>(g.t);
+  c.f = static_cast<int>(g.u);
+  c.kind = ((i + j) & 1) + 2 * (i & 1);
+  return c;
+}
 
 CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect) {
   // Real pixel aspects lie far inside [0.01, 100]; the clamp keeps the grid's
@@ -157,7 +178,7 @@ CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect) {
     g.t = w / (2.0 * g.n);
     g.u = aspect * g.t;
   }
-  if (!(g.t > 0) || !(g.u > 0)) return g;
+  if (!(g.t > 0)) return g;  // u is a positive multiple of t
   // At most one row a pixel: an absurd aspect cannot ask for millions of cubes.
   g.rows = static_cast<int>(std::min(h / (2 * g.u), static_cast<double>(h)));
   const double grid_w = 2 * g.n * g.t, grid_h = 2 * g.u * g.rows;
@@ -168,19 +189,17 @@ CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect) {
   return g;
 }
 
-void RenderCubes(const uint32_t* a_bits, ptrdiff_t a_pitch, const uint32_t* b_bits, ptrdiff_t b_pitch, uint32_t* out_bits,
-                 ptrdiff_t out_pitch, int w, int h, double p, double aspect, int32_t cubes_across) {
+void RenderCubes(const View& a, const View& b, const Target& out, double p, double aspect, int32_t cubes_across) {
+  const int w = out.width, h = out.height;
   if (w <= 0 || h <= 0) return;
-  const View a{a_bits, a_pitch}, b{b_bits, b_pitch};
-  const Target out{out_bits, out_pitch, w, h};
   p = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
   if (p == 0 || p == 1) {
-    CopyRows(out, p == 0 ? a : b, 0, 0, h);
+    fx::CopyPixels(p == 0 ? a : b, out);
     return;
   }
-  for (int y = 0; y < h; ++y) std::fill(out_bits + y * out_pitch, out_bits + y * out_pitch + w, 0u);
+  for (int y = 0; y < h; ++y) std::fill(out.Row(y), out.Row(y) + w, 0u);
   const CubesGrid g = MakeCubesGrid(w, h, cubes_across, aspect);
-  if (!(g.t > 0) || g.rows <= 0) return;
+  if (g.rows <= 0) return;  // no cell fits (t is 0, or not one row): nothing more is drawn
 
   // Margins: they leave while p < 0.5 and come back after.
   const View& margin = p < 0.5 ? a : b;
@@ -202,19 +221,8 @@ void RenderCubes(const uint32_t* a_bits, ptrdiff_t a_pitch, const uint32_t* b_bi
     if (s < h - g.bottom) CopyRows(out, margin, g.bottom + s, g.bottom, h - g.bottom - s);
   }
 
-  const double size = p < 0.4 ? 1 - p : p <= 0.6 ? 0.6 : p;
   for (int i = 0; i < g.rows; ++i)
-    for (int j = 0; j < g.n; ++j) {
-      Cube c;
-      c.cx = std::trunc(g.left + g.t * (2 * j + 1));
-      c.cy = std::trunc(g.top + g.u * (2 * i + 1));
-      c.sx = size * g.t;
-      c.sy = size * g.u;
-      c.e = static_cast<int>(g.t);
-      c.f = static_cast<int>(g.u);
-      c.kind = ((i + j) & 1) + 2 * (i & 1);
-      DrawCube(out, a, b, c, p);
-    }
+    for (int j = 0; j < g.n; ++j) DrawCube(out, a, b, CubeAt(g, i, j, p), p);
 }
 
 }  // namespace brimsel

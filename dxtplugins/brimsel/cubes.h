@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace brimsel {
 
 // The stored record, 4 bytes little-endian.
@@ -28,9 +30,26 @@ struct CubesGrid {
 };
 CubesGrid MakeCubesGrid(int w, int h, int32_t cubes_across, double aspect);
 
-// The whole transition at progress p into `out` (cleared to transparent black
-// between the ends; p 0 copies A, p 1 copies B). Pitches in pixels, signed.
-void RenderCubes(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, uint32_t* out,
-                 ptrdiff_t out_pitch, int w, int h, double p, double aspect, int32_t cubes_across);
+// The cube of row i, column j at progress p: its cell centre (cx, cy), half
+// sizes on the screen (sx, sy), the half sizes of its texture cell (e, f) and
+// its kind (0 to 3: which way it turns).
+struct CubeCell {
+  double cx, cy, sx, sy;
+  int e, f, kind;
+};
+CubeCell CubeAt(const CubesGrid& grid, int i, int j, double p);
+
+// A cube on a w × h frame at progress p: its eight corners on the screen in
+// the model's order (whole pixels), and which of its six faces show.
+struct ProjectedCube {
+  double x[8], y[8];
+  bool shows[6];
+};
+ProjectedCube ProjectCube(const CubeCell& cube, double p, int w, int h);
+
+// The whole transition at progress p into `out` from sources of its size
+// (cleared to transparent black between the ends; p 0 copies A, p 1 copies B).
+void RenderCubes(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out, double p,
+                 double aspect, int32_t cubes_across);
 
 }  // namespace brimsel

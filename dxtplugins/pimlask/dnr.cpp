@@ -8,12 +8,13 @@
 
 namespace pimlask {
 
-void DnrFilterRows(uint8_t* out, uint8_t* previous, int w, int h, ptrdiff_t out_pitch, int low, int high) {
-  if (!out || !previous || w <= 0 || h <= 0) return;
-  const size_t row_bytes = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* c_row = out + y * out_pitch;
-    uint8_t* p_row = previous + y * row_bytes;
+void DnrFilterRows(const fx::ByteView& out, uint8_t* previous, int low, int high) {
+  if (out.empty() || !previous) return;
+  const size_t row_bytes = static_cast<size_t>(out.width) * 4;
+  const fx::ByteView packed{previous, static_cast<ptrdiff_t>(row_bytes), out.width, out.height};
+  for (int y = 0; y < out.height; ++y) {
+    uint8_t* c_row = out.Row(y);
+    uint8_t* p_row = packed.Row(y);
     for (size_t i = 0; i < row_bytes; ++i) {
       const int c = c_row[i], p = p_row[i];
       const int d = std::abs(p - c);
@@ -46,12 +47,12 @@ void DnrEngine::Free() {
   m_width = m_height = 0;
 }
 
-void DnrEngine::Process(const uint32_t* in, uint32_t* out, int w, int h, ptrdiff_t in_pitch, ptrdiff_t out_pitch) {
-  if (!in || !out || w <= 0 || h <= 0) return;
-  for (int y = 0; y < h; ++y) std::memcpy(out + y * out_pitch, in + y * in_pitch, static_cast<size_t>(w) * 4);
+void DnrEngine::Process(const fx::ConstPixelView& in, const fx::PixelView& out) {
+  if (!in.data || out.empty()) return;
+  fx::CopyPixels(in, out);
   // Without a previous frame (it could not be allocated) frames pass unchanged.
-  if (threshold == 0 || !Ready(w, h)) return;
-  DnrFilterRows(reinterpret_cast<uint8_t*>(out), m_prev.get(), w, h, out_pitch * 4, threshold / 2 + 1, threshold);
+  if (threshold == 0 || !Ready(out.width, out.height)) return;
+  DnrFilterRows(fx::AsBytes(out), m_prev.get(), threshold / 2 + 1, threshold);
 }
 
 }  // namespace pimlask

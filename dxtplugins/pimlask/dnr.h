@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/base/image_view.h"
+
 namespace pimlask {
 
 // The stored record, 4 bytes little-endian.
@@ -17,11 +19,11 @@ static_assert(sizeof(tDNRPROPS) == 4);
 inline constexpr tDNRPROPS kDnrPresets[] = {{10}, {5}, {20}};
 inline constexpr int kDnrPresetCount = 3;
 
-// Blends every byte of `out` (the current frame, w × h samples of 4 bytes,
-// rows `out_pitch` bytes apart) with the same byte of `previous` (packed rows):
-// d = |p - c|; d > high keeps c; d <= low gives (3p + c + 2) >> 2; between,
+// Blends every byte of `out` (the current frame, samples of 4 bytes) with the
+// same byte of `previous` (packed rows of the same size): d = |p - c|;
+// d > high keeps c; d <= low gives (3p + c + 2) >> 2; between,
 // ((p + 2c) * 21845) >> 16. The result goes to both.
-void DnrFilterRows(uint8_t* out, uint8_t* previous, int w, int h, ptrdiff_t out_pitch, int low, int high);
+void DnrFilterRows(const fx::ByteView& out, uint8_t* previous, int low, int high);
 
 // One effect object's previous frame and threshold.
 class DnrEngine {
@@ -31,9 +33,9 @@ class DnrEngine {
   void Free();
   bool Ready(int w, int h) const { return m_prev && w == m_width && h == m_height; }
 
-  // Copies `in` into `out`, then filters `out` against the previous frame
-  // unless the threshold is 0 or there is no previous frame. Pitches in pixels.
-  void Process(const uint32_t* in, uint32_t* out, int w, int h, ptrdiff_t in_pitch, ptrdiff_t out_pitch);
+  // Copies `in` into `out` (its size), then filters `out` against the
+  // previous frame unless the threshold is 0 or there is no previous frame.
+  void Process(const fx::ConstPixelView& in, const fx::PixelView& out);
 
   int32_t threshold = 2;
   const uint8_t* previous() const { return m_prev.get(); }

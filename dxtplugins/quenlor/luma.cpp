@@ -83,7 +83,7 @@ RgbMap BuiltinLumaMap() {
       // Normalised distance from the centre in the diamond metric: 0 at the centre, 1 at the edge midpoints.
       const double d = std::fabs(x + 0.5 - 60) / 60 + std::fabs(y + 0.5 - 45) / 45;
       const uint8_t v = static_cast<uint8_t>(std::clamp(248.0 * (1.0 - d), 0.0, 248.0));
-      uint8_t* p = m.bytes.data() + y * m.pitch + x * 3;
+      uint8_t* p = m.view().Row(y) + x * 3;
       p[0] = p[1] = p[2] = v;
     }
   return m;
@@ -93,18 +93,19 @@ RgbMap ScaleMapToFit(const RgbMap& map, int w, int h) {
   RgbMap out = MakeRgbMap(w, h);
   if (out.bytes.empty() || map.width <= 0 || map.height <= 0) return out;
   const double sx = static_cast<double>(map.width) / w, sy = static_cast<double>(map.height) / h;
+  const fx::ConstByteView from = map.view();
   for (int y = 0; y < h; ++y) {
     const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, map.height - 1.0);
     const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, map.height - 1);
     const double wy = fy - y0;
-    uint8_t* d = out.bytes.data() + y * out.pitch;
+    uint8_t* d = out.view().Row(y);
     for (int x = 0; x < w; ++x) {
       const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, map.width - 1.0);
       const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, map.width - 1);
       const double wx = fx - x0;
       for (int c = 0; c < 3; ++c) {
-        const double top = map.Row(y0)[x0 * 3 + c] * (1 - wx) + map.Row(y0)[x1 * 3 + c] * wx;
-        const double bottom = map.Row(y1)[x0 * 3 + c] * (1 - wx) + map.Row(y1)[x1 * 3 + c] * wx;
+        const double top = from.Row(y0)[x0 * 3 + c] * (1 - wx) + from.Row(y0)[x1 * 3 + c] * wx;
+        const double bottom = from.Row(y1)[x0 * 3 + c] * (1 - wx) + from.Row(y1)[x1 * 3 + c] * wx;
         d[x * 3 + c] = static_cast<uint8_t>(std::clamp(top * (1 - wy) + bottom * wy + 0.5, 0.0, 255.0));
       }
     }
@@ -112,14 +113,13 @@ RgbMap ScaleMapToFit(const RgbMap& map, int w, int h) {
   return out;
 }
 
-void RenderLuminance(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, const RgbMap& map,
-                     uint32_t* out, ptrdiff_t out_pitch, int w, int h, double p, const tLUMINANCEPROPS& props) {
+void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
+                     const fx::PixelView& out, double p, const tLUMINANCEPROPS& props) {
+  const int w = out.width, h = out.height;
   if (w <= 0 || h <= 0) return;
   p = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
   if (p == 0 || p == 1) {
-    const uint32_t* src = p == 0 ? a : b;
-    const ptrdiff_t pitch = p == 0 ? a_pitch : b_pitch;
-    for (int y = 0; y < h; ++y) std::memcpy(out + y * out_pitch, src + y * pitch, static_cast<size_t>(w) * 4);
+    fx::CopyPixels(p == 0 ? a : b, out);
     return;
   }
   const double s = props.softness / 100.0;
@@ -127,10 +127,10 @@ void RenderLuminance(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, pt
   const bool hard = props.softness >= 100;
   const bool has_map = map.width >= w && map.height >= h;
   for (int y = 0; y < h; ++y) {
-    const uint32_t* ra = a + y * a_pitch;
-    const uint32_t* rb = b + y * b_pitch;
-    uint32_t* ro = out + y * out_pitch;
-    const uint8_t* rm = has_map ? map.Row(y) : nullptr;
+    const uint32_t* ra = a.Row(y);
+    const uint32_t* rb = b.Row(y);
+    uint32_t* ro = out.Row(y);
+    const uint8_t* rm = has_map ? map.view().Row(y) : nullptr;
     for (int x = 0; x < w; ++x) {
       if (props.useVideo == 1) {
         int la = static_cast<int>(LumaOf(ra[x])), lb = static_cast<int>(LumaOf(rb[x]));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/image_view.h"
+
 namespace quenlor {
 
 inline constexpr int32_t kLumaVersion = 0x00010001;
@@ -49,7 +51,8 @@ struct RgbMap {
   int width = 0, height = 0;
   ptrdiff_t pitch = 0;
   std::vector<uint8_t> bytes;
-  const uint8_t* Row(int y) const { return bytes.data() + y * pitch; }
+  fx::ConstByteView view() const { return {bytes.data(), pitch, width, height}; }
+  fx::ByteView view() { return {bytes.data(), pitch, width, height}; }
 };
 RgbMap MakeRgbMap(int width, int height);  // black; pitch rounded up to 4 bytes
 
@@ -60,9 +63,9 @@ RgbMap BuiltinLumaMap();
 // The map stretched to w × h without keeping its aspect (bilinear, pixel centres aligned).
 RgbMap ScaleMapToFit(const RgbMap& map, int w, int h);
 
-// One frame at progress p (0 copies A, 1 copies B) from sources A and B and
-// the map M already at the frame's size; 32-bit samples, pitches in pixels.
-void RenderLuminance(const uint32_t* a, ptrdiff_t a_pitch, const uint32_t* b, ptrdiff_t b_pitch, const RgbMap& map,
-                     uint32_t* out, ptrdiff_t out_pitch, int w, int h, double p, const tLUMINANCEPROPS& props);
+// One frame at progress p (0 copies A, 1 copies B) into `out` from sources A
+// and B of its size and the map M already at that size.
+void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
+                     const fx::PixelView& out, double p, const tLUMINANCEPROPS& props);
 
 }  // namespace quenlor

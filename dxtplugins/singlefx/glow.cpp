@@ -55,14 +55,14 @@ inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 
 }  // namespace
 
-void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, uint8_t* frame, ptrdiff_t pitch) {
+void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView& frame) {
   const int a = std::min(255, static_cast<int>(p.blend * 2.55));
   const int c = static_cast<int>(p.clipping * 2.55);
   const int n = (100 - static_cast<int>(p.size)) / 20;
   const int w = glow.width(), h = glow.height();
   for (int y = 0; y < h; ++y) {
-    const uint8_t* gr = glow.a() + static_cast<ptrdiff_t>(y) * glow.a_step();
-    uint8_t* fr = frame + y * pitch;
+    const uint8_t* gr = glow.A().Row(y);
+    uint8_t* fr = frame.Row(y);
     for (int x = 0; x < w; ++x) {
       const uint8_t* g = gr + x * 4;
       uint8_t* f = fr + x * 4;
@@ -99,10 +99,10 @@ void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, uint8_t* frame, pt
   }
 }
 
-void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& p, uint8_t* frame, ptrdiff_t pitch) {
+void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& p, const fx::ByteView& frame) {
   buffer.Blur(p.size);
   buffer.MultiplyColor(static_cast<int>(p.amount) + 16, 4);
-  BlendGlow(buffer, p, frame, pitch);
+  BlendGlow(buffer, p, frame);
 }
 
 std::string GlowSettingsText(const tGLOWPROPS& p) {

@@ -30,10 +30,10 @@ void InterpolateGlow(tGLOWPROPS& out, const tGLOWPROPS& a, const tGLOWPROPS& b, 
 // The doubles in 0..100, NaN and infinities as the default preset's.
 tGLOWPROPS SanitizeGlow(const tGLOWPROPS& stored);
 // Blur and brighten the frame loaded into `buffer`, then blend the glow into
-// the frame itself (rows `pitch` bytes apart).
-void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& props, uint8_t* frame, ptrdiff_t pitch);
-// The blend alone: the glow in A over the frame, written into the frame.
-void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& props, uint8_t* frame, ptrdiff_t pitch);
+// the frame itself.
+void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& props, const fx::ByteView& frame);
+// The blend alone: the glow in A over the frame (at least A's size), written into the frame.
+void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& props, const fx::ByteView& frame);
 std::string GlowSettingsText(const tGLOWPROPS& props);
 
 }  // namespace singlefx

@@ -45,7 +45,7 @@ tGRAINPROPS SanitizeGrain(const tGRAINPROPS& s) {
 }
 
 void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
-  if (!buffer.Load(width, height, nullptr, 0)) return;
+  if (!buffer.Load(width, height)) return;
   if (gw <= 0 || gh <= 0) return;
   gw = std::min(gw, width);
   gh = std::min(gh, height);
@@ -74,12 +74,12 @@ inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 
 }  // namespace
 
-void BlendGrain(const uint8_t* frame, ptrdiff_t pitch, CImageBuffer& layer, const tGRAINPROPS& p) {
+void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& p) {
   const int b = std::min(255, static_cast<int>(p.amount * 2.55));
   const int j = 255 - b;
   for (int y = 0; y < layer.height(); ++y) {
-    const uint8_t* fr = frame + y * pitch;
-    uint8_t* lr = layer.a() + static_cast<ptrdiff_t>(y) * layer.a_step();
+    const uint8_t* fr = frame.Row(y);
+    uint8_t* lr = layer.A().Row(y);
     for (int x = 0; x < layer.width(); ++x) {
       const uint8_t* f = fr + x * 4;
       uint8_t* g = lr + x * 4;
@@ -133,27 +133,27 @@ void BlendGrain(const uint8_t* frame, ptrdiff_t pitch, CImageBuffer& layer, cons
   }
 }
 
-void CopyChannel(const CImageBuffer& layer, int width, int height, uint8_t* frame, ptrdiff_t pitch, int which) {
+void CopyChannel(const CImageBuffer& layer, const fx::ByteView& frame, int which) {
   const int byte = 2 - which;  // red, green, blue in memory order B, G, R
-  const int w = std::min(width, layer.width()), h = std::min(height, layer.height());
+  const int w = std::min(frame.width, layer.width()), h = std::min(frame.height, layer.height());
   for (int y = 0; y < h; ++y) {
-    const uint8_t* src = layer.a() + static_cast<ptrdiff_t>(y) * layer.a_step();
-    uint8_t* dst = frame + y * pitch;
+    const uint8_t* src = layer.A().Row(y);
+    uint8_t* dst = frame.Row(y);
     for (int x = 0; x < w; ++x) dst[x * 4 + byte] = src[x * 4 + byte];
   }
 }
 
-bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& p, uint8_t* frame, ptrdiff_t pitch, int width, int height,
-                 int64_t time_100ns) {
+bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& p, const fx::ByteView& frame, int64_t time_100ns) {
+  const int width = frame.width, height = frame.height;
   const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
   const int gw = static_cast<int>(width / s), gh = static_cast<int>(height / s);
   SynthesizeGrain(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns));
   if (!buffer.a()) return false;
-  BlendGrain(frame, pitch, buffer, p);
+  BlendGrain(frame, buffer, p);
   if (p.channel >= 1 && p.channel <= 3)
-    CopyChannel(buffer, width, height, frame, pitch, p.channel - 1);
+    CopyChannel(buffer, frame, p.channel - 1);
   else
-    buffer.Store(width, height, frame, pitch);
+    buffer.Store(frame);
   return true;
 }
 

@@ -33,14 +33,14 @@ tGRAINPROPS SanitizeGrain(const tGRAINPROPS& stored);
 // (grey for channel 0), scaled up to width x height.
 void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int grain_width, int grain_height, int channel,
                      uint32_t seed);
-// Each frame pixel with the layer pixel; the result replaces the layer pixel.
-void BlendGrain(const uint8_t* frame, ptrdiff_t pitch, CImageBuffer& layer, const tGRAINPROPS& props);
+// Each frame pixel with the layer pixel (the frame at least the layer's
+// size); the result replaces the layer pixel.
+void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& props);
 // One colour byte of every pixel from A into the frame: 0 red, 1 green, 2 blue.
-void CopyChannel(const CImageBuffer& layer, int width, int height, uint8_t* frame, ptrdiff_t pitch, int which);
+void CopyChannel(const CImageBuffer& layer, const fx::ByteView& frame, int which);
 
 // The grain step: false when the layer could not be had (the frame stays).
-bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& props, uint8_t* frame, ptrdiff_t pitch, int width,
-                 int height, int64_t time_100ns);
+bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& props, const fx::ByteView& frame, int64_t time_100ns);
 std::string GrainSettingsText(const tGRAINPROPS& props, float progress);
 
 }  // namespace singlefx

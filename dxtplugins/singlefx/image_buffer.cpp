@@ -53,21 +53,23 @@ void CImageBuffer::Free() {
   width_ = height_ = pixel_count_ = 0;
 }
 
-bool CImageBuffer::Load(int width, int height, const uint8_t* source, ptrdiff_t pitch) {
-  if (!Allocate(width, height)) return false;
-  const IppiSize size{width, height};
-  if (!source) {
-    ippiSet_8u_C4R(fill_, a_, a_step_, size);
+bool CImageBuffer::Load(const fx::ConstByteView& frame) {
+  if (!Allocate(frame.width, frame.height)) return false;
+  if (!frame.data) {
+    ippiSet_8u_C4R(fill_, a_, a_step_, IppiSize{width_, height_});
     return true;
   }
-  for (int y = 0; y < height; ++y) std::memcpy(a_ + static_cast<ptrdiff_t>(y) * a_step_, source + y * pitch, width * 4);
+  const fx::ByteView a = A();
+  for (int y = 0; y < height_; ++y) std::memcpy(a.Row(y), frame.Row(y), static_cast<size_t>(width_) * 4);
   return true;
 }
 
-bool CImageBuffer::Store(int width, int height, uint8_t* destination, ptrdiff_t pitch) const {
-  if (!a_ || !destination) return true;
-  const int w = std::min(width, width_), h = std::min(height, height_);
-  for (int y = 0; y < h; ++y) std::memcpy(destination + y * pitch, a_ + static_cast<ptrdiff_t>(y) * a_step_, w * 4);
+bool CImageBuffer::Store(const fx::ByteView& frame) const {
+  if (!a_ || !frame.data) return true;
+  const int w = std::min(frame.width, width_), h = std::min(frame.height, height_);
+  if (w <= 0) return true;
+  const fx::ByteView a = A();
+  for (int y = 0; y < h; ++y) std::memcpy(frame.Row(y), a.Row(y), static_cast<size_t>(w) * 4);
   return true;
 }
 
@@ -106,7 +108,7 @@ bool CImageBuffer::ResizeRect(Rect source, Rect destination, int red, int green,
   if (std::isfinite(xf) && std::isfinite(yf) && xf > 0 && yf > 0 && dst.x >= 0 && dst.y >= 0 &&
       dst.x + dst.width <= width_ && dst.y + dst.height <= height_) {
     ippiResize_8u_C4R(a_, IppiSize{width_, height_}, a_step_, ToIpp(source),
-                      b_ + static_cast<ptrdiff_t>(dst.y) * b_step_ + dst.x * 4, b_step_,
+                      B().Row(dst.y) + dst.x * 4, b_step_,
                       IppiSize{dst.width, dst.height}, xf, yf, IPPI_INTER_CUBIC);
   }
   CopyBToA();
@@ -120,7 +122,7 @@ bool CImageBuffer::FillBars(int rows, int red, int green, int blue, int alpha) {
   uint8_t c[4];
   Colour(c, red, green, blue, alpha);
   ippiSet_8u_C4R(c, a_, a_step_, IppiSize{width_, rows});
-  ippiSet_8u_C4R(c, a_ + static_cast<ptrdiff_t>(height_ - rows) * a_step_, a_step_, IppiSize{width_, rows});
+  ippiSet_8u_C4R(c, A().Row(height_ - rows), a_step_, IppiSize{width_, rows});
   return true;
 }
 
@@ -141,7 +143,7 @@ bool CImageBuffer::Blur(double amount) {
   if (k <= 1) return true;  // a one-pixel box is a copy
   ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, b_, b_step_,
                                  IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
-  ippiFilterBox_8u_C4R(b_ + static_cast<ptrdiff_t>(2 * k) * b_step_ + 2 * k * 4, b_step_, a_, a_step_,
+  ippiFilterBox_8u_C4R(B().Row(2 * k) + 2 * k * 4, b_step_, a_, a_step_,
                        IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
   return true;
 }
@@ -155,19 +157,23 @@ void CImageBuffer::BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, i
                        plane_step, IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
 }
 
-bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
-  if (!a_) return true;
-  // Four planes in B and four scratch planes in C, in memory order blue,
-  // green, red, alpha, each 2H plane rows apart.
+int CImageBuffer::SplitPlanes(uint8_t* planes[4], uint8_t* scratch[4]) {
+  // In memory order blue, green, red, alpha, each 2H plane rows apart.
   const int pb = b_step_ / 4, pc = c_step_ / 4;
-  uint8_t* planes[4];
-  uint8_t* scratch[4];
   for (int i = 0; i < 4; ++i) {
     planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
     scratch[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
   }
+  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, IppiSize{width_, height_});
+  return pb;
+}
+
+bool CImageBuffer::BlurChannels(double red, double green, double blue, double alpha) {
+  if (!a_) return true;
+  uint8_t* planes[4];
+  uint8_t* scratch[4];
+  const int pb = SplitPlanes(planes, scratch), pc = c_step_ / 4;
   const IppiSize size{width_, height_};
-  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
   const double sizes[4] = {blue, green, red, alpha};
   for (int i : {2, 1, 0, 3})  // red, green, blue, alpha
     if (sizes[i] != 0) BlurPlane(planes[i], pb, scratch[i], pc, sizes[i]);
@@ -186,15 +192,10 @@ bool CImageBuffer::ApplyGamma(double g) {
       gamma_tables[3][i] = i;  // the levels
     }
   }
-  const int pb = b_step_ / 4, pc = c_step_ / 4;
   uint8_t* planes[4];
   uint8_t* mapped[4];
-  for (int i = 0; i < 4; ++i) {
-    planes[i] = b_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pb;
-    mapped[i] = c_ + static_cast<ptrdiff_t>(i) * 2 * height_ * pc;
-  }
+  const int pb = SplitPlanes(planes, mapped), pc = c_step_ / 4;
   const IppiSize size{width_, height_};
-  ippiCopy_8u_C4P4R(a_, a_step_, planes, pb, size);
   for (int i = 0; i < 3; ++i) ippiLUT_8u_C1R(planes[i], pb, mapped[i], pc, size, gamma_tables[i], gamma_tables[3], 256);
   // Blue, green and red from C, alpha still in B; the merge reads each plane at its own step.
   uint8_t* merged[4] = {mapped[0], mapped[1], mapped[2], planes[3]};

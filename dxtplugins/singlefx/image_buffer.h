@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace singlefx {
 
 // (left, top, right, bottom) in pixels.
@@ -24,12 +26,13 @@ class CImageBuffer {
   // current one keeps them.
   bool Allocate(int width, int height);
   void Free();
-  // Copies the frame (rows `pitch` bytes apart, negative for bottom-up) into
-  // A, or fills A with the fill colour when `source` is null. False, with
-  // every buffer released, when the buffers cannot be had.
-  bool Load(int width, int height, const uint8_t* source, ptrdiff_t pitch);
-  // Copies A into the frame.
-  bool Store(int width, int height, uint8_t* destination, ptrdiff_t pitch) const;
+  // Copies the frame into A, or fills A with the fill colour when the frame
+  // has no samples (the second form). False, with every buffer released,
+  // when the buffers cannot be had.
+  bool Load(const fx::ConstByteView& frame);
+  bool Load(int width, int height) { return Load(fx::ConstByteView{nullptr, 0, width, height}); }
+  // Copies A into the frame, as much as both hold.
+  bool Store(const fx::ByteView& frame) const;
   // Rotates (degrees) and shifts A's source rectangle into the destination
   // rectangle; what nothing covers takes the colour.
   bool WarpRect(Rect source, Rect destination, int red, int green, int blue, int alpha, double x_shift,
@@ -47,6 +50,9 @@ class CImageBuffer {
   // Every colour byte of A times value / 2^scale, ties to even, at most 255; alpha stays.
   bool MultiplyColor(int value, int scale);
 
+  // Buffer A, the frame, and work buffer B.
+  fx::ByteView A() const { return {a_, a_step_, width_, height_}; }
+  fx::ByteView B() const { return {b_, b_step_, 2 * width_, 2 * height_}; }
   int width() const { return width_; }
   int height() const { return height_; }
   uint8_t* a() const { return a_; }
@@ -66,6 +72,9 @@ class CImageBuffer {
   int BoxSize(double amount) const;
   void BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size);
   void CopyBToA();
+  // A split into four planes in B, with four scratch planes in C; the plane
+  // step (bytes) of B.
+  int SplitPlanes(uint8_t* planes[4], uint8_t* scratch[4]);
 
   int pixel_count_ = 0;
   int a_step_alloc_ = 0, b_step_alloc_ = 0, c_step_alloc_ = 0;

@@ -56,12 +56,13 @@ void LevelsGetLevels(const LevelsEngine& e, int32_t levels[6]) {
   std::memcpy(levels, l, sizeof l);
 }
 
-void LevelsAnalyze(LevelsEngine& e, const uint8_t* samples, int width, int height, ptrdiff_t pitch) {
-  if (!e.histR || !e.histG || !e.histB || !samples || width <= 0 || height <= 0) return;
+void LevelsAnalyze(LevelsEngine& e, const fx::ConstByteView& frame) {
+  if (!e.histR || !e.histG || !e.histB || frame.empty()) return;
+  const int width = frame.width, height = frame.height;
   int32_t* hist[3] = {e.histR.get(), e.histG.get(), e.histB.get()};
   for (int32_t* h : hist) std::fill(h, h + 256, 0);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* p = samples + static_cast<ptrdiff_t>(y) * pitch;
+    const uint8_t* p = frame.Row(y);
     for (int x = 0; x < width; ++x, p += 4) {
       ++hist[0][p[2]];
       ++hist[1][p[1]];
@@ -104,17 +105,16 @@ void LevelsAnalyze(LevelsEngine& e, const uint8_t* samples, int width, int heigh
   }
 }
 
-void LevelsBuildTables(const LevelsEngine& e, const uint8_t* in, uint8_t* out, int width, int height,
-                       ptrdiff_t in_pitch, ptrdiff_t out_pitch) {
-  if (!in || !out || width <= 0 || height <= 0) return;
+void LevelsBuildTables(const LevelsEngine& e, const fx::ConstByteView& in, const fx::ByteView& out) {
+  if (!in.data || out.empty()) return;
   uint8_t red[256], green[256], blue[256];
   BuildTable(red, e.minR, e.rangeR);
   BuildTable(green, e.minG, e.rangeG);
   BuildTable(blue, e.minB, e.rangeB);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* s = in + static_cast<ptrdiff_t>(y) * in_pitch;
-    uint8_t* d = out + static_cast<ptrdiff_t>(y) * out_pitch;
-    for (int x = 0; x < width; ++x, s += 4, d += 4) {
+  for (int y = 0; y < out.height; ++y) {
+    const uint8_t* s = in.Row(y);
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < out.width; ++x, s += 4, d += 4) {
       const uint8_t b = blue[s[0]], g = green[s[1]], r = red[s[2]], a = s[3];
       d[0] = b;
       d[1] = g;

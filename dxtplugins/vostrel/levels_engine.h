@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dxtplugins/vostrel/levels_props.h"
+#include "platform/base/image_view.h"
 
 namespace vostrel {
 
@@ -36,12 +37,12 @@ void LevelsGetLevels(const LevelsEngine& engine, int32_t levels[6]);
 // Counts a frame of 32-bit samples (blue, green, red, alpha in memory; alpha
 // ignored) and recomputes minR..rangeB. The analysis fields must be in their
 // page ranges (SanitizeLevels). Does nothing without histograms.
-void LevelsAnalyze(LevelsEngine& engine, const uint8_t* samples, int width, int height, ptrdiff_t pitch);
+void LevelsAnalyze(LevelsEngine& engine, const fx::ConstByteView& frame);
 
 // Maps a frame through the tables of the current levels: alpha unchanged,
 // level v of a channel to trunc(clamp((v - min) * 255 / range + 0.5, 0, 255)).
-// A range below 1 acts as 1. `in` and `out` may be the same memory.
-void LevelsBuildTables(const LevelsEngine& engine, const uint8_t* in, uint8_t* out, int width, int height,
-                       ptrdiff_t in_pitch, ptrdiff_t out_pitch);
+// A range below 1 acts as 1. `in` is at least the size of `out`; the two may
+// be the same memory.
+void LevelsBuildTables(const LevelsEngine& engine, const fx::ConstByteView& in, const fx::ByteView& out);
 
 }  // namespace vostrel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace zarnick {
 
 // The stored record, 8 bytes little-endian. A field flips only when it is 1.
@@ -21,10 +23,9 @@ inline constexpr tFLIPPROPS kFlipPresets[] = {
 };
 inline constexpr int kFlipPresetCount = 3;
 
-// Copies a width × height frame of 32-bit samples, mirrored as asked. Rows are
-// reached through the signed pitches (bytes), so bottom-up memory flips the
-// picture as seen. `src` and `dst` must not overlap.
-void FlipFrame(const uint8_t* src, ptrdiff_t src_pitch, uint8_t* dst, ptrdiff_t dst_pitch, int width, int height,
-               bool vertical, bool horizontal);
+// Copies `src` into `dst` (32-bit samples, the size of `dst`), mirrored as
+// asked. Rows are reached through each view's pitch, so bottom-up memory
+// flips the picture as seen. The two must not overlap.
+void FlipFrame(const fx::ConstByteView& src, const fx::ByteView& dst, bool vertical, bool horizontal);
 
 }  // namespace zarnick

@@ -256,7 +256,7 @@ TEST(LensFrame, SourceIsOpaqueAndWriteBackPremultiplies) {
   const auto before = surface;
   tLENSPARAMS b = DefaultLensParams();
   b.shapeId = 7;
-  ASSERT_EQ(RenderLensFrame(surface.data(), w * 4, w, h, b), S_OK);
+  ASSERT_EQ(RenderLensFrame(fx::AsPixels(fx::ByteView{surface.data(), w * 4, w, h}), b), S_OK);
   for (size_t i = 0; i < surface.size(); i += 4) {
     EXPECT_EQ(surface[i], before[i]);
     EXPECT_EQ(surface[i + 1], before[i + 1]);
@@ -265,7 +265,7 @@ TEST(LensFrame, SourceIsOpaqueAndWriteBackPremultiplies) {
   }
   const uint8_t edge[4] = {128, 200, 60, 255};  // alpha, red, green, blue
   uint8_t out[4];
-  WriteLensOutput(edge, 1, 1, out, 4);
+  WriteLensOutput(edge, fx::AsPixels(fx::ByteView{out, 4, 1, 1}));
   EXPECT_EQ(out[2], 100);  // 200 x 128 / 255, truncated
   EXPECT_EQ(out[1], 30);
   EXPECT_EQ(out[0], 128);
@@ -283,12 +283,12 @@ TEST(LensFrame, BottomUpSurfacesAndOneByOne) {
         bottomUp[((h - 1 - y) * w + x) * 4 + c] = v;
       }
   const tLENSPARAMS b = DefaultLensParams();
-  ASSERT_EQ(RenderLensFrame(topDown.data(), w * 4, w, h, b), S_OK);
-  ASSERT_EQ(RenderLensFrame(bottomUp.data() + (h - 1) * w * 4, -w * 4, w, h, b), S_OK);
+  ASSERT_EQ(RenderLensFrame(fx::AsPixels(fx::ByteView{topDown.data(), w * 4, w, h}), b), S_OK);
+  ASSERT_EQ(RenderLensFrame(fx::AsPixels(fx::ByteView{bottomUp.data() + (h - 1) * w * 4, -w * 4, w, h}), b), S_OK);
   for (int y = 0; y < h; ++y)
     EXPECT_EQ(std::memcmp(&topDown[y * w * 4], &bottomUp[(h - 1 - y) * w * 4], w * 4), 0) << y;
   uint8_t one[4] = {10, 20, 30, 40};
-  EXPECT_EQ(RenderLensFrame(one, 4, 1, 1, b), S_OK);
+  EXPECT_EQ(RenderLensFrame(fx::AsPixels(fx::ByteView{one, 4, 1, 1}), b), S_OK);
   EXPECT_EQ(one[3], 255);
   StoreLastFrameSize(720, 576);
   int lw, lh;

@@ -1,6 +1,7 @@
 // The entry point and the four COM exports of an in-process server whose
 // module is fx::com::ThisModule(). Used once per DLL, at namespace scope:
-//   FX_COM_SERVER_EXPORTS(kObjectMap, LIBID_MAINLib)
+//   FX_COM_SERVER(LIBID_MAINLib, CPlugin, CPluginPP)     the classes' object map
+//   FX_COM_SERVER_EXPORTS(kObjectMap, LIBID_MAINLib)     a map of one's own
 // DllMain initialises the module with the object map and LIBID on process
 // attach and turns thread notices off; it ends the module on detach.
 #pragma once
@@ -8,6 +9,14 @@
 #include <windows.h>
 
 #include "platform/com/com.h"
+
+namespace fx::com {
+// The object map of the classes T, in order.
+template <class... T>
+inline const ObjectMapEntry kObjectMapOf[] = {ObjectEntry<T>()...};
+}  // namespace fx::com
+
+#define FX_COM_SERVER(libid, ...) FX_COM_SERVER_EXPORTS((fx::com::kObjectMapOf<__VA_ARGS__>), libid)
 
 #define FX_COM_SERVER_EXPORTS(object_map, libid)                                                             \
   extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {                                 \

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/image_view.h"
 #include "platform/com/com.h"
 #include "platform/dxt/dxt.h"
 #include "platform/hostsdk/surface_info.h"
@@ -122,7 +123,7 @@ class SurfaceLock {
   // Packs a buffer back; answers the pack's error.
   HRESULT Unlock();
 
-  BYTE* Row(LONG y) const { return bits + static_cast<ptrdiff_t>(y) * pitch; }
+  fx::ByteView View() const { return {bits, pitch, width, height}; }
   bool InPlace() const { return !buffer_; }
 
   BYTE* bits = nullptr;  // first row

@@ -31,8 +31,9 @@ class SurfacePointer : public fx::com::CComObjectRoot, public IDXARGBReadWritePt
   STDMETHOD(GetSurface)(REFIID iid, void** out) override { return surface_->QueryInterface(iid, out); }
   STDMETHOD(GetNativeType)(DXNativeTypeInfo* info) override {
     if (!info) return E_POINTER;
-    info->pFirstByte = surface_->At(bounds_.xMin, bounds_.yMin);
-    info->lPitch = surface_->Pitch();
+    const fx::ByteView view = surface_->View();
+    info->pFirstByte = view.Row(bounds_.yMin) + bounds_.xMin * 4;
+    info->lPitch = static_cast<LONG>(view.pitch);
     info->width = bounds_.Width();
     info->height = bounds_.Height();
     info->format = surface_->options().premultiplied ? DXSF_PMARGB32 : DXSF_ARGB32;
@@ -53,9 +54,11 @@ class SurfacePointer : public fx::com::CComObjectRoot, public IDXARGBReadWritePt
     const bool stored_pm = surface_->options().premultiplied;
     const bool asked_pm = rect->premultiplied != FALSE;
     const size_t n = static_cast<size_t>(b.Width());
+    const fx::ByteView view = surface_->View();
+    const fx::ByteView samples{rect->samples, rect->pitch, b.Width(), b.Height()};
     for (LONG y = b.yMin; y < b.yMax; ++y) {
-      BYTE* mem = surface_->At(bounds_.xMin + b.xMin, bounds_.yMin + y);
-      BYTE* buf = rect->samples + static_cast<ptrdiff_t>(y - b.yMin) * rect->pitch;
+      BYTE* mem = view.Row(bounds_.yMin + y) + (bounds_.xMin + b.xMin) * 4;
+      BYTE* buf = samples.Row(y - b.yMin);
       const BYTE* src = pack ? buf : mem;
       BYTE* dst = pack ? mem : buf;
       const bool from_pm = pack ? asked_pm : stored_pm;
@@ -106,19 +109,20 @@ HRESULT MemorySurface::AnswerHostInfo(void* self, REFIID, void** out) {
 }
 
 void MemorySurface::Write(const Picture& picture) {
+  const fx::ByteView view = View();
   for (int y = 0; y < height_ && y < picture.height; ++y) {
     const size_t n = static_cast<size_t>(std::min(width_, picture.width));
-    if (options_.premultiplied) fx::dxt::PremultiplyRow(picture.row(y), At(0, y), n);
-    else std::memcpy(At(0, y), picture.row(y), n * 4);
+    if (options_.premultiplied) fx::dxt::PremultiplyRow(picture.row(y), view.Row(y), n);
+    else std::memcpy(view.Row(y), picture.row(y), n * 4);
   }
 }
 
 Picture MemorySurface::Read() const {
   Picture p(width_, height_);
-  auto* self = const_cast<MemorySurface*>(this);
+  const fx::ConstByteView view = View();
   for (int y = 0; y < height_; ++y) {
-    if (options_.premultiplied) fx::dxt::UnpremultiplyRow(self->At(0, y), p.row(y), static_cast<size_t>(width_));
-    else std::memcpy(p.row(y), self->At(0, y), static_cast<size_t>(width_) * 4);
+    if (options_.premultiplied) fx::dxt::UnpremultiplyRow(view.Row(y), p.row(y), static_cast<size_t>(width_));
+    else std::memcpy(p.row(y), view.Row(y), static_cast<size_t>(width_) * 4);
   }
   return p;
 }

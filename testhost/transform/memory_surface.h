@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/base/image_view.h"
 #include "platform/com/com.h"
 #include "platform/dxt/dxt.h"
 #include "platform/hostsdk/surface_info.h"
@@ -51,15 +52,17 @@ class MemorySurface : public fx::com::CComObjectRoot, public IDXSurface {
   STDMETHOD(LockSurface)(const DXBounds* bounds, ULONG timeout, DWORD flags, REFIID iid, void** pointer,
                          ULONG* generation) override;
 
-  // The first byte of visual row y, column x, and the visual pitch.
-  BYTE* At(LONG x, LONG y) { return Origin() + static_cast<ptrdiff_t>(y) * Pitch() + x * 4; }
-  LONG Pitch() const { return options_.bottom_up ? -width_ * 4 : width_ * 4; }
+  // The samples as seen: row 0 is the top row, whatever the memory order.
+  fx::ByteView View() {
+    const size_t top = options_.bottom_up ? static_cast<size_t>(height_ - 1) * width_ * 4 : 0;
+    return {memory_.data() + top, options_.bottom_up ? -width_ * 4 : width_ * 4, width_, height_};
+  }
+  fx::ConstByteView View() const { return const_cast<MemorySurface*>(this)->View(); }
 
  protected:
   MemorySurface() { host_info_.owner = this; }
 
  private:
-  BYTE* Origin() { return memory_.data() + (options_.bottom_up ? static_cast<size_t>(height_ - 1) * width_ * 4 : 0); }
   static HRESULT AnswerHostInfo(void* self, REFIID iid, void** out);
 
   // IHostSurfaceInfo, answered on the surface's identity.

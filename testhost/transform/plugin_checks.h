@@ -34,15 +34,17 @@ struct PluginFacts {
   std::string dll;  // file name
   std::string effect_name, effect_clsid;
   std::string page_name, page_clsid;
-  std::string progid;  // the effect's; the page's has PP behind "Plugin"
+  std::string progid;  // the effect's
   std::string libid, lib_help;
+  std::string page_progid = "";  // empty: the effect's with PP behind it ("Main.PluginPP")
+  bool page_programmable = true;  // the page's key has Programmable
 };
 
 // Every key and value of both registry scripts, the category and the type library.
 inline void ExpectRegistered(const PluginFacts& f) {
   const std::string path = ModuleBesideTest(f.dll);
   const std::string effect = "CLSID\\" + f.effect_clsid, page = "CLSID\\" + f.page_clsid;
-  const std::string page_progid = f.progid + "PP";
+  const std::string page_progid = f.page_progid.empty() ? f.progid + "PP" : f.page_progid;
   const std::string category = "\\Implemented Categories\\{C501EDBE-9E70-11D1-9053-00C04FD9189D}";
   const struct {
     std::string key, name, value;
@@ -70,7 +72,7 @@ inline void ExpectRegistered(const PluginFacts& f) {
   EXPECT_EQ(lstrcmpiA(ClassesText(effect + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_EQ(lstrcmpiA(ClassesText(page + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_TRUE(ClassesHas(effect + "\\Programmable"));
-  EXPECT_TRUE(ClassesHas(page + "\\Programmable"));
+  EXPECT_EQ(ClassesHas(page + "\\Programmable"), f.page_programmable);
   EXPECT_TRUE(ClassesHas(effect + category));
   EXPECT_FALSE(ClassesHas(page + category));
   for (const char* absent : {"\\ProgID", "\\VersionIndependentProgID", "\\TypeLib"})
@@ -86,6 +88,28 @@ inline PluginInfoBlock InfoOf(const TransformHost& host) {
   return info;
 }
 
+// What an effect class's constructor sets, as the host reads it back.
+struct PluginSettings {
+  int inputs;  // maximum and required
+  int32_t kind;
+  int32_t flags;
+  float duration;
+};
+inline void ExpectSettings(const TransformHost& host, const PluginSettings& s) {
+  EXPECT_EQ(host.InputCount(), s.inputs);
+  const PluginInfoBlock info = InfoOf(host);
+  EXPECT_EQ(info.kind, s.kind);
+  EXPECT_EQ(info.maxInputs, s.inputs);
+  EXPECT_EQ(info.requiredInputs, s.inputs);
+  EXPECT_EQ(info.flags, s.flags);
+  float d = 0;
+  host.effect()->get_Duration(&d);
+  EXPECT_EQ(d, s.duration);
+  DWORD misc = 0;
+  ASSERT_EQ(host.transform()->GetMiscFlags(&misc), S_OK);
+  EXPECT_EQ((misc & 0x1000000) != 0, s.inputs == 0);  // in place without inputs
+}
+
 // The module holds no lock once every reference is given back.
 inline void ExpectCanUnload(const char* dll) {
   HMODULE module = GetModuleHandleA(dll);
@@ -96,8 +120,10 @@ inline void ExpectCanUnload(const char* dll) {
   EXPECT_EQ(can_unload(), S_OK) << dll;
 }
 
-// String id -> text of the module's table.
-inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pair<UINT, const wchar_t*>> strings) {
+// String id -> text of the module's table, and its registry scripts (101 and
+// 105 unless said) and type library 1.
+inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pair<UINT, const wchar_t*>> strings,
+                          std::pair<int, int> scripts = {101, 105}) {
   HMODULE module = LoadLibraryExA(ModuleBesideTest(dll).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
   for (const auto& [id, text] : strings) {
@@ -105,7 +131,8 @@ inline void ExpectStrings(const std::string& dll, std::initializer_list<std::pai
     LoadStringW(module, id, got, 128);
     EXPECT_STREQ(got, text) << id;
   }
-  for (const auto& [type, id] : {std::pair<const char*, int>{"REGISTRY", 101}, {"REGISTRY", 105}, {"TYPELIB", 1}})
+  for (const auto& [type, id] :
+       {std::pair<const char*, int>{"REGISTRY", scripts.first}, {"REGISTRY", scripts.second}, {"TYPELIB", 1}})
     EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(id), type), nullptr) << type << " " << id;
   FreeLibrary(module);
 }
@@ -126,6 +153,12 @@ inline SIZE DialogUnits(const std::string& dll, int id) {
   return s;
 }
 
+inline void ExpectDialogUnits(const std::string& dll, int id, LONG cx, LONG cy) {
+  const SIZE du = DialogUnits(dll, id);
+  EXPECT_EQ(du.cx, cx) << dll << " dialog " << id;
+  EXPECT_EQ(du.cy, cy) << dll << " dialog " << id;
+}
+
 // A record's raw bytes, and the object's static record read back (zero when it cannot be read).
 template <class T>
 std::vector<uint8_t> RecordBytes(const T& record) {
@@ -141,6 +174,32 @@ T CurrentRecord(const TransformHost& host) {
   return record;
 }
 
+// Every preset applies as the table holds it; the one past the last is refused.
+template <class T>
+void ExpectPresets(TransformHost& host, const T* presets, int count) {
+  EXPECT_EQ(host.PresetNames().size(), static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(host.ApplyPreset(i), S_OK);
+    EXPECT_EQ(RecordBytes(CurrentRecord<T>(host)), RecordBytes(presets[i])) << "preset " << i;
+  }
+  EXPECT_EQ(host.ApplyPreset(count), E_INVALIDARG);
+}
+
+// Surfaces of one render case.
+inline SurfaceOptions Surfaces(bool premultiplied, bool bottom_up, double aspect = 1.0) {
+  SurfaceOptions o;
+  o.premultiplied = premultiplied;
+  o.bottom_up = bottom_up;
+  o.info.pixelAspect = aspect;
+  return o;
+}
+// Surfaces whose locks fail with `error`.
+inline SurfaceOptions FailingSurfaces(HRESULT error = E_ACCESSDENIED) {
+  SurfaceOptions o;
+  o.lock_error = error;
+  return o;
+}
+
 // The page's information strings.
 inline void ExpectPageInfo(IPropertyPage* page, const wchar_t* title, const wchar_t* help, const wchar_t* doc) {
   PROPPAGEINFO info{};
@@ -153,23 +212,23 @@ inline void ExpectPageInfo(IPropertyPage* page, const wchar_t* title, const wcha
   CoTaskMemFree(info.pszDocString);
 }
 
-// A test of one plug-in DLL: registered once with regsvr32, one object per
-// test, and (unless Traits::kKeepsLocks) no module lock left after it.
-// Traits: kDll (file name), Clsid() (the effect class).
-template <class Traits>
+// A test of one plug-in DLL, kDll beside the test program: registered once
+// with regsvr32, one object of kClsid per test, and (unless kKeepsLocks) no
+// module lock left after it.
+template <const char* kDll, const CLSID* kClsid, bool kKeepsLocks = false>
 class PluginTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(Traits::kDll), false, error)) << error;
+    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(kDll), false, error)) << error;
   }
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(host_.Create(Traits::Clsid(), error)) << error;
+    ASSERT_TRUE(host_.Create(*kClsid, error)) << error;
   }
   void TearDown() override {
     host_.Release();
-    if constexpr (!Traits::kKeepsLocks) ExpectCanUnload(Traits::kDll);
+    if constexpr (!kKeepsLocks) ExpectCanUnload(kDll);
   }
   ComApartment com_;
   TransformHost host_;

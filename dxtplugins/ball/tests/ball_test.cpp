@@ -5,19 +5,15 @@
 #include <vector>
 
 #include "dxtplugins/ball/ball.h"
+#include "platform/base/tests/test_frames.h"
 
 namespace ball {
 namespace {
 
-const tBALLPROPS kDefault = kBallPresets[0];
+using fx::test::View;
+using fx::test::CodedFrame;
 
-// A frame whose every pixel is unique: (row << 16) | column, with a tag byte.
-std::vector<uint32_t> Coded(int w, int h, uint32_t tag) {
-  std::vector<uint32_t> f(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) f[y * w + x] = tag << 24 | static_cast<uint32_t>(y) << 12 | static_cast<uint32_t>(x);
-  return f;
-}
+const tBALLPROPS kDefault = kBallPresets[0];
 
 TEST(BallPlacement, ShrinkingAndMotionTable) {
   // 200 x 100, the default preset: N = 30, s = 0.2, K = 100, O = 50, G0 = 60,
@@ -94,11 +90,11 @@ TEST(BallPlacement, EdgeCases) {
 
 TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
   const int w = 64, h = 48;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> out(w * h, 0);
   // At 0 the ball covers the frame and maps each pixel to itself, or to a
   // neighbour where the truncation falls just short.
-  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.0, 1.0, kDefault);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), 0.0, 1.0, kDefault);
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const uint32_t v = out[i * w + j];
@@ -107,16 +103,16 @@ TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
       EXPECT_LE(std::abs(static_cast<int>(v & 0xFFF) - j), 1) << j << "," << i;
     }
   // At 1 with perspective the ball is small; most of the frame is B.
-  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 1.0, 1.0, kDefault);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), 1.0, 1.0, kDefault);
   int from_b = 0;
   for (int i = 0; i < w * h; ++i) from_b += out[i] == b[i];
   EXPECT_GT(from_b, w * h * 9 / 10);
   // Reversed: the roles and the direction exchange.
   tBALLPROPS r = kDefault;
   r.reverse = 1;
-  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 1.0, 1.0, r);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), 1.0, 1.0, r);
   for (uint32_t v : out) EXPECT_EQ(v >> 24, 0xB0u);
-  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.0, 1.0, r);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), 0.0, 1.0, r);
   from_b = 0;
   for (int i = 0; i < w * h; ++i) from_b += out[i] == a[i];
   EXPECT_GT(from_b, w * h * 9 / 10);
@@ -124,19 +120,21 @@ TEST(BallRender, StartShowsTheOutgoingPictureAndEndTheIncoming) {
 
 TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
   const int w = 80, h = 60;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> out(w * h);
   tBALLPROPS r = kDefault;
   r.startProgress = 0;
   r.perspective = 0;
   r.gravity = 0;
   r.wind = 0;
-  RenderBallTransition(a.data(), w, b.data(), w, out.data(), w, w, h, 0.5, 1.0, r);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), 0.5, 1.0, r);
   const BallPlacement at = PlaceBall(r, w, h, 0.5, 1.0);
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const double e = (j - at.cx) * (j - at.cx) / (at.rx * at.rx) + (i - at.cy) * (i - at.cy) / (at.ry * at.ry);
-      if (e > 1.0) EXPECT_EQ(out[i * w + j], b[i * w + j]) << j << "," << i;
+      if (e > 1.0) {
+        EXPECT_EQ(out[i * w + j], b[i * w + j]) << j << "," << i;
+      }
     }
   // The centre pixel takes the source's centre.
   EXPECT_EQ(out[static_cast<int>(at.cy) * w + static_cast<int>(at.cx)], a[(h / 2) * w + w / 2]);
@@ -145,16 +143,16 @@ TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
 TEST(BallRender, PitchesOneByOneAndCorruptRecords) {
   // Bottom-up output through a negative pitch gives the same picture.
   const int w = 33, h = 21;
-  const std::vector<uint32_t> a = Coded(w, h, 0xA0), b = Coded(w, h, 0xB0);
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
   std::vector<uint32_t> down(w * h), up(w * h);
-  RenderBallTransition(a.data(), w, b.data(), w, down.data(), w, w, h, 0.3, 1.0, kDefault);
-  RenderBallTransition(a.data(), w, b.data(), w, up.data() + (h - 1) * w, -w, w, h, 0.3, 1.0, kDefault);
+  RenderBallTransition(View(a, w, h), View(b, w, h), View(down, w, h), 0.3, 1.0, kDefault);
+  RenderBallTransition(View(a, w, h), View(b, w, h), {up.data() + (h - 1) * w, -w * 4, w, h}, 0.3, 1.0, kDefault);
   for (int y = 0; y < h; ++y) EXPECT_EQ(0, std::memcmp(&down[y * w], &up[(h - 1 - y) * w], w * 4)) << y;
   // 1 x 1 frames at every stage.
   const uint32_t pa = 0x11223344, pb = 0x55667788;
   for (double p : {0.0, 0.1, 0.5, 1.0}) {
     uint32_t o = 0;
-    RenderBallTransition(&pa, 1, &pb, 1, &o, 1, 1, 1, p, 1.0, kDefault);
+    RenderBallTransition({&pa, 4, 1, 1}, {&pb, 4, 1, 1}, {&o, 4, 1, 1}, p, 1.0, kDefault);
     EXPECT_TRUE(o == pa || o == pb) << p;
   }
   // Garbage records, once sanitised, render inside the frame.
@@ -164,7 +162,7 @@ TEST(BallRender, PitchesOneByOneAndCorruptRecords) {
     const tBALLPROPS s = SanitizeBall(junk);
     EXPECT_GE(s.radius, 1);
     EXPECT_LE(s.angle, 720);
-    for (double p : {0.0, 0.4, 1.0}) RenderBallTransition(a.data(), w, b.data(), w, down.data(), w, w, h, p, 1.0, s);
+    for (double p : {0.0, 0.4, 1.0}) RenderBallTransition(View(a, w, h), View(b, w, h), View(down, w, h), p, 1.0, s);
   }
 }
 

@@ -3,11 +3,4 @@
 #include "dxtplugins/ball/win/plugin_pp.h"
 #include "platform/com/server_exports.h"
 
-namespace {
-const fx::com::ObjectMapEntry kObjectMap[] = {
-    fx::com::ObjectEntry<ball::CPlugin>(),
-    fx::com::ObjectEntry<ball::CPluginPP>(),
-};
-}  // namespace
-
-FX_COM_SERVER_EXPORTS(kObjectMap, ball::LIBID_MAINLib)
+FX_COM_SERVER(ball::LIBID_MAINLib, ball::CPlugin, ball::CPluginPP)

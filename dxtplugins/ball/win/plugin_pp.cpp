@@ -5,11 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/dxt/plugin_shell.h"
-
 namespace ball {
-
-using namespace fx::com;
 
 namespace {
 // One row: slider IDC_FIRST_SLIDER + 2n, edit one above; the field's range and tick step.
@@ -67,8 +63,7 @@ void CPluginPP::ShowRow(int i) {
   m_updating = false;
 }
 
-void CPluginPP::Reload() {
-  LoadProps();
+void CPluginPP::ShowProps() {
   for (int i = 0; i < kRowCount; ++i) ShowRow(i);
   m_updating = true;
   CheckDlgButton(m_hWnd, IDC_REVERSE, m_props.reverse == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -126,36 +121,25 @@ void CPluginPP::MakeBanner() {
   SendDlgItemMessageA(m_hWnd, IDC_BANNER, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_banner));
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+void CPluginPP::InitControls() {
+  m_updating = true;
+  for (int i = 0; i < kRowCount; ++i) {
+    SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETRANGEMIN, FALSE, kRows[i].lo);
+    SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETRANGEMAX, FALSE, kRows[i].hi);
+    SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETTICFREQ, kRows[i].ticks, 0);
+  }
+  m_updating = false;
+  MakeBanner();
+}
+
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
   switch (msg) {
-    case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      NotifyMe(kReload);
-      m_updating = true;
-      for (int i = 0; i < kRowCount; ++i) {
-        SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETRANGEMIN, FALSE, kRows[i].lo);
-        SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETRANGEMAX, FALSE, kRows[i].hi);
-        SendDlgItemMessageA(m_hWnd, SliderId(i), TBM_SETTICFREQ, kRows[i].ticks, 0);
-      }
-      m_updating = false;
-      MakeBanner();
-      Reload();
-      result = TRUE;
-      return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
-      return TRUE;
     case WM_HSCROLL:
       if (!m_updating && lp) OnSlider(reinterpret_cast<HWND>(lp));
       return TRUE;
     case WM_COMMAND: {
-      const int id = LOWORD(wp);
-      if (id == static_cast<int>(kReload)) {
-        Reload();
-        return TRUE;
-      }
       if (m_updating) return FALSE;
+      const int id = LOWORD(wp);
       if (id == IDC_REVERSE && HIWORD(wp) == BN_CLICKED) {
         const int32_t v = IsDlgButtonChecked(m_hWnd, IDC_REVERSE) == BST_CHECKED ? 1 : 0;
         if (v != m_props.reverse) {

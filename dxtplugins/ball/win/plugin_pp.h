@@ -12,10 +12,12 @@ class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tBALLPROPS, &CLSID_Plugi
  public:
   CPluginPP();
   ~CPluginPP();
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+  void InitControls();
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
-  void Reload();
   void ShowRow(int row);
   void OnSlider(HWND slider);
   void OnEditDone(int row);

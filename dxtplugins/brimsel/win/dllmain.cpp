@@ -3,11 +3,4 @@
 #include "dxtplugins/brimsel/win/plugin_pp.h"
 #include "platform/com/server_exports.h"
 
-namespace {
-const fx::com::ObjectMapEntry kObjectMap[] = {
-    fx::com::ObjectEntry<brimsel::CPlugin>(),
-    fx::com::ObjectEntry<brimsel::CPluginPP>(),
-};
-}  // namespace
-
-FX_COM_SERVER_EXPORTS(kObjectMap, brimsel::LIBID_MAINLib)
+FX_COM_SERVER(brimsel::LIBID_MAINLib, brimsel::CPlugin, brimsel::CPluginPP)

@@ -3,27 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-
-#include "platform/dxt/plugin_shell.h"
 
 namespace brimsel {
 
-using namespace fx::com;
-
 namespace {
 constexpr int32_t kLow = 1, kHigh = 50;
-
-// The About box: any command closes it.
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) return TRUE;
-  if (msg == WM_COMMAND) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  return FALSE;
-}
 }  // namespace
 
 CPluginPP::CPluginPP() : PluginPage(kCubesPresets[0]) {
@@ -31,38 +16,24 @@ CPluginPP::CPluginPP() : PluginPage(kCubesPresets[0]) {
   InitCommonControlsEx(&icc);
 }
 
-void CPluginPP::Show() {
+void CPluginPP::InitControls() { SendDlgItemMessageA(m_hWnd, IDC_SPIN, UDM_SETRANGE32, kLow, kHigh); }
+
+void CPluginPP::ShowProps() {
   m_updating = true;
   SetDlgItemInt(m_hWnd, IDC_CUBES, static_cast<UINT>(m_props.cubesAcross), FALSE);
   m_updating = false;
-}
-
-void CPluginPP::Reload() {
-  LoadProps();
-  Show();
 }
 
 void CPluginPP::Set(int32_t value) {
   const int32_t v = std::clamp(value, kLow, kHigh);
   const bool changed = v != m_props.cubesAcross;
   m_props.cubesAcross = v;
-  Show();
+  ShowProps();
   if (changed) Apply();
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
-    case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      SendDlgItemMessageA(m_hWnd, IDC_SPIN, UDM_SETRANGE32, kLow, kHigh);
-      NotifyMe(kReload);
-      Reload();
-      result = TRUE;
-      return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
-      return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
       if (!hdr || hdr->idFrom != IDC_SPIN || hdr->code != UDN_DELTAPOS) return FALSE;
@@ -73,9 +44,6 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     }
     case WM_COMMAND:
       switch (LOWORD(wp)) {
-        case kReload:
-          Reload();
-          return TRUE;
         case IDC_CUBES:
           if (HIWORD(wp) == EN_CHANGE && !m_updating) {
             char text[16] = {};
@@ -85,7 +53,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
           }
           return TRUE;
         case IDC_ABOUT:
-          DialogBoxParamW(ThisModule().GetResourceInstance(), MAKEINTRESOURCEW(IDD_ABOUT), m_hWnd, AboutProc, 0);
+          ShowAboutBox(IDD_ABOUT);
           return TRUE;
       }
       return FALSE;

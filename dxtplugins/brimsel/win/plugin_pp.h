@@ -11,11 +11,12 @@ namespace brimsel {
 class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tCUBESPROPS, &CLSID_PluginPP> {
  public:
   CPluginPP();
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+  void InitControls();
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
-  void Reload();
-  void Show();
   void Set(int32_t value);  // clamped to 1..50, shown, applied when it changed
 
   bool m_updating = false;

@@ -3,11 +3,4 @@
 #include "dxtplugins/hadrune/win/plugin_pp.h"
 #include "platform/com/server_exports.h"
 
-namespace {
-const fx::com::ObjectMapEntry kObjectMap[] = {
-    fx::com::ObjectEntry<hadrune::CPlugin>(),
-    fx::com::ObjectEntry<hadrune::CPluginPP>(),
-};
-}  // namespace
-
-FX_COM_SERVER_EXPORTS(kObjectMap, hadrune::LIBID_MAINLib)
+FX_COM_SERVER(hadrune::LIBID_MAINLib, hadrune::CPlugin, hadrune::CPluginPP)

@@ -398,10 +398,11 @@ void StopOverlayThread() {
   CloseHandles(s);
 }
 
-HRESULT ShowFrameOnOverlay(const uint8_t* samples, int width, int height, double aspect, LONG pitch) {
+HRESULT ShowFrameOnOverlay(const fx::ConstByteView& frame, double aspect) {
   OverlayState& s = State();
   HWND window = s.window.load();
-  if (!window || !samples || width <= 0 || height <= 0) return E_FAIL;
+  if (!window || frame.empty()) return E_FAIL;
+  const int width = frame.width, height = frame.height;
   bool resized = false;
   {
     std::lock_guard<std::recursive_mutex> g(s.lock);
@@ -449,9 +450,8 @@ HRESULT ShowFrameOnOverlay(const uint8_t* samples, int width, int height, double
     const int cols = std::min<int>(width, static_cast<int>(desc.dwWidth));
     // An odd last pixel is paired with itself when the row has room for the pair.
     const int fit = std::min<int>(cols, static_cast<int>(desc.lPitch / 4) * 2);
-    for (int y = 0; y < rows; ++y)
-      ConvertArgbToYuy2(samples + static_cast<ptrdiff_t>(y) * pitch, fit,
-                        static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch);
+    const fx::ByteView back{static_cast<uint8_t*>(desc.lpSurface), desc.lPitch, cols, rows};
+    for (int y = 0; y < rows; ++y) ConvertArgbToYuy2(frame.Row(y), fit, back.Row(y));
     s.back->Unlock(nullptr);
     hr = s.overlay->Flip(nullptr, DDFLIP_WAIT);
     if (FAILED(hr)) return hr;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/base/image_view.h"
+
 namespace hadrune {
 
 // Starts the thread, its window and the overlay for frames of w × h; true
@@ -15,8 +17,8 @@ namespace hadrune {
 bool StartOverlayThread(int width, int height, double pixel_aspect);
 // Closes the window and waits for the thread; the next render may start again.
 void StopOverlayThread();
-// One frame of 32-bit samples, rows `pitch` bytes apart, to the overlay.
-HRESULT ShowFrameOnOverlay(const uint8_t* samples, int width, int height, double pixel_aspect, LONG pitch);
+// One frame of 32-bit samples to the overlay.
+HRESULT ShowFrameOnOverlay(const fx::ConstByteView& frame, double pixel_aspect);
 
 // The options the last frame set.
 void SetOverlayOptions(bool hide_window, bool always_on_top);

@@ -1,13 +1,8 @@
 #include "dxtplugins/hadrune/win/plugin_pp.h"
 
-#include "platform/dxt/plugin_shell.h"
-
 namespace hadrune {
 
-using namespace fx::com;
-
-void CPluginPP::Reload() {
-  LoadProps();
+void CPluginPP::ShowProps() {
   CheckDlgButton(m_hWnd, IDC_HIDE_WINDOW, m_props.hideWindow ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(m_hWnd, IDC_ALWAYS_ON_TOP, m_props.alwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -17,33 +12,16 @@ void CPluginPP::OnBox(int id, int32_t& field) {
   Apply();
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-  switch (msg) {
-    case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      NotifyMe(kReload);
-      Reload();
-      result = TRUE;
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+  if (msg == WM_HSCROLL) return TRUE;
+  if (msg != WM_COMMAND) return FALSE;
+  switch (LOWORD(wp)) {
+    case IDC_HIDE_WINDOW:
+      OnBox(IDC_HIDE_WINDOW, m_props.hideWindow);
       return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
+    case IDC_ALWAYS_ON_TOP:
+      OnBox(IDC_ALWAYS_ON_TOP, m_props.alwaysOnTop);
       return TRUE;
-    case WM_HSCROLL:
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wp)) {
-        case IDC_HIDE_WINDOW:
-          OnBox(IDC_HIDE_WINDOW, m_props.hideWindow);
-          return TRUE;
-        case IDC_ALWAYS_ON_TOP:
-          OnBox(IDC_ALWAYS_ON_TOP, m_props.alwaysOnTop);
-          return TRUE;
-        case kReload:
-          Reload();
-          return TRUE;
-      }
-      return FALSE;
   }
   return FALSE;
 }

@@ -5,7 +5,6 @@
 #include "dxtplugins/hadrune/win/ids.h"
 #include "dxtplugins/hadrune/win/resource.h"
 #include "platform/dxt/plugin_shell.h"
-#include "platform/hostsdk/sfvideo.h"
 
 namespace hadrune {
 
@@ -13,12 +12,11 @@ class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tOVERLAYPROPS, &CLSID_Pl
  public:
   CPluginPP() : PluginPage(kOverlayPresets[0]) {}
 
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
-  void Reload();
   void OnBox(int id, int32_t& field);
-
 };
 
 }  // namespace hadrune

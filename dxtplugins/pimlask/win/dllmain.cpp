@@ -3,11 +3,4 @@
 #include "dxtplugins/pimlask/win/plugin_pp.h"
 #include "platform/com/server_exports.h"
 
-namespace {
-const fx::com::ObjectMapEntry kObjectMap[] = {
-    fx::com::ObjectEntry<pimlask::CPlugin>(),
-    fx::com::ObjectEntry<pimlask::CPluginPP>(),
-};
-}  // namespace
-
-FX_COM_SERVER_EXPORTS(kObjectMap, pimlask::LIBID_MAINLib)
+FX_COM_SERVER(pimlask::LIBID_MAINLib, pimlask::CPlugin, pimlask::CPluginPP)

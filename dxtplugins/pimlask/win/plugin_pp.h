@@ -11,11 +11,10 @@ namespace pimlask {
 class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tDNRPROPS, &CLSID_PluginPP> {
  public:
   CPluginPP();
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
- private:
-  void Reload();
-
+  void InitControls();
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 };
 
 }  // namespace pimlask

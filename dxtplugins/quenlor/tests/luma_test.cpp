@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "dxtplugins/quenlor/luma.h"
+#include "platform/base/tests/test_frames.h"
 
 namespace quenlor {
 namespace {
+
+using fx::test::View;
 
 tLUMINANCEPROPS Props(int32_t black_first, int32_t softness, int32_t video, int32_t strength) {
   tLUMINANCEPROPS p = kLumaPresets[0];
@@ -20,7 +23,7 @@ tLUMINANCEPROPS Props(int32_t black_first, int32_t softness, int32_t video, int3
 }
 RgbMap Grey(int w, int h, uint8_t v) {
   RgbMap m = MakeRgbMap(w, h);
-  for (int y = 0; y < h; ++y) std::memset(m.bytes.data() + y * m.pitch, v, static_cast<size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) std::memset(m.view().Row(y), v, static_cast<size_t>(w) * 3);
   return m;
 }
 uint32_t Px(uint8_t v, uint8_t a = 255) { return static_cast<uint32_t>(a) << 24 | v << 16 | v << 8 | v; }
@@ -29,7 +32,7 @@ uint32_t Px(uint8_t v, uint8_t a = 255) { return static_cast<uint32_t>(a) << 24 
 uint32_t One(uint32_t a, uint32_t b, uint8_t map, double p, const tLUMINANCEPROPS& props) {
   const RgbMap m = Grey(1, 1, map);
   uint32_t out = 0;
-  RenderLuminance(&a, 1, &b, 1, m, &out, 1, 1, 1, p, props);
+  RenderLuminance({&a, 4, 1, 1}, {&b, 4, 1, 1}, m, {&out, 4, 1, 1}, p, props);
   return out;
 }
 
@@ -84,21 +87,21 @@ TEST(Luminance, EndsAndDiamondMap) {
   const int w = 60, h = 40;
   std::vector<uint32_t> a(w * h, Px(220)), b(w * h, Px(20)), out(w * h);
   const RgbMap map = ScaleMapToFit(BuiltinLumaMap(), w, h);
-  RenderLuminance(a.data(), w, b.data(), w, map, out.data(), w, w, h, 0.0, kLumaPresets[0]);
+  RenderLuminance(View(a, w, h), View(b, w, h), map, View(out, w, h), 0.0, kLumaPresets[0]);
   EXPECT_EQ(out, a);
-  RenderLuminance(a.data(), w, b.data(), w, map, out.data(), w, w, h, 1.0, kLumaPresets[0]);
+  RenderLuminance(View(a, w, h), View(b, w, h), map, View(out, w, h), 1.0, kLumaPresets[0]);
   EXPECT_EQ(out, b);
   // Half way, dark first: the borders (dark) have changed, the centre (bright) has not.
-  RenderLuminance(a.data(), w, b.data(), w, map, out.data(), w, w, h, 0.5, kLumaPresets[0]);
+  RenderLuminance(View(a, w, h), View(b, w, h), map, View(out, w, h), 0.5, kLumaPresets[0]);
   EXPECT_EQ(out[0], Px(20));
   EXPECT_EQ(out[(h / 2) * w + w / 2], Px(220));
   // The built-in map: 120 x 90, about 248 at the centre, black near the borders.
   const RgbMap diamond = BuiltinLumaMap();
   EXPECT_EQ(diamond.width, 120);
   EXPECT_EQ(diamond.height, 90);
-  EXPECT_GE(diamond.Row(45)[60 * 3], 240);
-  EXPECT_EQ(diamond.Row(0)[0], 0);
-  EXPECT_EQ(diamond.Row(45)[0], diamond.Row(45)[119 * 3]);
+  EXPECT_GE(diamond.view().Row(45)[60 * 3], 240);
+  EXPECT_EQ(diamond.view().Row(0)[0], 0);
+  EXPECT_EQ(diamond.view().Row(45)[0], diamond.view().Row(45)[119 * 3]);
 }
 
 TEST(Luminance, ScaleMapToFit) {
@@ -107,9 +110,9 @@ TEST(Luminance, ScaleMapToFit) {
   m.bytes[3] = 200;
   const RgbMap s = ScaleMapToFit(m, 4, 3);
   EXPECT_EQ(s.width, 4);
-  EXPECT_EQ(s.Row(0)[0], 0);
-  EXPECT_EQ(s.Row(2)[9], 200);
-  EXPECT_EQ(s.Row(1)[3], 50);  // a quarter of the way
+  EXPECT_EQ(s.view().Row(0)[0], 0);
+  EXPECT_EQ(s.view().Row(2)[9], 200);
+  EXPECT_EQ(s.view().Row(1)[3], 50);  // a quarter of the way
   EXPECT_TRUE(ScaleMapToFit(RgbMap{}, 4, 3).bytes.size() > 0);
   EXPECT_TRUE(ScaleMapToFit(m, 0, 3).bytes.empty());
 }
@@ -143,7 +146,7 @@ TEST(LuminanceProps, InterpolationAndSanitising) {
   EXPECT_EQ(s.blackFirst, 1);
   std::vector<uint32_t> px(16, Px(90)), o(16);
   const RgbMap m = Grey(4, 4, 128);
-  for (double p : {0.0, 0.3, 1.0}) RenderLuminance(px.data(), 4, px.data(), 4, m, o.data(), 4, 4, 4, p, s);
+  for (double p : {0.0, 0.3, 1.0}) RenderLuminance(View(px, 4, 4), View(px, 4, 4), m, View(o, 4, 4), p, s);
   EXPECT_TRUE(SamePath(u"C:\\Maps\\A.PNG", u"c:\\maps\\a.png"));
   EXPECT_FALSE(SamePath(u"a.png", u"b.png"));
 }

@@ -3,11 +3,4 @@
 #include "dxtplugins/quenlor/win/plugin_pp.h"
 #include "platform/com/server_exports.h"
 
-namespace {
-const fx::com::ObjectMapEntry kObjectMap[] = {
-    fx::com::ObjectEntry<quenlor::CPlugin>(),
-    fx::com::ObjectEntry<quenlor::CPluginPP>(),
-};
-}  // namespace
-
-FX_COM_SERVER_EXPORTS(kObjectMap, quenlor::LIBID_MAINLib)
+FX_COM_SERVER(quenlor::LIBID_MAINLib, quenlor::CPlugin, quenlor::CPluginPP)

@@ -2,18 +2,9 @@
 
 #include <cstring>
 
-#include "dxtplugins/singlefx/win/gdiplus_headers.h"
+#include "platform/dxt/gdiplus.h"
 
 namespace quenlor {
-
-GdiplusSession::GdiplusSession() {
-  Gdiplus::GdiplusStartupInput input;
-  m_started = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
-}
-
-GdiplusSession::~GdiplusSession() {
-  if (m_started) Gdiplus::GdiplusShutdown(m_token);
-}
 
 bool CLumaMapLoader::LoadWithGdiplus(const std::u16string& path, RgbMap& out) const {
   const std::wstring wide(path.begin(), path.end());
@@ -26,7 +17,7 @@ bool CLumaMapLoader::LoadWithGdiplus(const std::u16string& path, RgbMap& out) co
   if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &data) != Gdiplus::Ok) return false;
   out = MakeRgbMap(w, h);
   for (int y = 0; y < h; ++y)
-    std::memcpy(out.bytes.data() + y * out.pitch, static_cast<const uint8_t*>(data.Scan0) + y * data.Stride,
+    std::memcpy(out.view().Row(y), static_cast<const uint8_t*>(data.Scan0) + y * data.Stride,
                 static_cast<size_t>(w) * 3);
   bitmap.UnlockBits(&data);
   return true;

@@ -25,18 +25,4 @@ class CLumaMapLoader {
   const fx::dxt::DXSurfaceFactory& m_factory;
 };
 
-// GDI+ for the object's life; `started` tells whether it loaded.
-class GdiplusSession {
- public:
-  GdiplusSession();
-  ~GdiplusSession();
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-  bool started() const { return m_started; }
-
- private:
-  bool m_started = false;
-  ULONG_PTR m_token = 0;
-};
-
 }  // namespace quenlor

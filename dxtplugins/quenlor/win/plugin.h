@@ -6,6 +6,7 @@
 #include "dxtplugins/quenlor/luma.h"
 #include "dxtplugins/quenlor/win/ids.h"
 #include "dxtplugins/quenlor/win/luma_map_loader.h"
+#include "platform/dxt/gdiplus.h"
 #include "platform/dxt/plugin_shell.h"
 
 namespace quenlor {
@@ -23,7 +24,7 @@ class CPlugin : public fx::dxt::PluginEffect<CPlugin, IPlugin, tLUMINANCEPROPS, 
  private:
   void LoadLumaMap(const std::u16string& path);
 
-  GdiplusSession m_gdiplus;
+  fx::dxt::GdiplusSession m_gdiplus;
   fx::dxt::DXSurfaceFactory m_surfaceFactory;
   RgbMap m_map;                       // the map surface
   std::u16string m_mapPath = u".";    // the path the map was last loaded for

@@ -7,22 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dxt/plugin_shell.h"
-
 namespace quenlor {
 
-using namespace fx::com;
-
 namespace {
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) return TRUE;
-  if (msg == WM_COMMAND) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 // Filter pairs of the file-open dialog, with and without GDI+.
 const char kFilterGdiplus[] =
     "All supported formats\0*.bmp;*.png;*.gif;*.jpg;*.jpeg;*.tif;*.tiff;*.exif;*.wmf;*.emf\0"
@@ -52,8 +39,7 @@ void CPluginPP::EnableModes() {
   for (int id : {IDC_STRENGTH, IDC_STRENGTH_SPIN}) EnableWindow(GetDlgItem(m_hWnd, id), !bitmap);
 }
 
-void CPluginPP::Reload() {
-  LoadProps();
+void CPluginPP::ShowProps() {
   m_props.bitmapPath[255] = u'\0';
   m_updating = true;
   const std::u16string path = PathOf(m_props);
@@ -162,21 +148,14 @@ void CPluginPP::Browse() {
   OnPathDone();
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+void CPluginPP::InitControls() {
+  SendDlgItemMessageA(m_hWnd, IDC_SOFTNESS_SPIN, UDM_SETRANGE32, 1, 100);
+  SendDlgItemMessageA(m_hWnd, IDC_STRENGTH_SPIN, UDM_SETRANGE32, 0, 100);
+  CheckDlgButton(m_hWnd, IDC_SHOW_BITMAP, BST_CHECKED);
+}
+
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
-    case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      SendDlgItemMessageA(m_hWnd, IDC_SOFTNESS_SPIN, UDM_SETRANGE32, 1, 100);
-      SendDlgItemMessageA(m_hWnd, IDC_STRENGTH_SPIN, UDM_SETRANGE32, 0, 100);
-      NotifyMe(kReload);
-      CheckDlgButton(m_hWnd, IDC_SHOW_BITMAP, BST_CHECKED);
-      Reload();
-      result = TRUE;
-      return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
-      return TRUE;
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
       if (!hdr || hdr->code != UDN_DELTAPOS) return FALSE;
@@ -189,10 +168,6 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
     }
     case WM_COMMAND: {
       const int id = LOWORD(wp), code = HIWORD(wp);
-      if (id == static_cast<int>(kReload)) {
-        Reload();
-        return TRUE;
-      }
       if (m_updating) return FALSE;
       switch (id) {
         case IDC_BLACK_FIRST:
@@ -217,7 +192,7 @@ BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESU
           ShowWindow(GetDlgItem(m_hWnd, IDC_THUMBNAIL), IsDlgButtonChecked(m_hWnd, IDC_SHOW_BITMAP) ? SW_SHOW : SW_HIDE);
           return TRUE;
         case IDC_ABOUT:
-          DialogBoxParamW(ThisModule().GetResourceInstance(), MAKEINTRESOURCEW(IDD_ABOUT), m_hWnd, AboutProc, 0);
+          ShowAboutBox(IDD_ABOUT);
           return TRUE;
       }
       return FALSE;

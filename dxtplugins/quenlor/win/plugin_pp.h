@@ -7,6 +7,7 @@
 #include "dxtplugins/quenlor/luma.h"
 #include "dxtplugins/quenlor/win/ids.h"
 #include "dxtplugins/quenlor/win/luma_map_loader.h"
+#include "platform/dxt/gdiplus.h"
 #include "dxtplugins/quenlor/win/resource.h"
 #include "platform/dxt/plugin_shell.h"
 
@@ -16,10 +17,12 @@ class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tLUMINANCEPROPS, &CLSID_
  public:
   CPluginPP();
   ~CPluginPP();
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+  void InitControls();
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
-  void Reload();
   void EnableModes();
   void SetFlag(int32_t& field, int32_t value);
   void Step(int32_t& field, int edit, int delta, int32_t lo, int32_t hi);
@@ -29,7 +32,7 @@ class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tLUMINANCEPROPS, &CLSID_
   void RebuildThumbnail();
 
   bool m_updating = false;
-  GdiplusSession m_gdiplus;
+  fx::dxt::GdiplusSession m_gdiplus;
   fx::dxt::DXSurfaceFactory m_factory;
   HBITMAP m_thumbnail = nullptr;
   std::u16string m_thumbnailPath;

@@ -1,13 +1,8 @@
 // Resource ids of Quenlor.dll (shared by the .rc script and the code).
 #pragma once
 
-#define IDS_PROJNAME 100
-#define IDR_PLUGIN 101
-#define IDS_TITLEPluginPP 102
-#define IDS_HELPFILEPluginPP 103
-#define IDS_DOCSTRINGPluginPP 104
-#define IDR_PLUGINPP 105
-#define IDD_PLUGINPP 106
+#include "platform/dxt/plugin_resource.h"
+
 #define IDD_ABOUT 201
 #define IDC_PATH 203
 #define IDC_ABOUT 204
@@ -22,4 +17,3 @@
 #define IDC_USE_BITMAP 214
 #define IDC_STRENGTH 215
 #define IDC_STRENGTH_SPIN 216
-#define IDS_PRESET_FIRST 10000

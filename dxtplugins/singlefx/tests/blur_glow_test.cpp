@@ -25,10 +25,10 @@ std::vector<uint8_t> Pattern(int w, int h) {
 
 std::vector<uint8_t> Blurred(const std::vector<uint8_t>& in, int w, int h, const tBLURSIZEPROPS& p) {
   CImageBuffer b;
-  EXPECT_TRUE(b.Load(w, h, in.data(), w * 4));
+  EXPECT_TRUE(b.Load({in.data(), w * 4, w, h}));
   RenderBlur(b, SanitizeBlur(p));
   std::vector<uint8_t> out(in.size());
-  b.Store(w, h, out.data(), w * 4);
+  b.Store({out.data(), w * 4, w, h});
   return out;
 }
 
@@ -75,9 +75,9 @@ TEST(Blur, PresetsTextAndCorruptRecords) {
 uint8_t GlowOne(int transfer, uint8_t glow, uint8_t frame, double blend = 100) {
   CImageBuffer b;
   const uint8_t g[4] = {glow, glow, glow, 255};
-  EXPECT_TRUE(b.Load(1, 1, g, 4));
+  EXPECT_TRUE(b.Load({g, 4, 1, 1}));
   uint8_t f[4] = {frame, frame, frame, 77};
-  BlendGlow(b, tGLOWPROPS{25, 0, 0, blend, transfer, 0}, f, 4);
+  BlendGlow(b, tGLOWPROPS{25, 0, 0, blend, transfer, 0}, {f, 4, 1, 1});
   EXPECT_EQ(f[3], 77);  // alpha stays
   return f[0];
 }
@@ -108,14 +108,14 @@ TEST(Glow, ThresholdSoftnessAndPresets) {
   // clipping 100: c = 254; size 25: n = 3; a glow of luminance 250 loses 3 x 4 of a = 204.
   CImageBuffer b;
   const uint8_t g[4] = {250, 250, 250, 255};
-  ASSERT_TRUE(b.Load(1, 1, g, 4));
+  ASSERT_TRUE(b.Load({g, 4, 1, 1}));
   uint8_t f[4] = {0, 0, 0, 255};
-  BlendGlow(b, tGLOWPROPS{25, 0, 100, 80, 0, 0}, f, 4);
+  BlendGlow(b, tGLOWPROPS{25, 0, 100, 80, 0, 0}, {f, 4, 1, 1});
   const int o = 204 - 3 * 4;
   EXPECT_EQ(f[0], (0 * (255 - o) + 250 * o) / 255);
   // size 100: n = 0, full opacity whatever the threshold.
   uint8_t f2[4] = {0, 0, 0, 255};
-  BlendGlow(b, tGLOWPROPS{100, 0, 100, 80, 0, 0}, f2, 4);
+  BlendGlow(b, tGLOWPROPS{100, 0, 100, 80, 0, 0}, {f2, 4, 1, 1});
   EXPECT_EQ(f2[0], 250 * 204 / 255);
   EXPECT_STREQ(kGlowPresetNames[6], "Psychedelic Edges");
   EXPECT_EQ(GlowSettingsText(kGlowPresets[0]),
@@ -127,8 +127,8 @@ TEST(Glow, WholeFrameRendersAndCorruptRecordsAreHeld) {
   auto frame = Pattern(w, h);
   const auto in = frame;
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(w, h, frame.data(), w * 4));
-  RenderGlow(b, SanitizeGlow(kGlowPresets[0]), frame.data(), w * 4);
+  ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
+  RenderGlow(b, SanitizeGlow(kGlowPresets[0]), {frame.data(), w * 4, w, h});
   EXPECT_NE(frame, in);
   for (size_t i = 3; i < frame.size(); i += 4) ASSERT_EQ(frame[i], in[i]);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -136,8 +136,8 @@ TEST(Glow, WholeFrameRendersAndCorruptRecordsAreHeld) {
   EXPECT_EQ(s.size, 25);
   EXPECT_EQ(s.amount, 100);
   EXPECT_EQ(s.clipping, 0);
-  ASSERT_TRUE(b.Load(w, h, frame.data(), w * 4));
-  RenderGlow(b, s, frame.data(), w * 4);
+  ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
+  RenderGlow(b, s, {frame.data(), w * 4, w, h});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<uint8_t> Pattern(int w, int h) {
 
 std::vector<uint8_t> Grained(std::vector<uint8_t> frame, int w, int h, const tGRAINPROPS& p, int64_t time) {
   CImageBuffer b;
-  EXPECT_TRUE(RenderGrain(b, SanitizeGrain(p), frame.data(), w * 4, w, h, time));
+  EXPECT_TRUE(RenderGrain(b, SanitizeGrain(p), {frame.data(), w * 4, w, h}, time));
   return frame;
 }
 
@@ -63,10 +63,10 @@ TEST(Grain, AmountZeroLeavesTheFrameInTheMixingModes) {
 TEST(Grain, MidTonesGetTheFullDeviation) {
   // A layer of 255 (deviation +127) over grey 128, black and white, normal, amount 100.
   CImageBuffer layer;
-  ASSERT_TRUE(layer.Load(3, 1, nullptr, 0));
+  ASSERT_TRUE(layer.Load(3, 1));
   std::memset(layer.a(), 255, 12);
   const uint8_t frame[12] = {128, 128, 128, 255, 0, 0, 0, 255, 255, 255, 255, 255};
-  BlendGrain(frame, 12, layer, {100, 0, 4, 0, 0, 0});
+  BlendGrain({frame, 12, 3, 1}, layer, {100, 0, 4, 0, 0, 0});
   const int b = 254, j = 1;
   // Grey: w = 255, deviation 127 each, mixed colour 128 + 127 - 254 = 1.
   EXPECT_EQ(layer.a()[0], (1 * b + 128 * j) / 255);
@@ -82,7 +82,7 @@ TEST(Grain, SizeSetsTheNoiseRegionAndNarrowFramesStayBlack) {
   ASSERT_EQ(b.width(), 720);
   // Grey grain: blue, green and red equal; alpha noisy but present.
   for (int i = 0; i < 720; i += 37) {
-    const uint8_t* p = b.a() + 100 * b.a_step() + i * 4;
+    const uint8_t* p = b.A().Row(100) + i * 4;
     EXPECT_EQ(p[0], p[1]);
     EXPECT_EQ(p[0], p[2]);
   }

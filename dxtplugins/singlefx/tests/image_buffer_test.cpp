@@ -16,7 +16,7 @@ std::vector<uint8_t> Pattern(int w, int h) {
 
 std::vector<uint8_t> Stored(const CImageBuffer& b) {
   std::vector<uint8_t> px(static_cast<size_t>(b.width()) * b.height() * 4);
-  b.Store(b.width(), b.height(), px.data(), b.width() * 4);
+  b.Store({px.data(), b.width() * 4, b.width(), b.height()});
   return px;
 }
 
@@ -26,20 +26,20 @@ bool PixelIs(const std::vector<uint8_t>& px, int w, int x, int y, const uint8_t 
 
 TEST(ImageBuffer, KeepsBuffersWhileTheSizeStays) {
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(32, 24, nullptr, 0));
+  ASSERT_TRUE(b.Load(32, 24));
   uint8_t* a = b.a();
-  ASSERT_TRUE(b.Load(32, 24, nullptr, 0));
+  ASSERT_TRUE(b.Load(32, 24));
   EXPECT_EQ(b.a(), a);
-  ASSERT_TRUE(b.Load(33, 24, nullptr, 0));
+  ASSERT_TRUE(b.Load(33, 24));
   EXPECT_EQ(b.width(), 33);
   EXPECT_GE(b.b_step(), 2 * 33 * 4);
-  EXPECT_FALSE(b.Load(0, 24, nullptr, 0));
+  EXPECT_FALSE(b.Load(0, 24));
   EXPECT_EQ(b.a(), nullptr);  // a failed load releases everything
 }
 
 TEST(ImageBuffer, LoadFillsWithOpaqueBlackAndReadsBottomUpFrames) {
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(4, 3, nullptr, 0));
+  ASSERT_TRUE(b.Load(4, 3));
   const uint8_t black[4] = {0, 0, 0, 255};
   auto px = Stored(b);
   for (int y = 0; y < 3; ++y)
@@ -47,7 +47,7 @@ TEST(ImageBuffer, LoadFillsWithOpaqueBlackAndReadsBottomUpFrames) {
 
   auto frame = Pattern(4, 3);
   // Bottom-up: the first row seen is the last in memory.
-  ASSERT_TRUE(b.Load(4, 3, frame.data() + 2 * 16, -16));
+  ASSERT_TRUE(b.Load({frame.data() + 2 * 16, -16, 4, 3}));
   px = Stored(b);
   EXPECT_EQ(0, std::memcmp(px.data(), frame.data() + 32, 16));
   EXPECT_EQ(0, std::memcmp(px.data() + 32, frame.data(), 16));
@@ -56,7 +56,7 @@ TEST(ImageBuffer, LoadFillsWithOpaqueBlackAndReadsBottomUpFrames) {
 TEST(ImageBuffer, BlurOfAmountZeroIsACopy) {
   auto frame = Pattern(40, 30);
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(40, 30, frame.data(), 160));
+  ASSERT_TRUE(b.Load({frame.data(), 160, 40, 30}));
   b.Blur(0);
   EXPECT_EQ(Stored(b), frame);
   b.Blur(1e9);  // held at the largest box that fits
@@ -69,7 +69,7 @@ TEST(ImageBuffer, BlurSmoothsWithinRange) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w / 2; ++x) std::memset(&frame[(y * w + x) * 4], 0, 3);
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(w, h, frame.data(), w * 4));
+  ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
   b.Blur(100);  // k = 16 + 1
   auto px = Stored(b);
   EXPECT_EQ(px[(8 * w + 0) * 4], 0);
@@ -83,7 +83,7 @@ TEST(ImageBuffer, WarpShiftsRowsAndFillsWithTheColour) {
   const int w = 20, h = 10;
   auto frame = Pattern(w, h);
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(w, h, frame.data(), w * 4));
+  ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
   b.WarpRect({0, 0, w, h}, {0, 0, w, h}, 9, 8, 7, 255, 0, 0, 0);
   EXPECT_EQ(Stored(b), frame);
 
@@ -99,7 +99,7 @@ TEST(ImageBuffer, ResizeCopiesSameSizeAndFramesSmallerOnes) {
   const int w = 16, h = 12;
   auto frame = Pattern(w, h);
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(w, h, frame.data(), w * 4));
+  ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
   b.ResizeRect({0, 0, w, h}, {0, 0, w, h}, 1, 2, 3, 255);
   EXPECT_EQ(Stored(b), frame);
 
@@ -116,7 +116,7 @@ TEST(ImageBuffer, ResizeCopiesSameSizeAndFramesSmallerOnes) {
 TEST(ImageBuffer, FillBarsPaintsBothEnds) {
   CImageBuffer b;
   auto frame = Pattern(5, 6);
-  ASSERT_TRUE(b.Load(5, 6, frame.data(), 20));
+  ASSERT_TRUE(b.Load({frame.data(), 20, 5, 6}));
   b.FillBars(2, 10, 20, 30, 255);
   auto px = Stored(b);
   const uint8_t colour[4] = {30, 20, 10, 255};

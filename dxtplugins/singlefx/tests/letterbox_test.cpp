@@ -31,9 +31,9 @@ struct Frame {
 Frame Render(const Frame& in, const tLETTERBOXPROPS& props) {
   CImageBuffer buffer;
   Frame out = in;
-  EXPECT_TRUE(buffer.Load(in.w, in.h, in.px.data(), in.w * 4));
+  EXPECT_TRUE(buffer.Load({in.px.data(), in.w * 4, in.w, in.h}));
   RenderLetterbox(buffer, SanitizeLetterbox(props));
-  buffer.Store(out.w, out.h, out.px.data(), out.w * 4);
+  buffer.Store({out.px.data(), out.w * 4, out.w, out.h});
   return out;
 }
 

@@ -17,10 +17,10 @@ std::vector<uint8_t> Pattern(int w, int h) {
 
 std::vector<uint8_t> Rendered(const std::vector<uint8_t>& in, int w, int h, const tRANDOMPROPS& p, int64_t time) {
   CImageBuffer b;
-  EXPECT_TRUE(b.Load(w, h, in.data(), w * 4));
+  EXPECT_TRUE(b.Load({in.data(), w * 4, w, h}));
   RenderRandom(b, SanitizeRandom(p), time);
   std::vector<uint8_t> out(in.size());
-  b.Store(w, h, out.data(), w * 4);
+  b.Store({out.data(), w * 4, w, h});
   return out;
 }
 
@@ -113,10 +113,10 @@ TEST(RandomMotion, GammaTablesAndCorruptRecords) {
   std::vector<uint8_t> in(w * h * 4);
   for (int i = 0; i < w * h; ++i) in[i * 4] = in[i * 4 + 1] = in[i * 4 + 2] = static_cast<uint8_t>(i), in[i * 4 + 3] = 9;
   CImageBuffer b;
-  ASSERT_TRUE(b.Load(w, h, in.data(), w * 4));
+  ASSERT_TRUE(b.Load({in.data(), w * 4, w, h}));
   b.ApplyGamma(4);  // m = 1 at amount 100
   std::vector<uint8_t> out(in.size());
-  b.Store(w, h, out.data(), w * 4);
+  b.Store({out.data(), w * 4, w, h});
   for (int i = 0; i < 256; ++i) {
     const int want = static_cast<int>(std::trunc(std::pow(i * 0.00392156862745098, 0.25) * 255));
     ASSERT_EQ(out[i * 4], want) << i;

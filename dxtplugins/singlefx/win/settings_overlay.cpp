@@ -1,20 +1,21 @@
 #include "dxtplugins/singlefx/win/settings_overlay.h"
 
-#include "dxtplugins/singlefx/win/gdiplus_headers.h"
+#include "platform/dxt/gdiplus.h"
 
 #include <vector>
 
 namespace singlefx {
 
-void DrawSettingsOverlay(uint8_t* first_row, int width, int height, ptrdiff_t pitch, const std::string& text) {
-  if (!first_row || width <= 0 || height <= 0 || text.empty()) return;
+void DrawSettingsOverlay(const fx::ByteView& frame, const std::string& text) {
+  if (frame.empty() || text.empty()) return;
+  const int width = frame.width, height = frame.height;
   const int wide_length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (wide_length <= 0) return;
   std::vector<wchar_t> wide(wide_length + 1);
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wide_length);
 
   const unsigned w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-  Gdiplus::Bitmap bitmap(width, height, static_cast<INT>(pitch), PixelFormat32bppARGB, first_row);
+  Gdiplus::Bitmap bitmap(width, height, static_cast<INT>(frame.pitch), PixelFormat32bppARGB, frame.data);
   if (bitmap.GetLastStatus() != Gdiplus::Ok) return;
   Gdiplus::Graphics graphics(&bitmap);
   if (graphics.GetLastStatus() != Gdiplus::Ok) return;

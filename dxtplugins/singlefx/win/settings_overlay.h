@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/image_view.h"
+
 namespace singlefx {
 
 // Draws `text` black, then white half a pixel up and left, at (W/7, H/8) in
-// Arial of (H/8) / 2 pixels, straight onto 32-bit ARGB rows `pitch` bytes
-// apart (negative for bottom-up). GDI+ must be started.
-void DrawSettingsOverlay(uint8_t* first_row, int width, int height, ptrdiff_t pitch, const std::string& text);
+// Arial of (H/8) / 2 pixels, straight onto the frame's 32-bit ARGB samples.
+// GDI+ must be started.
+void DrawSettingsOverlay(const fx::ByteView& frame, const std::string& text);
 
 }  // namespace singlefx

@@ -16,7 +16,8 @@ struct Frame {
   int w, h;
   std::vector<uint8_t> px;
   Frame(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4) {}
-  uint8_t* at(int x, int y) { return px.data() + (static_cast<size_t>(y) * w + x) * 4; }
+  fx::ByteView view() { return {px.data(), w * 4, w, h}; }
+  uint8_t* at(int x, int y) { return view().Row(y) + x * 4; }
   void set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     uint8_t* p = at(x, y);
     p[0] = b, p[1] = g, p[2] = r, p[3] = a;
@@ -41,7 +42,7 @@ std::vector<int32_t> Analyze(const tLEVELSPROPS& p, Frame& f) {
   LevelsEngine e;
   EXPECT_TRUE(LevelsInit(e));
   LevelsSetProps(e, p);
-  LevelsAnalyze(e, f.px.data(), f.w, f.h, f.w * 4);
+  LevelsAnalyze(e, f.view());
   std::vector<int32_t> l(6);
   LevelsGetLevels(e, l.data());
   return l;
@@ -125,7 +126,7 @@ TEST(LevelsEngine, AnalysisIgnoresAlphaAndFollowsPitch) {
   LevelsEngine e;
   ASSERT_TRUE(LevelsInit(e));
   LevelsSetProps(e, Props(20, 20, 50, 0, 0, 100));
-  LevelsAnalyze(e, a.at(0, 9), 10, 10, -40);
+  LevelsAnalyze(e, {a.at(0, 9), -40, 10, 10});
   int32_t l[6];
   LevelsGetLevels(e, l);
   EXPECT_EQ(std::vector<int32_t>(l, l + 6), Analyze(Props(20, 20, 50, 0, 0, 100), a));
@@ -154,7 +155,7 @@ TEST(LevelsEngine, TablesMapEachChannel) {
     p.minR = p.minG = p.minB = c.min;
     p.rangeR = p.rangeG = p.rangeB = c.range;
     LevelsSetProps(e, p);
-    LevelsBuildTables(e, in.px.data(), out.px.data(), 256, 1, 1024, 1024);
+    LevelsBuildTables(e, in.view(), out.view());
     for (auto [v, want] : c.samples) {
       EXPECT_EQ(out.at(v, 0)[2], want) << c.min << "," << c.range << " level " << v;
       EXPECT_EQ(out.at(v, 0)[1], want);
@@ -167,7 +168,7 @@ TEST(LevelsEngine, TablesMapEachChannel) {
   p.minR = 100;
   p.rangeR = 50;
   LevelsSetProps(e, p);
-  LevelsBuildTables(e, in.px.data(), out.px.data(), 256, 1, 1024, 1024);
+  LevelsBuildTables(e, in.view(), out.view());
   EXPECT_EQ(out.at(125, 0)[2], 128);  // (25 * 255 / 50) + 0.5 = 128
   EXPECT_EQ(out.at(125, 0)[1], 125);
   EXPECT_EQ(out.at(125, 0)[0], 125);
@@ -182,7 +183,7 @@ TEST(LevelsEngine, TablesWriteExactlyTheFrameThroughPitches) {
   // Output 5 samples a row, bottom-up, canary elsewhere.
   std::vector<uint8_t> out(5 * 4 * 2, 0xAB);
   uint8_t* top = out.data() + 20;  // row 0 is the second memory row
-  LevelsBuildTables(e, in.px.data(), top, 3, 2, 12, -20);
+  LevelsBuildTables(e, in.view(), {top, -20, 3, 2});
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 5; ++x) {
       const uint8_t* d = top - 20 * y + 4 * x;
@@ -190,7 +191,7 @@ TEST(LevelsEngine, TablesWriteExactlyTheFrameThroughPitches) {
       else EXPECT_EQ(d[0], 0xAB);
     }
   // In place.
-  LevelsBuildTables(e, in.px.data(), in.px.data(), 3, 2, 12, 12);
+  LevelsBuildTables(e, in.view(), in.view());
   EXPECT_EQ(in.at(2, 1)[2], 20);
 }
 
@@ -258,8 +259,8 @@ TEST(LevelsProps, SanitizeClampsAnalysisFieldsOnly) {
   for (uint8_t fill : {0x00, 0x7f, 0x80, 0xff}) {
     std::memset(&p, fill, sizeof p);
     LevelsSetProps(e, SanitizeLevels(p));
-    LevelsAnalyze(e, f.px.data(), f.w, f.h, f.w * 4);
-    LevelsBuildTables(e, f.px.data(), f.px.data(), f.w, f.h, f.w * 4, f.w * 4);
+    LevelsAnalyze(e, f.view());
+    LevelsBuildTables(e, f.view(), f.view());
   }
 }
 

@@ -5,11 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/dxt/plugin_shell.h"
-
 namespace vostrel {
-
-using namespace fx::com;
 
 // One row of the page: its field, its controls and its values.
 struct CPluginPP::Row {
@@ -64,8 +60,7 @@ void CPluginPP::ShowRow(const Row& row) {
   m_updating = false;
 }
 
-void CPluginPP::Reload() {
-  LoadProps();
+void CPluginPP::ShowProps() {
   for (const Row& row : kRows) ShowRow(row);
   m_updating = true;
   CheckDlgButton(m_hWnd, IDC_AUTO_LEVELS, m_props.autoAnalysis ? BST_CHECKED : BST_UNCHECKED);
@@ -127,32 +122,21 @@ void CPluginPP::OnCommand(int id) {
   }
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+void CPluginPP::InitControls() {
+  m_updating = true;
+  for (const Row& row : kRows) {
+    SendDlgItemMessageA(m_hWnd, row.slider, TBM_SETRANGE, FALSE, MAKELPARAM(row.lo + row.offset, row.hi + row.offset));
+    SendDlgItemMessageA(m_hWnd, row.slider, TBM_SETTICFREQ, 10, 0);
+  }
+  m_updating = false;
+}
+
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
   switch (msg) {
-    case WM_STYLECHANGING:
-      return AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      NotifyMe(kReload);
-      m_updating = true;
-      for (const Row& row : kRows) {
-        SendDlgItemMessageA(m_hWnd, row.slider, TBM_SETRANGE, FALSE, MAKELPARAM(row.lo + row.offset, row.hi + row.offset));
-        SendDlgItemMessageA(m_hWnd, row.slider, TBM_SETTICFREQ, 10, 0);
-      }
-      m_updating = false;
-      Reload();
-      result = TRUE;
-      return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
-      return TRUE;
     case WM_HSCROLL:
       if (!m_updating && lp) OnSlider(reinterpret_cast<HWND>(lp));
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wp) == kReload) {
-        Reload();
-        return TRUE;
-      }
       if (m_updating || HIWORD(wp) != BN_CLICKED) return FALSE;
       OnCommand(LOWORD(wp));
       return TRUE;

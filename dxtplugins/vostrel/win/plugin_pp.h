@@ -12,12 +12,14 @@ namespace vostrel {
 class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tLEVELSPROPS, &CLSID_PluginPP> {
  public:
   CPluginPP();
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+  void InitControls();
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
   struct Row;
 
  private:
-  void Reload();
   void ShowRow(const Row& row);
   void SetRow(const Row& row, int32_t value);
   void OnCommand(int id);

@@ -1,14 +1,7 @@
 // Resource ids of Vostrel.dll (shared by the .rc script and the code).
 #pragma once
 
-#define IDS_PROJNAME 100
-#define IDR_PLUGIN 101
-#define IDS_TITLEPluginPP 102
-#define IDS_HELPFILEPluginPP 103
-#define IDS_DOCSTRINGPluginPP 104
-#define IDR_PLUGINPP 105
-#define IDD_PLUGINPP 106
-#define IDS_PRESET_FIRST 10000
+#include "platform/dxt/plugin_resource.h"
 
 // Page rows: slider, value box, "+", "-", reset.
 #define IDC_MINR_SLIDER 1048

@@ -28,7 +28,7 @@ TEST(Flip, MapsEachOutputPixelToItsSource) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> src = Frame(c.w, c.h);
     std::vector<uint8_t> dst(src.size(), 0xEE);
-    FlipFrame(src.data(), c.w * 4, dst.data(), c.w * 4, c.w, c.h, c.v, c.hz);
+    FlipFrame({src.data(), c.w * 4, c.w, c.h}, {dst.data(), c.w * 4, c.w, c.h}, c.v, c.hz);
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w; ++x) {
         const uint8_t* p = &dst[(static_cast<size_t>(y) * c.w + x) * 4];
@@ -47,7 +47,7 @@ TEST(Flip, BottomUpSourceFlipsThePictureAsSeen) {
   std::vector<uint8_t> seen = Frame(w, h), memory(seen.size());
   for (int y = 0; y < h; ++y) std::memcpy(&memory[(h - 1 - y) * w * 4], &seen[y * w * 4], w * 4);
   std::vector<uint8_t> dst(seen.size());
-  FlipFrame(memory.data() + (h - 1) * w * 4, -w * 4, dst.data(), w * 4, w, h, true, false);
+  FlipFrame({memory.data() + (h - 1) * w * 4, -w * 4, w, h}, {dst.data(), w * 4, w, h}, true, false);
   for (int y = 0; y < h; ++y) EXPECT_EQ(dst[y * w * 4 + 1], h - 1 - y);
 }
 

@@ -1,37 +1,24 @@
 #include "dxtplugins/zarnick/win/plugin.h"
 
-#include <algorithm>
-
 #include "dxtplugins/zarnick/win/resource.h"
 
 namespace zarnick {
 
-CPlugin::CPlugin() : PluginEffect(kFlipPresets, IDS_PRESET_FIRST, kFlipPresetCount) {
-  m_ulMaxInputs = 1;
-  m_ulNumInRequired = 1;
-  m_dwOptionFlags = 12;  // inputs of one size, centred
-  m_Duration = 0.5f;
-  m_ulMaxImageBands = 1;
-  m_pluginInfo.kind = 2;
-  m_pluginInfo.maxInputs = 1;
-  m_pluginInfo.requiredInputs = 1;
-  m_pluginInfo.flags = 0;
-}
+namespace {
+constexpr fx::dxt::TransformSettings kSettings{.inputs = 1, .duration = 0.5f, .kind = 2, .flags = 0};
+// The input over the rectangle to compute.
+constexpr fx::dxt::LockPlan kSurfaces{.inputs = 1, .area = fx::dxt::InputArea::kWorkRect};
+}  // namespace
+
+CPlugin::CPlugin() : PluginEffect(kSettings, kFlipPresets, IDS_PRESET_FIRST, kFlipPresetCount) {}
 
 HRESULT CPlugin::WorkProc(const DXWorkInfo& info, BOOL*) {
   const tFLIPPROPS props = GetCurrentProps();
-  SurfaceLock out, in;
-  HRESULT hr = out.Lock(OutputSurface(), &info.outputBounds, true);
+  fx::dxt::LockedSurfaces s;
+  const HRESULT hr = LockSurfaces(info, kSurfaces, s);
   if (FAILED(hr)) return hr;
-  hr = in.Lock(InputSurface(0), &info.doBounds, true);
-  if (FAILED(hr)) return hr;
-  // The output rectangle's size; a smaller input lock bounds it.
-  const LONG w = std::min({info.outputBounds.Width(), out.width, in.width});
-  const LONG h = std::min({info.outputBounds.Height(), out.height, in.height});
-  FlipFrame(in.bits, in.pitch, out.bits, out.pitch, w, h, props.vertical == 1, props.horizontal == 1);
-  const HRESULT a = out.Unlock();
-  const HRESULT b = in.Unlock();
-  return FAILED(a) ? a : b;
+  FlipFrame(s.Input(0), s.Output(), props.vertical == 1, props.horizontal == 1);
+  return s.Unlock();
 }
 
 }  // namespace zarnick

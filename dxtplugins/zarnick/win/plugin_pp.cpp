@@ -2,8 +2,7 @@
 
 namespace zarnick {
 
-void CPluginPP::Reload() {
-  LoadProps();
+void CPluginPP::ShowProps() {
   CheckDlgButton(m_hWnd, IDC_VERTICAL, m_props.vertical == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(m_hWnd, IDC_HORIZONTAL, m_props.horizontal == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -16,31 +15,15 @@ void CPluginPP::OnBox(int id, int32_t& field) {
   Apply();
 }
 
-BOOL CPluginPP::ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-  switch (msg) {
-    case WM_STYLECHANGING:
-      return fx::com::AddControlParent(msg, wp, lp);
-    case WM_INITDIALOG:
-      NotifyMe(kReload);
-      Reload();
-      result = TRUE;
+BOOL CPluginPP::OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+  if (msg != WM_COMMAND) return FALSE;
+  switch (LOWORD(wp)) {
+    case IDC_VERTICAL:
+      OnBox(IDC_VERTICAL, m_props.vertical);
       return TRUE;
-    case WM_DESTROY:
-      NotifyMe(0);
+    case IDC_HORIZONTAL:
+      OnBox(IDC_HORIZONTAL, m_props.horizontal);
       return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wp)) {
-        case IDC_VERTICAL:
-          OnBox(IDC_VERTICAL, m_props.vertical);
-          return TRUE;
-        case IDC_HORIZONTAL:
-          OnBox(IDC_HORIZONTAL, m_props.horizontal);
-          return TRUE;
-        case kReload:
-          Reload();
-          return TRUE;
-      }
-      return FALSE;
   }
   return FALSE;
 }

@@ -12,10 +12,10 @@ class CPluginPP : public fx::dxt::PluginPage<CPluginPP, tFLIPPROPS, &CLSID_Plugi
  public:
   CPluginPP() : PluginPage(tFLIPPROPS{1, 1}) {}  // until the first GetProps
 
-  BOOL ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  void ShowProps();
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
  private:
-  void Reload();
   void OnBox(int id, int32_t& field);
 };
 

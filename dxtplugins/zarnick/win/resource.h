@@ -1,14 +1,8 @@
 // Resource ids of Zarnick.dll (shared by the .rc script and the code).
 #pragma once
 
-#define IDS_PROJNAME 100
-#define IDR_PLUGIN 101
-#define IDS_TITLEPluginPP 102
-#define IDS_HELPFILEPluginPP 103
-#define IDS_DOCSTRINGPluginPP 104
-#define IDR_PLUGINPP 105
-#define IDD_PLUGINPP 106
+#include "platform/dxt/plugin_resource.h"
+
 #define IDC_VERTICAL 201
 #define IDC_HORIZONTAL 202
 #define IDC_VERSION 203
-#define IDS_PRESET_FIRST 10000

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/base/crt_rand.h"
 #include "platform/base/guid.h"
+#include "platform/base/image_view.h"
 #include "platform/base/le.h"
 #include "platform/base/prompt.h"
 #include "platform/base/refcount.h"
@@ -61,6 +65,32 @@ TEST(Prompt, FixedPromptNeverBlocks) {
   EXPECT_EQ(p.Ask("Look for it?", "Vedazaz", PromptButtons::YesNo), PromptAnswer::No);
   EXPECT_EQ(p.asked, 1);
   EXPECT_EQ(p.last_text, "Look for it?");
+}
+
+TEST(ImageView, RowsRunEitherWayAndPixelsTakeWholePixelRows) {
+  // Three rows of 3 pixels plus 2 spare bytes, addressed bottom-up.
+  uint8_t memory[3 * 14] = {};
+  const ByteView up{memory + 2 * 14, -14, 3, 3};
+  EXPECT_EQ(up.Row(0), memory + 28);
+  EXPECT_EQ(up.Row(2), memory);
+  const ConstByteView reading = up;  // a writable view reads as a const one
+  EXPECT_EQ(reading.Row(1), memory + 14);
+  // As pixels the pitch rounds toward zero to whole pixels: -14 reaches -12.
+  const PixelView pixels = AsPixels(up);
+  EXPECT_EQ(pixels.pitch, -12);
+  EXPECT_EQ(AsBytes(pixels).Row(1), memory + 16);
+  EXPECT_TRUE(ByteView{}.empty());
+  EXPECT_TRUE((ByteView{memory, 14, 0, 3}.empty()));
+}
+
+TEST(ImageView, CopyPixelsWritesExactlyTheDestinationWindow) {
+  uint32_t src[2 * 3] = {1, 2, 3, 4, 5, 6};
+  uint32_t dst[3 * 3];
+  std::fill(std::begin(dst), std::end(dst), 0xEEEEEEEEu);
+  CopyPixels(ConstPixelView{src, 12, 3, 2}, PixelView{dst + 6, -12, 2, 2});  // two columns, bottom-up
+  const uint32_t e = 0xEEEEEEEEu, want[9] = {e, e, e, 4, 5, e, 1, 2, e};
+  EXPECT_TRUE(std::equal(std::begin(dst), std::end(dst), want));
+  CopyPixels(ConstPixelView{src, 12, 3, 2}, PixelView{dst, 12, -1, 2});  // a negative width copies nothing
 }
 
 }  // namespace

@@ -398,17 +398,5 @@ TEST(LoadFile, ResultCodes) {
   std::filesystem::remove_all(dir);
 }
 
-// Writes the seed corpus when FX_PICTURE_WRITE_SEEDS names the corpus folder.
-TEST(Seeds, WriteCorpus) {
-  const char* dir = std::getenv("FX_PICTURE_WRITE_SEEDS");
-  if (!dir) GTEST_SKIP() << "set FX_PICTURE_WRITE_SEEDS to platform/picture/fuzz/corpus to write the seeds";
-  for (const auto& s : test::Seeds()) {
-    const auto folder = std::filesystem::path(dir) / s.format;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / s.name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(s.bytes.data()), std::streamsize(s.bytes.size()));
-  }
-}
-
 }  // namespace
 }  // namespace fx::picture

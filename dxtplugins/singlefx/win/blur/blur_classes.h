@@ -3,27 +3,20 @@
 
 #include "dxtplugins/singlefx/blur.h"
 #include "dxtplugins/singlefx/win/blur/ids.h"
-#include "dxtplugins/singlefx/win/blur/resource.h"
 #include "dxtplugins/singlefx/win/single_effect_class.h"
 
 namespace singlefx {
 
-struct BlurTraits {
+struct BlurTraits : SingleEffectTraits {
   using Props = tBLURSIZEPROPS;
   using Interface = IBlur;
   static constexpr CLSID kClsid = CLSID_Blur;
   static constexpr CLSID kPageClsid = CLSID_BlurPP;
-  static constexpr UINT kEffectScript = IDR_BLUR;
-  static constexpr UINT kPageScript = IDR_BLURPP;
-  static constexpr UINT kPageDialog = IDD_BLURPP;
-  static constexpr UINT kRenderSettingsBox = IDC_RENDER_SETTINGS;
   static constexpr int kPresetCount = kBlurPresetCount;
-  static constexpr bool kSecondBufferAtStart = false;
   static const Props* Presets() { return kBlurPresets; }
   static void Interpolate(Props& out, const Props& a, const Props& b, double t) { InterpolateBlur(out, a, b, t); }
   static Props Sanitize(const Props& p) { return SanitizeBlur(p); }
   static std::string SettingsText(const Props& p, float) { return BlurSettingsText(p); }
-  static void StartupFailure(const char*) {}
   static bool Render(SingleEffectFrame& f, const Props& p) {
     if (!f.Load()) return false;
     RenderBlur(*f.buffer, p);

@@ -1,5 +1,5 @@
 // Calvora_Blur.dll's entry point and COM exports.
 #include "dxtplugins/singlefx/win/blur/blur_classes.h"
-#include "dxtplugins/singlefx/win/single_effect_module.h"
+#include "platform/com/server_exports.h"
 
-FX_SINGLE_EFFECT_MODULE(singlefx::CBlur, singlefx::CBlurPP, singlefx::LIBID_BlurLib)
+FX_COM_SERVER(singlefx::LIBID_BlurLib, singlefx::CBlur, singlefx::CBlurPP)

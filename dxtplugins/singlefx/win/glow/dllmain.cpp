@@ -1,5 +1,5 @@
 // Calvora_Glow.dll's entry point and COM exports.
 #include "dxtplugins/singlefx/win/glow/glow_classes.h"
-#include "dxtplugins/singlefx/win/single_effect_module.h"
+#include "platform/com/server_exports.h"
 
-FX_SINGLE_EFFECT_MODULE(singlefx::CGlow, singlefx::CGlowPP, singlefx::LIBID_GlowLib)
+FX_COM_SERVER(singlefx::LIBID_GlowLib, singlefx::CGlow, singlefx::CGlowPP)

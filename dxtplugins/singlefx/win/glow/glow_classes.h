@@ -3,31 +3,25 @@
 
 #include "dxtplugins/singlefx/glow.h"
 #include "dxtplugins/singlefx/win/glow/ids.h"
-#include "dxtplugins/singlefx/win/glow/resource.h"
 #include "dxtplugins/singlefx/win/single_effect_class.h"
 
 namespace singlefx {
 
-struct GlowTraits {
+struct GlowTraits : SingleEffectTraits {
   using Props = tGLOWPROPS;
   using Interface = IGlow;
   static constexpr CLSID kClsid = CLSID_Glow;
   static constexpr CLSID kPageClsid = CLSID_GlowPP;
-  static constexpr UINT kEffectScript = IDR_GLOW;
-  static constexpr UINT kPageScript = IDR_GLOWPP;
-  static constexpr UINT kPageDialog = IDD_GLOWPP;
-  static constexpr UINT kRenderSettingsBox = IDC_RENDER_SETTINGS;
   static constexpr int kPresetCount = kGlowPresetCount;
   static constexpr bool kSecondBufferAtStart = true;
   static const Props* Presets() { return kGlowPresets; }
   static void Interpolate(Props& out, const Props& a, const Props& b, double t) { InterpolateGlow(out, a, b, t); }
   static Props Sanitize(const Props& p) { return SanitizeGlow(p); }
   static std::string SettingsText(const Props& p, float) { return GlowSettingsText(p); }
-  static void StartupFailure(const char*) {}
   // The glow blends straight into the frame; no store follows.
   static bool Render(SingleEffectFrame& f, const Props& p) {
     if (!f.Load()) return false;
-    RenderGlow(*f.buffer, p, f.lock.bits, f.lock.pitch);
+    RenderGlow(*f.buffer, p, f.view);
     return true;
   }
 };

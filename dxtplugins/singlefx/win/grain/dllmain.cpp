@@ -1,5 +1,5 @@
 // Calvora_Grain.dll's entry point and COM exports.
 #include "dxtplugins/singlefx/win/grain/grain_classes.h"
-#include "dxtplugins/singlefx/win/single_effect_module.h"
+#include "platform/com/server_exports.h"
 
-FX_SINGLE_EFFECT_MODULE(singlefx::CGrain, singlefx::CGrainPP, singlefx::LIBID_GrainLib)
+FX_COM_SERVER(singlefx::LIBID_GrainLib, singlefx::CGrain, singlefx::CGrainPP)

@@ -3,30 +3,23 @@
 
 #include "dxtplugins/singlefx/grain.h"
 #include "dxtplugins/singlefx/win/grain/ids.h"
-#include "dxtplugins/singlefx/win/grain/resource.h"
 #include "dxtplugins/singlefx/win/single_effect_class.h"
 
 namespace singlefx {
 
-struct GrainTraits {
+struct GrainTraits : SingleEffectTraits {
   using Props = tGRAINPROPS;
   using Interface = IGrain;
   static constexpr CLSID kClsid = CLSID_Grain;
   static constexpr CLSID kPageClsid = CLSID_GrainPP;
-  static constexpr UINT kEffectScript = IDR_GRAIN;
-  static constexpr UINT kPageScript = IDR_GRAINPP;
-  static constexpr UINT kPageDialog = IDD_GRAINPP;
-  static constexpr UINT kRenderSettingsBox = IDC_RENDER_SETTINGS;
   static constexpr int kPresetCount = kGrainPresetCount;
-  static constexpr bool kSecondBufferAtStart = false;
   static const Props* Presets() { return kGrainPresets; }
   static void Interpolate(Props& out, const Props& a, const Props& b, double t) { InterpolateGrain(out, a, b, t); }
   static Props Sanitize(const Props& p) { return SanitizeGrain(p); }
   static std::string SettingsText(const Props& p, float progress) { return GrainSettingsText(p, progress); }
-  static void StartupFailure(const char*) {}
   // The buffer holds the grain layer, not the frame; the frame's time seeds the noise.
   static bool Render(SingleEffectFrame& f, const Props& p) {
-    return RenderGrain(*f.buffer, p, f.lock.bits, f.lock.pitch, f.width, f.height, f.lock.info.time);
+    return RenderGrain(*f.buffer, p, f.view, f.info.time);
   }
 };
 

@@ -1,5 +1,5 @@
 // Calvora_Letterbox.dll's entry point and COM exports.
 #include "dxtplugins/singlefx/win/letterbox/letterbox_classes.h"
-#include "dxtplugins/singlefx/win/single_effect_module.h"
+#include "platform/com/server_exports.h"
 
-FX_SINGLE_EFFECT_MODULE(singlefx::CLetterbox, singlefx::CLetterboxPP, singlefx::LIBID_LetterboxLib)
+FX_COM_SERVER(singlefx::LIBID_LetterboxLib, singlefx::CLetterbox, singlefx::CLetterboxPP)

@@ -3,22 +3,16 @@
 
 #include "dxtplugins/singlefx/letterbox.h"
 #include "dxtplugins/singlefx/win/letterbox/ids.h"
-#include "dxtplugins/singlefx/win/letterbox/resource.h"
 #include "dxtplugins/singlefx/win/single_effect_class.h"
 
 namespace singlefx {
 
-struct LetterboxTraits {
+struct LetterboxTraits : SingleEffectTraits {
   using Props = tLETTERBOXPROPS;
   using Interface = ILetterbox;
   static constexpr CLSID kClsid = CLSID_Letterbox;
   static constexpr CLSID kPageClsid = CLSID_LetterboxPP;
-  static constexpr UINT kEffectScript = IDR_LETTERBOX;
-  static constexpr UINT kPageScript = IDR_LETTERBOXPP;
-  static constexpr UINT kPageDialog = IDD_LETTERBOXPP;
-  static constexpr UINT kRenderSettingsBox = IDC_RENDER_SETTINGS;
   static constexpr int kPresetCount = kLetterboxPresetCount;
-  static constexpr bool kSecondBufferAtStart = false;
   static const Props* Presets() { return kLetterboxPresets; }
   static void Interpolate(Props& out, const Props& a, const Props& b, double t) { InterpolateLetterbox(out, a, b, t); }
   static Props Sanitize(const Props& p) { return SanitizeLetterbox(p); }

@@ -3,31 +3,24 @@
 
 #include "dxtplugins/singlefx/random_motion.h"
 #include "dxtplugins/singlefx/win/random/ids.h"
-#include "dxtplugins/singlefx/win/random/resource.h"
 #include "dxtplugins/singlefx/win/single_effect_class.h"
 
 namespace singlefx {
 
-struct RandomTraits {
+struct RandomTraits : SingleEffectTraits {
   using Props = tRANDOMPROPS;
   using Interface = IRandom;
   static constexpr CLSID kClsid = CLSID_Random;
   static constexpr CLSID kPageClsid = CLSID_RandomPP;
-  static constexpr UINT kEffectScript = IDR_RANDOM;
-  static constexpr UINT kPageScript = IDR_RANDOMPP;
-  static constexpr UINT kPageDialog = IDD_RANDOMPP;
-  static constexpr UINT kRenderSettingsBox = IDC_RENDER_SETTINGS;
   static constexpr int kPresetCount = kRandomPresetCount;
-  static constexpr bool kSecondBufferAtStart = false;
   static const Props* Presets() { return kRandomPresets; }
   static void Interpolate(Props& out, const Props& a, const Props& b, double t) { InterpolateRandom(out, a, b, t); }
   static Props Sanitize(const Props& p) { return SanitizeRandom(p); }
   static std::string SettingsText(const Props& p, float) { return RandomSettingsText(p); }
-  static void StartupFailure(const char*) {}
   // The frame's time on the host's surface record is the position on the curve.
   static bool Render(SingleEffectFrame& f, const Props& p) {
     if (!f.Load()) return false;
-    RenderRandom(*f.buffer, p, f.lock.info.time);
+    RenderRandom(*f.buffer, p, f.info.time);
     f.Store();
     return true;
   }
