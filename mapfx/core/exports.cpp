@@ -5,6 +5,7 @@
 #include <new>
 
 #include "mapfx/core/bands.h"
+#include "mapfx/effects/effect_types.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ std::atomic<int> g_openEffects{0};
 
 CFxEffect* FxCreateEffect(unsigned type) {
   if (type > kLastType) return nullptr;
-  // Effect classes by type, as they are built:
-  //  0 CFxZK  1 CFxZV  2 CFxGD  3 CFxNoise  4 CFxGB  5 CFxXY  6 CFxGW
-  //  7 CFxGZ  8 CFxMB  9 CFxPT  10 CFxPTS  11 CFxMBS  12 CFxJQ
-  switch (type) {
-    default:
-      return nullptr;
-  }
+  return FxCreateEffectByType(type);
 }
 
 bool FxRecordUsable(const FxHostFrame& r) {

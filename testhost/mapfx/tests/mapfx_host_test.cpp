@@ -68,8 +68,8 @@ TEST(MapFxHost, StoredBlockTravelsWithEveryFrame) {
   EXPECT_EQ(e.Params().FindParam(CFxTestEffect::kAmount)->GetKeyDouble(0), 100);
   EXPECT_EQ(out.bgra[0], (200 * 255 + 0 * 1) >> 8);  // amount 100 -> 254, w = 255
 
-  EXPECT_FALSE(host.Open(0, error));  // no effect class is built yet
-  EXPECT_NE(error.find("ZezaRov"), std::string::npos);
+  EXPECT_FALSE(host.Open(13, error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos);
   EXPECT_FALSE(host.Render(0, 1, out, error));
 }
 
