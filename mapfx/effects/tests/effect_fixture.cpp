@@ -163,6 +163,18 @@ void SetText(CFxEffect& e, int id, const std::string& text) {
   e.SyncParamValue(id, 0);
 }
 
+void AddKey(CFxEffect& e, int id, double t, double value) {
+  CFxParam* p = e.FindParam(id);
+  if (!p) return;
+  if (!p->IsKeyframed()) p->SetKeyMode(3);
+  uint8_t v[8] = {};
+  if (p->GetValueSize() == 8)
+    fx::le::PutF64(v, value);
+  else
+    fx::le::PutI32(v, static_cast<int32_t>(value));
+  p->InsertKey(p->GetKeyCount(), t, v, kFxInterpStraight);
+}
+
 double GetDouble(CFxEffect& e, int id) {
   double v = 0;
   e.GetParamValue(id, e.GetProgress(), &v);

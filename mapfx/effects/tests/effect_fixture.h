@@ -119,6 +119,8 @@ Pixels Render(CFxEffect& effect, const Pixels& a, const RenderOptions& options =
 // A static value of a parameter, as a control writes it.
 void SetValue(CFxEffect& effect, int id, double value);
 void SetText(CFxEffect& effect, int id, const std::string& text);
+// A key at time t (after the others) with the value; the parameter becomes keyframed.
+void AddKey(CFxEffect& effect, int id, double t, double value);
 double GetDouble(CFxEffect& effect, int id);
 int GetInt(CFxEffect& effect, int id);
 std::vector<uint8_t> BlockOf(CFxEffect& effect, const int* ids = nullptr, int n = 0);
