@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 
 #include "mapfx/core/exports.h"
 #include "platform/base/le.h"
@@ -86,6 +87,12 @@ void Pixels::Set(int x, int y, int c, int v) {
   } else {
     bytes[i + c] = static_cast<uint8_t>(v);
   }
+}
+
+void PrintTo(const Pixels& p, std::ostream* out) {
+  uint32_t h = 2166136261u;
+  for (uint8_t b : p.bytes) h = (h ^ b) * 16777619u;
+  *out << p.width << 'x' << p.height << (p.deep ? " 16-bit" : " 8-bit") << " hash " << std::hex << h << std::dec;
 }
 
 Pixels Blank(int width, int height, bool deep, uint8_t fill) {

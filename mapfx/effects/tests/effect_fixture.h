@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ struct Pixels {
   void Set(int x, int y, int c, int v);
   bool operator==(const Pixels&) const = default;
 };
+// Size and a checksum, for test messages.
+void PrintTo(const Pixels& p, std::ostream* out);
 Pixels Blank(int width, int height, bool deep, uint8_t fill = 0);
 // A deterministic opaque picture with gradients and detail.
 Pixels Card(int width, int height, bool deep, uint32_t seed = 1);

@@ -1,1 +1,272 @@
+#include "mapfx/effects/zezarov.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "mapfx/core/registry.h"
+#include "mapfx/effects/map_mask.h"
+#include "mapfx/effects/tests/effect_fixture.h"
+
+namespace fxeffects::test {
+namespace {
+
+using E = CFxZK;
+
+// ZezaRov with nothing to do: no blur, no style, no vesker effect, no edge refill.
+void Neutral(CFxEffect& e) {
+  SetValue(e, E::kBlurAmount, 0);
+  SetValue(e, E::kClip, 0);
+}
+
+// An image of the pixels as the effect sees them (attached, whole frame).
+void Attach(CFxImage& img, Pixels& p) {
+  img.Attach(p.width, p.height, p.bytes.data(), p.width * p.PixelBytes(), CFxImage::Color, 0, p.deep ? 16 : 8);
+}
+
+TEST(ZezaRov, NothingToDoGivesSourceA) {
+  for (bool deep : {false, true}) {
+    E e;
+    Neutral(e);
+    const Pixels a = Card(48, 36, deep);
+    EXPECT_EQ(Render(e, a), a) << deep;
+    SetValue(e, E::kVeskerEffect, 1);  // the mask blends the source with itself
+    EXPECT_EQ(Render(e, a), a) << deep;
+  }
+}
+
+TEST(ZezaRov, DefaultClipRebuildsOnlyTheBorder) {
+  E e;
+  SetValue(e, E::kBlurAmount, 0);
+  const Pixels a = Card(48, 36, false);
+  const Pixels out = Render(e, a);
+  Pixels expected = a;
+  CFxImage copy;  // Src: a copy of source A refilled in place
+  Attach(copy, expected);
+  ASSERT_EQ(copy.FillBorders(2, 2, 2, 2, 0, 0, 0, 0, 0), 1);  // mirror mix 0: (e x 255 + m) >> 8
+  EXPECT_EQ(out, expected);
+  EXPECT_NE(out, a);
+}
+
+TEST(ZezaRov, FoldKeepsTheEffectInTheSoftBand) {
+  EXPECT_EQ(FoldCurveEntry(0), 0);
+  EXPECT_EQ(FoldCurveEntry(2047), 4094);
+  EXPECT_EQ(FoldCurveEntry(2048), 4094);
+  EXPECT_EQ(FoldCurveEntry(4095), 0);
+}
+
+TEST(ZezaRov, MixerTakesTheSourceChannel) {
+  for (int depth : {8, 16}) {
+    CFxImage k, c;
+    k.Create(4, 1, CFxImage::Gray, 0, 16);
+    c.Create(4, 1, CFxImage::Gray, 0, depth);
+    IplImage h;
+    k.BuildIplHeader(&h);  // allocates the pixels
+    c.BuildIplHeader(&h);
+    for (int x = 0; x < 4; ++x) {
+      reinterpret_cast<uint16_t*>(k.GetFirstRow())[x] = 3000;
+      if (depth == 8) c.GetFirstRow()[x] = static_cast<uint8_t>(60 * x);
+      else reinterpret_cast<uint16_t*>(c.GetFirstRow())[x] = static_cast<uint16_t>(15000 * x);
+    }
+    MixChannel(k, c, 1.0, depth);  // weights 0 and 256: the map no longer counts
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(reinterpret_cast<uint16_t*>(k.GetFirstRow())[x], depth == 8 ? 16 * 60 * x : (15000 * x) >> 4);
+  }
+}
+
+TEST(ZezaRov, SelectiveBlurStandsForKeepEdgesWithTheGaussianKind) {
+  E e;
+  Neutral(e);
+  SetValue(e, E::kBlurAmount, 40);
+  SetValue(e, E::kBlurKind, 2);
+  SetValue(e, E::kStyle, 1);
+  SetValue(e, E::kStyleAmount, 30);
+  Pixels a = Card(60, 45, false);
+  const Pixels out = Render(e, a);
+  Pixels expected = Blank(60, 45, false);
+  CFxImage src, dst;
+  Attach(src, a);
+  Attach(dst, expected);
+  const float across = 0.4f * 60 / 240, down = 0.4f * 45 / 180, threshold = float(std::pow(1 - 0.3, 4));
+  const float rows[4] = {across, across, across, across}, columns[4] = {down, down, down, down};
+  dst.SetSource(&src);
+  dst.SelectiveBlurRows(rows, threshold);
+  dst.SelectiveBlurColumns(columns, threshold);
+  EXPECT_EQ(out, expected);
+  SetValue(e, E::kBlurKind, 0);  // box kind: the style step runs after the blur
+  EXPECT_NE(Render(e, a), out);
+}
+
+TEST(ZezaRov, MaskShowsTheProcessedFrameWhereTheCurveIsFull) {
+  E e;
+  Neutral(e);
+  SetValue(e, E::kBlurAmount, 50);
+  const Pixels a = Card(48, 36, false);
+  const Pixels blurred = Render(e, a);
+  ASSERT_NE(blurred, a);
+  SetValue(e, E::kVeskerEffect, 1);
+  SetValue(e, E::kProgress, 0);  // progress 0: every curve entry 4095
+  EXPECT_EQ(Render(e, a), blurred);
+  SetValue(e, E::kProgress, 100);  // progress 1: every entry 0
+  EXPECT_EQ(Render(e, a), a);
+  SetValue(e, E::kProgress, 50);
+  const Pixels half = Render(e, a);
+  EXPECT_NE(half, a);
+  EXPECT_NE(half, blurred);
+}
+
+TEST(ZezaRov, CurvePresetSwitchesTheMaskOn) {
+  E e;
+  EXPECT_EQ(e.OnControlCommand(kCurvePresetCommand), 1);
+  EXPECT_EQ(GetInt(e, E::kVeskerEffect), 1);
+  EXPECT_EQ(e.OnControlCommand(7), 0);
+  EXPECT_EQ(e.HandlesParamChange(1), 0);
+}
+
+// A ZezaRov whose mask uses a vesker file that is not there.
+class MissingVesker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = FxGetRegistry();
+    FxSetRegistry(&registry_);
+    folder_ = std::filesystem::temp_directory_path() / "fx_zezarov_vesker";
+    std::filesystem::create_directories(folder_);
+    missing_ = (folder_ / "gone.png").string();
+  }
+  void TearDown() override {
+    FxSetRegistry(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::unique_ptr<E> Effect(int silent = -1) {
+    if (silent >= 0) RegWriteDword("SOFTWARE\\Vuriroz Software\\ZeravivE\\ZezaRov\\1.0", "Silent", silent);
+    auto e = std::make_unique<E>();
+    Neutral(*e);
+    SetValue(*e, E::kVeskerEffect, 1);
+    SetText(*e, E::kName, missing_);
+    return e;
+  }
+  ScriptedPrompt* Prompt(FakeEditor& editor, std::vector<fx::PromptAnswer> answers) {
+    editor.prompt = std::make_unique<ScriptedPrompt>(std::move(answers));
+    return static_cast<ScriptedPrompt*>(editor.prompt.get());
+  }
+  FxMemoryRegistry registry_;
+  FxRegistry* previous_ = nullptr;
+  std::filesystem::path folder_;
+  std::string missing_;
+  const Pixels a_ = Card(48, 36, false);
+};
+
+TEST_F(MissingVesker, AnsweringNoStoresThePath) {
+  FakeEditor editor;
+  ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::No});
+  auto e = Effect();
+  EXPECT_EQ(Render(*e, a_), a_);  // the default map, with nothing processed
+  ASSERT_EQ(prompt->asked.size(), 1u);
+  EXPECT_EQ(prompt->asked[0].caption, "File not Found!");
+  EXPECT_EQ(prompt->asked[0].buttons, fx::PromptButtons::YesNo);
+  EXPECT_EQ(prompt->asked[0].text, "The following file was not found:\n\n" + missing_ +
+                                       "\n\nPerhaps you moved or deleted it. Click Yes if you want to try to find this "
+                                       "file. Click No to have Vedazaz substitute a default file.");
+  std::string stored;
+  e->GetVeskerFile(stored);
+  EXPECT_EQ(stored, missing_);
+  EXPECT_EQ(reinterpret_cast<const char*>(e->GetValueBuffer(E::kName))[0], 0);  // its saved keys: empty
+  SetText(*e, E::kName, missing_);
+  Render(*e, a_);
+  EXPECT_EQ(prompt->asked.size(), 1u);  // the same path is not asked about again
+}
+
+TEST_F(MissingVesker, YesAndCancelAsksAgain) {
+  FakeEditor editor;
+  ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Yes, fx::PromptAnswer::Yes, fx::PromptAnswer::No});
+  auto e = Effect();
+  Render(*e, a_);
+  EXPECT_EQ(prompt->asked.size(), 3u);
+  ASSERT_EQ(editor.fileDialogs.size(), 2u);
+  const OpenFileRequest& r = editor.fileDialogs[0];
+  EXPECT_EQ(r.initialFolder, missing_);
+  EXPECT_STREQ(r.defaultExtension, "bmp");
+  ASSERT_EQ(r.filterRows, 8);
+  EXPECT_STREQ(r.filter[0].label, "All Format Types ");
+  EXPECT_STREQ(r.filter[7].pattern, "*.vkg");
+}
+
+TEST_F(MissingVesker, AFoundFileBecomesTheVesker) {
+  FakeEditor editor;
+  ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Yes});
+  const std::string found = (folder_ / "found.png").string();
+  std::ofstream(found) << "x";
+  editor.fileChoice = found;
+  auto e = Effect();
+  Render(*e, a_);
+  EXPECT_EQ(prompt->asked.size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->GetValueBuffer(E::kName)), found.c_str());
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->GetValueBuffer(E::kFullPath)), found.c_str());
+  // A chosen file that cannot be opened: "File not found!", nothing stored.
+  auto other = Effect();
+  editor.fileChoice = (folder_ / "nowhere.png").string();
+  Prompt(editor, {fx::PromptAnswer::Yes, fx::PromptAnswer::Ok, fx::PromptAnswer::No});
+  Render(*other, a_);
+  auto* again = static_cast<ScriptedPrompt*>(editor.prompt.get());
+  ASSERT_EQ(again->asked.size(), 3u);
+  EXPECT_EQ(again->asked[1].text, "File not found!");
+  EXPECT_EQ(again->asked[1].caption, "Error!");
+}
+
+TEST_F(MissingVesker, SilentModesThumbnailsAndSkippedPrompts) {
+  FakeEditor editor;
+  {
+    ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Ok});
+    auto e = Effect(1);
+    EXPECT_EQ(e->SilentMode(), 1);
+    Render(*e, a_);
+    ASSERT_EQ(prompt->asked.size(), 1u);
+    EXPECT_EQ(prompt->asked[0].buttons, fx::PromptButtons::Ok);
+    EXPECT_NE(prompt->asked[0].text.find("Vedazaz will substitute a default file."), std::string::npos);
+    std::string stored;
+    e->GetVeskerFile(stored);
+    EXPECT_EQ(stored, missing_);
+  }
+  {
+    ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Yes});
+    auto e = Effect(2);
+    EXPECT_EQ(Render(*e, a_), a_);
+    EXPECT_TRUE(prompt->asked.empty());
+  }
+  registry_ = FxMemoryRegistry();
+  {
+    ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Yes});
+    auto e = Effect();
+    const Pixels thumb = Card(32, 24, false);
+    Render(*e, thumb);
+    EXPECT_TRUE(prompt->asked.empty());  // 32 pixels wide: no message
+    e->missingPromptsToSkip = 1;
+    Render(*e, a_);
+    EXPECT_TRUE(prompt->asked.empty());
+    EXPECT_EQ(e->missingPromptsToSkip, 0);
+    std::string stored;
+    e->GetVeskerFile(stored);
+    EXPECT_EQ(stored, missing_);
+  }
+}
+
+TEST_F(MissingVesker, UnreadableFileIsReportedOnceAndKept) {
+  FakeEditor editor;
+  ScriptedPrompt* prompt = Prompt(editor, {fx::PromptAnswer::Ok});
+  const std::string junk = (folder_ / "junk.png").string();
+  std::ofstream(junk) << "not a picture";
+  auto e = Effect();
+  SetText(*e, E::kName, junk);
+  EXPECT_EQ(Render(*e, a_), a_);
+  Render(*e, a_);
+  ASSERT_EQ(prompt->asked.size(), 1u);
+  EXPECT_EQ(prompt->asked[0].text, "Unsupported file format!");
+  EXPECT_EQ(prompt->asked[0].caption, "Error!");
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->GetValueBuffer(E::kName)), junk.c_str());
+}
+
+}  // namespace
+}  // namespace fxeffects::test
