@@ -89,10 +89,15 @@ void Pixels::Set(int x, int y, int c, int v) {
   }
 }
 
-void PrintTo(const Pixels& p, std::ostream* out) {
+uint32_t Hash(const uint8_t* bytes, size_t n) {
   uint32_t h = 2166136261u;
-  for (uint8_t b : p.bytes) h = (h ^ b) * 16777619u;
-  *out << p.width << 'x' << p.height << (p.deep ? " 16-bit" : " 8-bit") << " hash " << std::hex << h << std::dec;
+  for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 16777619u;
+  return h;
+}
+
+void PrintTo(const Pixels& p, std::ostream* out) {
+  *out << p.width << 'x' << p.height << (p.deep ? " 16-bit" : " 8-bit") << " hash " << std::hex << Hash(p)
+       << std::dec;
 }
 
 Pixels Blank(int width, int height, bool deep, uint8_t fill) {

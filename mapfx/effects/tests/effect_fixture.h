@@ -101,7 +101,10 @@ struct Pixels {
   void Set(int x, int y, int c, int v);
   bool operator==(const Pixels&) const = default;
 };
-// Size and a checksum, for test messages.
+// FNV-1a of the pixel bytes.
+uint32_t Hash(const uint8_t* bytes, size_t n);
+inline uint32_t Hash(const Pixels& p) { return Hash(p.bytes.data(), p.bytes.size()); }
+// Size and checksum, for test messages.
 void PrintTo(const Pixels& p, std::ostream* out);
 Pixels Blank(int width, int height, bool deep, uint8_t fill = 0);
 // A deterministic opaque picture with gradients and detail.

@@ -9,6 +9,7 @@
 #include "mapfx/core/exports.h"
 #include "mapfx/effects/pattern_effect.h"
 #include "mapfx/effects/tests/effect_fixture.h"
+#include "mapfx/effects/tests/render_hashes.h"
 #include "mapfx/settings/settings_file.h"
 #include "platform/base/le.h"
 
@@ -501,6 +502,15 @@ TEST(Pattern, OneFrameRendersAtProgressOneHalf) {
   RenderOptions first;
   first.frames = 2;
   EXPECT_EQ(Render(*e, a, first), a);  // progress 0: no edge
+}
+
+TEST(Pattern, RendersMatchTheCommittedHashes) {
+  const Pixels a = Card(96, 64, false, 5);
+  for (const RenderHash& r : RenderHashes()) {
+    auto e = Make(r.type);
+    for (const auto& [id, value] : r.params) SetValue(*e, id, std::stod(value));  // "0x.." reads as hex
+    EXPECT_EQ(Hash(Render(*e, a)), r.hash) << r.type << " with " << r.params.size() << " settings";
+  }
 }
 
 }  // namespace
