@@ -1,6 +1,6 @@
 // The effects of Vedazaz per frame at 1920 x 1080, 8-bit, through
-// ProcessFrame with the effect's block: default settings and a busier
-// setting of each, on 1 and 4 workers.
+// ProcessFrame with the effect's block (the settings of render_hashes.h:
+// the defaults and a busier setting of each), on 1 and 4 workers.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mapfx/core/app.h"
+#include "mapfx/core/exports.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 #include "mapfx/effects/tests/render_hashes.h"
 
@@ -20,10 +21,21 @@ void BM_Effect(benchmark::State& state, size_t setting) {
   const RenderHash& r = RenderHashes()[setting];
   auto e = Make(r.type);
   for (const auto& [id, value] : r.params) SetValue(*e, id, std::stod(value));
-  const Pixels a = Card(1920, 1080, false, 5);
-  Pixels out = Blank(1920, 1080, false);
+  Pixels a = Card(1920, 1080, false, 5), out = Blank(1920, 1080, false);
+  std::vector<uint8_t> block = BlockOf(*e);
+  block.resize(0x8000);
+  FxHostFrame record{};
+  record.frameCount = 1;
+  record.fieldFlags = 3;
+  record.width = 1920;
+  record.height = 1080;
+  record.strideA = record.strideB = record.strideDst = 1920;
+  record.pixelAspect = 1;
+  record.pixelsA = record.pixelsB = a.bytes.data();
+  record.pixelsDst = out.bytes.data();
+  record.paramBlock = block.data();
   for (auto _ : state) {
-    Render(*e, a, out);
+    ProcessFrame(e.get(), &record);
     benchmark::ClobberMemory();
   }
   state.SetLabel(std::string(e->displayName) + (r.params.empty() ? " defaults" : " busy"));

@@ -206,13 +206,8 @@ bool CFxZV::RenderWork(RenderImages& f) {
   // Mask map, optionally mixed with the source's gray.
   CFxImage mask;
   if (mode != 0) {
-    MaskSettings m;
-    m.mixer = Double(kMixer, p) * 0.01;
-    m.invertChannel = Int(kInvertMixer, p) != 0;
+    MaskSettings m = ReadMask({kMixer, kInvertMixer, kProgress, kSoftness, kFold}, p);
     if (blur > 0.00001) m.channelBlur = static_cast<float>(blur * f.sx * field * 0.66);
-    m.progress = Double(kProgress, p) * 0.01;
-    m.softness = Double(kSoftness, p) * 0.01;
-    m.fold = Int(kFold, p) != 0;
     BuildMask(f, mask, m);
   }
 

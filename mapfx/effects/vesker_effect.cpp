@@ -51,6 +51,16 @@ int VeskerEffect::SwitchVeskerOn(int menuID) {
   return 1;
 }
 
+MaskSettings VeskerEffect::ReadMask(const MaskIDs& ids, double p) {
+  MaskSettings m;
+  m.mixer = Double(ids.mixer, p) * 0.01;
+  m.invertChannel = Int(ids.invertMixer, p) != 0;
+  m.progress = Double(ids.progress, p) * 0.01;
+  m.softness = Double(ids.softness, p) * 0.01;
+  m.fold = Int(ids.fold, p) != 0;
+  return m;
+}
+
 bool VeskerEffect::CreatePicker(HWND parent, int x, int y) {
   const VeskerIDs& v = *Spec().vesker;
   auto buffer = [&](int id) { return GetValueBuffer(id); };

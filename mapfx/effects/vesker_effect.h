@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapfx/core/vesker.h"
+#include "mapfx/effects/map_mask.h"
 #include "mapfx/effects/pattern_effect.h"
 
 namespace fxeffects {
@@ -28,6 +29,11 @@ class VeskerEffect : public PatternEffect {
   bool FetchMap(RenderImages& frame);
   // Command 8192: the curve preset switches the vesker effect (`menuID`) on.
   int SwitchVeskerOn(int menuID);
+  // The mask's mixer share, its inversion, the curve's progress and softness (percent sliders) and the fold flag.
+  struct MaskIDs {
+    int mixer, invertMixer, progress, softness, fold;
+  };
+  MaskSettings ReadMask(const MaskIDs& ids, double progress);
 
  private:
   // Status handling of one fetch; true when the map is to be fetched again.

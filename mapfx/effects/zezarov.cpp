@@ -149,15 +149,10 @@ bool CFxZK::RenderWork(RenderImages& f) {
   // Mask from the map, optionally mixed with one channel of the source.
   CFxImage mask;
   if (vesker) {
-    MaskSettings m;
-    m.mixer = Double(kMixer, p) * 0.01;
+    MaskSettings m = ReadMask({kMixer, kInvertMixer, kProgress, kSoftness, kFold}, p);
     m.channel = PixelChannel(Int(kMixedChannel, p));
-    m.invertChannel = Int(kInvertMixer, p) != 0;
     const double mapBlur = Double(kMapBlur, p) * 0.01;
     if (mapBlur > 0.00001) m.maskBlur = static_cast<float>(mapBlur * f.sx * field * 0.66);
-    m.progress = Double(kProgress, p) * 0.01;
-    m.softness = Double(kSoftness, p) * 0.01;
-    m.fold = Int(kFold, p) != 0;
     BuildMask(f, mask, m);
   }
 

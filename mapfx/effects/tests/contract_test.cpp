@@ -3,6 +3,7 @@
 // extreme or corrupt values render without a fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,19 @@ TEST(Contract, TheWholeDestinationIsWritten) {
         EXPECT_EQ(canary, 0) << type << " deep " << deep << " field " << fieldFlags;
         EXPECT_EQ(outside, (30 - rows) * 41) << type << " deep " << deep << " field " << fieldFlags;
       }
+}
+
+TEST(Contract, TheCommonTailFollowsEveryEffect) {
+  for (unsigned type : kTypes) {
+    auto e = Make(type);
+    Neutral(*e, type);
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels"
+    const Pixels a = Card(30, 20, false, 1);
+    const Pixels out = Render(*e, a);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x)
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(out.At(x, y, c), std::clamp(a.At(x, y, c), 16, 240)) << type;
+  }
 }
 
 class ContractWorkers : public fxtest::WithWorkers {};

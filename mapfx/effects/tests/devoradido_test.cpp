@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include "mapfx/core/image.h"
 
 #include "mapfx/effects/tests/effect_fixture.h"
 
@@ -53,6 +56,7 @@ TEST(DevorAdido, WholePeriodsOfTheFoldSkipOrChangeNothing) {
   } cases[] = {
       {1.0, 2, 2, 2, true},      // skipped
       {0.999, 2, 2, 2, true},    // 0.999 counts as 1 for the skip
+      {1.001, -3, -3, -3, true},
       {1.0, 1, 1, 2, true},      // the warp runs, whole periods leave every sample
       {0.999, 1, 1, 2, false},   // the warp runs and scales by 255/256
       {1.0, 1.5, 1.5, 1.5, false},
@@ -75,6 +79,61 @@ TEST(DevorAdido, EffectMaskWithNothingElseGivesTheSource) {
     const Pixels a = Card(40, 30, deep);
     EXPECT_EQ(Render(e, a), a) << deep;
   }
+}
+
+TEST(DevorAdido, EachUseOfTheVeskerRendersItsOwnWay) {
+  const Pixels a = Card(48, 36, false, 6);
+  std::vector<Pixels> outs;
+  for (int use = 0; use <= 4; ++use) {  // none, effect mask, warp, channel shift, both
+    E e;
+    SetValue(e, E::kClip, 0);
+    Warp(e, 1.5, 0.25, 0.5, 0.75);  // offsets that are no whole periods: the map's share shows
+    SetValue(e, E::kAnimate, use);
+    SetValue(e, E::kProgress, 40);
+    outs.push_back(Render(e, a));
+  }
+  for (size_t i = 0; i < outs.size(); ++i)
+    for (size_t j = i + 1; j < outs.size(); ++j) EXPECT_NE(outs[i], outs[j]) << i << ' ' << j;
+}
+
+TEST(DevorAdido, MixerAndActiveAreaShapeTheMask) {
+  const Pixels a = Card(48, 36, false, 6);
+  auto render = [&](int invert, int blurActive) {
+    E e;
+    SetValue(e, E::kClip, 0);
+    Warp(e, 1, 1, 1, 1);
+    SetValue(e, E::kAnimate, 2);
+    SetValue(e, E::kBlur, 40);
+    SetValue(e, E::kMixer, 50);
+    SetValue(e, E::kInvertMixer, invert);
+    SetValue(e, E::kBlurActive, blurActive);
+    return Render(e, a);
+  };
+  const Pixels plain = render(0, 1);
+  EXPECT_NE(render(1, 1), plain);
+  EXPECT_NE(render(0, 0), plain);
+}
+
+TEST(DevorAdido, FieldsBlurWithTheirFactor) {
+  E e;
+  SetValue(e, E::kClip, 0);
+  Warp(e, 1, 1, 1, 1);
+  SetValue(e, E::kBlur, 40);
+  Pixels a = Card(60, 48, false, 2);
+  RenderOptions field;
+  field.fieldFlags = 2;
+  const Pixels out = Render(e, a, field);
+  Pixels expected = Blank(60, 48, false);
+  CFxImage src, dst;
+  src.Attach(60, 24, a.bytes.data(), 240, CFxImage::Color, 0, 8);
+  dst.Attach(60, 24, expected.bytes.data(), 240, CFxImage::Color, 0, 8);
+  src.SetScale(0x40000, 2);
+  dst.SetScale(0x40000, 2);
+  dst.SetSource(&src);
+  dst.BoxBlur(0.4f * 60 / 240 * 0.99f * 0.66f);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 60; ++x)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(out.At(x, y, c), expected.At(x, y, c)) << x << ',' << y;
 }
 
 TEST(DevorAdido, ConversionsThereAndBack) {

@@ -57,6 +57,19 @@ TEST(DizaRozir, LinkedEdgesTakeTheLeftWidth) {
   EXPECT_FALSE(ColumnChanged(a, half, 6, 3, 21));
 }
 
+TEST(DizaRozir, EachEdgeByItself) {
+  const Pixels a = Card(64, 48, false);
+  for (int edge = E::kLeft; edge <= E::kBottom; ++edge) {
+    E e;
+    SetValue(e, edge, 5);  // 6 pixels
+    const Pixels out = Render(e, a);
+    EXPECT_EQ(ColumnChanged(a, out, 2, 8, 40), edge == E::kLeft) << edge;
+    EXPECT_EQ(ColumnChanged(a, out, 61, 8, 40), edge == E::kRight) << edge;
+    EXPECT_EQ(RowChanged(a, out, 2, 8, 56), edge == E::kTop) << edge;
+    EXPECT_EQ(RowChanged(a, out, 45, 8, 56), edge == E::kBottom) << edge;
+  }
+}
+
 TEST(DizaRozir, StoredIndexesAreHeldToTheTable) {
   const Pixels a = Card(150, 150, false);
   E wide, widest, negative;
@@ -104,12 +117,12 @@ TEST(DizaRozir, ColourInTheChoosersOrderTintsRed) {
 
 TEST(DizaRozir, LowerClipsFadeAlphaWithoutTint) {
   for (bool deep : {false, true}) {
-    E faded, plain;
+    E faded, plain;  // plain: neither tint nor fade
     for (E* e : {&faded, &plain}) {
       SetValue(*e, E::kLeft, 6);
-      SetValue(*e, E::kLower, 1);
       SetValue(*e, E::kColour, 0x00FFFFFF);
     }
+    SetValue(faded, E::kLower, 1);
     SetValue(faded, E::kAmount, 100);
     const Pixels a = Card(48, 32, deep);
     const Pixels out = Render(faded, a), reference = Render(plain, a);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "mapfx/core/mix.h"
 #include "mapfx/core/registry.h"
+#include "mapfx/core/vesker.h"
 #include "mapfx/effects/map_mask.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 
@@ -116,6 +118,175 @@ TEST(ZezaRov, MaskShowsTheProcessedFrameWhereTheCurveIsFull) {
   const Pixels half = Render(e, a);
   EXPECT_NE(half, a);
   EXPECT_NE(half, blurred);
+}
+
+// Source A as Src and a destination as Dst, whole frames or the first field's rows.
+struct Images {
+  Pixels a, out;
+  CFxImage src, dst;
+  Images(const Pixels& source, bool field = false) : a(source), out(Blank(source.width, source.height, source.deep)) {
+    const int rows = field ? a.height / 2 : a.height, depth = a.deep ? 16 : 8;
+    src.Attach(a.width, rows, a.bytes.data(), a.width * a.PixelBytes(), CFxImage::Color, 0, depth);
+    dst.Attach(a.width, rows, out.bytes.data(), a.width * a.PixelBytes(), CFxImage::Color, 0, depth);
+    if (field) {
+      src.SetScale(0x40000, 1);  // the destination holds one field
+      dst.SetScale(0x40000, 1);
+    }
+  }
+  void BoxBlur(float amount) {
+    dst.SetSource(&src);
+    dst.BoxBlur(amount);
+  }
+  // The Part's directional gradient of Src, and its emboss image.
+  void Gradient(CFxImage& g, float turns, float offset) {
+    g.CopyFormat(&src);
+    g.SetSource(&src);
+    g.DirectionalGradient(2.0f, turns, offset, 1.0f);
+  }
+};
+
+TEST(ZezaRov, StylesFollowTheirTable) {
+  const float k = 0.6f;  // the style amount
+  for (bool lower : {false, true})
+    for (int s = 1; s <= 12; ++s) {
+      E zk;
+      Neutral(zk);
+      SetValue(zk, E::kBlurAmount, 20);
+      SetValue(zk, E::kStyle, s);
+      SetValue(zk, E::kStyleAmount, 60);
+      const Pixels a = Card(48, 40, false, 9);
+      RenderOptions o;
+      o.lowerFieldFirst = lower;
+      const Pixels out = Render(zk, a, o);
+      Images r(a);
+      r.BoxBlur(0.2f * 48 / 240 * 0.66f);
+      CFxImage g, x, *o2 = &r.src;
+      if (s == 8 || s == 9) {
+        r.Gradient(g, lower ? 0.75f : -0.75f, 0.5f);
+        x.CopyFormat(o2);
+        x.SetSource(o2);
+        x.CombineWithMap(&g, 1, 1.0f, 1.0f, 1.0f, 1, 1, 1, 0);
+      }
+      if (s == 10) r.Gradient(g, lower ? -0.125f : 0.125f, 0.5f);
+      if (s == 11) r.Gradient(g, 0.75f, 0.33f);
+      CFxImage& d = r.dst;
+      switch (s) {
+        case 1: d.SubtractDifferenceFolded(o2, (1 - k) * 0.25f); break;
+        case 2: d.DarkenToward(o2, k); break;
+        case 3: d.LightenToward(o2, k); break;
+        case 4: d.AddDifference(o2, k * 8); break;
+        case 5: d.AddDifferenceCored(o2, k * k); break;
+        case 6: d.AddDifferenceSoftCore(o2, (1 - k) * (1 - k)); break;
+        case 7: d.ScaleDifference(o2, k * 8, 0.5f); break;
+        case 8: d.LightenToward(&x, k); break;
+        case 9: d.DarkenToward(&x, k); break;
+        case 10: d.CombineWithMap(&g, 1, k, 1.0f, 1.0f, 1, 1, 1, 0); break;
+        case 11: d.LightenToward(&g, k); break;
+        case 12: d.AddDifference(o2, -k * 8); break;
+      }
+      EXPECT_EQ(out, r.out) << "style " << s << (lower ? " lower field first" : "");
+    }
+}
+
+TEST(ZezaRov, SourceBlendsFollowTheirTable) {
+  const float S = 0.7f;
+  for (int b = 1; b <= 11; ++b) {
+    E zk;
+    Neutral(zk);
+    SetValue(zk, E::kBlurAmount, 30);
+    SetValue(zk, E::kBlendMode, b);
+    SetValue(zk, E::kSourceAmount, 70);
+    const Pixels a = Card(40, 30, false, 4);
+    const Pixels out = Render(zk, a);
+    Images r(a);
+    r.BoxBlur(0.3f * 40 / 240 * 0.66f);
+    CFxImage& d = r.dst;
+    CFxImage* o = &r.src;
+    auto* dp = reinterpret_cast<uint32_t*>(r.out.bytes.data());
+    switch (b) {
+      case 1: CrossfadeARGB(40, 30, dp, 40, reinterpret_cast<const uint32_t*>(r.a.bytes.data()), 40, dp, 40,
+                            255 - static_cast<int>(0.7 * 255)); break;
+      case 2: d.LightenToward(o, S); break;
+      case 3: d.DarkenToward(o, S); break;
+      case 4: d.CombineWithMap(o, 0, -S, 0, 0, 1, 1, 1, 0); break;
+      case 5: d.CombineWithMap(o, 4, -S, 0, 0, 1, 1, 1, 0); break;
+      case 6: d.CombineWithMap(o, 5, S, 0, 0, 1, 1, 1, 0); break;
+      case 7: d.CombineWithMap(o, 3, S, 0, 0, 1, 1, 1, 0); break;
+      case 8: d.CombineWithMap(o, 1, S, 0, 0, 1, 1, 1, 0); break;
+      case 9: d.CombineWithMap(o, 2, -S, 0, 0, 1, 1, 1, 0); break;
+      case 10: d.ScaleDifference(o, S, 0.5f); break;
+      case 11: d.ScaleDifference(o, -S, 0.5f); break;
+    }
+    EXPECT_EQ(out, r.out) << "blend " << b;
+  }
+}
+
+TEST(ZezaRov, FieldsBlurLessAcrossTheRows) {
+  for (int kind : {0, 2}) {
+    E zk;
+    Neutral(zk);
+    SetValue(zk, E::kBlurKind, kind);
+    SetValue(zk, E::kBlurAmount, 40);
+    const Pixels a = Card(60, 48, false, 2);
+    RenderOptions field;
+    field.fieldFlags = 1;
+    const Pixels out = Render(zk, a, field);
+    Images r(a, true);
+    if (kind == 0) {
+      r.BoxBlur(0.4f * 60 / 240 * 0.8f * 0.66f);
+    } else {
+      const float across[4] = {0.1f, 0.1f, 0.1f, 0.1f}, down[4] = {0.4f * 48 / 180, 0.4f * 48 / 180,
+                                                                 0.4f * 48 / 180, 0.4f * 48 / 180};
+      r.dst.SetSource(&r.src);
+      r.dst.GaussianBlurRows(across, 1.0f);
+      r.dst.GaussianBlurColumns(down, 1.0f);
+    }
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 60; ++x)
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(out.At(x, y, c), r.out.At(x, y, c)) << kind << ' ' << x << ',' << y;
+  }
+}
+
+TEST(ZezaRov, MaskFromTheMapAndASourceChannel) {
+  E zk;
+  Neutral(zk);
+  SetValue(zk, E::kBlurAmount, 30);
+  SetValue(zk, E::kVeskerEffect, 1);
+  SetValue(zk, E::kMixer, 60);
+  SetValue(zk, E::kMixedChannel, 1);  // red: channel 2 of the pixel
+  SetValue(zk, E::kInvertMixer, 1);
+  SetValue(zk, E::kMapBlur, 30);
+  SetValue(zk, E::kProgress, 40);
+  SetValue(zk, E::kSoftness, 20);
+  SetValue(zk, E::kFold, 1);
+  const Pixels a = Card(48, 36, false, 8);
+  const Pixels out = Render(zk, a);
+  // The same steps by hand on the default map.
+  Images r(a);
+  r.BoxBlur(0.3f * 48 / 240 * 0.66f);
+  CFxVesker vesker;
+  vesker.SetDepth(2);
+  int status = 0;
+  void* map = vesker.GetMap("", 48, 36, 0, 0, -0.0, 0, 1.0, 0, 0, 0, &status);
+  ASSERT_NE(map, nullptr);
+  CFxImage m, k, c;
+  m.Attach(48, 36, map, 48 * 2, CFxImage::Gray, 0, 16);
+  k.CopyFormat(&m);
+  k.SetSource(&m);
+  k.CopyPixels();
+  c.Create(48, 36, CFxImage::Gray, 0, 8);
+  c.SetSource(&r.src);
+  c.ExtractChannel(2, 0);
+  c.Invert();
+  MixChannel(k, c, 0.6, 8);
+  k.BoxBlur(0.3f * 48 / 240 * 0.66f);
+  ApplySoftness(k, 0.4, 0.2, true);
+  k.ShiftRight(4);
+  k.ConvertDepth(8);
+  auto* dp = reinterpret_cast<uint32_t*>(r.out.bytes.data());
+  MaskBlendARGB(48, 36, dp, 48, reinterpret_cast<const uint32_t*>(r.a.bytes.data()), 48, dp, 48, k.GetFirstRow(),
+                k.GetRowStep());
+  EXPECT_EQ(out, r.out);
 }
 
 TEST(ZezaRov, CurvePresetSwitchesTheMaskOn) {
