@@ -137,8 +137,8 @@ int CFxJQ::InterpolateSpecial(int id, double t, const void* value0, uint32_t wor
 
 bool CFxJQ::RenderWork(RenderImages& f) {
   const double p = f.progress;
-  int e[5] = {0};
-  for (int i = kLeft; i <= kBottom; ++i) e[i] = Index(Int(i, p), 13);
+  int eLeft = Index(Int(kLeft, p), 13), eTop = Index(Int(kTop, p), 13);
+  int eRight = Index(Int(kRight, p), 13), eBottom = Index(Int(kBottom, p), 13);
   const bool link = Int(kLink, p) != 0;
   const double smooth = Double(kSmooth, p) * 0.01, t = Double(kAmount, p) * 0.01, mix = Double(kMirror, p) * 0.01;
   const bool lower = Int(kLower, p) != 0;
@@ -146,10 +146,10 @@ bool CFxJQ::RenderWork(RenderImages& f) {
   const double fade = lower ? t : 0, tint = lower ? 0 : t;
   // Red in the low byte (the colour chooser's form) to the frame's order, blue in the low byte.
   const uint32_t colour = ((stored & 0xFF) << 16) | (stored & 0xFF00) | ((stored >> 16) & 0xFF);
-  if (link) e[kTop] = e[kRight] = e[kBottom] = e[kLeft];
+  if (link) eTop = eRight = eBottom = eLeft;
   const int* rows = f.oneField ? kFieldRows : kFullWidths;
-  const int left = kFullWidths[e[kLeft]], right = kFullWidths[e[kRight]];
-  int top = rows[e[kTop]], bottom = rows[e[kBottom]];
+  const int left = kFullWidths[eLeft], right = kFullWidths[eRight];
+  int top = rows[eTop], bottom = rows[eBottom];
   const double rate = std::pow(0.95 * std::pow(smooth, 0.2), 1 / f.sx);
   if (left || top || right || bottom) {
     if (f.lowerFirst) std::swap(top, bottom);

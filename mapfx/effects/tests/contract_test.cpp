@@ -158,7 +158,14 @@ TEST(Contract, ExtremeValuesAndOddSizesRenderSafely) {
           e->BindFrames(&fa, &fa, &fd, 0);
           e->Render(3);
         } else {
-          Render(*e, a, o);
+          // Whatever the values, the destination is written.
+          const Pixels out = Render(*e, a, o);
+          const int rows = o.fieldFlags == 3 ? s[1] : s[1] / 2;
+          int canary = 0;
+          for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < s[0]; ++x) canary += out.At(x, y, 0) == (deep ? 0xA5A5 : 0xA5) &&
+                                                   out.At(x, y, 3) == (deep ? 0xA5A5 : 0xA5);
+          EXPECT_EQ(canary, 0) << type << ' ' << s[0] << 'x' << s[1] << " round " << round;
         }
       }
 }

@@ -40,6 +40,16 @@ TEST(ZezaRov, NothingToDoGivesSourceA) {
   }
 }
 
+TEST(ZezaRov, StylesWithoutAnEntryDoNothing) {
+  const Pixels a = Card(30, 20, false);
+  for (int style : {13, -4, 1 << 30}) {
+    E e;
+    Neutral(e);
+    SetValue(e, E::kStyle, style);
+    EXPECT_EQ(Render(e, a), a) << style;
+  }
+}
+
 TEST(ZezaRov, DefaultClipRebuildsOnlyTheBorder) {
   E e;
   SetValue(e, E::kBlurAmount, 0);
