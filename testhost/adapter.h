@@ -30,6 +30,7 @@ struct RenderRequest {
   std::string record_hex;             // --record-hex HEX
   std::vector<std::pair<int, std::string>> params;  // --param I=VALUE
   std::string block_file;             // --block FILE
+  std::string vesker;                 // --vesker PATH
 };
 
 // Called once per rendered frame, in order; the picture has the frame size.
@@ -39,6 +40,8 @@ struct GalleryItem {
   std::string label;        // caption on the contact sheet
   std::string effect;       // as `render` takes it
   std::optional<int> preset;
+  std::vector<std::pair<int, std::string>> params;  // as --param
+  std::string vesker;                               // as --vesker
 };
 
 class Adapter {

@@ -110,6 +110,7 @@ bool Prepare(const Options& o, RenderRequest& req, std::string& error) {
   req.record_hex = o.record_hex;
   req.params = o.params;
   req.block_file = o.block_file;
+  req.vesker = o.vesker;
   req.effect = o.effect;
   return true;
 }
@@ -216,6 +217,8 @@ int Gallery(const Options& o) {
       req.frames = 1;
       req.effect = item.effect;
       req.preset = item.preset;
+      req.params = item.params;
+      req.vesker = item.vesker;
       std::vector<Picture> frames;
       std::string item_error;
       FrameSink sink = [&](int, const Picture& f) { frames.push_back(f); };

@@ -1,12 +1,18 @@
 #include "mapfx/vedazaz/effect_types.h"
 
+#include <new>
+
+#include "mapfx/effects/devoradido.h"
+#include "mapfx/effects/dizarozir.h"
+#include "mapfx/effects/zezarov.h"
+
 CFxEffect* FxCreateEffect(unsigned type) {
-  if (type > kFxLastEffectType) return nullptr;
-  // Effect classes by type, as they are built:
   //  0 CFxZK  1 CFxZV  2 CFxGD  3 CFxNoise  4 CFxGB  5 CFxXY  6 CFxGW
   //  7 CFxGZ  8 CFxMB  9 CFxPT  10 CFxPTS  11 CFxMBS  12 CFxJQ
   switch (type) {
-    default:
-      return nullptr;
+    case 0: return new (std::nothrow) fxeffects::CFxZK;
+    case 1: return new (std::nothrow) fxeffects::CFxZV;
+    case 12: return new (std::nothrow) fxeffects::CFxJQ;
+    default: return nullptr;
   }
 }

@@ -5,5 +5,6 @@
 
 inline constexpr unsigned kFxLastEffectType = 12;
 
-// The effect of a type 0..12, or null (also for a type whose effect is not built yet).
+// The effect of a type 0..12 with its defaults loaded, or null (also for a type
+// whose effect is not built yet).
 CFxEffect* FxCreateEffect(unsigned type);

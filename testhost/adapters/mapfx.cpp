@@ -1,8 +1,11 @@
 // fxhost's adapter for the map-driven plug-in: effects by type 0..12 (or
-// name), the parameter block from --block FILE or the type's defaults, and
-// --frames N frames of one clip.
+// name), the parameter block from --block FILE or the type's defaults, with
+// --param ID=VALUE making a parameter static and --vesker PATH naming the
+// vesker file, and --frames N frames of one clip.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,16 @@ class MapFxAdapter : public Adapter {
     } else if (!host.DefaultBlock(error)) {
       return false;
     }
+    for (const auto& [id, value] : req.params)
+      if (!host.SetParam(id, value, error)) return false;
+    if (!req.vesker.empty()) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(req.vesker, ec)) {
+        error = "no vesker file " + req.vesker;
+        return false;
+      }
+      if (!host.SetVesker(req.vesker, error)) return false;
+    }
     const int frames = std::max(req.frames, 1);
     for (size_t i = 0; i < req.positions.size(); ++i) {
       int index = static_cast<int>(req.positions[i] * (frames - 1) + 0.5);
@@ -77,6 +90,56 @@ class MapFxAdapter : public Adapter {
       sink(static_cast<int>(i), out);
     }
     return true;
+  }
+
+  std::vector<GalleryItem> Gallery(const std::string& path) override {
+    const std::string radial = SampleVesker("radial"), diagonal = SampleVesker("diagonal");
+    std::vector<GalleryItem> all = {
+        {"ZezaRov: box blur", "ZezaRov", std::nullopt, {{2, "30"}}, ""},
+        {"ZezaRov: Gaussian blur keeping edges", "ZezaRov", std::nullopt, {{1, "2"}, {2, "40"}, {3, "1"}, {4, "40"}}, ""},
+        {"ZezaRov: high pass", "ZezaRov", std::nullopt, {{2, "20"}, {3, "7"}, {4, "40"}}, ""},
+        {"ZezaRov: blur where a radial vesker is bright", "ZezaRov", std::nullopt, {{2, "60"}, {7, "1"}, {10, "30"}},
+         radial},
+        {"DevorAdido: defaults", "DevorAdido", std::nullopt, {}, ""},
+        {"DevorAdido: warp in HSV", "DevorAdido", std::nullopt, {{10, "1"}, {11, "1"}, {1, "1"}, {2, "2"}, {3, "1"}},
+         ""},
+        {"DevorAdido: warp gains by a diagonal vesker", "DevorAdido", std::nullopt, {{12, "2"}}, diagonal},
+        {"DizaRozir: 16-pixel mirrored edges", "DizaRozir", std::nullopt, {{1, "9"}, {5, "1"}}, ""},
+        {"DizaRozir: red tinted border", "DizaRozir", std::nullopt, {{1, "10"}, {5, "1"}, {7, "0xFF"}, {8, "80"}}, ""},
+        {"DizaRozir: lower clips fade the edges", "DizaRozir", std::nullopt, {{1, "11"}, {5, "1"}, {9, "1"}, {8, "100"}},
+         ""},
+    };
+    std::vector<EffectEntry> built;
+    std::string error;
+    List(path, built, error);
+    std::vector<GalleryItem> items;
+    for (const GalleryItem& item : all)
+      for (const EffectEntry& e : built)
+        if (e.name == item.effect) items.push_back(item);
+    return items;
+  }
+
+ private:
+  // A gray 240 x 180 sample vesker in the temporary folder, written once: "radial" bright in the middle,
+  // "diagonal" a ramp from the top-left corner.
+  static std::string SampleVesker(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec) / "fxhost_veskers";
+    const fs::path file = folder / (name + ".png");
+    if (fs::is_regular_file(file, ec)) return file.string();
+    fs::create_directories(folder, ec);
+    const int w = 240, h = 180;
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+        const double v = name == "radial" ? 1 - std::min(1.0, std::sqrt(dx * dx + dy * dy)) : (x + y) / double(w + h - 2);
+        uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(v * 255));
+      }
+    fx::picture::WritePng(file.string(), bgra.data(), w, h, w * 4);
+    return file.string();
   }
 };
 

@@ -55,6 +55,14 @@ class MapFxHost {
   bool DefaultBlock(std::string& error);
   bool SetBlock(const std::vector<uint8_t>& bytes, std::string& error);
   void DropBlock() { haveBlock_ = false; }
+  // Makes a parameter of the stored block static with a value: a number for
+  // 8-byte values, a whole number (decimal or 0x hex) for 4-byte ones, text
+  // for longer ones. False with a one-line error when the block has no such
+  // parameter or the value does not fit it.
+  bool SetParam(int id, const std::string& value, std::string& error);
+  // The vesker file of the stored block: its first two 262-byte texts, the
+  // vesker name and full path of every vesker effect.
+  bool SetVesker(const std::string& path, std::string& error);
   const std::vector<uint8_t>& Block() const { return block_; }
 
   // Record words the adapter chooses for each frame.
@@ -71,6 +79,9 @@ class MapFxHost {
 
  private:
   static int RequestFrame(int32_t zero, int32_t frame, void* effect, void* context);
+  // Offsets of the stored block's key blocks, in order; false for a block that does not walk.
+  bool KeyBlocks(std::vector<size_t>& offsets) const;
+  bool ReplaceStatic(size_t offset, const std::vector<uint8_t>& value, std::string& error);
   void FillSources(int frame);
 
   MapFxExports x_;

@@ -16,6 +16,8 @@ class CFxControl {
   virtual void UpdateValue() = 0;
   virtual void UpdateKeyButton() = 0;
   virtual void SetOptions(int tooltips, int confirmDelete) = 0;
+  // Replaces the control's name picture (a slider's picture id) and redraws it.
+  virtual void SetBitmap(int) {}
 };
 
 // Control kinds of CFxEffect::CreateControl.

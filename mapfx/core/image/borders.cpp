@@ -141,6 +141,8 @@ int CFxImage::FillBorders(int left, int top, int right, int bottom, float smooth
   const int bytes = iplBytesPerSample(dstHeader_.depth);
   int limit = w / 2 > 62 ? 63 : w / 2 - 1;
   if (h / 2 < limit) limit = h / 2 - 1;
+  // Mirrored pixels must stay inside: at W or H = 2L the rule above allows one too many.
+  limit = std::min({limit, (w - 1) / 2, (h - 1) / 2});
   if (limit < 1 || (bytes != 1 && bytes != 2)) return EndOperation();
   BorderGeometry g{w, h, std::clamp(left, 0, limit), std::clamp(top, 0, limit), std::clamp(right, 0, limit),
                    std::clamp(bottom, 0, limit), 0, 0, 0};

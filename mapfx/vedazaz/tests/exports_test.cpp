@@ -122,7 +122,9 @@ TEST(ProcessFrame, UnusableRecordsRenderNothing) {
 TEST(Exports, TypesAboveTwelveAreRefused) {
   EXPECT_EQ(OpenEffect(13), nullptr);
   EXPECT_EQ(OpenEffect(static_cast<unsigned>(-1)), nullptr);
-  EXPECT_EQ(OpenEffect(0), nullptr);  // no effect class is built yet
+  void* zezarov = OpenEffect(0);
+  EXPECT_NE(zezarov, nullptr);
+  CloseEffect(zezarov, 0);
   uint8_t buf[32] = {};
   EXPECT_EQ(GetDefaultData(buf, 13), 0);
   EXPECT_EQ(GetDefaultData(nullptr, 0), 0);

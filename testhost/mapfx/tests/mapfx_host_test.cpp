@@ -6,6 +6,7 @@
 #include "mapfx/vedazaz/exports.h"
 #include "platform/base/le.h"
 #include "testhost/mapfx/mapfx_host.h"
+#include "testhost/picture.h"
 
 namespace fxhost {
 namespace {
@@ -68,9 +69,45 @@ TEST(MapFxHost, StoredBlockTravelsWithEveryFrame) {
   EXPECT_EQ(e.Params().FindParam(CFxTestEffect::kAmount)->GetKeyDouble(0), 100);
   EXPECT_EQ(out.bgra[0], (200 * 255 + 0 * 1) >> 8);  // amount 100 -> 254, w = 255
 
-  EXPECT_FALSE(host.Open(0, error));  // no effect class is built yet
-  EXPECT_NE(error.find("ZezaRov"), std::string::npos);
+  EXPECT_FALSE(host.Open(13, error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos);
   EXPECT_FALSE(host.Render(0, 1, out, error));
+}
+
+TEST(MapFxHost, ParametersAndVeskerInTheStoredBlock) {
+  MapFxHost host(Linked());
+  std::string error;
+  std::vector<Picture> clip(1, MakeCardA(64, 48));
+  ASSERT_TRUE(host.SetClip(clip, clip, error));
+  ASSERT_TRUE(host.Open(12, error)) << error;  // DizaRozir
+  ASSERT_TRUE(host.DefaultBlock(error)) << error;
+  ASSERT_TRUE(host.SetParam(1, "9", error)) << error;  // left edge 16 pixels
+  EXPECT_TRUE(host.SetParam(7, "0xFF", error)) << error;
+  EXPECT_TRUE(host.SetParam(10, "25.5", error)) << error;
+  EXPECT_FALSE(host.SetParam(10, "a lot", error));
+  EXPECT_NE(error.find("does not take"), std::string::npos);
+  EXPECT_FALSE(host.SetParam(99, "1", error));
+  EXPECT_FALSE(host.SetParam(1, "0x1FFFFFFFF", error));
+  EXPECT_FALSE(host.SetVesker("map.png", error));
+  EXPECT_EQ(error, "this effect has no vesker");
+  Picture out;
+  ASSERT_TRUE(host.Render(0, 1, out, error)) << error;
+  int changedLeft = 0, changedMiddle = 0;
+  for (int y = 0; y < 48; ++y) {
+    changedLeft += out.row(y)[4 * 3] != clip[0].row(y)[4 * 3];
+    changedMiddle += out.row(y)[4 * 32] != clip[0].row(y)[4 * 32];
+  }
+  EXPECT_GT(changedLeft, 0);
+  EXPECT_EQ(changedMiddle, 0);
+
+  ASSERT_TRUE(host.Open(0, error)) << error;  // ZezaRov names its vesker in parameters 14 and 15
+  ASSERT_TRUE(host.DefaultBlock(error));
+  ASSERT_TRUE(host.SetVesker("C:\\maps\\radial.png", error)) << error;
+  CFxEffect* e = static_cast<CFxEffect*>(host.Effect());
+  e->LoadParamBlock(host.Block().data(), nullptr, 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->GetValueBuffer(14)), "C:\\maps\\radial.png");
+  EXPECT_STREQ(reinterpret_cast<const char*>(e->GetValueBuffer(15)), "C:\\maps\\radial.png");
+  EXPECT_FALSE(host.SetVesker(std::string(300, 'x'), error));
 }
 
 }  // namespace

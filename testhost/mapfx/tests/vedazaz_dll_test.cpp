@@ -12,6 +12,8 @@
 #include "mapfx/core/effect/tests/test_effect.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/vedazaz/win/startup.h"
+#include "mapfx/effects/tests/effect_fixture.h"
+#include "mapfx/effects/tests/render_hashes.h"
 #include "platform/base/le.h"
 #include "testhost/mapfx/mapfx_module.h"
 
@@ -37,10 +39,9 @@ TEST(VedazazDll, LoadsByPathWithUndecoratedExports) {
   std::string error;
   ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
   EXPECT_EQ(GetProcAddress(m.handle(), "_OpenEffect"), nullptr);
-  EXPECT_EQ(m.Exports().OpenEffect(0), nullptr);  // no effect class is built yet
   EXPECT_EQ(m.Exports().OpenEffect(13), nullptr);
   uint8_t buf[64] = {};
-  EXPECT_EQ(m.Exports().GetDefaultData(buf, 0), 0);
+  EXPECT_EQ(m.Exports().GetDefaultData(buf, 13), 0);
   EXPECT_EQ(m.Exports().OpenExtDialog(nullptr, 0, 0), nullptr);
   EXPECT_EQ(m.Exports().GetData(nullptr, buf), 0);
   EXPECT_EQ(m.Exports().DoExtDialog(nullptr, nullptr, 0), 0);
@@ -89,6 +90,25 @@ TEST(VedazazDll, ProcessFrameDrivesTheTestEffect) {
   e.fieldOptions = 6;
   ASSERT_TRUE(host.Render(1, 4, out, error));
   EXPECT_EQ(e.renderedModes.back(), 2);
+}
+
+TEST(VedazazDll, EffectsRenderTheCommittedHashes) {
+  MapFxModule m;
+  std::string error;
+  ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
+  const fxeffects::test::Pixels card = fxeffects::test::Card(96, 64, false, 5);
+  Picture a(96, 64);
+  a.bgra = card.bytes;
+  for (const auto& r : fxeffects::test::RenderHashes()) {
+    MapFxHost host(m.Exports());
+    ASSERT_TRUE(host.SetClip({a}, {a}, error)) << error;
+    ASSERT_TRUE(host.Open(r.type, error)) << error;
+    ASSERT_TRUE(host.DefaultBlock(error)) << error;
+    for (const auto& [id, value] : r.params) ASSERT_TRUE(host.SetParam(id, value, error)) << error;
+    Picture out;
+    ASSERT_TRUE(host.Render(0, 1, out, error)) << error;
+    EXPECT_EQ(fxeffects::test::Hash(out.bgra.data(), out.bgra.size()), r.hash) << r.type;
+  }
 }
 
 TEST(VedazazDll, ProgramFolderAndWorkerCount) {

@@ -27,7 +27,8 @@ TEST(Borders, LimitsAndMirrorMix) {
   struct Case {
     int w, h, left;
     int cut;
-  } cases[] = {{100, 120, 100, 49}, {200, 60, 100, 29}, {200, 200, 100, 63}, {124, 200, 100, 61}, {4, 6, 3, 1}, {20, 20, -5, 0}};
+  } cases[] = {{100, 120, 100, 49}, {200, 60, 100, 29}, {200, 200, 100, 63}, {124, 200, 100, 61},
+               {126, 200, 100, 62}, {4, 6, 3, 1}, {20, 20, -5, 0}};
   for (const Case& c : cases) {
     CFxImage src, dst;
     Ramp(src, c.w, c.h, 8);
@@ -40,6 +41,17 @@ TEST(Borders, LimitsAndMirrorMix) {
       EXPECT_EQ(GetPixel<uint8_t>(dst, c.cut, 5), (V{c.cut, 5, c.cut + 5, 200}));
     }
   }
+}
+
+TEST(Borders, RowsMirrorInsideAFrameOfTwiceTheLimit) {
+  // Four rows: the limit rule gives 2, whose mirror of row 0 would be row 4.
+  CFxImage src, dst;
+  Ramp(src, 20, 4, 8);
+  Make(dst, 20, 4, CFxImage::Color, 8);
+  dst.SetSource(&src);
+  ASSERT_EQ(dst.FillBorders(0, 5, 0, 5, 0, 1, 0, 0, 0), 1);
+  EXPECT_EQ(GetPixel<uint8_t>(dst, 7, 0), (V{7, 2, 9, 200}));  // top border of 1 row: row 2 mirrored
+  EXPECT_EQ(GetPixel<uint8_t>(dst, 7, 3), (V{7, 1, 8, 200}));  // bottom border of 1 row about row 2
 }
 
 TEST(Borders, AmountsZeroGiveAlmostTheEdge) {

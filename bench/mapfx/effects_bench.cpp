@@ -1,0 +1,53 @@
+// The effects of Vedazaz per frame at 1920 x 1080, 8-bit, through
+// ProcessFrame with the effect's block (the settings of render_hashes.h:
+// the defaults and a busier setting of each), on 1 and 4 workers.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapfx/core/effect/app.h"
+#include "mapfx/vedazaz/exports.h"
+#include "mapfx/effects/tests/effect_fixture.h"
+#include "mapfx/effects/tests/render_hashes.h"
+
+namespace {
+
+using namespace fxeffects::test;
+
+void BM_Effect(benchmark::State& state, size_t setting) {
+  FxWorkerCount.store(static_cast<int>(state.range(0)));
+  const RenderHash& r = RenderHashes()[setting];
+  auto e = Make(r.type);
+  for (const auto& [id, value] : r.params) SetValue(*e, id, std::stod(value));
+  Pixels a = Card(1920, 1080, false, 5), out = Blank(1920, 1080, false);
+  std::vector<uint8_t> block = BlockOf(*e);
+  block.resize(0x8000);
+  FxHostFrame record{};
+  record.frameCount = 1;
+  record.fieldFlags = 3;
+  record.width = 1920;
+  record.height = 1080;
+  record.strideA = record.strideB = record.strideDst = 1920;
+  record.pixelAspect = 1;
+  record.pixelsA = record.pixelsB = a.bytes.data();
+  record.pixelsDst = out.bytes.data();
+  record.paramBlock = block.data();
+  for (auto _ : state) {
+    ProcessFrame(e.get(), &record);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::string(e->displayName) + (r.params.empty() ? " defaults" : " busy"));
+}
+
+const int kRegistered = [] {
+  const char* names[] = {"ZezaRov", "ZezaRovBusy", "DevorAdido", "DevorAdidoBusy", "DizaRozir", "DizaRozirBusy"};
+  for (size_t i = 0; i < RenderHashes().size() && i < 6; ++i)
+    benchmark::RegisterBenchmark(names[i], BM_Effect, i)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+  return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+#include "mapfx/effects/render_images.h"
+
+#include <algorithm>
+
+#include "mapfx/core/kernels/mix.h"
+
+namespace fxeffects {
+
+RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p) : mode(fieldMode), progress(p) {
+  const CFxFrame* a = effect.GetFrame(0);
+  const CFxFrame* d = effect.GetFrame(2);
+  if (!a || !d || !a->IsValid(mode) || !d->IsValid(mode)) return;
+  width = a->GetWidth();
+  height = a->GetHeight();
+  sx = width / 240.0;
+  sy = height / 180.0;
+  depth = (d->GetFlags() & FxFrame16Bit) ? 16 : 8;
+  oneField = mode != FxFieldWhole;
+  lowerFirst = a->IsLowerFieldFirst();
+  int w = 0, h = 0, stride = 0;
+  uint8_t* row = nullptr;
+  a->GetFieldView(mode, w, h, stride, row);
+  sourceView_.Attach(w, h, row, stride, CFxImage::Color, 0, depth);
+  src.Attach(w, h, row, stride, CFxImage::Color, 0, depth);
+  d->GetFieldView(mode, w, h, stride, row);
+  dst.Attach(w, h, row, stride, CFxImage::Color, 0, depth);
+  if (w <= 0 || h <= 0) return;
+  if (oneField) {
+    const int factor = (d->GetFlags() & 3) == 3 ? 0x20000 : 0x40000;
+    for (CFxImage* image : {&sourceView_, &src, &dst}) image->SetScale(factor, mode);
+  }
+  ready_ = true;
+}
+
+void RenderImages::ScaleForField(CFxImage& image) const {
+  image.SetScale(sourceView_.GetScale(), sourceView_.GetFieldNumber());
+}
+
+void RenderImages::RefillEdges(int clip) {
+  static constexpr int kFieldRows[5] = {0, 1, 1, 2, 2};
+  const int c = std::clamp(clip, 0, 4);
+  if (c == 0) return;
+  const int r = oneField ? kFieldRows[c] : c;
+  src.CopyFormat(&sourceView_);
+  src.SetSource(&sourceView_);
+  src.CopyPixels();
+  ScaleForField(src);
+  src.FillBorders(c, r, c, r, 0, 0, 0, 0, 0);
+}
+
+CFxImage& RenderImages::Bind() {
+  if (!processed_) dst.SetSource(&src);
+  processed_ = true;
+  return dst;
+}
+
+void RenderImages::CopyIfUnprocessed() {
+  if (processed_) return;
+  dst.SetSource(&src);
+  dst.CopyPixels();
+  processed_ = true;
+}
+
+void RenderImages::Finish(bool ccir, bool split, int hostFlags) {
+  dst.ClearSource();
+  if (ccir) {
+    // Colour channels held to 16..240, alpha as it is; 16-bit samples read entry v >> 8.
+    const int shift = depth == 16 ? 8 : 0;
+    int colour[256], alpha[256];
+    for (int v = 0; v < 256; ++v) {
+      colour[v] = std::clamp(v, 16, 240) << shift;
+      alpha[v] = v << shift;
+    }
+    dst.ApplyCurve(colour, colour, colour, alpha);
+  }
+  if (split && hostFlags != 0) {
+    const int half = width / 2, rows = dst.GetRows();
+    if (depth == 16) {
+      auto* d = reinterpret_cast<uint16_t*>(dst.GetFirstRow());
+      CrossfadeARGB64(half, rows, d, dst.GetRowStep(), reinterpret_cast<const uint16_t*>(sourceView_.GetFirstRow()),
+                      sourceView_.GetRowStep(), d, dst.GetRowStep(), 0);
+    } else {
+      auto* d = reinterpret_cast<uint32_t*>(dst.GetFirstRow());
+      CrossfadeARGB(half, rows, d, PixelStep(dst), reinterpret_cast<const uint32_t*>(sourceView_.GetFirstRow()),
+                    PixelStep(sourceView_), d, PixelStep(dst), 0);
+    }
+  }
+}
+
+bool RenderImages::AttachMap(void* pixels, int stride) {
+  CFxFrame view;
+  view.Init(width, height, stride, pixels, 3 | FxFrame16Bit);  // whole frame, 16-bit samples
+  if (!view.IsValid(mode)) return false;
+  int w = 0, h = 0, s = 0;
+  uint8_t* row = nullptr;
+  view.GetFieldView(mode, w, h, s, row);
+  map.Attach(w, h, row, s, CFxImage::Gray, 0, 16);
+  ScaleForField(map);
+  return w > 0 && h > 0;
+}
+
+}  // namespace fxeffects

@@ -1,0 +1,31 @@
+// Committed hashes of renders that the native build, the win32 build and
+// Vedazaz.dll under Wine must all give: each effect type's default settings
+// and a busier setting on Card(96, 64, seed 5), 8-bit, one frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fxeffects::test {
+
+struct RenderHash {
+  unsigned type;
+  std::vector<std::pair<int, std::string>> params;  // static values on top of the defaults
+  uint32_t hash;
+};
+
+inline const std::vector<RenderHash>& RenderHashes() {
+  static const std::vector<RenderHash> hashes = {
+      {0, {}, 0xFE83B672},
+      {0, {{1, "1"}, {3, "8"}, {7, "1"}, {24, "40"}, {5, "6"}, {6, "50"}}, 0x764E3718},
+      {1, {}, 0xEE5BC267},
+      {1, {{10, "2"}, {11, "2"}, {9, "20"}, {12, "3"}, {28, "7"}}, 0x0390C36E},
+      {12, {}, 0x1788E435},
+      {12, {{1, "9"}, {2, "5"}, {6, "40"}, {7, "0x3080FF"}, {8, "60"}}, 0xC1A46893},
+  };
+  return hashes;
+}
+
+}  // namespace fxeffects::test
