@@ -36,8 +36,8 @@ bool CAirbrush::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   if (source_a == nullptr || destination == nullptr) return false;
   MemoryAllocator allocator(host);
-  const float edge = effectlib::ReadSlider(host, 1, 0.5f);
-  const float spray = effectlib::ReadSlider(host, 0, 0.5f);
+  const float edge = ReadSlider(host, 1);
+  const float spray = ReadSlider(host, 0);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
 

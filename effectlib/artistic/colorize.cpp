@@ -32,12 +32,11 @@ void SmoothHues(ImageBuffer& p, ImageBuffer& q, int w, int h, int passes) {
 bool CColorize::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
-  const uint32_t colours[3] = {ReadColour(host, 0, 0xFF0000), ReadColour(host, 2, 0x40524F),
-                               ReadColour(host, 4, 0x0000FF)};
-  const float strengths[3] = {effectlib::ReadSlider(host, 1, 0.44f), effectlib::ReadSlider(host, 3, 0.0f),
-                              effectlib::ReadSlider(host, 5, 0.35f)};
-  const float smoothing = effectlib::ReadSlider(host, 6, 0.05f);
-  const float saturation = effectlib::ReadSlider(host, 7, 0.75f);
+  const uint32_t colours[3] = {ReadColour(host, Table(), 0), ReadColour(host, Table(), 2),
+                               ReadColour(host, Table(), 4)};
+  const float strengths[3] = {ReadSlider(host, 1), ReadSlider(host, 3), ReadSlider(host, 5)};
+  const float smoothing = ReadSlider(host, 6);
+  const float saturation = ReadSlider(host, 7);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   const int w = f.w, h = f.h;

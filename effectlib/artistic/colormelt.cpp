@@ -50,11 +50,11 @@ void Melt(const ImageBuffer& picture, ImageBuffer& out, int w, int h, int gain) 
 bool CColormelt::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
-  const float soften = effectlib::ReadSlider(host, 0, 0.865f);
-  const float fog = effectlib::ReadSlider(host, 1, 0.625f);
-  const float brightness = effectlib::ReadSlider(host, 2, 1.0f);
-  const float colour = effectlib::ReadSlider(host, 3, 1.0f);
-  const float blend = effectlib::ReadSlider(host, 4, 1.0f);
+  const float soften = ReadSlider(host, 0);
+  const float fog = ReadSlider(host, 1);
+  const float brightness = ReadSlider(host, 2);
+  const float colour = ReadSlider(host, 3);
+  const float blend = ReadSlider(host, 4);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
 

@@ -9,9 +9,9 @@ namespace pictova {
 bool CDreamglow::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
-  const Rgb colour = SplitColour(ReadColour(host, 0, 0xFFFFFF));
-  const float blur = effectlib::ReadSlider(host, 1, 0.5f);
-  const float glow = effectlib::ReadSlider(host, 2, 0.5f);
+  const Rgb colour = SplitColour(ReadColour(host, Table(), 0));
+  const float blur = ReadSlider(host, 1);
+  const float glow = ReadSlider(host, 2);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   const int gain = static_cast<int>(glow * 512);

@@ -20,9 +20,9 @@ long double Lum(long double r, long double g, long double b) {
 
 bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
-  const Rgb paper = SplitColour(ReadColour(host, 0, 0xFFFF00));
-  const Rgb ink = SplitColour(ReadColour(host, 1, 0x0000FF));
-  const float m = effectlib::ReadSlider(host, 2, 0.94f);
+  const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
+  const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
+  const float m = ReadSlider(host, 2);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "effectlib/artistic/pictova_tables.h"
-#include "effectlib/framework2/protocol_objects.h"
+#include "effectlib/framework/protocol_objects.h"
 
 namespace pictova {
 

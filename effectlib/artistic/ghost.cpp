@@ -40,14 +40,14 @@ bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   MemoryAllocator allocator(host);
   if (info == nullptr) return false;
   // Parameters the host refuses read as 0.
-  const float width = effectlib::ReadSlider(host, 0, 0.0f);
+  const float width = effectlib::ReadSlider(host, 0, 0.0f, effectlib::kSecondGeneration);
   const Rgb fog_colour = SplitColour(ReadColour(host, 1, 0));
-  const float fog = effectlib::ReadSlider(host, 2, 0.0f);
-  const float shine = effectlib::ReadSlider(host, 4, 0.0f);
-  const float motion = effectlib::ReadSlider(host, 7, 0.0f);
-  const float banding = effectlib::ReadSlider(host, 6, 0.0f);
+  const float fog = effectlib::ReadSlider(host, 2, 0.0f, effectlib::kSecondGeneration);
+  const float shine = effectlib::ReadSlider(host, 4, 0.0f, effectlib::kSecondGeneration);
+  const float motion = effectlib::ReadSlider(host, 7, 0.0f, effectlib::kSecondGeneration);
+  const float banding = effectlib::ReadSlider(host, 6, 0.0f, effectlib::kSecondGeneration);
   const Rgb shine_colour = SplitColour(ReadColour(host, 5, 0));
-  const float blend = effectlib::ReadSlider(host, 3, 0.0f);
+  const float blend = effectlib::ReadSlider(host, 3, 0.0f, effectlib::kSecondGeneration);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   const double phase = Phase(motion, *info);

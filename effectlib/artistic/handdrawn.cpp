@@ -8,7 +8,7 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 #include "effectlib/framework/image_operations.h"
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 #include "platform/imaging/lib.h"
 
 namespace pictova {
@@ -181,11 +181,11 @@ bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
                      VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
   if (host == nullptr) return false;
-  float colour = effectlib::ReadSlider(host, 0, 0.35f);
-  float light = effectlib::ReadSlider(host, 1, 0.65f);
-  const float details = effectlib::ReadSlider(host, 2, 0.55f);
-  const float blend = effectlib::ReadSlider(host, 4, 0.5f);
-  const float size = effectlib::ReadSlider(host, 3, 0.2f);
+  float colour = ReadSlider(host, 0);
+  float light = ReadSlider(host, 1);
+  const float details = ReadSlider(host, 2);
+  const float blend = ReadSlider(host, 4);
+  const float size = ReadSlider(host, 3);
   const float amount = details * details * details * 10;
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;

@@ -29,10 +29,12 @@ struct InkOnPaper {
   Rgb paper, ink;
   float density, fourth;
 };
+template <class Filter>
 InkOnPaper ReadInkOnPaper(IVideoHost* host) {
-  InkOnPaper p{SplitColour(ReadColour(host, 0, 0xFFFFFF)), SplitColour(ReadColour(host, 1, 0x060304)), 0, 0};
-  p.density = effectlib::ReadSlider(host, 2, 0.54f);
-  p.fourth = effectlib::ReadSlider(host, 3, 0.54f);
+  const effectlib::EffectTable& table = Filter::Table();
+  InkOnPaper p{SplitColour(ReadColour(host, table, 0)), SplitColour(ReadColour(host, table, 1)), 0, 0};
+  p.density = Filter::ReadSlider(host, 2);
+  p.fourth = Filter::ReadSlider(host, 3);
   return p;
 }
 
@@ -45,7 +47,7 @@ void ReplicateRing(FramePair& f) {
 
 bool CLinedrawing::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                            VideoFrame* destination, const FrameInfo* /*info*/) {
-  const auto [paper, ink, density, contrast] = ReadInkOnPaper(host);
+  const auto [paper, ink, density, contrast] = ReadInkOnPaper<CLinedrawing>(host);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   Edges(f, density);
@@ -72,7 +74,7 @@ bool CLinedrawing::Process(IVideoHost* host, const VideoFrame* source_a, const V
 
 bool CPastelsketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                             VideoFrame* destination, const FrameInfo* /*info*/) {
-  const auto [paper, ink, density, a] = ReadInkOnPaper(host);
+  const auto [paper, ink, density, a] = ReadInkOnPaper<CPastelsketch>(host);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   Edges(f, density);

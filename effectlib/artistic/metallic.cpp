@@ -7,13 +7,13 @@ namespace pictova {
 
 bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
-  const Rgb colour = SplitColour(ReadColour(host, 0, 0xDCC7DB));
+  const Rgb colour = SplitColour(ReadColour(host, Table(), 0));
   ShineParams p{};
-  p.d = effectlib::ReadSlider(host, 1, 1.0f);
-  p.c = effectlib::ReadSlider(host, 2, 0.44f);
-  p.e = effectlib::ReadSlider(host, 3, 0.3f);
-  p.b = effectlib::ReadSlider(host, 4, 0.68f);
-  p.a = effectlib::ReadSlider(host, 5, 0.625f);
+  p.d = ReadSlider(host, 1);
+  p.c = ReadSlider(host, 2);
+  p.e = ReadSlider(host, 3);
+  p.b = ReadSlider(host, 4);
+  p.a = ReadSlider(host, 5);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   p.kr = colour.r / 256.0;

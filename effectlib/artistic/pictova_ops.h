@@ -24,8 +24,10 @@ bool AttachFrames(const effectlib::VideoFrame* source, effectlib::VideoFrame* de
 // The same pixels seen as a w x h image (never owning them).
 ImageBuffer Region(const ImageBuffer& image, int w, int h);
 
-// A colour cell 0x00BBGGRR (the fallback when the host refuses).
-uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t fallback);
+// A colour cell 0x00BBGGRR read over `preload` (the top byte dropped).
+uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t preload);
+// The same over the parameter's default.
+uint32_t ReadColour(effectlib::IVideoHost* host, const effectlib::EffectTable& table, int index);
 struct Rgb {
   int r, g, b;
 };

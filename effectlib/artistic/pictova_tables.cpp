@@ -3,37 +3,22 @@
 // colours are 0x00BBGGRR cells.
 #include "effectlib/artistic/pictova_tables.h"
 
-#include <iterator>
-
 namespace pictova {
 
-using effectlib::Colour;
-using effectlib::EffectTable;
-using effectlib::kFlagFilter;
-using effectlib::ParamSpec;
-using effectlib::ParamValue;
-using effectlib::Slider;
+using namespace effectlib;
 
 namespace {
 
-constexpr ParamValue S(float v) { return ParamValue::Slider(v); }
-constexpr ParamValue C(uint32_t bgr) { return ParamValue::Colour(bgr); }
-
-template <size_t P, size_t N, size_t R>
-constexpr EffectTable Table(const char* name, const ParamSpec (&params)[P], const char* const (&names)[N],
-                            const ParamValue (&cells)[R][P]) {
-  static_assert(N == R, "one row of cells per preset name");
-  return EffectTable{name, kFlagFilter, params, static_cast<int>(P), {names, static_cast<int>(N), &cells[0][0], static_cast<int>(P)}};
-}
+constexpr PresetCell S(float v) { return V(v); }
+constexpr PresetCell C(uint32_t bgr) { return Raw(bgr); }
 
 // ---- Airbrush ----
 constexpr ParamSpec kAirbrushParams[] = {
-    //     label    default  x   y   w    h
-    Slider("Spray", 0.5f, 0, 0, 198, 30),
-    Slider("Edge", 0.5f, 66, 0, 198, 30),
+    Slider("Spray").Range(0, 100).Stored(0.5f).At(0, 0, 198, 30),
+    Slider("Edge").Range(0, 100).Stored(0.5f).At(66, 0, 198, 30),
 };
 constexpr const char* kAirbrushNames[] = {"Air Brushed", "Dream", "Fog", "Out Of Focus", "Reset To None", "Touch Up"};
-constexpr ParamValue kAirbrushCells[][2] = {
+constexpr PresetCell kAirbrushRows[][2] = {
     //  Spray      Edge
     {S(0.39f), S(1.0f)},   // Air Brushed
     {S(0.51f), S(0.27f)},  // Dream
@@ -45,20 +30,20 @@ constexpr ParamValue kAirbrushCells[][2] = {
 
 // ---- Colorize ----
 constexpr ParamSpec kColorizeParams[] = {
-    Colour("Color A", 0x00FF0000, 0, 0, 48, 30),
-    Slider("Strength A", 0.44f, 0, 90, 48, 30),
-    Colour("Color B", 0x0040524F, 66, 0, 48, 30),
-    Slider("Strength B", 0.0f, 66, 90, 48, 30),
-    Colour("Color C", 0x000000FF, 132, 0, 48, 30),
-    Slider("Strength C", 0.35f, 132, 90, 48, 30),
-    Slider("Smoothing", 0.05f, 198, 0, 48, 30),
-    Slider("Saturation", 0.75f, 198, 90, 48, 30),
+    Colour("Color A", 0x00FF0000).At(0, 0, 48, 30),
+    Slider("Strength A").Range(0, 100).Stored(0.44f).At(0, 90, 48, 30),
+    Colour("Color B", 0x0040524F).At(66, 0, 48, 30),
+    Slider("Strength B").Range(0, 100).Stored(0.0f).At(66, 90, 48, 30),
+    Colour("Color C", 0x000000FF).At(132, 0, 48, 30),
+    Slider("Strength C").Range(0, 100).Stored(0.35f).At(132, 90, 48, 30),
+    Slider("Smoothing").Range(0, 100).Stored(0.05f).At(198, 0, 48, 30),
+    Slider("Saturation").Range(0, 100).Stored(0.75f).At(198, 90, 48, 30),
 };
 constexpr const char* kColorizeNames[] = {
     "Bad Smog",    "Blue Skies",     "Citrus",        "DayGlo",       "Earth Tones", "Faded Primary Colors",
     "Faded Print", "Gray People",    "People Outdoors", "Pink!",      "Purple Yellow", "Reset To None",
     "Skin Tone",   "Sodium Lights"};
-constexpr ParamValue kColorizeCells[][8] = {
+constexpr PresetCell kColorizeRows[][8] = {
     //  Color A      Str. A      Color B      Str. B      Color C      Str. C      Smoothing   Saturation
     {C(0xC7475A), S(0.58f), C(0x0068F4), S(0.56f), C(0x0000FF), S(0.0f), S(0.12f), S(0.63f)},     // Bad Smog
     {C(0xFF8000), S(0.48f), C(0x408000), S(0.0f), C(0x91877D), S(0.0f), S(0.0f), S(0.855f)},      // Blue Skies
@@ -78,13 +63,13 @@ constexpr ParamValue kColorizeCells[][8] = {
 
 // ---- Dream Glow ----
 constexpr ParamSpec kDreamglowParams[] = {
-    Colour("Color", 0x00FFFFFF, 0, 0, 48, 30),
-    Slider("Blur", 0.5f, 70, 0, 48, 30),
-    Slider("Glow", 0.5f, 140, 0, 48, 30),
+    Colour("Color", 0x00FFFFFF).At(0, 0, 48, 30),
+    Slider("Blur").Range(0, 100).Stored(0.5f).At(70, 0, 48, 30),
+    Slider("Glow").Range(0, 100).Stored(0.5f).At(140, 0, 48, 30),
 };
 constexpr const char* kDreamglowNames[] = {"Aqua",         "Black Light ", "Darkroom",      "Gray Dream", "Lemon Jello",
                                            "Night Vision", "Poltergeist",  "Reset to None", "Soft Glow",  "Strong Glow"};
-constexpr ParamValue kDreamglowCells[][3] = {
+constexpr PresetCell kDreamglowRows[][3] = {
     //  Color        Blur        Glow
     {C(0xFDF839), S(0.835f), S(0.585f)},  // Aqua
     {C(0x9F009F), S(0.4f), S(0.61f)},     // Black Light
@@ -100,14 +85,14 @@ constexpr ParamValue kDreamglowCells[][3] = {
 
 // ---- Duochrome ----
 constexpr ParamSpec kDuochromeParams[] = {
-    Colour("Paper", 0x00FFFF00, 0, 0, 48, 30),
-    Colour("Ink", 0x000000FF, 70, 0, 48, 30),
-    Slider("Blend", 0.94f, 140, 0, 48, 30),
+    Colour("Paper", 0x00FFFF00).At(0, 0, 48, 30),
+    Colour("Ink", 0x000000FF).At(70, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.94f).At(140, 0, 48, 30),
 };
 constexpr const char* kDuochromeNames[] = {
     "Acid Trip", "Black N White", "Cool",  "Dayglo Highlights", "Fire Glow",     "Light Haze", "Motion Sickness",
     "Negative",  "Polar",         "Radioactive Olive", "Reset To None", "Sepia Tint", "Warm", "Yellow - Blue"};
-constexpr ParamValue kDuochromeCells[][3] = {
+constexpr PresetCell kDuochromeRows[][3] = {
     //  Paper        Ink          Blend
     {C(0x00FFFF), C(0xFF00FF), S(0.66f)},   // Acid Trip
     {C(0xFFFFFF), C(0x000000), S(1.0f)},    // Black N White
@@ -127,47 +112,43 @@ constexpr ParamValue kDuochromeCells[][3] = {
 
 // ---- Line Drawing, Metallic, Pastel Sketch: one "Temp" preset of two cells ----
 constexpr const char* kTempNames[] = {"Temp"};
-constexpr ParamValue kTempCells[][2] = {{C(0), C(0)}};
+constexpr PresetCell kTempRows[][2] = {{C(0), C(0)}};
 
 constexpr ParamSpec kLinedrawingParams[] = {
-    Colour("Paper", 0x00FFFFFF, 0, 0, 48, 30),
-    Colour("Ink", 0x00060304, 66, 0, 48, 30),
-    Slider("Density", 0.54f, 132, 0, 48, 30),
-    Slider("Contrast", 0.54f, 198, 0, 48, 30),
+    Colour("Paper", 0x00FFFFFF).At(0, 0, 48, 30),
+    Colour("Ink", 0x00060304).At(66, 0, 48, 30),
+    Slider("Density").Range(0, 100).Stored(0.54f).At(132, 0, 48, 30),
+    Slider("Contrast").Range(0, 100).Stored(0.54f).At(198, 0, 48, 30),
 };
 
 constexpr ParamSpec kMetallicParams[] = {
-    Colour("Color", 0x00DCC7DB, 0, 0, 48, 30),
-    Slider("Shine", 1.0f, 66, 0, 48, 30),
-    Slider("Complexity", 0.44f, 132, 0, 48, 30),
-    Slider("Offset", 0.3f, 0, 90, 48, 30),
-    Slider("Metal", 0.68f, 66, 90, 48, 30),
-    Slider("Picture", 0.625f, 132, 90, 48, 30),
+    Colour("Color", 0x00DCC7DB).At(0, 0, 48, 30),
+    Slider("Shine").Range(0, 100).Stored(1.0f).At(66, 0, 48, 30),
+    Slider("Complexity").Range(0, 100).Stored(0.44f).At(132, 0, 48, 30),
+    Slider("Offset").Range(0, 100).Stored(0.3f).At(0, 90, 48, 30),
+    Slider("Metal").Range(0, 100).Stored(0.68f).At(66, 90, 48, 30),
+    Slider("Picture").Range(0, 100).Stored(0.625f).At(132, 90, 48, 30),
 };
 
 constexpr ParamSpec kPastelsketchParams[] = {
-    Colour("Paper", 0x00FFFFFF, 0, 0, 48, 30),
-    Colour("Ink", 0x00060304, 66, 0, 48, 30),
-    Slider("Density", 0.54f, 132, 0, 48, 30),
-    Slider("Blend", 0.54f, 198, 0, 48, 30),
+    Colour("Paper", 0x00FFFFFF).At(0, 0, 48, 30),
+    Colour("Ink", 0x00060304).At(66, 0, 48, 30),
+    Slider("Density").Range(0, 100).Stored(0.54f).At(132, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.54f).At(198, 0, 48, 30),
 };
 
-constexpr EffectTable TempTable(const char* name, const ParamSpec* params, int count) {
-  return EffectTable{name, kFlagFilter, params, count, {kTempNames, 1, &kTempCells[0][0], 2}};
-}
 
 // ---- Color Melt ----
 constexpr ParamSpec kColormeltParams[] = {
-    //     label         default  x    y   w    h   shown range     decimals
-    Slider("Soften", 0.865f, 0, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Fog", 0.625f, 66, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Brightness", 1.0f, 0, 90, 198, 30, -100.0f, 100.0f, 1),
-    Slider("Color", 1.0f, 66, 90, 198, 30, -100.0f, 100.0f, 1),
-    Slider("Blend", 1.0f, 132, 90, 198, 30, 0.0f, 100.0f, 1),
+    Slider("Soften").Range(0, 100).Decimals(1).Stored(0.865f).At(0, 0, 198, 30),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0.625f).At(66, 0, 198, 30),
+    Slider("Brightness").Range(-100, 100).Decimals(1).Stored(1.0f).At(0, 90, 198, 30),
+    Slider("Color").Range(-100, 100).Decimals(1).Stored(1.0f).At(66, 90, 198, 30),
+    Slider("Blend").Range(0, 100).Decimals(1).Stored(1.0f).At(132, 90, 198, 30),
 };
 constexpr const char* kColormeltNames[] = {"Dark Lava",     "Ghostly",   "Heaven", "Painted",          "Reset to None",
                                            "Soft Haze",     "Soften",    "Strange Contrast", "Vibrant Dream", "Vivid Colors"};
-constexpr ParamValue kColormeltCells[][5] = {
+constexpr PresetCell kColormeltRows[][5] = {
     //  Soften      Fog         Brightness  Color       Blend
     {S(1.0f), S(1.0f), S(0.0f), S(1.0f), S(1.0f)},            // Dark Lava
     {S(0.765f), S(0.78f), S(0.615f), S(0.495f), S(0.905f)},   // Ghostly
@@ -183,19 +164,19 @@ constexpr ParamValue kColormeltCells[][5] = {
 
 // ---- Ghost ----
 constexpr ParamSpec kGhostParams[] = {
-    Slider("Fog Width", 0.5f, 0, 0, 198, 30, 0.0f, 100.0f, 1),
-    Colour("Fog Color", 0x00FFFFFF, 66, 0, 198, 30),
-    Slider("Fog Level", 0.5f, 132, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Blend", 0.0f, 198, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Shine", 0.5f, 0, 90, 198, 30, 0.0f, 100.0f, 1),
-    Colour("Shine Color", 0x00FFFFFF, 66, 90, 198, 30),
-    Slider("Banding", 0.5f, 132, 90, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Motion", 0.0f, 198, 90, 198, 30, 0.0f, 100.0f, 1),
+    Slider("Fog Width").Range(0, 100).Decimals(1).Stored(0.5f).At(0, 0, 198, 30),
+    Colour("Fog Color", 0x00FFFFFF).At(66, 0, 198, 30),
+    Slider("Fog Level").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 198, 30),
+    Slider("Blend").Range(0, 100).Decimals(1).Stored(0.0f).At(198, 0, 198, 30),
+    Slider("Shine").Range(0, 100).Decimals(1).Stored(0.5f).At(0, 90, 198, 30),
+    Colour("Shine Color", 0x00FFFFFF).At(66, 90, 198, 30),
+    Slider("Banding").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 90, 198, 30),
+    Slider("Motion").Range(0, 100).Decimals(1).Stored(0.0f).At(198, 90, 198, 30),
 };
 constexpr const char* kGhostNames[] = {"Evaporating Light", "Fire Light",   "Glow",      "Heat",
                                        "Ice Sculpture",     "Lava Lamp",    "Lime Alive", "Purple Dream",
                                        "Radiation",         "Reset to None", "Sunshine"};
-constexpr ParamValue kGhostCells[][8] = {
+constexpr PresetCell kGhostRows[][8] = {
     //  Fog Width   Fog Color    Fog Level   Blend       Shine       Shine Color  Banding     Motion
     {S(0.705f), C(0xFFFFFF), S(0.5f), S(1.0f), S(0.23f), C(0xFFFFFF), S(0.295f), S(1.0f)},       // Evaporating Light
     {S(0.0f), C(0x00FFFF), S(0.5f), S(0.74f), S(0.355f), C(0x0000FF), S(0.3f), S(0.695f)},       // Fire Light
@@ -212,15 +193,15 @@ constexpr ParamValue kGhostCells[][8] = {
 
 // ---- Hand Drawn ----
 constexpr ParamSpec kVividParams[] = {
-    Slider("Color", 0.35f, 0, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Light", 0.65f, 66, 0, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Details", 0.55f, 0, 90, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Detail Size", 0.2f, 66, 90, 198, 30, 0.0f, 100.0f, 1),
-    Slider("Blend", 0.5f, 132, 90, 198, 30, 0.0f, 100.0f, 1),
+    Slider("Color").Range(0, 100).Decimals(1).Stored(0.35f).At(0, 0, 198, 30),
+    Slider("Light").Range(0, 100).Decimals(1).Stored(0.65f).At(66, 0, 198, 30),
+    Slider("Details").Range(0, 100).Decimals(1).Stored(0.55f).At(0, 90, 198, 30),
+    Slider("Detail Size").Range(0, 100).Decimals(1).Stored(0.2f).At(66, 90, 198, 30),
+    Slider("Blend").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 90, 198, 30),
 };
 constexpr const char* kVividNames[] = {"Black Board", "Chalk Drawing", "Dark Canvas",   "Light Colors", "Line Drawing",
                                        "Night Time",  "Pastels",       "Reset to None", "Rich Colors",  "Saturated"};
-constexpr ParamValue kVividCells[][5] = {
+constexpr PresetCell kVividRows[][5] = {
     //  Color       Light       Details     Detail Size Blend
     {S(1.0f), S(0.0f), S(1.0f), S(1.0f), S(1.0f)},          // Black Board
     {S(0.36f), S(0.88f), S(1.0f), S(0.14f), S(1.0f)},       // Chalk Drawing
@@ -234,19 +215,39 @@ constexpr ParamValue kVividCells[][5] = {
     {S(1.0f), S(1.0f), S(1.0f), S(1.0f), S(1.0f)},          // Saturated
 };
 
+
+constexpr auto kAirbrushCells = PresetCells(kAirbrushParams, kAirbrushRows);
+constexpr auto kColorizeCells = PresetCells(kColorizeParams, kColorizeRows);
+constexpr auto kDreamglowCells = PresetCells(kDreamglowParams, kDreamglowRows);
+constexpr auto kDuochromeCells = PresetCells(kDuochromeParams, kDuochromeRows);
+constexpr auto kLinedrawingCells = PresetCells(kLinedrawingParams, kTempRows);
+constexpr auto kMetallicCells = PresetCells(kMetallicParams, kTempRows);
+constexpr auto kPastelsketchCells = PresetCells(kPastelsketchParams, kTempRows);
+constexpr auto kColormeltCells = PresetCells(kColormeltParams, kColormeltRows);
+constexpr auto kGhostCells = PresetCells(kGhostParams, kGhostRows);
+constexpr auto kVividCells = PresetCells(kVividParams, kVividRows);
+
 }  // namespace
 
-const EffectTable kAirbrushTable = Table("Airbrush", kAirbrushParams, kAirbrushNames, kAirbrushCells);
-const EffectTable kColorizeTable = Table("Colorize", kColorizeParams, kColorizeNames, kColorizeCells);
-const EffectTable kDreamglowTable = Table("Dream Glow", kDreamglowParams, kDreamglowNames, kDreamglowCells);
-const EffectTable kDuochromeTable = Table("Duochrome", kDuochromeParams, kDuochromeNames, kDuochromeCells);
-const EffectTable kLinedrawingTable =
-    TempTable("Line Drawing", kLinedrawingParams, static_cast<int>(std::size(kLinedrawingParams)));
-const EffectTable kMetallicTable = TempTable("Metallic", kMetallicParams, static_cast<int>(std::size(kMetallicParams)));
-const EffectTable kPastelsketchTable =
-    TempTable("Pastel Sketch", kPastelsketchParams, static_cast<int>(std::size(kPastelsketchParams)));
-const EffectTable kColormeltTable = Table("Color Melt", kColormeltParams, kColormeltNames, kColormeltCells);
-const EffectTable kGhostTable = Table("Ghost", kGhostParams, kGhostNames, kGhostCells);
-const EffectTable kVividTable = Table("Hand Drawn", kVividParams, kVividNames, kVividCells);
+const EffectTable kAirbrushTable{.name = "Airbrush", .flags = kFlagFilter, .params = Params(kAirbrushParams),
+                                 .presets = Presets(kAirbrushNames, kAirbrushCells)};
+const EffectTable kColorizeTable{.name = "Colorize", .flags = kFlagFilter, .params = Params(kColorizeParams),
+                                 .presets = Presets(kColorizeNames, kColorizeCells)};
+const EffectTable kDreamglowTable{.name = "Dream Glow", .flags = kFlagFilter, .params = Params(kDreamglowParams),
+                                  .presets = Presets(kDreamglowNames, kDreamglowCells)};
+const EffectTable kDuochromeTable{.name = "Duochrome", .flags = kFlagFilter, .params = Params(kDuochromeParams),
+                                  .presets = Presets(kDuochromeNames, kDuochromeCells)};
+const EffectTable kLinedrawingTable{.name = "Line Drawing", .flags = kFlagFilter, .params = Params(kLinedrawingParams),
+                                    .presets = Presets(kTempNames, kLinedrawingCells)};
+const EffectTable kMetallicTable{.name = "Metallic", .flags = kFlagFilter, .params = Params(kMetallicParams),
+                                 .presets = Presets(kTempNames, kMetallicCells)};
+const EffectTable kPastelsketchTable{.name = "Pastel Sketch", .flags = kFlagFilter, .params = Params(kPastelsketchParams),
+                                     .presets = Presets(kTempNames, kPastelsketchCells)};
+const EffectTable kColormeltTable{.name = "Color Melt", .flags = kFlagFilter, .params = Params(kColormeltParams),
+                                  .presets = Presets(kColormeltNames, kColormeltCells)};
+const EffectTable kGhostTable{.name = "Ghost", .flags = kFlagFilter, .params = Params(kGhostParams),
+                              .presets = Presets(kGhostNames, kGhostCells)};
+const EffectTable kVividTable{.name = "Hand Drawn", .flags = kFlagFilter, .params = Params(kVividParams),
+                              .presets = Presets(kVividNames, kVividCells)};
 
 }  // namespace pictova

@@ -1,7 +1,7 @@
 // Names, parameter records and presets of the ten Pictova filters.
 #pragma once
 
-#include "effectlib/framework2/effect_tables.h"
+#include "effectlib/framework/effect_table.h"
 
 namespace pictova {
 

@@ -8,12 +8,12 @@ namespace effectlib::kaboral {
 
 // D3DBoxExplode
 constexpr ParamSpec kBoxExplodeParams[] = {
-    Slider("Delay", 0, 100, 0.51f, kUntouched, 0, 0, 48, 30),
-    Slider("Force", 0, 100, 0.225f, kUntouched, 66, 0, 48, 30),
-    Slider("Rotation", -100, 100, 0.25f, kUntouched, 132, 0, 48, 30),
-    Slider("Fog", 0, 100, 0, kUntouched, 0, 120, 48, 30),
-    Slider("Glow", 0, 100, 0, kUntouched, 66, 120, 48, 30),
-    Check("Reverse", 0, 0, 90, 114, 10),
+    Slider("Delay").Range(0, 100).Stored(0.51f).At(0, 0, 48, 30),
+    Slider("Force").Range(0, 100).Stored(0.225f).At(66, 0, 48, 30),
+    Slider("Rotation").Range(-100, 100).Stored(0.25f).At(132, 0, 48, 30),
+    Slider("Fog").Range(0, 100).Stored(0).At(0, 120, 48, 30),
+    Slider("Glow").Range(0, 100).Stored(0).At(66, 120, 48, 30),
+    Check("Reverse", false).At(0, 90, 114, 10),
 };
 constexpr const char* kBoxExplodePresetNames[] = {
     "Alien Attack",
@@ -39,18 +39,20 @@ constexpr PresetCell kBoxExplodePresets[][6] = {
     {V(0.995f), V(0.47f), V(1), V(0), V(0), V(0)},
     {V(1), V(0.14f), V(0.5f), V(0), V(0), V(1)},
 };
-constexpr EffectTable kBoxExplodeTable = MakeTable("3D Box Explosion", 10, kBoxExplodeParams, kBoxExplodePresetNames, kBoxExplodePresets);
+constexpr auto kBoxExplodeCells = PresetCells(kBoxExplodeParams, kBoxExplodePresets);
+constexpr EffectTable kBoxExplodeTable{.name = "3D Box Explosion", .flags = 10, .params = Params(kBoxExplodeParams),
+                                       .presets = Presets(kBoxExplodePresetNames, kBoxExplodeCells)};
 
 // D3DPlaneExplode
 constexpr ParamSpec kPlaneExplodeParams[] = {
-    Slider("Columns", 1, 20, 0.4f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.3f, 0, 66, 0, 48, 30),
-    Slider("Delay", 0, 100, 0.25f, 1, 132, 0, 48, 30),
-    Slider("Speed", 0, 100, 0.26f, 1, 198, 0, 48, 30),
-    Slider("Trail count", 0, 5, 1.0f, 0, 264, 0, 48, 30),
-    Slider("Trail spacing", 0, 100, 1.0f, 1, 0, 90, 48, 30),
-    Point("Tilt", 0.5f, 0.5f, 66, 90, 180, 30),
-    Check("Reverse", 0, 264, 140, 60, 10),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.4f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.3f).At(66, 0, 48, 30),
+    Slider("Delay").Range(0, 100).Decimals(1).Stored(0.25f).At(132, 0, 48, 30),
+    Slider("Speed").Range(0, 100).Decimals(1).Stored(0.26f).At(198, 0, 48, 30),
+    Slider("Trail count").Range(0, 5).Decimals(0).Stored(1.0f).At(264, 0, 48, 30),
+    Slider("Trail spacing").Range(0, 100).Decimals(1).Stored(1.0f).At(0, 90, 48, 30),
+    Point("Tilt", 0.5f, 0.5f).At(66, 90, 180, 30),
+    Check("Reverse", false).At(264, 140, 60, 10),
 };
 constexpr const char* kPlaneExplodePresetNames[] = {
     "Angled Explosion",
@@ -82,18 +84,21 @@ constexpr PresetCell kPlaneExplodePresets[][8] = {
     {V(0.075f), V(0.26f), V(0), V(0), V(0), V(0), P(0.5f, 0.5f), V(1)},
     {V(0), V(0.01f), V(0.39f), V(0.485f), V(1), V(0.695f), P(0.5f, 0.5f), V(1)},
 };
-constexpr EffectTable kPlaneExplodeTable = MakeTable("3D Plane Explosion", 10, kPlaneExplodeParams, kPlaneExplodePresetNames, kPlaneExplodePresets);
+constexpr auto kPlaneExplodeCells = PresetCells(kPlaneExplodeParams, kPlaneExplodePresets);
+constexpr EffectTable kPlaneExplodeTable{.name = "3D Plane Explosion", .flags = 10,
+                                         .params = Params(kPlaneExplodeParams),
+                                         .presets = Presets(kPlaneExplodePresetNames, kPlaneExplodeCells)};
 
 // D3DLeafBlower
 constexpr ParamSpec kLeafBlowerParams[] = {
-    Slider("Columns", 1, 20, 0.8f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.6f, 0, 66, 0, 48, 30),
-    Point("Centre", 0.488372f, 0.511628f, 132, 0, 180, 30),
-    Slider("Speed", 0, 100, 0, 1, 0, 90, 48, 30),
-    Slider("Depth", 0, 100, 0.58f, 1, 66, 90, 48, 30),
-    Slider("Swing", 0, 100, 0.325f, 1, 132, 90, 48, 30),
-    Check("Edges first", 0, 220, 110, 70, 10),
-    Check("Reverse", 0, 220, 150, 70, 10),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.8f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.6f).At(66, 0, 48, 30),
+    Point("Centre", 0.488372f, 0.511628f).At(132, 0, 180, 30),
+    Slider("Speed").Range(0, 100).Decimals(1).Stored(0).At(0, 90, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.58f).At(66, 90, 48, 30),
+    Slider("Swing").Range(0, 100).Decimals(1).Stored(0.325f).At(132, 90, 48, 30),
+    Check("Edges first", false).At(220, 110, 70, 10),
+    Check("Reverse", false).At(220, 150, 70, 10),
 };
 constexpr const char* kLeafBlowerPresetNames[] = {
     "Assemble Bottom Left",
@@ -145,18 +150,20 @@ constexpr PresetCell kLeafBlowerPresets[][8] = {
     {V(0), V(0), P(0.175f, 0.837f), V(0), V(0.14f), V(0.025f), V(1), V(0)},
     {V(0.135f), V(0), P(0.593f, 0.628f), V(1), V(0.14f), V(0.295f), V(1), V(1)},
 };
-constexpr EffectTable kLeafBlowerTable = MakeTable("3D Blow Apart", 10, kLeafBlowerParams, kLeafBlowerPresetNames, kLeafBlowerPresets);
+constexpr auto kLeafBlowerCells = PresetCells(kLeafBlowerParams, kLeafBlowerPresets);
+constexpr EffectTable kLeafBlowerTable{.name = "3D Blow Apart", .flags = 10, .params = Params(kLeafBlowerParams),
+                                       .presets = Presets(kLeafBlowerPresetNames, kLeafBlowerCells)};
 
 // D3DBlowingLeaves
 constexpr ParamSpec kBlowingLeavesParams[] = {
-    Slider("Shading", 0, 100, 0.85f, 1, 0, 0, 48, 30),
-    Slider("Columns", 1, 20, 0.315f, 0, 66, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.21f, 0, 132, 0, 48, 30),
-    Slider("Force", 0, 100, 0.5f, 1, 0, 90, 114, 10),
-    Slider("Direction", 0, 360, 0, 1, 66, 90, 48, 30),
-    Slider("Swing", 0, 100, 0.41f, 1, 132, 90, 114, 20),
-    Check("Vacuum", 0, 88, 180, 72, 30),
-    Check("Reverse", 0, 0, 180, 72, 30),
+    Slider("Shading").Range(0, 100).Decimals(1).Stored(0.85f).At(0, 0, 48, 30),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.315f).At(66, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.21f).At(132, 0, 48, 30),
+    Slider("Force").Range(0, 100).Decimals(1).Stored(0.5f).At(0, 90, 114, 10),
+    Slider("Direction").Range(0, 360).Decimals(1).Stored(0).At(66, 90, 48, 30),
+    Slider("Swing").Range(0, 100).Decimals(1).Stored(0.41f).At(132, 90, 114, 20),
+    Check("Vacuum", false).At(88, 180, 72, 30),
+    Check("Reverse", false).At(0, 180, 72, 30),
 };
 constexpr const char* kBlowingLeavesPresetNames[] = {
     "Blow East",
@@ -200,19 +207,21 @@ constexpr PresetCell kBlowingLeavesPresets[][8] = {
     {V(0.29f), V(0.22f), V(0), V(0.395f), V(0), V(0.64f), V(0), V(0)},
     {V(0.29f), V(0.22f), V(0), V(0.38f), V(0.5f), V(0.64f), V(0), V(0)},
 };
-constexpr EffectTable kBlowingLeavesTable = MakeTable("3D Confetti", 10, kBlowingLeavesParams, kBlowingLeavesPresetNames, kBlowingLeavesPresets);
+constexpr auto kBlowingLeavesCells = PresetCells(kBlowingLeavesParams, kBlowingLeavesPresets);
+constexpr EffectTable kBlowingLeavesTable{.name = "3D Confetti", .flags = 10, .params = Params(kBlowingLeavesParams),
+                                          .presets = Presets(kBlowingLeavesPresetNames, kBlowingLeavesCells)};
 
 // D3DMNCubesFly
 constexpr const char* kMNCubesFlyRotationItems[] = {"None", "Vertical", "Horizontal"};
 constexpr const char* kMNCubesFlyBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kMNCubesFlyParams[] = {
-    Slider("Columns", 1, 10, 0.29f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 10, 0.25f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.76f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 1, 1, 198, 0, 48, 30),
-    Check("Zigzag", 0, 0, 145, 114, 10),
-    Menu("Rotation", kMNCubesFlyRotationItems, 2, 0, 90, 114, 20),
-    Menu("Background", kMNCubesFlyBackgroundItems, 2, 132, 90, 114, 20),
+    Slider("Columns").Range(1, 10).Decimals(0).Stored(0.29f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 10).Decimals(0).Stored(0.25f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.76f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(1).At(198, 0, 48, 30),
+    Check("Zigzag", false).At(0, 145, 114, 10),
+    Menu("Rotation", kMNCubesFlyRotationItems, 2).At(0, 90, 114, 20),
+    Menu("Background", kMNCubesFlyBackgroundItems, 2).At(132, 90, 114, 20),
 };
 constexpr const char* kMNCubesFlyPresetNames[] = {
     "Coming At Ya!",
@@ -240,21 +249,23 @@ constexpr PresetCell kMNCubesFlyPresets[][7] = {
     {V(0), V(0.815f), V(0.195f), V(0), V(0), V(0), V(0)},
     {V(0.265f), V(0.275f), V(0.485f), V(0.135f), V(0), V(0), V(0)},
 };
-constexpr EffectTable kMNCubesFlyTable = MakeTable("3D Jumping Cubes", 14, kMNCubesFlyParams, kMNCubesFlyPresetNames, kMNCubesFlyPresets);
+constexpr auto kMNCubesFlyCells = PresetCells(kMNCubesFlyParams, kMNCubesFlyPresets);
+constexpr EffectTable kMNCubesFlyTable{.name = "3D Jumping Cubes", .flags = 14, .params = Params(kMNCubesFlyParams),
+                                       .presets = Presets(kMNCubesFlyPresetNames, kMNCubesFlyCells)};
 
 // D3DKnolls
 constexpr const char* kKnollsOrientationItems[] = {"Horizontal", "Vertical"};
 constexpr const char* kKnollsBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kKnollsParams[] = {
-    Slider("Delay", 0, 100, 0.07f, 1, 0, 0, 48, 30),
-    Slider("Amplitude", 0, 100, 0.5f, 1, 66, 0, 48, 30),
-    Slider("Frequency", 0, 100, 0.5f, 1, 132, 0, 48, 30),
-    Menu("Orientation", kKnollsOrientationItems, 0, 198, 0, 114, 20),
-    Slider("Fog", 0, 100, 0, 1, 0, 90, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 66, 90, 48, 30),
-    Slider("Cross-fade", 0, 100, 0.41f, 1, 132, 90, 48, 30),
-    Menu("Background", kKnollsBackgroundItems, 0, 198, 75, 114, 20),
-    Check("Reverse", 0, 198, 150, 114, 10),
+    Slider("Delay").Range(0, 100).Decimals(1).Stored(0.07f).At(0, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Frequency").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 48, 30),
+    Menu("Orientation", kKnollsOrientationItems, 0).At(198, 0, 114, 20),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0).At(66, 90, 48, 30),
+    Slider("Cross-fade").Range(0, 100).Decimals(1).Stored(0.41f).At(132, 90, 48, 30),
+    Menu("Background", kKnollsBackgroundItems, 0).At(198, 75, 114, 20),
+    Check("Reverse", false).At(198, 150, 114, 10),
 };
 constexpr const char* kKnollsPresetNames[] = {
     "Alien Interrogation",
@@ -280,20 +291,22 @@ constexpr PresetCell kKnollsPresets[][9] = {
     {V(0.215f), V(0.085f), V(0.68f), V(0), V(0), V(0.28f), V(0.275f), V(0), V(0)},
     {V(0), V(0.145f), V(0.09f), V(0), V(0.58f), V(0.605f), V(0.635f), V(2), V(0)},
 };
-constexpr EffectTable kKnollsTable = MakeTable("3D Swing", 14, kKnollsParams, kKnollsPresetNames, kKnollsPresets);
+constexpr auto kKnollsCells = PresetCells(kKnollsParams, kKnollsPresets);
+constexpr EffectTable kKnollsTable{.name = "3D Swing", .flags = 14, .params = Params(kKnollsParams),
+                                   .presets = Presets(kKnollsPresetNames, kKnollsCells)};
 
 // D3DGridExplosion
 constexpr const char* kGridExplosionLeafSpinItems[] = {"None", "Vertical", "Horizontal", "Edge-on", "All directions"};
 constexpr ParamSpec kGridExplosionParams[] = {
-    Slider("Columns", 1, 20, 0.505f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.505f, 0, 66, 0, 48, 30),
-    Slider("Minimum speed", 0, 100, 0.68f, 1, 132, 0, 48, 30),
-    Slider("Maximum speed", 0, 100, 0.85f, 1, 198, 0, 48, 30),
-    Check("Darks move faster", 0, 0, 90, 114, 10),
-    Slider("Dispersion", 0, 100, 0.22f, 1, 132, 90, 48, 30),
-    Slider("Decay", 0, 100, 0.7f, 1, 198, 90, 48, 30),
-    Menu("Leaf spin", kGridExplosionLeafSpinItems, 3, 0, 120, 114, 20),
-    Check("Invert", 0, 0, 180, 114, 10),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.505f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.505f).At(66, 0, 48, 30),
+    Slider("Minimum speed").Range(0, 100).Decimals(1).Stored(0.68f).At(132, 0, 48, 30),
+    Slider("Maximum speed").Range(0, 100).Decimals(1).Stored(0.85f).At(198, 0, 48, 30),
+    Check("Darks move faster", false).At(0, 90, 114, 10),
+    Slider("Dispersion").Range(0, 100).Decimals(1).Stored(0.22f).At(132, 90, 48, 30),
+    Slider("Decay").Range(0, 100).Decimals(1).Stored(0.7f).At(198, 90, 48, 30),
+    Menu("Leaf spin", kGridExplosionLeafSpinItems, 3).At(0, 120, 114, 20),
+    Check("Invert", false).At(0, 180, 114, 10),
 };
 constexpr const char* kGridExplosionPresetNames[] = {
     "Dot Matrix",
@@ -325,20 +338,23 @@ constexpr PresetCell kGridExplosionPresets[][9] = {
     {V(0), V(0), V(0.585f), V(0.435f), V(0), V(0.22f), V(0), V(3), V(1)},
     {V(0.155f), V(0.18f), V(0.385f), V(0.66f), V(0), V(0), V(0), V(3), V(1)},
 };
-constexpr EffectTable kGridExplosionTable = MakeTable("3D Grid Explosion", 10, kGridExplosionParams, kGridExplosionPresetNames, kGridExplosionPresets);
+constexpr auto kGridExplosionCells = PresetCells(kGridExplosionParams, kGridExplosionPresets);
+constexpr EffectTable kGridExplosionTable{.name = "3D Grid Explosion", .flags = 10,
+                                          .params = Params(kGridExplosionParams),
+                                          .presets = Presets(kGridExplosionPresetNames, kGridExplosionCells)};
 
 // D3DGridFallAway
 constexpr const char* kGridFallAwayLeafSpinItems[] = {"None", "Vertical", "Horizontal", "Edge-on", "All directions"};
 constexpr ParamSpec kGridFallAwayParams[] = {
-    Slider("Columns", 1, 20, 0.25f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.2f, 0, 66, 0, 48, 30),
-    Slider("Minimum speed", 0, 100, 1, 1, 132, 0, 48, 30),
-    Slider("Maximum speed", 0, 100, 0.82f, 1, 198, 0, 48, 30),
-    Check("Whites fall faster", 0, 0, 90, 114, 10),
-    Slider("Dispersion", 0, 100, 0, 1, 132, 90, 48, 30),
-    Slider("Decay", 0, 100, 0.73f, 1, 198, 90, 48, 30),
-    Menu("Leaf spin", kGridFallAwayLeafSpinItems, 3, 0, 120, 114, 20),
-    Check("Invert", 0, 0, 180, 114, 10),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.25f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.2f).At(66, 0, 48, 30),
+    Slider("Minimum speed").Range(0, 100).Decimals(1).Stored(1).At(132, 0, 48, 30),
+    Slider("Maximum speed").Range(0, 100).Decimals(1).Stored(0.82f).At(198, 0, 48, 30),
+    Check("Whites fall faster", false).At(0, 90, 114, 10),
+    Slider("Dispersion").Range(0, 100).Decimals(1).Stored(0).At(132, 90, 48, 30),
+    Slider("Decay").Range(0, 100).Decimals(1).Stored(0.73f).At(198, 90, 48, 30),
+    Menu("Leaf spin", kGridFallAwayLeafSpinItems, 3).At(0, 120, 114, 20),
+    Check("Invert", false).At(0, 180, 114, 10),
 };
 constexpr const char* kGridFallAwayPresetNames[] = {
     "Ascending Log Pile",
@@ -376,20 +392,23 @@ constexpr PresetCell kGridFallAwayPresets[][9] = {
     {V(0.25f), V(0.2f), V(1), V(0.82f), V(1), V(0), V(0), V(3), V(0)},
     {V(0.25f), V(0.2f), V(1), V(0.82f), V(1), V(0), V(0), V(4), V(1)},
 };
-constexpr EffectTable kGridFallAwayTable = MakeTable("3D Grid Fading Away", 10, kGridFallAwayParams, kGridFallAwayPresetNames, kGridFallAwayPresets);
+constexpr auto kGridFallAwayCells = PresetCells(kGridFallAwayParams, kGridFallAwayPresets);
+constexpr EffectTable kGridFallAwayTable{.name = "3D Grid Fading Away", .flags = 10,
+                                         .params = Params(kGridFallAwayParams),
+                                         .presets = Presets(kGridFallAwayPresetNames, kGridFallAwayCells)};
 
 // D3DIntensityGrid
 constexpr const char* kIntensityGridBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kIntensityGridParams[] = {
-    Slider("Columns", 1, 25, 0.29f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 25, 0.195f, 0, 66, 0, 48, 30),
-    Slider("Amplitude", 0, 100, 0.395f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.54f, 1, 198, 0, 48, 30),
-    Point("Tilt", 0.5f, 0.512f, 0, 90, 180, 30),
-    Slider("Cross-fade", 0, 100, 0.73f, 1, 198, 90, 48, 30),
-    Check("Reverse", 0, 0, 180, 114, 10),
-    Check("Cube", 0, 0, 205, 114, 10),
-    Menu("Background", kIntensityGridBackgroundItems, 2, 132, 180, 114, 20),
+    Slider("Columns").Range(1, 25).Decimals(0).Stored(0.29f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 25).Decimals(0).Stored(0.195f).At(66, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.395f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.54f).At(198, 0, 48, 30),
+    Point("Tilt", 0.5f, 0.512f).At(0, 90, 180, 30),
+    Slider("Cross-fade").Range(0, 100).Decimals(1).Stored(0.73f).At(198, 90, 48, 30),
+    Check("Reverse", false).At(0, 180, 114, 10),
+    Check("Cube", false).At(0, 205, 114, 10),
+    Menu("Background", kIntensityGridBackgroundItems, 2).At(132, 180, 114, 20),
 };
 constexpr const char* kIntensityGridPresetNames[] = {
     "3D Tic Tac Toe",
@@ -429,23 +448,26 @@ constexpr PresetCell kIntensityGridPresets[][9] = {
     {V(0.175f), V(0.18f), V(1), V(0.425f), P(0, 0), V(0.315f), V(0), V(0), V(0)},
     {V(0.175f), V(0.18f), V(1), V(0.425f), P(1, 0), V(0.315f), V(0), V(1), V(0)},
 };
-constexpr EffectTable kIntensityGridTable = MakeTable("3D Brightness Grid", 14, kIntensityGridParams, kIntensityGridPresetNames, kIntensityGridPresets);
+constexpr auto kIntensityGridCells = PresetCells(kIntensityGridParams, kIntensityGridPresets);
+constexpr EffectTable kIntensityGridTable{.name = "3D Brightness Grid", .flags = 14,
+                                          .params = Params(kIntensityGridParams),
+                                          .presets = Presets(kIntensityGridPresetNames, kIntensityGridCells)};
 
 // D3DRingsVibration
 constexpr const char* kRingsVibrationRotationItems[] = {"None", "Z clockwise", "Z counter-clockwise", "X clockwise", "X counter-clockwise", "Y clockwise", "Y counter-clockwise"};
 constexpr const char* kRingsVibrationBackgroundItems[] = {"First image", "Second image", "Transparent", "Cross-fade"};
 constexpr ParamSpec kRingsVibrationParams[] = {
-    Slider("Frames (rings)", 1, 15, 0.4f, 0, 0, 0, 48, 30),
-    Slider("Amplitude", 0, 100, 0.915f, 1, 66, 0, 48, 30),
-    Slider("Vibration", 0, 100, 0.5f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.725f, 1, 198, 0, 48, 30),
-    Point("Tilt", 0.291f, 0.837f, 0, 90, 180, 30),
-    Slider("Cohesion", 0, 100, 0.335f, 1, 264, 0, 48, 30),
-    Menu("Rotation", kRingsVibrationRotationItems, 0, 198, 105, 114, 20),
-    Slider("Fog", 0, 100, 0.435f, 1, 0, 180, 48, 30),
-    Slider("Glow", 0, 100, 0.455f, 1, 66, 180, 48, 30),
-    Menu("Background", kRingsVibrationBackgroundItems, 2, 198, 180, 114, 20),
-    Check("Invert", 0, 198, 240, 60, 10),
+    Slider("Frames (rings)").Range(1, 15).Decimals(0).Stored(0.4f).At(0, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.915f).At(66, 0, 48, 30),
+    Slider("Vibration").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.725f).At(198, 0, 48, 30),
+    Point("Tilt", 0.291f, 0.837f).At(0, 90, 180, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.335f).At(264, 0, 48, 30),
+    Menu("Rotation", kRingsVibrationRotationItems, 0).At(198, 105, 114, 20),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0.435f).At(0, 180, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0.455f).At(66, 180, 48, 30),
+    Menu("Background", kRingsVibrationBackgroundItems, 2).At(198, 180, 114, 20),
+    Check("Invert", false).At(198, 240, 60, 10),
 };
 constexpr const char* kRingsVibrationPresetNames[] = {
     "Iris Out",
@@ -461,7 +483,7 @@ constexpr const char* kRingsVibrationPresetNames[] = {
     "Time Space Warp",
 };
 // Presets 2, 6, 7 and 10 hold 204 in every byte of their invert cell.
-constexpr uint64_t kFilled = 0xCCCCCCCCCCCCCCCCull;
+constexpr ParamValue kFilled{{0xCCCCCCCCu, 0xCCCCCCCCu}};
 constexpr PresetCell kRingsVibrationPresets[][11] = {
     {V(0.765f), V(0), V(0), V(0), P(0.5f, 0.5f), V(0.52f), V(0), V(0), V(0), V(3), V(1)},
     {V(0.48f), V(0.33f), V(0.365f), V(0), P(0.291f, 0.837f), V(0.335f), V(0), V(0.98f), V(0.455f), V(3), V(1)},
@@ -475,18 +497,21 @@ constexpr PresetCell kRingsVibrationPresets[][11] = {
     {V(0.765f), V(0), V(0), V(0), P(0.5f, 0.5f), V(0.52f), V(1), V(0), V(0), V(3), V(1)},
     {V(0.56f), V(0.375f), V(0.42f), V(0.05f), P(0.349f, 0.698f), V(0.755f), V(0), V(0), V(0), V(3), Raw(kFilled)},
 };
-constexpr EffectTable kRingsVibrationTable = MakeTable("3D Jumping Frames", 14, kRingsVibrationParams, kRingsVibrationPresetNames, kRingsVibrationPresets);
+constexpr auto kRingsVibrationCells = PresetCells(kRingsVibrationParams, kRingsVibrationPresets);
+constexpr EffectTable kRingsVibrationTable{.name = "3D Jumping Frames", .flags = 14,
+                                           .params = Params(kRingsVibrationParams),
+                                           .presets = Presets(kRingsVibrationPresetNames, kRingsVibrationCells)};
 
 // D3DSpiral
 constexpr const char* kSpiralBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kSpiralParams[] = {
-    Slider("Columns", 1, 20, 0.2f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.2f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.95f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.35f, 1, 198, 0, 48, 30),
-    Point("Tilt", 0.7f, 0.7f, 0, 90, 180, 30),
-    Check("Invert", 0, 132, 180, 58, 10),
-    Menu("Background", kSpiralBackgroundItems, 0, 0, 180, 114, 20),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.2f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.2f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.95f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.35f).At(198, 0, 48, 30),
+    Point("Tilt", 0.7f, 0.7f).At(0, 90, 180, 30),
+    Check("Invert", false).At(132, 180, 58, 10),
+    Menu("Background", kSpiralBackgroundItems, 0).At(0, 180, 114, 20),
 };
 constexpr const char* kSpiralPresetNames[] = {
     "Clockwise Spiral",
@@ -520,19 +545,21 @@ constexpr PresetCell kSpiralPresets[][7] = {
     {V(0.575f), V(0.4f), V(0.99f), V(0), P(0.523f, 0.535f), V(1), V(0)},
     {V(0), V(0.61f), V(0.63f), V(0), P(0.523f, 0.535f), V(0), V(0)},
 };
-constexpr EffectTable kSpiralTable = MakeTable("3D Spiral", 14, kSpiralParams, kSpiralPresetNames, kSpiralPresets);
+constexpr auto kSpiralCells = PresetCells(kSpiralParams, kSpiralPresets);
+constexpr EffectTable kSpiralTable{.name = "3D Spiral", .flags = 14, .params = Params(kSpiralParams),
+                                   .presets = Presets(kSpiralPresetNames, kSpiralCells)};
 
 // D3DSpiralRotation
 constexpr const char* kSpiralRotationRotationItems[] = {"Vertical", "Horizontal"};
 constexpr const char* kSpiralRotationBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kSpiralRotationParams[] = {
-    Slider("Columns", 1, 10, 0.26f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 10, 0.4f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.82f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.24f, 1, 198, 0, 48, 30),
-    Menu("Rotation", kSpiralRotationRotationItems, 0, 0, 90, 114, 20),
-    Check("Invert", 0, 0, 145, 114, 10),
-    Menu("Background", kSpiralRotationBackgroundItems, 0, 132, 90, 114, 20),
+    Slider("Columns").Range(1, 10).Decimals(0).Stored(0.26f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 10).Decimals(0).Stored(0.4f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.82f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.24f).At(198, 0, 48, 30),
+    Menu("Rotation", kSpiralRotationRotationItems, 0).At(0, 90, 114, 20),
+    Check("Invert", false).At(0, 145, 114, 10),
+    Menu("Background", kSpiralRotationBackgroundItems, 0).At(132, 90, 114, 20),
 };
 constexpr const char* kSpiralRotationPresetNames[] = {
     "Bounce and Rebuild",
@@ -556,22 +583,25 @@ constexpr PresetCell kSpiralRotationPresets[][7] = {
     {V(0.175f), V(0), V(0.395f), V(0), V(1), V(0), V(0)},
     {V(0), V(1), V(0.775f), V(0), V(1), V(1), V(0)},
 };
-constexpr EffectTable kSpiralRotationTable = MakeTable("3D Spiral Rotation", 14, kSpiralRotationParams, kSpiralRotationPresetNames, kSpiralRotationPresets);
+constexpr auto kSpiralRotationCells = PresetCells(kSpiralRotationParams, kSpiralRotationPresets);
+constexpr EffectTable kSpiralRotationTable{.name = "3D Spiral Rotation", .flags = 14,
+                                           .params = Params(kSpiralRotationParams),
+                                           .presets = Presets(kSpiralRotationPresetNames, kSpiralRotationCells)};
 
 // D3DVortex
 constexpr const char* kVortexPanelRotationItems[] = {"Horizontal", "Vertical", "Random"};
 constexpr const char* kVortexBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kVortexParams[] = {
-    Slider("Shading", 0, 100, 0.85f, 1, 0, 0, 48, 30),
-    Slider("Columns", 1, 20, 0.5f, 0, 66, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.5f, 0, 132, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.95f, 1, 198, 0, 48, 30),
-    Slider("Turbulence", 0, 100, 0.41f, 1, 264, 0, 48, 30),
-    Slider("Depth", 0, 100, 0, 1, 0, 90, 48, 30),
-    Point("Tilt", 1, 1, 66, 90, 180, 30),
-    Menu("Panel rotation", kVortexPanelRotationItems, 2, 0, 180, 114, 20),
-    Check("Invert", 0, 261, 200, 55, 10),
-    Menu("Background", kVortexBackgroundItems, 0, 132, 180, 114, 20),
+    Slider("Shading").Range(0, 100).Decimals(1).Stored(0.85f).At(0, 0, 48, 30),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.95f).At(198, 0, 48, 30),
+    Slider("Turbulence").Range(0, 100).Decimals(1).Stored(0.41f).At(264, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0).At(0, 90, 48, 30),
+    Point("Tilt", 1, 1).At(66, 90, 180, 30),
+    Menu("Panel rotation", kVortexPanelRotationItems, 2).At(0, 180, 114, 20),
+    Check("Invert", false).At(261, 200, 55, 10),
+    Menu("Background", kVortexBackgroundItems, 0).At(132, 180, 114, 20),
 };
 constexpr const char* kVortexPresetNames[] = {
     "Broken Garage Door",
@@ -605,6 +635,8 @@ constexpr PresetCell kVortexPresets[][10] = {
     {V(0.535f), V(0), V(1), V(0.955f), V(0), V(0), P(0.5f, 0.535f), V(2), V(0), V(0)},
     {V(0.535f), V(0), V(1), V(0.955f), V(0), V(0), P(0.5f, 0.535f), V(0), V(0), V(0)},
 };
-constexpr EffectTable kVortexTable = MakeTable("3D Vortex", 14, kVortexParams, kVortexPresetNames, kVortexPresets);
+constexpr auto kVortexCells = PresetCells(kVortexParams, kVortexPresets);
+constexpr EffectTable kVortexTable{.name = "3D Vortex", .flags = 14, .params = Params(kVortexParams),
+                                   .presets = Presets(kVortexPresetNames, kVortexCells)};
 
 }  // namespace effectlib::kaboral

@@ -1,7 +1,7 @@
 // Constant descriptor and preset tables of the explosion transitions.
 #pragma once
 
-#include "effectlib/engine3d/effect_table.h"
+#include "effectlib/framework/effect_table.h"
 
 namespace effectlib::kaboral {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "effectlib/framework2/protocol_objects.h"
+#include "effectlib/framework/protocol_objects.h"
 #include "effectlib/motion/gaspeth_tables.h"
 
 namespace gaspeth {

@@ -11,12 +11,11 @@
 namespace gaspeth {
 
 effectlib::ParamValue ReadCellOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  const effectlib::ParamSpec& p = table.params[index];
-  return effectlib::ReadParam(host, index, p.kind, p.default_cell);
+  return effectlib::ReadParam(host, table, index);
 }
 
 float ReadSliderOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  return effectlib::ReadSlider(host, index, table.params[index].default_cell.slider());
+  return effectlib::ReadSlider(host, table, effectlib::kSecondGeneration, index);
 }
 
 bool FramePair::Attach(const VideoFrame& source_frame, VideoFrame& destination_frame) {

@@ -4,7 +4,7 @@
 
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/protocol.h"
-#include "effectlib/framework2/effect_tables.h"
+#include "effectlib/framework/effect_table.h"
 
 namespace gaspeth {
 

@@ -2,7 +2,7 @@
 // protocol objects.
 #pragma once
 
-#include "effectlib/framework2/protocol_objects.h"
+#include "effectlib/framework/protocol_objects.h"
 
 namespace gaspeth {
 

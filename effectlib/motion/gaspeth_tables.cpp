@@ -5,63 +5,37 @@
 
 namespace gaspeth {
 
-using effectlib::Check;
-using effectlib::EffectTable;
-using effectlib::kFlagFilter;
-using effectlib::Menu;
-using effectlib::ParamSpec;
-using effectlib::ParamValue;
-using effectlib::Point;
-using effectlib::Slider;
+using namespace effectlib;
 
 namespace {
 
-constexpr ParamValue S(float v) { return ParamValue::Slider(v); }
+constexpr PresetCell S(float v) { return V(v); }
 // A slider cell that also carries 0.5 in its second float, which sliders do not use.
-constexpr ParamValue SH(float v) { return ParamValue::Point(v, 0.5f); }
-constexpr ParamValue M(int item) { return ParamValue::Menu(item); }
-constexpr ParamValue C(bool on) { return ParamValue::Check(on); }
-constexpr ParamValue P(float x, float y) { return ParamValue::Point(x, y); }
-
-template <size_t N, size_t R, size_t K>
-constexpr EffectTable Table(const char* name, uint32_t flags, const ParamSpec* params, int param_count,
-                            const char* const (&names)[N], const ParamValue (&cells)[R][K]) {
-  static_assert(N == R, "one row of cells per preset name");
-  return EffectTable{name, flags, params, param_count, {names, static_cast<int>(N), &cells[0][0], static_cast<int>(K)}};
-}
-template <size_t P, size_t N, size_t R, size_t K>
-constexpr EffectTable Table(const char* name, uint32_t flags, const ParamSpec (&params)[P],
-                            const char* const (&names)[N], const ParamValue (&cells)[R][K]) {
-  static_assert(K == P, "one cell per parameter");
-  return Table(name, flags, params, static_cast<int>(P), names, cells);
-}
+constexpr PresetCell SH(float v) { return Raw(ParamValue::Point(v, 0.5f)); }
+constexpr PresetCell M(int item) { return V(static_cast<float>(item)); }
+constexpr PresetCell C(bool on) { return V(on ? 1.0f : 0.0f); }
 
 // The placeholder preset of six classes: "Temp", two zero cells; cells of
 // further parameters are refused.
 constexpr const char* kTempNames[] = {"Temp"};
-constexpr ParamValue kTempCells[][2] = {{ParamValue::Word(0), ParamValue::Word(0)}};
-template <size_t P>
-constexpr EffectTable TempTable(const char* name, const ParamSpec (&params)[P]) {
-  return Table(name, kFlagsMotion, params, static_cast<int>(P), kTempNames, kTempCells);
-}
+constexpr PresetCell kTempRows[][2] = {{Raw(0), Raw(0)}};
 
 constexpr int kOneDecimal = 1;
 
 // ---- Active Camera ----
 constexpr ParamSpec kActivecameraParams[] = {
-    //     label         default  x    y   w   h
-    Slider("Horizontal", 0.2f, 0, 0, 48, 30),
-    Slider("Vertical", 0.5f, 66, 0, 48, 30),
-    Slider("Rotation", 0.12f, 132, 0, 48, 30),
-    Slider("Crop", 0.3f, 198, 0, 48, 30),
-    Slider("Rate", 0.9f, 0, 90, 48, 30),
-    Slider("Jitter", 0.5f, 66, 90, 48, 30),
-    Slider("Hold", 0.3f, 132, 90, 48, 30),
-    Slider("Blur", 0.4f, 198, 90, 48, 30),
-    Check("Synchronize Axes", false, 0, 180, 114, 10),
+    Slider("Horizontal").Range(0, 100).Stored(0.2f).At(0, 0, 48, 30),
+    Slider("Vertical").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Rotation").Range(0, 100).Stored(0.12f).At(132, 0, 48, 30),
+    Slider("Crop").Range(0, 100).Stored(0.3f).At(198, 0, 48, 30),
+    Slider("Rate").Range(0, 100).Stored(0.9f).At(0, 90, 48, 30),
+    Slider("Jitter").Range(0, 100).Stored(0.5f).At(66, 90, 48, 30),
+    Slider("Hold").Range(0, 100).Stored(0.3f).At(132, 90, 48, 30),
+    Slider("Blur").Range(0, 100).Stored(0.4f).At(198, 90, 48, 30),
+    Check("Synchronize Axes", false).At(0, 180, 114, 10),
 };
 constexpr const char* kActivecameraNames[] = {"Mighty Shaking", "Hand Held", "Jack Hammer"};
-constexpr ParamValue kActivecameraCells[][9] = {
+constexpr PresetCell kActivecameraRows[][9] = {
     //  Horizontal Vertical  Rotation  Crop       Rate     Jitter    Hold       Blur    Synchronize
     {S(1), S(1), S(1), S(0.45f), S(1), S(1), S(0.19f), S(1), C(false)},                        // Mighty Shaking
     {S(0.445f), S(0.39f), S(0), S(0.295f), S(0.44f), S(0.5f), S(0.505f), S(0), C(false)},      // Hand Held
@@ -70,70 +44,70 @@ constexpr ParamValue kActivecameraCells[][9] = {
 
 // ---- Earthquake ----
 constexpr ParamSpec kEarthquakeParams[] = {
-    Slider("Magnitude", 0.99f, 0, 0, 48, 30),
-    Slider("Velocity", 0.99f, 66, 0, 48, 30),
+    Slider("Magnitude").Range(0, 100).Stored(0.99f).At(0, 0, 48, 30),
+    Slider("Velocity").Range(0, 100).Stored(0.99f).At(66, 0, 48, 30),
 };
 
 // ---- Motion Blur, Shear Energy, Spin Blur ----
 constexpr const char* kEdgesImage[] = {"Blank", "Original Image"};
 constexpr const char* kEdgesPicture[] = {"Blank", "Original Picture"};
 constexpr ParamSpec kMotionblurParams[] = {
-    Slider("Blur", 0.5f, 0, 0, 48, 30),
-    Slider("Angle", 0.5f, 66, 0, 48, 30, 0.0f, 360.0f),
-    Slider("Direction", 0.5f, 132, 0, 48, 30, -100.0f, 100.0f),
-    Slider("Blend", 0.5f, 198, 0, 48, 30, -100.0f, 100.0f),
-    Menu("Edges", kEdgesImage, 2, 1, 0, 90, 114, 20),
+    Slider("Blur").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Angle").Range(0, 360).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Direction").Range(-100, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Blend").Range(-100, 100).Stored(0.5f).At(198, 0, 48, 30),
+    Menu("Edges", kEdgesImage, 1).At(0, 90, 114, 20),
 };
 constexpr ParamSpec kShearenergyParams[] = {
-    Slider("H Shear", 0.5f, 0, 0, 48, 30),
-    Slider("V Shear", 0.5f, 66, 0, 48, 30),
-    Slider("Angle", 0.5f, 132, 0, 48, 30, 0.0f, 360.0f),
-    Slider("Direction", 0.5f, 198, 0, 48, 30, -100.0f, 100.0f),
-    Point("Center", 0.5f, 0.5f, 0, 90, 180, 30),
-    Slider("Blend", 0.5f, 198, 90, 48, 30),
-    Menu("Edges", kEdgesImage, 2, 1, 0, 180, 114, 20),
+    Slider("H Shear").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("V Shear").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Angle").Range(0, 360).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Direction").Range(-100, 100).Stored(0.5f).At(198, 0, 48, 30),
+    Point("Center", 0.5f, 0.5f).At(0, 90, 180, 30),
+    Slider("Blend").Range(0, 100).Stored(0.5f).At(198, 90, 48, 30),
+    Menu("Edges", kEdgesImage, 1).At(0, 180, 114, 20),
 };
 constexpr ParamSpec kSpinblurParams[] = {
-    Slider("Spin", 0.5f, 0, 0, 48, 30),
-    Slider("Direction", 0.5f, 66, 0, 48, 30, -100.0f, 100.0f),
-    Slider("Blend", 0.5f, 132, 0, 48, 30),
-    Point("Center", 0.5f, 0.5f, 0, 90, 180, 30),
-    Menu("Edges", kEdgesPicture, 2, 1, 0, 180, 114, 20),
+    Slider("Spin").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Direction").Range(-100, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Point("Center", 0.5f, 0.5f).At(0, 90, 180, 30),
+    Menu("Edges", kEdgesPicture, 1).At(0, 180, 114, 20),
 };
 
 // ---- Wiggle ----
 constexpr const char* kWiggleEdges[] = {"Replicate", "Stretch", "Transparent"};
 constexpr const char* kWiggleOrientation[] = {"Horizontal", "Vertical"};
 constexpr ParamSpec kWiggleParams[] = {
-    Slider("Rate", 0.5f, 0, 0, 48, 30),
-    Slider("Strength", 0.5f, 66, 0, 48, 30),
-    Slider("Drift", 0.5f, 132, 0, 48, 30),
-    Slider("Crop", 0.1f, 198, 0, 48, 30),
-    Menu("Edges", kWiggleEdges, 3, 1, 0, 90, 114, 20),
-    Menu("Orientation", kWiggleOrientation, 2, 1, 132, 90, 114, 20),
+    Slider("Rate").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Strength").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Drift").Range(0, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Crop").Range(0, 100).Stored(0.1f).At(198, 0, 48, 30),
+    Menu("Edges", kWiggleEdges, 1).At(0, 90, 114, 20),
+    Menu("Orientation", kWiggleOrientation, 1).At(132, 90, 114, 20),
 };
 
 // ---- Zoom Blur ----
 constexpr ParamSpec kZoomblurParams[] = {
-    Slider("Zoom", 0.5f, 0, 0, 48, 30),
-    Slider("Position", 0.5f, 66, 0, 48, 30),
-    Slider("Blend", 0.5f, 132, 0, 48, 30),
-    Point("Center", 0.5f, 0.5f, 0, 90, 180, 30),
+    Slider("Zoom").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Position").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Point("Center", 0.5f, 0.5f).At(0, 90, 180, 30),
 };
 
 // ---- Ripple ----
 constexpr ParamSpec kWaterParams[] = {
-    Point("Center", 0.174419f, 0.348837f, 0, 0, 180, 30),
-    Slider("Amplitude", 0.5f, 0, 90, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Frequency", 0.1f, 66, 90, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Speed", 0.94f, 132, 90, 48, 30, -100.0f, 100.0f, kOneDecimal),
-    Slider("Fade", 0.5f, 0, 180, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Shading", 0.35f, 66, 180, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Warp", 0.0f, 132, 180, 48, 30, 0.0f, 100.0f, kOneDecimal),
+    Point("Center", 0.174419f, 0.348837f).At(0, 0, 180, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(kOneDecimal).Stored(0.5f).At(0, 90, 48, 30),
+    Slider("Frequency").Range(0, 100).Decimals(kOneDecimal).Stored(0.1f).At(66, 90, 48, 30),
+    Slider("Speed").Range(-100, 100).Decimals(kOneDecimal).Stored(0.94f).At(132, 90, 48, 30),
+    Slider("Fade").Range(0, 100).Decimals(kOneDecimal).Stored(0.5f).At(0, 180, 48, 30),
+    Slider("Shading").Range(0, 100).Decimals(kOneDecimal).Stored(0.35f).At(66, 180, 48, 30),
+    Slider("Warp").Range(0, 100).Decimals(kOneDecimal).Stored(0.0f).At(132, 180, 48, 30),
 };
 constexpr const char* kWaterNames[] = {"Flow Down",     "Fun House Mirror", "Lazy Water",  "Left to Right", "Radio Beacon",
                                        "Reset to None", "Right to Left",    "Space Tunnel", "Spring",       "Upwelling"};
-constexpr ParamValue kWaterCells[][7] = {
+constexpr PresetCell kWaterRows[][7] = {
     //  Center              Amplitude  Frequency  Speed      Fade      Shading    Warp
     {P(0.5f, 1), S(0.36f), S(0.085f), S(0.16f), S(0.19f), S(0.465f), S(0.585f)},        // Flow Down
     {P(0.5f, 1), S(1), S(0), S(0.655f), S(0.19f), S(0.465f), S(1)},                     // Fun House Mirror
@@ -149,18 +123,18 @@ constexpr ParamValue kWaterCells[][7] = {
 
 // ---- Rolling Waves ----
 constexpr ParamSpec kWaveParams[] = {
-    Slider("Direction", 0.3f, 0, 0, 48, 30, 0.0f, 360.0f, kOneDecimal),
-    Slider("Amplitude", 0.31f, 66, 0, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Frequency", 0.1f, 132, 0, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Speed", 0.05f, 0, 90, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Shading", 0.06f, 66, 90, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Warp", 0.5f, 132, 90, 48, 30, 0.0f, 100.0f, kOneDecimal),
+    Slider("Direction").Range(0, 360).Decimals(kOneDecimal).Stored(0.3f).At(0, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(kOneDecimal).Stored(0.31f).At(66, 0, 48, 30),
+    Slider("Frequency").Range(0, 100).Decimals(kOneDecimal).Stored(0.1f).At(132, 0, 48, 30),
+    Slider("Speed").Range(0, 100).Decimals(kOneDecimal).Stored(0.05f).At(0, 90, 48, 30),
+    Slider("Shading").Range(0, 100).Decimals(kOneDecimal).Stored(0.06f).At(66, 90, 48, 30),
+    Slider("Warp").Range(0, 100).Decimals(kOneDecimal).Stored(0.5f).At(132, 90, 48, 30),
 };
 constexpr const char* kWaveNames[] = {
     "Beam Up",        "Diagonal Ripples", "Flow Down",     "Fun House Mirror", "Heat Rising",
     "Left to Right",  "Mirage",           "Moving Shadows", "Pond Water",      "Reset to None",
     "Right to Left",  "Side to Side Distortion", "Squashing Jello"};
-constexpr ParamValue kWaveCells[][6] = {
+constexpr PresetCell kWaveRows[][6] = {
     //  Direction  Amplitude  Frequency  Speed      Shading    Warp
     {SH(0.18f), S(1), S(0.29f), S(0.975f), S(0.84f), S(1)},            // Beam Up
     {SH(0.63f), S(0.285f), S(0.23f), S(0.105f), S(0.355f), S(1)},      // Diagonal Ripples
@@ -180,14 +154,14 @@ constexpr ParamValue kWaveCells[][6] = {
 // ---- Warp ----
 constexpr const char* kDistortionItems[] = {"RGB 1", "RGB 2", "RGB 3", "HSV 1", "HSV 2", "HSV 3"};
 constexpr ParamSpec kSelfDisplaceParams[] = {
-    Slider("Amplitude", 0.805f, 0, 0, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Slider("Angle", 0.26f, 66, 0, 48, 30, 0.0f, 360.0f, kOneDecimal),
-    Slider("Smooth", 1.0f, 132, 0, 48, 30, 0.0f, 100.0f, kOneDecimal),
-    Menu("Distortion Control", kDistortionItems, 6, 0, 0, 90, 176, 20),
+    Slider("Amplitude").Range(0, 100).Decimals(kOneDecimal).Stored(0.805f).At(0, 0, 48, 30),
+    Slider("Angle").Range(0, 360).Decimals(kOneDecimal).Stored(0.26f).At(66, 0, 48, 30),
+    Slider("Smooth").Range(0, 100).Decimals(kOneDecimal).Stored(1.0f).At(132, 0, 48, 30),
+    Menu("Distortion Control", kDistortionItems, 0).At(0, 90, 176, 20),
 };
 constexpr const char* kSelfDisplaceNames[] = {"Double Vision", "Harsh", "Molten", "Mutant",
                                               "Reset to None", "Subtle", "Ugly!", "Weird Artifacts"};
-constexpr ParamValue kSelfDisplaceCells[][4] = {
+constexpr PresetCell kSelfDisplaceRows[][4] = {
     //  Amplitude  Angle      Smooth     Distortion Control
     {S(1), S(0.65f), S(0.345f), M(0)},        // Double Vision
     {SH(1), S(0.435f), S(0), M(3)},           // Harsh
@@ -199,19 +173,39 @@ constexpr ParamValue kSelfDisplaceCells[][4] = {
     {SH(0.175f), S(0.505f), S(0), M(4)},      // Weird Artifacts
 };
 
+
+constexpr auto kActivecameraCells = PresetCells(kActivecameraParams, kActivecameraRows);
+constexpr auto kEarthquakeCells = PresetCells(kEarthquakeParams, kTempRows);
+constexpr auto kMotionblurCells = PresetCells(kMotionblurParams, kTempRows);
+constexpr auto kShearenergyCells = PresetCells(kShearenergyParams, kTempRows);
+constexpr auto kSpinblurCells = PresetCells(kSpinblurParams, kTempRows);
+constexpr auto kWiggleCells = PresetCells(kWiggleParams, kTempRows);
+constexpr auto kZoomblurCells = PresetCells(kZoomblurParams, kTempRows);
+constexpr auto kWaterCells = PresetCells(kWaterParams, kWaterRows);
+constexpr auto kWaveCells = PresetCells(kWaveParams, kWaveRows);
+constexpr auto kSelfDisplaceCells = PresetCells(kSelfDisplaceParams, kSelfDisplaceRows);
+
 }  // namespace
 
-const EffectTable kActivecameraTable =
-    Table("Active Camera", kFlagsMotion, kActivecameraParams, kActivecameraNames, kActivecameraCells);
-const EffectTable kEarthquakeTable = TempTable("Earthquake", kEarthquakeParams);
-const EffectTable kMotionblurTable = TempTable("Motion Blur", kMotionblurParams);
-const EffectTable kShearenergyTable = TempTable("Shear Energy", kShearenergyParams);
-const EffectTable kSpinblurTable = TempTable("Spin Blur", kSpinblurParams);
-const EffectTable kWiggleTable = TempTable("Wiggle", kWiggleParams);
-const EffectTable kZoomblurTable = TempTable("Zoom Blur", kZoomblurParams);
-const EffectTable kWaterTable = Table("Ripple", kFlagFilter, kWaterParams, kWaterNames, kWaterCells);
-const EffectTable kWaveTable = Table("Rolling Waves", kFlagFilter, kWaveParams, kWaveNames, kWaveCells);
-const EffectTable kSelfDisplaceTable =
-    Table("Warp", kFlagFilter, kSelfDisplaceParams, kSelfDisplaceNames, kSelfDisplaceCells);
+const EffectTable kActivecameraTable{.name = "Active Camera", .flags = kFlagsMotion, .params = Params(kActivecameraParams),
+                                     .presets = Presets(kActivecameraNames, kActivecameraCells)};
+const EffectTable kEarthquakeTable{.name = "Earthquake", .flags = kFlagsMotion, .params = Params(kEarthquakeParams),
+                                   .presets = Presets(kTempNames, kEarthquakeCells)};
+const EffectTable kMotionblurTable{.name = "Motion Blur", .flags = kFlagsMotion, .params = Params(kMotionblurParams),
+                                   .presets = Presets(kTempNames, kMotionblurCells)};
+const EffectTable kShearenergyTable{.name = "Shear Energy", .flags = kFlagsMotion, .params = Params(kShearenergyParams),
+                                    .presets = Presets(kTempNames, kShearenergyCells)};
+const EffectTable kSpinblurTable{.name = "Spin Blur", .flags = kFlagsMotion, .params = Params(kSpinblurParams),
+                                 .presets = Presets(kTempNames, kSpinblurCells)};
+const EffectTable kWiggleTable{.name = "Wiggle", .flags = kFlagsMotion, .params = Params(kWiggleParams),
+                               .presets = Presets(kTempNames, kWiggleCells)};
+const EffectTable kZoomblurTable{.name = "Zoom Blur", .flags = kFlagsMotion, .params = Params(kZoomblurParams),
+                                 .presets = Presets(kTempNames, kZoomblurCells)};
+const EffectTable kWaterTable{.name = "Ripple", .flags = kFlagFilter, .params = Params(kWaterParams),
+                              .presets = Presets(kWaterNames, kWaterCells)};
+const EffectTable kWaveTable{.name = "Rolling Waves", .flags = kFlagFilter, .params = Params(kWaveParams),
+                             .presets = Presets(kWaveNames, kWaveCells)};
+const EffectTable kSelfDisplaceTable{.name = "Warp", .flags = kFlagFilter, .params = Params(kSelfDisplaceParams),
+                                     .presets = Presets(kSelfDisplaceNames, kSelfDisplaceCells)};
 
 }  // namespace gaspeth

@@ -7,7 +7,7 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 #include "platform/imaging/lib.h"
 
 namespace gaspeth {

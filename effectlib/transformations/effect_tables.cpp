@@ -11,11 +11,11 @@ namespace effectlib::kelvoran {
 // D3DBoxInversion
 constexpr const char* kBoxInversionBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kBoxInversionParams[] = {
-    Slider("Speed", 0, 100, 50, 1, 0, 0, 48, 30),
-    Slider("Depth", 0, 100, 90, 1, 66, 0, 48, 30),
-    Point("Tilt", 0.255814f, 0.767442f, 132, 0, 180, 30),
-    Check("Reverse", 0, 0, 100, 114, 10),
-    Menu("Background", kBoxInversionBackgroundItems, 2, 132, 90, 114, 20),
+    Slider("Speed").Range(0, 100).Decimals(1).Shown(50).At(0, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(90).At(66, 0, 48, 30),
+    Point("Tilt", 0.255814f, 0.767442f).At(132, 0, 180, 30),
+    Check("Reverse", false).At(0, 100, 114, 10),
+    Menu("Background", kBoxInversionBackgroundItems, 2).At(132, 90, 114, 20),
 };
 constexpr const char* kBoxInversionPresetNames[] = {
     "Cube Change",
@@ -37,18 +37,20 @@ constexpr PresetCell kBoxInversionPresets[][5] = {
     {V(8), V(49.5f), P(0.5f, 0.5f), V(0), V(1)},
     {V(100), V(32.5f), P(0.5f, 0.5f), V(0), V(2)},
 };
-constexpr EffectTable kBoxInversionTable = MakeTable("3D Box Fold", 6, kBoxInversionParams, kBoxInversionPresetNames, kBoxInversionPresets, true);
+constexpr auto kBoxInversionCells = PresetCells(kBoxInversionParams, kBoxInversionPresets, Units::kShown);
+constexpr EffectTable kBoxInversionTable{.name = "3D Box Fold", .flags = 6, .params = Params(kBoxInversionParams),
+                                         .presets = Presets(kBoxInversionPresetNames, kBoxInversionCells)};
 
 // D3DChessBoard
 constexpr const char* kChessBoardBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kChessBoardParams[] = {
-    Slider("Grid", 2, 10, 3.6f, 0, 0, 0, 48, 30),
-    Slider("Depth", 0, 100, 60, 1, 66, 0, 48, 30),
-    Point("Tilt", 0.2f, 0.9f, 198, 0, 180, 30),
-    Point("Start", 0.2f, 0.8f, 0, 90, 180, 30),
-    Point("End", 0.8f, 0.2f, 198, 90, 180, 30),
-    Check("Rotate", 0, 132, 47, 60, 10),
-    Menu("Background", kChessBoardBackgroundItems, 2, 0, 180, 114, 20),
+    Slider("Grid").Range(2, 10).Decimals(0).Shown(3.6f).At(0, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(60).At(66, 0, 48, 30),
+    Point("Tilt", 0.2f, 0.9f).At(198, 0, 180, 30),
+    Point("Start", 0.2f, 0.8f).At(0, 90, 180, 30),
+    Point("End", 0.8f, 0.2f).At(198, 90, 180, 30),
+    Check("Rotate", false).At(132, 47, 60, 10),
+    Menu("Background", kChessBoardBackgroundItems, 2).At(0, 180, 114, 20),
 };
 constexpr const char* kChessBoardPresetNames[] = {
     "Cart Wheel",
@@ -90,22 +92,24 @@ constexpr PresetCell kChessBoardPresets[][7] = {
     {V(3.8f), V(52), P(0.94186f, 0.139535f), P(0, 0.534884f), P(1, 1), V(0), V(2)},
     {V(6.52f), V(0), P(0.534884f, 0.55814f), P(1, 1), P(1, 0), V(0), V(0)},
 };
-constexpr EffectTable kChessBoardTable = MakeTable("3D Flat Checker Board", 6, kChessBoardParams, kChessBoardPresetNames, kChessBoardPresets, true);
+constexpr auto kChessBoardCells = PresetCells(kChessBoardParams, kChessBoardPresets, Units::kShown);
+constexpr EffectTable kChessBoardTable{.name = "3D Flat Checker Board", .flags = 6, .params = Params(kChessBoardParams),
+                                       .presets = Presets(kChessBoardPresetNames, kChessBoardCells)};
 
 // D3DComb
 constexpr const char* kCombOrientationItems[] = {"Horizontal", "Vertical"};
 constexpr ParamSpec kCombParams[] = {
-    Slider("Slices", 1, 30, 1, 0, 0, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0, 1, 66, 0, 48, 30),
-    Slider("Depth", 0, 100, 0, 1, 132, 0, 48, 30),
-    Menu("Orientation", kCombOrientationItems, 0, 198, 0, 114, 20),
-    Check("Reverse", 0, 198, 60, 66, 10),
-    Check("Stretch", 0, 264, 60, 60, 10),
-    Slider("Flight speed", -100, 100, -100, 1, 0, 90, 48, 30),
-    Slider("Flight delay", 0, 100, 0, 1, 66, 90, 48, 30),
-    Slider("Angle", 0, 90, 0, 1, 132, 90, 48, 30),
-    Slider("Fog", 0, 100, 0, 1, 198, 90, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 264, 90, 48, 30),
+    Slider("Slices").Range(1, 30).Decimals(0).Shown(1).At(0, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Shown(0).At(66, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(0).At(132, 0, 48, 30),
+    Menu("Orientation", kCombOrientationItems, 0).At(198, 0, 114, 20),
+    Check("Reverse", false).At(198, 60, 66, 10),
+    Check("Stretch", false).At(264, 60, 60, 10),
+    Slider("Flight speed").Range(-100, 100).Decimals(1).Shown(-100).At(0, 90, 48, 30),
+    Slider("Flight delay").Range(0, 100).Decimals(1).Shown(0).At(66, 90, 48, 30),
+    Slider("Angle").Range(0, 90).Decimals(1).Shown(0).At(132, 90, 48, 30),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(0).At(198, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(0).At(264, 90, 48, 30),
 };
 constexpr const char* kCombPresetNames[] = {
     "Aluminum Sticks",
@@ -151,20 +155,22 @@ constexpr PresetCell kCombPresets[][11] = {
     {V(1), V(0), V(0), V(0), V(0), V(0), V(-100), V(14), V(0), V(0), V(0)},
     {V(28.405f), V(33), V(49.5f), V(1), V(0), V(0), V(-45), V(47), V(68.85f), V(0), V(0)},
 };
-constexpr EffectTable kCombTable = MakeTable("3D Comb", 2, kCombParams, kCombPresetNames, kCombPresets, true);
+constexpr auto kCombCells = PresetCells(kCombParams, kCombPresets, Units::kShown);
+constexpr EffectTable kCombTable{.name = "3D Comb", .flags = 2, .params = Params(kCombParams),
+                                 .presets = Presets(kCombPresetNames, kCombCells)};
 
 // D3DHalfRotate
 constexpr const char* kHalfRotateOrientationItems[] = {"Horizontal", "Vertical"};
 constexpr const char* kHalfRotateBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kHalfRotateParams[] = {
-    Slider("Distance", 0, 100, 0, 1, 0, 0, 48, 30),
-    Slider("Displacement", -100, 100, -100, 1, 66, 0, 48, 30),
-    Slider("Shading", 0, 100, 100, 1, 132, 0, 48, 30),
-    Menu("Orientation", kHalfRotateOrientationItems, 0, 198, 0, 114, 20),
-    Check("Clockwise", 0, 198, 60, 114, 10),
-    Slider("Fog", 0, 100, 100, 1, 0, 90, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 66, 90, 48, 30),
-    Menu("Background", kHalfRotateBackgroundItems, 2, 198, 110, 114, 20),
+    Slider("Distance").Range(0, 100).Decimals(1).Shown(0).At(0, 0, 48, 30),
+    Slider("Displacement").Range(-100, 100).Decimals(1).Shown(-100).At(66, 0, 48, 30),
+    Slider("Shading").Range(0, 100).Decimals(1).Shown(100).At(132, 0, 48, 30),
+    Menu("Orientation", kHalfRotateOrientationItems, 0).At(198, 0, 114, 20),
+    Check("Clockwise", false).At(198, 60, 114, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(100).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(0).At(66, 90, 48, 30),
+    Menu("Background", kHalfRotateBackgroundItems, 2).At(198, 110, 114, 20),
 };
 constexpr const char* kHalfRotatePresetNames[] = {
     "Alien Abduction",
@@ -186,16 +192,18 @@ constexpr PresetCell kHalfRotatePresets[][8] = {
     {V(0), V(100), V(46), V(0), V(1), V(0), V(0), V(0)},
     {V(0), V(100), V(37), V(1), V(1), V(0), V(0), V(0)},
 };
-constexpr EffectTable kHalfRotateTable = MakeTable("3D Flip", 6, kHalfRotateParams, kHalfRotatePresetNames, kHalfRotatePresets, true);
+constexpr auto kHalfRotateCells = PresetCells(kHalfRotateParams, kHalfRotatePresets, Units::kShown);
+constexpr EffectTable kHalfRotateTable{.name = "3D Flip", .flags = 6, .params = Params(kHalfRotateParams),
+                                       .presets = Presets(kHalfRotatePresetNames, kHalfRotateCells)};
 
 // D3DFlyAway
 constexpr ParamSpec kFlyAwayParams[] = {
-    Slider("Distance", 0, 100, 35, 1, 0, 0, 48, 30),
-    Point("Flight target", 0.5f, 0.5f, 66, 0, 180, 30),
-    Slider("Fog", 0, 100, 69.5f, 1, 0, 90, 48, 30),
-    Slider("Glow", 0, 100, 80.5f, 1, 66, 90, 48, 30),
-    Check("Reverse", 0, 165, 130, 114, 10),
-    Check("Vanish", 1, 165, 100, 114, 10),
+    Slider("Distance").Range(0, 100).Decimals(1).Shown(35).At(0, 0, 48, 30),
+    Point("Flight target", 0.5f, 0.5f).At(66, 0, 180, 30),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(69.5f).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(80.5f).At(66, 90, 48, 30),
+    Check("Reverse", false).At(165, 130, 114, 10),
+    Check("Vanish", true).At(165, 100, 114, 10),
 };
 constexpr const char* kFlyAwayPresetNames[] = {
     "Bottom Left In",
@@ -227,21 +235,23 @@ constexpr PresetCell kFlyAwayPresets[][6] = {
     {V(75), P(1, 0), V(0), V(0), V(1), V(1)},
     {V(75), P(1, 0), V(0), V(0), V(0), V(1)},
 };
-constexpr EffectTable kFlyAwayTable = MakeTable("3D Fly Away", 2, kFlyAwayParams, kFlyAwayPresetNames, kFlyAwayPresets, true);
+constexpr auto kFlyAwayCells = PresetCells(kFlyAwayParams, kFlyAwayPresets, Units::kShown);
+constexpr EffectTable kFlyAwayTable{.name = "3D Fly Away", .flags = 2, .params = Params(kFlyAwayParams),
+                                    .presets = Presets(kFlyAwayPresetNames, kFlyAwayCells)};
 
 // D3DMNJalousie
 constexpr const char* kMNJalousieRotationItems[] = {"Vertical", "Horizontal"};
 constexpr const char* kMNJalousieBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kMNJalousieParams[] = {
-    Slider("Shading", 0, 100, 50, 1, 0, 0, 48, 30),
-    Slider("Columns", 1, 20, 4.8f, 0, 66, 0, 48, 30),
-    Slider("Rows", 1, 20, 4.8f, 0, 132, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 19, 1, 198, 0, 48, 30),
-    Slider("Depth", 0, 100, 0, 1, 264, 0, 48, 30),
-    Menu("Rotation", kMNJalousieRotationItems, 1, 0, 90, 114, 20),
-    Point("Tilt", 0.2f, 0.9f, 132, 90, 180, 30),
-    Check("Reverse", 1, 0, 145, 114, 10),
-    Menu("Background", kMNJalousieBackgroundItems, 1, 0, 180, 114, 20),
+    Slider("Shading").Range(0, 100).Decimals(1).Shown(50).At(0, 0, 48, 30),
+    Slider("Columns").Range(1, 20).Decimals(0).Shown(4.8f).At(66, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Shown(4.8f).At(132, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Shown(19).At(198, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(0).At(264, 0, 48, 30),
+    Menu("Rotation", kMNJalousieRotationItems, 1).At(0, 90, 114, 20),
+    Point("Tilt", 0.2f, 0.9f).At(132, 90, 180, 30),
+    Check("Reverse", true).At(0, 145, 114, 10),
+    Menu("Background", kMNJalousieBackgroundItems, 1).At(0, 180, 114, 20),
 };
 constexpr const char* kMNJalousiePresetNames[] = {
     "Double Doors",
@@ -271,20 +281,22 @@ constexpr PresetCell kMNJalousiePresets[][9] = {
     {V(50), V(1), V(1), V(19), V(0), V(1), P(0.2f, 0.9f), V(1), V(1)},
     {V(68), V(8.03f), V(20), V(99.5f), V(0), V(1), P(0.511628f, 0.418605f), V(1), V(1)},
 };
-constexpr EffectTable kMNJalousieTable = MakeTable("3D Louver Grid", 6, kMNJalousieParams, kMNJalousiePresetNames, kMNJalousiePresets, true);
+constexpr auto kMNJalousieCells = PresetCells(kMNJalousieParams, kMNJalousiePresets, Units::kShown);
+constexpr EffectTable kMNJalousieTable{.name = "3D Louver Grid", .flags = 6, .params = Params(kMNJalousieParams),
+                                       .presets = Presets(kMNJalousiePresetNames, kMNJalousieCells)};
 
 // D3DJalousie
 constexpr const char* kJalousieOrientationItems[] = {"Horizontal", "Vertical"};
 constexpr const char* kJalousieBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kJalousieParams[] = {
-    Slider("Shading", 0, 100, 50, 1, 0, 0, 48, 30),
-    Slider("Slices", 1, 30, 30, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 85, 1, 132, 0, 48, 30),
-    Menu("Orientation", kJalousieOrientationItems, 0, 198, 0, 114, 20),
-    Check("Reverse", 0, 198, 60, 114, 10),
-    Slider("Fog", 0, 100, 85.5f, 1, 0, 90, 48, 30),
-    Slider("Glow", 0, 100, 100, 1, 66, 90, 48, 30),
-    Menu("Background", kJalousieBackgroundItems, 0, 198, 120, 114, 20),
+    Slider("Shading").Range(0, 100).Decimals(1).Shown(50).At(0, 0, 48, 30),
+    Slider("Slices").Range(1, 30).Decimals(0).Shown(30).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Shown(85).At(132, 0, 48, 30),
+    Menu("Orientation", kJalousieOrientationItems, 0).At(198, 0, 114, 20),
+    Check("Reverse", false).At(198, 60, 114, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(85.5f).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(100).At(66, 90, 48, 30),
+    Menu("Background", kJalousieBackgroundItems, 0).At(198, 120, 114, 20),
 };
 constexpr const char* kJalousiePresetNames[] = {
     "Bottom To Top",
@@ -312,14 +324,16 @@ constexpr PresetCell kJalousiePresets[][8] = {
     {V(0), V(17.675f), V(55), V(0), V(0), V(43), V(14.5f), V(0)},
     {V(50), V(10.135f), V(0), V(0), V(1), V(0), V(0), V(0)},
 };
-constexpr EffectTable kJalousieTable = MakeTable("3D Louvers", 6, kJalousieParams, kJalousiePresetNames, kJalousiePresets, true);
+constexpr auto kJalousieCells = PresetCells(kJalousieParams, kJalousiePresets, Units::kShown);
+constexpr EffectTable kJalousieTable{.name = "3D Louvers", .flags = 6, .params = Params(kJalousieParams),
+                                     .presets = Presets(kJalousiePresetNames, kJalousieCells)};
 
 // D3DWave
 constexpr ParamSpec kWaveParams[] = {
-    Slider("Slope", -100, 100, 0.5f, 1, 0, 0, 48, 30),
-    Slider("Delay", 0, 100, 0.07f, 1, 66, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.5f, 1, 132, 0, 48, 30),
-    Check("Reverse", 0, 0, 90, 114, 10),
+    Slider("Slope").Range(-100, 100).Decimals(1).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Delay").Range(0, 100).Decimals(1).Stored(0.07f).At(66, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 48, 30),
+    Check("Reverse", false).At(0, 90, 114, 10),
 };
 constexpr const char* kWavePresetNames[] = {
     "Fly Away",
@@ -337,16 +351,18 @@ constexpr PresetCell kWavePresets[][4] = {
     {V(0), V(0), V(0.625f), V(0)},
     {V(0), V(0), V(0.625f), V(1)},
 };
-constexpr EffectTable kWaveTable = MakeTable("3D Magic Carpet", 2, kWaveParams, kWavePresetNames, kWavePresets);
+constexpr auto kWaveCells = PresetCells(kWaveParams, kWavePresets);
+constexpr EffectTable kWaveTable{.name = "3D Magic Carpet", .flags = 2, .params = Params(kWaveParams),
+                                 .presets = Presets(kWavePresetNames, kWaveCells)};
 
 // D3DPageCurl
 constexpr const char* kPageCurlEdgeItems[] = {"Left", "Right", "Bottom", "Top"};
 constexpr ParamSpec kPageCurlParams[] = {
-    Menu("Edge", kPageCurlEdgeItems, 0, 0, 0, 114, 20),
-    Check("Curl backwards", 0, 132, 0, 80, 10),
-    Check("Reverse", 0, 132, 30, 80, 10),
-    Slider("Fog", 0, 100, 0, 1, 0, 60, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 66, 60, 48, 30),
+    Menu("Edge", kPageCurlEdgeItems, 0).At(0, 0, 114, 20),
+    Check("Curl backwards", false).At(132, 0, 80, 10),
+    Check("Reverse", false).At(132, 30, 80, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0).At(0, 60, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0).At(66, 60, 48, 30),
 };
 constexpr const char* kPageCurlPresetNames[] = {
     "Foil Page From Above",
@@ -380,23 +396,25 @@ constexpr PresetCell kPageCurlPresets[][5] = {
     {V(3), V(1), V(0), V(0), V(0)},
     {V(2), V(0), V(0), V(0), V(0)},
 };
-constexpr EffectTable kPageCurlTable = MakeTable("3D Page Turn", 2, kPageCurlParams, kPageCurlPresetNames, kPageCurlPresets);
+constexpr auto kPageCurlCells = PresetCells(kPageCurlParams, kPageCurlPresets);
+constexpr EffectTable kPageCurlTable{.name = "3D Page Turn", .flags = 2, .params = Params(kPageCurlParams),
+                                     .presets = Presets(kPageCurlPresetNames, kPageCurlCells)};
 
 // D3DLayers
 constexpr const char* kLayersOrientationItems[] = {"Horizontal", "Vertical"};
 constexpr const char* kLayersBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kLayersParams[] = {
-    Slider("Slices", 1, 10, 0.43f, 0, 0, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.85f, 1, 66, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.25f, 1, 132, 0, 48, 30),
-    Slider("Decay and flow", 0, 100, 0.405f, 1, 198, 0, 48, 30),
-    Menu("Orientation", kLayersOrientationItems, 0, 0, 90, 114, 20),
-    Check("Turn right", 0, 0, 145, 114, 10),
-    Check("Stretch", 0, 0, 175, 114, 10),
-    Check("Alternate", 0, 0, 205, 114, 10),
-    Slider("Fog", 0, 100, 0, 1, 132, 90, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 198, 90, 48, 30),
-    Menu("Background", kLayersBackgroundItems, 0, 132, 181, 114, 20),
+    Slider("Slices").Range(1, 10).Decimals(0).Stored(0.43f).At(0, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.85f).At(66, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.25f).At(132, 0, 48, 30),
+    Slider("Decay and flow").Range(0, 100).Decimals(1).Stored(0.405f).At(198, 0, 48, 30),
+    Menu("Orientation", kLayersOrientationItems, 0).At(0, 90, 114, 20),
+    Check("Turn right", false).At(0, 145, 114, 10),
+    Check("Stretch", false).At(0, 175, 114, 10),
+    Check("Alternate", false).At(0, 205, 114, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0).At(132, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0).At(198, 90, 48, 30),
+    Menu("Background", kLayersBackgroundItems, 0).At(132, 181, 114, 20),
 };
 constexpr const char* kLayersPresetNames[] = {
     "Box Stack Left",
@@ -438,20 +456,22 @@ constexpr PresetCell kLayersPresets[][11] = {
     {V(0.25f), V(1), V(0.3f), V(0), V(1), V(1), V(1), V(1), V(0), V(0), V(2)},
     {V(0.345f), V(0), V(0.175f), V(0), V(0), V(0), V(1), V(0), V(0), V(0), V(0)},
 };
-constexpr EffectTable kLayersTable = MakeTable("3D Pizza Box", 6, kLayersParams, kLayersPresetNames, kLayersPresets);
+constexpr auto kLayersCells = PresetCells(kLayersParams, kLayersPresets);
+constexpr EffectTable kLayersTable{.name = "3D Pizza Box", .flags = 6, .params = Params(kLayersParams),
+                                   .presets = Presets(kLayersPresetNames, kLayersCells)};
 
 // D3DRings
 constexpr const char* kRingsRotationItems[] = {"Vertical", "Horizontal"};
 constexpr const char* kRingsBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kRingsParams[] = {
-    Slider("Shading", 0, 100, 0.5f, 1, 0, 0, 48, 30),
-    Slider("Frames", 1, 15, 0.2f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.45f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.6f, 1, 198, 0, 48, 30),
-    Point("Tilt", 0.2f, 0.9f, 0, 90, 180, 30),
-    Menu("Rotation", kRingsRotationItems, 0, 198, 90, 80, 20),
-    Check("Reverse", 1, 198, 140, 80, 10),
-    Menu("Background", kRingsBackgroundItems, 2, 0, 180, 114, 20),
+    Slider("Shading").Range(0, 100).Decimals(1).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Frames").Range(1, 15).Decimals(0).Stored(0.2f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.45f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.6f).At(198, 0, 48, 30),
+    Point("Tilt", 0.2f, 0.9f).At(0, 90, 180, 30),
+    Menu("Rotation", kRingsRotationItems, 0).At(198, 90, 80, 20),
+    Check("Reverse", true).At(198, 140, 80, 10),
+    Menu("Background", kRingsBackgroundItems, 2).At(0, 180, 114, 20),
 };
 constexpr const char* kRingsPresetNames[] = {
     "Cascading Frames",
@@ -479,19 +499,21 @@ constexpr PresetCell kRingsPresets[][8] = {
     {V(0), V(0), V(0), V(0), P(0, 0), V(0), V(0), V(0)},
     {V(0.38f), V(0.21f), V(0), V(0), P(0.395f, 0.442f), V(1), V(0), V(0)},
 };
-constexpr EffectTable kRingsTable = MakeTable("3D Rotating Frames", 6, kRingsParams, kRingsPresetNames, kRingsPresets);
+constexpr auto kRingsCells = PresetCells(kRingsParams, kRingsPresets);
+constexpr EffectTable kRingsTable{.name = "3D Rotating Frames", .flags = 6, .params = Params(kRingsParams),
+                                  .presets = Presets(kRingsPresetNames, kRingsCells)};
 
 // D3DSpiralJelly
 constexpr const char* kSpiralJellyRotationItems[] = {"None", "Vertical", "Horizontal"};
 constexpr const char* kSpiralJellyBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kSpiralJellyParams[] = {
-    Slider("Columns", 1, 20, 0.4f, 0, 0, 0, 48, 30),
-    Slider("Rows", 1, 20, 0.4f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.95f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0, 1, 198, 0, 48, 30),
-    Menu("Rotation", kSpiralJellyRotationItems, 0, 0, 90, 114, 20),
-    Check("Reverse", 0, 0, 145, 114, 10),
-    Menu("Background", kSpiralJellyBackgroundItems, 0, 132, 90, 114, 20),
+    Slider("Columns").Range(1, 20).Decimals(0).Stored(0.4f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 20).Decimals(0).Stored(0.4f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.95f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0).At(198, 0, 48, 30),
+    Menu("Rotation", kSpiralJellyRotationItems, 0).At(0, 90, 114, 20),
+    Check("Reverse", false).At(0, 145, 114, 10),
+    Menu("Background", kSpiralJellyBackgroundItems, 0).At(132, 90, 114, 20),
 };
 constexpr const char* kSpiralJellyPresetNames[] = {
     "Blow Left",
@@ -517,23 +539,25 @@ constexpr PresetCell kSpiralJellyPresets[][7] = {
     {V(0), V(0.51f), V(0), V(0), V(0), V(1), V(1)},
     {V(0.795f), V(0), V(0.895f), V(0), V(0), V(0), V(1)},
 };
-constexpr EffectTable kSpiralJellyTable = MakeTable("3D Spiral Bounce", 6, kSpiralJellyParams, kSpiralJellyPresetNames, kSpiralJellyPresets);
+constexpr auto kSpiralJellyCells = PresetCells(kSpiralJellyParams, kSpiralJellyPresets);
+constexpr EffectTable kSpiralJellyTable{.name = "3D Spiral Bounce", .flags = 6, .params = Params(kSpiralJellyParams),
+                                        .presets = Presets(kSpiralJellyPresetNames, kSpiralJellyCells)};
 
 // D3DTwist
 constexpr const char* kTwistAxisItems[] = {"Vertical", "Horizontal"};
 constexpr const char* kTwistBackgroundItems[] = {"First image", "Second image", "Transparent"};
 constexpr ParamSpec kTwistParams[] = {
-    Slider("Shading", 0, 100, 0, 1, 0, 0, 48, 30),
-    Slider("Slices", 1, 40, 0.6f, 0, 66, 0, 48, 30),
-    Slider("Cohesion", 0, 100, 0.85f, 1, 132, 0, 48, 30),
-    Slider("Depth", 0, 100, 0.25f, 1, 198, 0, 48, 30),
-    Menu("Axis", kTwistAxisItems, 0, 0, 90, 114, 20),
-    Check("Rotate", 1, 132, 90, 114, 10),
-    Check("Flip", 0, 132, 120, 114, 10),
-    Check("Reverse", 0, 132, 150, 114, 10),
-    Slider("Fog", 0, 100, 0, 1, 0, 150, 48, 30),
-    Slider("Glow", 0, 100, 0, 1, 66, 150, 48, 30),
-    Menu("Background", kTwistBackgroundItems, 0, 132, 190, 114, 20),
+    Slider("Shading").Range(0, 100).Decimals(1).Stored(0).At(0, 0, 48, 30),
+    Slider("Slices").Range(1, 40).Decimals(0).Stored(0.6f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.85f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.25f).At(198, 0, 48, 30),
+    Menu("Axis", kTwistAxisItems, 0).At(0, 90, 114, 20),
+    Check("Rotate", true).At(132, 90, 114, 10),
+    Check("Flip", false).At(132, 120, 114, 10),
+    Check("Reverse", false).At(132, 150, 114, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0).At(0, 150, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0).At(66, 150, 48, 30),
+    Menu("Background", kTwistBackgroundItems, 0).At(132, 190, 114, 20),
 };
 constexpr const char* kTwistPresetNames[] = {
     "Bottom To Top",
@@ -571,6 +595,8 @@ constexpr PresetCell kTwistPresets[][11] = {
     {V(0.56f), V(0), V(1), V(0), V(0), V(0), V(0), V(0), V(0), V(0), V(2)},
     {V(0.56f), V(1), V(0.975f), V(0), V(0), V(0), V(0), V(0), V(0), V(0), V(1)},
 };
-constexpr EffectTable kTwistTable = MakeTable("3D Twist", 6, kTwistParams, kTwistPresetNames, kTwistPresets);
+constexpr auto kTwistCells = PresetCells(kTwistParams, kTwistPresets);
+constexpr EffectTable kTwistTable{.name = "3D Twist", .flags = 6, .params = Params(kTwistParams),
+                                  .presets = Presets(kTwistPresetNames, kTwistCells)};
 
 }  // namespace effectlib::kelvoran

@@ -1,7 +1,7 @@
 // Constant descriptor and preset tables of the transformation transitions.
 #pragma once
 
-#include "effectlib/engine3d/effect_table.h"
+#include "effectlib/framework/effect_table.h"
 
 namespace effectlib::kelvoran {
 

@@ -2,7 +2,7 @@
 // through an effect's Process as a host would call it.
 #pragma once
 
-#include "effectlib/engine3d/tests/param_host.h"
+#include "effectlib/framework/tests/param_host.h"
 #include "effectlib/engine3d/tests/test_image.h"
 
 namespace effectlib::testing {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "effectlib/engine3d/tests/library_checks.h"
-#include "effectlib/engine3d/tests/param_host.h"
+#include "effectlib/framework/tests/param_host.h"
 #include "effectlib/explosions/effect_tables.h"
 #include "effectlib/framework/tests/fake_host.h"
 

@@ -1,4 +1,4 @@
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 
 #include <new>
 
+#include "effectlib/framework/effect_table.h"
 #include "effectlib/framework/frame_processor.h"
 #include "effectlib/framework/library_services.h"
 #include "effectlib/framework/param_reading.h"
 #include "effectlib/framework/protocol.h"
-#include "effectlib/framework2/effect_tables.h"
 #include "platform/base/refcount.h"
 
 namespace effectlib {
@@ -44,7 +44,7 @@ class EffectObject : public EffectBase {
   const char* FXLIB_MEMBER GetName() override { return Self::Table().name; }
   uint32_t FXLIB_MEMBER GetFlags() override { return Self::Table().flags; }
   bool FXLIB_MEMBER GetParamInfo(int index, ParamInfo* out) override {
-    return FillParamInfo(Self::Table(), index, out);
+    return FillParamInfo(Self::Table(), kSecondGeneration, index, out);
   }
   const char* FXLIB_MEMBER GetPresetName(int index) override { return PresetName(Self::Table(), index); }
   bool FXLIB_MEMBER GetPresetValue(int preset, int param, ParamValue* out) override {
@@ -53,6 +53,13 @@ class EffectObject : public EffectBase {
 
   // A new object with count 1, null when memory runs out.
   static IVideoEffect* Create() { return new (std::nothrow) Self; }
+
+  // Parameter reads over the defaults of Self::Table(); sliders by the
+  // slider policy of this generation.
+  static ParamValue ReadParam(IVideoHost* host, int index) { return effectlib::ReadParam(host, Self::Table(), index); }
+  static float ReadSlider(IVideoHost* host, int index) {
+    return effectlib::ReadSlider(host, Self::Table(), kSecondGeneration, index);
+  }
 
  protected:
   EffectObject() = default;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 
 namespace effectlib {
 namespace {
