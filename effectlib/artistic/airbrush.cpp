@@ -7,7 +7,7 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -52,4 +52,4 @@ bool CAirbrush::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

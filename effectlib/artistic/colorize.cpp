@@ -10,7 +10,7 @@
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/lib.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool CColorize::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -9,7 +9,7 @@
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/lib.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool CColormelt::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

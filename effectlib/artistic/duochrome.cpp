@@ -6,7 +6,7 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

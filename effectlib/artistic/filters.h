@@ -4,7 +4,7 @@
 #include "effectlib/artistic/pictova_tables.h"
 #include "effectlib/framework/protocol_objects.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 using effectlib::FrameInfo;
 using effectlib::IVideoHost;
@@ -45,4 +45,4 @@ PICTOVA_FILTER(CVivid, kVividTable);
 
 static_assert(sizeof(void*) != 4 || (sizeof(CAirbrush) == 8 && sizeof(CGhost) == 8));
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

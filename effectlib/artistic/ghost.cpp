@@ -8,7 +8,7 @@
 #include "effectlib/artistic/pictova_ops.h"
 #include "effectlib/framework/image_operations.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -11,7 +11,7 @@
 #include "effectlib/framework/image_filters.h"
 #include "platform/imaging/lib.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -236,4 +236,4 @@ bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -9,7 +9,7 @@
 #include "effectlib/artistic/pictova_ops.h"
 #include "effectlib/framework/image_operations.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool CPastelsketch::Process(IVideoHost* host, const VideoFrame* source_a, const 
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -3,7 +3,7 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
@@ -23,4 +23,4 @@ bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

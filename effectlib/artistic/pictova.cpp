@@ -4,13 +4,11 @@
 
 #include "effectlib/artistic/filters.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
-HMODULE g_module = nullptr;
-
-using Factory = effectlib::IVideoEffect* (*)();
+using Factory = IVideoEffect* (*)();
 
 // Index -> class; each class's table gives its display name.
 constexpr Factory kFactory[kEffectCount] = {
@@ -28,18 +26,15 @@ constexpr Factory kFactory[kEffectCount] = {
 
 }  // namespace
 
-void SetModule(HMODULE module) { g_module = module; }
-HMODULE Module() { return g_module; }
-
-CPictova::CPictova() { effectlib::LibraryServices::Instance().Initialize(g_module, this, "Pictova.chm"); }
+CPictova::CPictova() { LibraryServices::Instance().Initialize(LibraryModule(), this, "Pictova.chm"); }
 
 const char* CPictova::GetName() { return "Ostrany Pictova"; }
 
-effectlib::IVideoEffect* CPictova::CreateEffect(int index) {
+IVideoEffect* CPictova::CreateEffect(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(kEffectCount)) return nullptr;
   return kFactory[index]();
 }
 
-effectlib::IEffectLibrary* NewLibrary() { return new (std::nothrow) CPictova; }
+IEffectLibrary* NewLibrary() { return new (std::nothrow) CPictova; }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -7,7 +7,7 @@
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/image_filters.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 bool AttachFrames(const effectlib::VideoFrame* source, effectlib::VideoFrame* destination, FramePair& frames) {
   if (source == nullptr || destination == nullptr) return false;
@@ -116,4 +116,4 @@ void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int 
   effectlib::FilterImage(Region(source, w, h), out, kernel, 3);
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

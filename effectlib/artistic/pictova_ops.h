@@ -8,7 +8,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 using effectlib::ImageBuffer;
 using effectlib::MemoryAllocator;
@@ -71,4 +71,4 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
 // ring is not written).
 void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density);
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

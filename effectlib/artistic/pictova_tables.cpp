@@ -3,7 +3,7 @@
 // colours are 0x00BBGGRR cells.
 #include "effectlib/artistic/pictova_tables.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 using namespace effectlib;
 
@@ -250,4 +250,4 @@ const EffectTable kGhostTable{.name = "Ghost", .flags = kFlagFilter, .params = P
 const EffectTable kVividTable{.name = "Hand Drawn", .flags = kFlagFilter, .params = Params(kVividParams),
                               .presets = Presets(kVividNames, kVividCells)};
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

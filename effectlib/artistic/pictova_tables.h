@@ -3,7 +3,7 @@
 
 #include "effectlib/framework/effect_table.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 extern const effectlib::EffectTable kAirbrushTable;
 extern const effectlib::EffectTable kColorizeTable;
@@ -16,4 +16,4 @@ extern const effectlib::EffectTable kColormeltTable;
 extern const effectlib::EffectTable kGhostTable;
 extern const effectlib::EffectTable kVividTable;
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -7,17 +7,12 @@
 #include "effectlib/framework/library_services.h"
 #include "effectlib/framework/param_reading.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 float Coordinate(float v, float fallback) { return SliderValue(v, fallback, kFirstGeneration.nan_slider); }
 
 }  // namespace
-
-HMODULE& LibraryModule() {
-  static HMODULE module = nullptr;
-  return module;
-}
 
 BaseEffectsLibrary::BaseEffectsLibrary(const char* help_file) {
   LibraryServices::Instance().Initialize(LibraryModule(), this, help_file);
@@ -90,4 +85,4 @@ bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* de
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

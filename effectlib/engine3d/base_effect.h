@@ -14,11 +14,7 @@
 #include "platform/base/refcount.h"
 #include "platform/base/wintypes.h"
 
-namespace effectlib {
-
-// The DLL's module handle, kept by its entry point for the library
-// constructor; null in native builds.
-HMODULE& LibraryModule();
+namespace effectlib::engine3d {
 
 class BaseEffectsLibrary : public IEffectLibrary {
  public:
@@ -94,4 +90,4 @@ class BaseEffect : public IVideoEffect {
 // pixels.
 bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* destination);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -4,7 +4,7 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 VideoFrame FrameOver(const ImageBuffer& image) {
@@ -59,4 +59,4 @@ bool MotionBlurEffect::Apply(IVideoHost* host, const VideoFrame* source_a, const
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -5,9 +5,12 @@
 #include "effectlib/framework/protocol.h"
 
 namespace effectlib {
+class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class BaseEffect;
-class MemoryAllocator;
 
 class MotionBlurEffect {
  public:
@@ -27,4 +30,4 @@ class MotionBlurEffect {
   BaseEffect* effect = nullptr;  // not owned
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -7,7 +7,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 // The table of ScaleImageLevels: low 8 bits of trunc(factor i + 0.5).
@@ -205,4 +205,4 @@ bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) 
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

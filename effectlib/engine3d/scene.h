@@ -20,8 +20,10 @@
 #include "effectlib/framework/image_buffer.h"
 
 namespace effectlib {
-
 class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class Light3D {
  public:
@@ -137,4 +139,4 @@ class Scene3D {
   std::vector<PREffect*> post_effects_;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -4,7 +4,7 @@
 
 #include "effectlib/engine3d/scene.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 std::vector<QuadFace> TwistSystem::Turn(double t, double g, bool vertical_axis, bool reverse) const {
   std::vector<QuadFace> faces = strips_.GetFaces();
@@ -32,4 +32,4 @@ void TwistSystem::Draw(Scene3D& scene, double t, int interpolation, double g, bo
   for (int index : SortFacesByDepth(faces)) scene.DrawFace(faces[index], interpolation, false);
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -4,7 +4,7 @@
 
 #include "effectlib/engine3d/quad_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 class Scene3D;
 
@@ -26,4 +26,4 @@ class TwistSystem {
   QuadMesh strips_;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

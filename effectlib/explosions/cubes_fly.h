@@ -7,6 +7,8 @@
 
 namespace effectlib::kaboral {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 class D3DMNCubesFly final : public BaseEffect {
  public:
   D3DMNCubesFly();

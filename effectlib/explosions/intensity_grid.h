@@ -7,6 +7,8 @@
 
 namespace effectlib::kaboral {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 // Mean luma of a rectangle sampled at every second column and row, as
 // 4 sum / (w h) limited to 255 (the quarter sample count is made up by 4);
 // 0 without pixels or for w or h below 1.

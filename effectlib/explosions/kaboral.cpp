@@ -32,4 +32,6 @@ IVideoEffect* Kaboral::CreateEffect(int index) {
   }
 }
 
+IEffectLibrary* NewLibrary() { return new (std::nothrow) Kaboral(); }
+
 }  // namespace effectlib::kaboral

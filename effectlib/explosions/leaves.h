@@ -7,6 +7,8 @@
 
 namespace effectlib::kaboral {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 // Turns about Z by 0.2f (2c - 1) w, X by (2d - 1) w, Y by (2c - 1) w with
 // w = 0.33f 0.5 pi b sin(pi a), then pushes back by 5 b sin(pi a).
 Matrix4 LeafSwing(double a, double b, double c, double d);

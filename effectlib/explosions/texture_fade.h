@@ -8,6 +8,8 @@
 
 namespace effectlib::kaboral {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 // The colour of the transparent background item: red 128, green 128 for a
 // YUV source A (tag 2), black otherwise.
 uint32_t TransparentColour(const VideoFrame& source_a);

@@ -11,7 +11,7 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
 
@@ -206,4 +206,4 @@ bool CEarthquake::Process(IVideoHost* host, const VideoFrame* source_a, const Vi
   return true;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

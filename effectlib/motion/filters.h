@@ -6,7 +6,7 @@
 #include "effectlib/framework/protocol_objects.h"
 #include "effectlib/motion/gaspeth_tables.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::FrameInfo;
 using effectlib::IVideoHost;
@@ -62,4 +62,4 @@ float ShakePath(float rate, float hold, float jitter, double t, uint32_t seed_a,
 
 static_assert(sizeof(void*) != 4 || (sizeof(CActivecamera) == 8 && sizeof(CEarthquake) == 28));
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -8,7 +8,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 effectlib::ParamValue ReadCellOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
   return effectlib::ReadParam(host, table, index);
@@ -84,4 +84,4 @@ bool ProcessConvertingYuv(IVideoHost* host, const VideoFrame* source_a, VideoFra
   return rendered;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -6,7 +6,7 @@
 #include "effectlib/framework/protocol.h"
 #include "effectlib/framework/effect_table.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::FrameInfo;
 using effectlib::IVideoHost;
@@ -51,4 +51,4 @@ using RenderRoutine = bool (*)(IVideoHost* host, const VideoFrame& source, Video
 bool ProcessConvertingYuv(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination, const FrameInfo* info,
                           bool convert, RenderRoutine render);
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -4,13 +4,11 @@
 
 #include "effectlib/motion/filters.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 namespace {
 
-HMODULE g_module = nullptr;
-
-using Factory = effectlib::IVideoEffect* (*)();
+using Factory = IVideoEffect* (*)();
 
 // Index -> class; each class's table gives its display name and flags.
 constexpr Factory kFactory[kEffectCount] = {
@@ -28,17 +26,15 @@ constexpr Factory kFactory[kEffectCount] = {
 
 }  // namespace
 
-void SetModule(HMODULE module) { g_module = module; }
-
-CGaspeth::CGaspeth() { effectlib::LibraryServices::Instance().Initialize(g_module, this, "Gaspeth.chm"); }
+CGaspeth::CGaspeth() { LibraryServices::Instance().Initialize(LibraryModule(), this, "Gaspeth.chm"); }
 
 const char* CGaspeth::GetName() { return "Ostrany Gaspeth"; }
 
-effectlib::IVideoEffect* CGaspeth::CreateEffect(int index) {
+IVideoEffect* CGaspeth::CreateEffect(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(kEffectCount)) return nullptr;
   return kFactory[index]();
 }
 
-effectlib::IEffectLibrary* NewLibrary() { return new (std::nothrow) CGaspeth; }
+IEffectLibrary* NewLibrary() { return new (std::nothrow) CGaspeth; }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

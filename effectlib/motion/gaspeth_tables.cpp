@@ -3,7 +3,7 @@
 // number, check boxes their first byte, points two floats.
 #include "effectlib/motion/gaspeth_tables.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using namespace effectlib;
 
@@ -208,4 +208,4 @@ const EffectTable kWaveTable{.name = "Rolling Waves", .flags = kFlagFilter, .par
 const EffectTable kSelfDisplaceTable{.name = "Warp", .flags = kFlagFilter, .params = Params(kSelfDisplaceParams),
                                      .presets = Presets(kSelfDisplaceNames, kSelfDisplaceCells)};
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

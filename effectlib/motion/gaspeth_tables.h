@@ -3,7 +3,7 @@
 
 #include "effectlib/framework/effect_table.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 constexpr uint32_t kFlagsMotion = 13;  // one-input filter; bits 4 and 8 are read by no host
 
@@ -18,4 +18,4 @@ extern const effectlib::EffectTable kWaterTable;
 extern const effectlib::EffectTable kWaveTable;
 extern const effectlib::EffectTable kSelfDisplaceTable;
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

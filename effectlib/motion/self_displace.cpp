@@ -10,7 +10,7 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
 
@@ -69,4 +69,4 @@ bool CSelfDisplace::Process(IVideoHost* host, const VideoFrame* source_a, const 
   return true;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -11,7 +11,7 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
 
@@ -193,4 +193,4 @@ bool CZoomblur::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -12,7 +12,7 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
 
@@ -206,4 +206,4 @@ bool CWave::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   return RenderWaves(host, source_a, destination, *info, c);
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -10,7 +10,7 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 namespace {
 
@@ -89,4 +89,4 @@ bool CWiggle::Process(IVideoHost* host, const VideoFrame* source_a, const VideoF
   return true;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -8,6 +8,8 @@
 
 namespace effectlib::kelvoran {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 struct BoardCell {
   int column, row;
 };

@@ -27,4 +27,6 @@ IVideoEffect* Kelvoran::CreateEffect(int index) {
   }
 }
 
+IEffectLibrary* NewLibrary() { return new (std::nothrow) Kelvoran(); }
+
 }  // namespace effectlib::kelvoran

@@ -12,6 +12,8 @@
 
 namespace effectlib::kelvoran {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 // A box behind the picture, the first picture on its front and the second
 // on its back, swung by the camera and folded open about its edges.
 class D3DBoxInversion final : public BaseEffect {

@@ -9,7 +9,7 @@
 #include "testhost/effectlib/effect_host.h"
 #include "testhost/effectlib/tests/pictova_fixture.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 namespace {
 
 using effectlib::ParamValue;
@@ -213,4 +213,4 @@ TEST(Airbrush, FixtureHashes) {
 }
 
 }  // namespace
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -11,7 +11,7 @@
 #include "platform/imaging/lib.h"
 #include "testhost/effectlib/tests/pictova_fixture.h"
 
-namespace pictova::testing {
+namespace effectlib::pictova::testing {
 namespace {
 
 namespace host = fxhost::effectlib;
@@ -151,4 +151,4 @@ TEST(PictovaFilters, FixtureHashes) {
 }
 
 }  // namespace
-}  // namespace pictova::testing
+}  // namespace effectlib::pictova::testing

@@ -7,7 +7,7 @@
 #include "effectlib/artistic/pictova.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 namespace {
 
 using effectlib::IEffectLibrary;
@@ -134,4 +134,4 @@ TEST(Pictova, DescriptorsAndPresetsCarryTheirValues) {
 }
 
 }  // namespace
-}  // namespace pictova
+}  // namespace effectlib::pictova

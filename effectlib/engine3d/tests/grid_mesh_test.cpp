@@ -10,7 +10,7 @@
 #include "effectlib/engine3d/twist_system.h"
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 using testing::TestImage;
@@ -149,4 +149,4 @@ TEST(TwistSystem, FrontsAtTheStartBacksAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

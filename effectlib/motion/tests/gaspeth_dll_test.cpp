@@ -50,7 +50,7 @@ TEST_F(GaspethDll, EveryEffectDescribedRenderedAsNativelyAndReleased) {
   EXPECT_STREQ(Slot<NameFn>(lib, 3)(lib), "Ostrany Gaspeth");
   EXPECT_EQ(Slot<CreateFn>(lib, 4)(lib, 10), nullptr);
   EXPECT_EQ(Slot<CreateFn>(lib, 4)(lib, -1), nullptr);
-  const int w = gaspeth::fixture::kWidth, h = gaspeth::fixture::kHeight;
+  const int w = ::effectlib::gaspeth::fixture::kWidth, h = ::effectlib::gaspeth::fixture::kHeight;
   const std::vector<uint8_t> source = FixturePicture(w, h);
   for (int i = 0; i < 10; ++i) {
     void* e = Slot<CreateFn>(lib, 4)(lib, i);
@@ -75,7 +75,7 @@ TEST_F(GaspethDll, EveryEffectDescribedRenderedAsNativelyAndReleased) {
     VideoFrame fa = MakeFrame(a.data(), w, h, w * 4), fo = MakeFrame(out.data(), w, h, w * 4);
     const FrameInfo frame = MakeFrameInfo(0.5, 2.0, 25.0);
     EXPECT_TRUE(Slot<ProcessFn>(e, 6)(e, &host, &fa, nullptr, &fo, &frame)) << kNames[i];
-    EXPECT_EQ(Fnv1a(out.data(), out.size()), gaspeth::fixture::kDefaultsHash[i]) << kNames[i];
+    EXPECT_EQ(Fnv1a(out.data(), out.size()), ::effectlib::gaspeth::fixture::kDefaultsHash[i]) << kNames[i];
     EXPECT_EQ(a, source);
     EXPECT_EQ(Release(e), 0u) << kNames[i];
   }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace gaspeth::fixture {
+namespace effectlib::gaspeth::fixture {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -22,4 +22,4 @@ constexpr uint64_t kDefaultsHash[10] = {
     0xe6e1afb35d7cdcdbull,  // Warp
 };
 
-}  // namespace gaspeth::fixture
+}  // namespace effectlib::gaspeth::fixture

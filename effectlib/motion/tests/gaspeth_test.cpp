@@ -5,7 +5,7 @@
 #include "effectlib/motion/gaspeth.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 namespace {
 
 using effectlib::IEffectLibrary;
@@ -128,4 +128,4 @@ TEST(Gaspeth, DescriptorsAndPresetsCarryTheirValues) {
 }
 
 }  // namespace
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth
