@@ -64,6 +64,9 @@ Vec3 Scene3D::TopLeftCorner() const { return Drawable() ? Vec3{-aspect(), 1, 0} 
 Vec3 Scene3D::TopRightCorner() const { return Drawable() ? Vec3{aspect(), 1, 0} : Vec3{}; }
 Vec3 Scene3D::BottomLeftCorner() const { return Drawable() ? Vec3{-aspect(), -1, 0} : Vec3{}; }
 Vec3 Scene3D::BottomRightCorner() const { return Drawable() ? Vec3{aspect(), -1, 0} : Vec3{}; }
+std::array<Vec3, 4> Scene3D::ViewCorners() const {
+  return {TopLeftCorner(), TopRightCorner(), BottomRightCorner(), BottomLeftCorner()};
+}
 
 void Scene3D::ClearTarget(uint32_t colour, bool clear_alpha) {
   if (!Drawable()) return;

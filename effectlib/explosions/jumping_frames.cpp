@@ -1,4 +1,5 @@
-#include "effectlib/explosions/rings_vibration.h"
+// Jumping frames: square rings vibrate and change from the outside in.
+#include "effectlib/explosions/transitions.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,12 +7,61 @@
 #include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/engine3d/ring_system.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/texture_fade.h"
 #include "effectlib/framework/image_operations.h"
 
 namespace effectlib::kaboral {
 namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr const char* kRotationItems[] = {
+    "None", "Z clockwise", "Z counter-clockwise", "X clockwise", "X counter-clockwise", "Y clockwise",
+    "Y counter-clockwise"};
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent", "Cross-fade"};
+constexpr ParamSpec kParams[] = {
+    Slider("Frames (rings)").Range(1, 15).Decimals(0).Stored(0.4f).At(0, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.915f).At(66, 0, 48, 30),
+    Slider("Vibration").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.725f).At(198, 0, 48, 30),
+    Point("Tilt", 0.291f, 0.837f).At(0, 90, 180, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.335f).At(264, 0, 48, 30),
+    Menu("Rotation", kRotationItems, 0).At(198, 105, 114, 20),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0.435f).At(0, 180, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0.455f).At(66, 180, 48, 30),
+    Menu("Background", kBackgroundItems, 2).At(198, 180, 114, 20),
+    Check("Invert", false).At(198, 240, 60, 10),
+};
+constexpr const char* kPresetNames[] = {
+    "Iris Out",
+    "Light Tunnel",
+    "Maladjusted Revolving Door ",
+    "Migraine",
+    "Photon Torpedo",
+    "Ripple Out",
+    "Rotation Facing Left",
+    "Rotation Facing Right",
+    "Shake It Out",
+    "Spin Out",
+    "Time Space Warp",
+};
+// Presets 2, 6, 7 and 10 hold 204 in every byte of their invert cell.
+constexpr ParamValue kFilled{{0xCCCCCCCCu, 0xCCCCCCCCu}};
+constexpr PresetCell kPresets[][11] = {
+    {V(0.765f), V(0), V(0), V(0), P(0.5f, 0.5f), V(0.52f), V(0), V(0), V(0), V(3), V(1)},
+    {V(0.48f), V(0.33f), V(0.365f), V(0), P(0.291f, 0.837f), V(0.335f), V(0), V(0.98f), V(0.455f), V(3), V(1)},
+    {V(0), V(0.375f), V(0.42f), V(0.235f), P(0.5f, 0.5f), V(0), V(5), V(0), V(0), V(0), Raw(kFilled)},
+    {V(0), V(0.34f), V(1), V(0), P(0.5f, 0.5f), V(0.52f), V(0), V(0.935f), V(0.38f), V(3), V(0)},
+    {V(0.55f), V(0.34f), V(0.74f), V(0), P(0.5f, 0.5f), V(0.52f), V(0), V(0.41f), V(0), V(3), V(0)},
+    {V(0.55f), V(0.34f), V(0.56f), V(0), P(0.5f, 0.5f), V(0.3f), V(0), V(0), V(0), V(3), V(1)},
+    {V(0.265f), V(0.375f), V(0.42f), V(0.62f), P(0.035f, 1), V(0.43f), V(4), V(0), V(0), V(0), Raw(kFilled)},
+    {V(0.22f), V(0.375f), V(0.42f), V(0.62f), P(1, 1), V(0.43f), V(4), V(0), V(0), V(3), Raw(kFilled)},
+    {V(0.38f), V(0.33f), V(0), V(0.515f), P(0.326f, 0.209f), V(0.27f), V(0), V(0), V(0), V(3), V(1)},
+    {V(0.765f), V(0), V(0), V(0), P(0.5f, 0.5f), V(0.52f), V(1), V(0), V(0), V(3), V(1)},
+    {V(0.56f), V(0.375f), V(0.42f), V(0.05f), P(0.349f, 0.698f), V(0.755f), V(0), V(0), V(0), V(3), Raw(kFilled)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "3D Jumping Frames", .flags = 14, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 
@@ -23,7 +73,7 @@ constexpr int32_t kCrossFadeItem = 3;
 
 }  // namespace
 
-D3DRingsVibration::D3DRingsVibration() : BaseEffect(kRingsVibrationTable) {}
+D3DRingsVibration::D3DRingsVibration() : BaseEffect(kTable) {}
 
 Matrix4 D3DRingsVibration::SwingTransform(double p, double strength, double x, double y, int32_t item) {
   const double s = std::sin(kPi * p);

@@ -1,13 +1,14 @@
-// Confetti and blow apart: image A cut into leaves that are blown away one
-// after another, revealing image B.
+// What confetti and blow apart share: image A cut into leaves that are
+// blown away one after another, revealing image B.
 #pragma once
 
-#include "effectlib/engine3d/base_effect.h"
+#include <cstdint>
+
 #include "effectlib/engine3d/leaf_system.h"
+#include "effectlib/engine3d/transition_frame.h"
+#include "effectlib/explosions/transitions.h"
 
 namespace effectlib::kaboral {
-
-using namespace engine3d;  // the transitions are built on the 3-D engine
 
 // Turns about Z by 0.2f (2c - 1) w, X by (2d - 1) w, Y by (2c - 1) w with
 // w = 0.33f 0.5 pi b sin(pi a), then pushes back by 5 b sin(pi a).
@@ -27,18 +28,7 @@ LeaveSystem BuildBlowingLeaves(const QuadMesh& grid, double theta, double force,
 LeaveSystem BuildBlowerLeaves(const QuadMesh& grid, double a1, double a2, double speed, double swing,
                               bool edges_first, const ImageBuffer* a, const ImageBuffer* b);
 
-class D3DBlowingLeaves final : public BaseEffect {
- public:
-  D3DBlowingLeaves();
-  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
-};
-
-class D3DLeafBlower final : public BaseEffect {
- public:
-  D3DLeafBlower();
-  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
-};
+// The frame's grid of leaves of image A, drawn over image B by both renders.
+QuadMesh LeafGrid(const TransitionFrame& frame, int32_t columns, int32_t rows);
 
 }  // namespace effectlib::kaboral

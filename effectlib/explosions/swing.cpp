@@ -1,15 +1,57 @@
-#include "effectlib/explosions/knolls.h"
+// Swing: strips of the cross-fading picture ripple in depth.
+#include "effectlib/explosions/transitions.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/texture_fade.h"
 
 namespace effectlib::kaboral {
 namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr const char* kOrientationItems[] = {"Horizontal", "Vertical"};
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Delay").Range(0, 100).Decimals(1).Stored(0.07f).At(0, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Frequency").Range(0, 100).Decimals(1).Stored(0.5f).At(132, 0, 48, 30),
+    Menu("Orientation", kOrientationItems, 0).At(198, 0, 114, 20),
+    Slider("Fog").Range(0, 100).Decimals(1).Stored(0).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Stored(0).At(66, 90, 48, 30),
+    Slider("Cross-fade").Range(0, 100).Decimals(1).Stored(0.41f).At(132, 90, 48, 30),
+    Menu("Background", kBackgroundItems, 0).At(198, 75, 114, 20),
+    Check("Reverse", false).At(198, 150, 114, 10),
+};
+constexpr const char* kPresetNames[] = {
+    "Alien Interrogation",
+    "Big Wiggle",
+    "Dream",
+    "Extreme",
+    "Fun House",
+    "Jello Ghosts",
+    "Metal Wash",
+    "Shake In, Ease Out",
+    "Shimmer",
+    "Warp",
+};
+constexpr PresetCell kPresets[][9] = {
+    {V(0.195f), V(0.555f), V(0.845f), V(1), V(1), V(0), V(0.76f), V(2), V(0)},
+    {V(0), V(0.365f), V(0.51f), V(0), V(0), V(0), V(0.565f), V(0), V(0)},
+    {V(0.305f), V(0.4f), V(0.285f), V(0), V(0.62f), V(0), V(0.275f), V(0), V(0)},
+    {V(0.15f), V(1), V(1), V(0), V(0), V(0), V(0.64f), V(0), V(0)},
+    {V(0.25f), V(0.435f), V(0.225f), V(1), V(0), V(0), V(0.31f), V(2), V(0)},
+    {V(0), V(0.09f), V(0.845f), V(0), V(1), V(1), V(0.76f), V(2), V(0)},
+    {V(1), V(0.23f), V(0.225f), V(0), V(0.285f), V(0.64f), V(0.525f), V(2), V(0)},
+    {V(0.76f), V(0.41f), V(0.445f), V(1), V(0), V(0), V(0.525f), V(2), V(1)},
+    {V(0.215f), V(0.085f), V(0.68f), V(0), V(0), V(0.28f), V(0.275f), V(0), V(0)},
+    {V(0), V(0.145f), V(0.09f), V(0), V(0.58f), V(0.605f), V(0.635f), V(2), V(0)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "3D Swing", .flags = 14, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 enum { kDelay, kAmplitude, kFrequency, kOrientation, kFog, kGlow, kCrossFade, kBackground, kReverse };
 
@@ -27,7 +69,7 @@ void SetDepths(QuadFace& face, bool vertical, Depth depth) {
 
 }  // namespace
 
-D3DKnolls::D3DKnolls() : BaseEffect(kKnollsTable) {}
+D3DKnolls::D3DKnolls() : BaseEffect(kTable) {}
 
 void D3DKnolls::WaveMesh(QuadMesh& mesh, double a, double b, double c, double d, bool vertical) {
   std::vector<QuadFace> faces = mesh.GetFaces();

@@ -1,11 +1,11 @@
-#include "effectlib/explosions/knolls.h"
+#include "effectlib/explosions/transitions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -15,14 +15,12 @@ using Frames = testing::TransitionFrames;
 
 enum { kDelay, kAmplitude, kFrequency, kOrientation, kFog, kGlow, kCrossFade, kBackground, kReverse };
 
-TEST(Knolls, EndsShowTheSourcesUnchanged) { checks::ExpectEndsShowTheSources<D3DKnolls>(kReverse); }
-
 QuadFace Strip() {
   return QuadFace({Vec3{-1, 1, 0.5}, Vec3{0.5, 1, 0.5}, Vec3{0.5, -0.25, 0.5}, Vec3{-1, -0.25, 0.5}}, TexRect{},
                   TexRect{}, nullptr, nullptr, 0);
 }
 
-TEST(Knolls, WavesReplaceTheDepth) {
+TEST(Swing, WavesReplaceTheDepth) {
   struct Case {
     double a, b, c, d;
     bool vertical;
@@ -44,7 +42,7 @@ TEST(Knolls, WavesReplaceTheDepth) {
   }
 }
 
-TEST(Knolls, FlatStripsShowTheCrossFadedTexture) {
+TEST(Swing, FlatStripsShowTheCrossFadedTexture) {
   // Amplitude 0 keeps the strips flat; cross-fade 0 switches from A to B
   // between eased progress 0.475 and 0.525, and the ease keeps 0.3 to 0.7
   // as they are. The strips' smoothed edges show the background menu's
@@ -68,10 +66,6 @@ TEST(Knolls, FlatStripsShowTheCrossFadedTexture) {
   ASSERT_TRUE(f.Render(effect, host, 0.5));
   EXPECT_NE(f.out.At(13, 12), plain);
 }
-
-TEST(Knolls, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DKnolls>(); }
-
-TEST(Knolls, SameBytesInEveryBuild) { checks::ExpectHashes<D3DKnolls>({{0, 0x91310485u}, {2, 0x18a77a22u}, {6, 0x3e2d6bc4u}, {7, 0x7d83429fu}}); }
 
 }  // namespace
 }  // namespace effectlib::kaboral

@@ -1,4 +1,4 @@
-#include "effectlib/explosions/intensity_grid.h"
+#include "effectlib/explosions/transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/grid_mesh.h"
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -17,9 +17,7 @@ using Frames = testing::TransitionFrames;
 
 enum { kColumns, kRows, kAmplitude, kDepth, kTilt, kCrossFade, kReverse, kCube, kBackground };
 
-TEST(IntensityGrid, EndsShowTheSourcesUnchanged) { checks::ExpectEndsShowTheSources<D3DIntensityGrid>(kReverse); }
-
-TEST(IntensityGrid, SparseLumaCases) {
+TEST(BrightnessGrid, SparseLumaCases) {
   struct Case {
     uint32_t grey;
     int x, y, w, h, expected;
@@ -43,7 +41,7 @@ TEST(IntensityGrid, SparseLumaCases) {
   EXPECT_EQ(AverageLumaSparse(empty.buffer(), 0, 0, 1, 1), 0);
 }
 
-TEST(IntensityGrid, FaceDepthFollowsLuma) {
+TEST(BrightnessGrid, FaceDepthFollowsLuma) {
   struct Case {
     uint32_t grey;
     bool reverse;
@@ -65,7 +63,7 @@ TEST(IntensityGrid, FaceDepthFollowsLuma) {
   }
 }
 
-TEST(IntensityGrid, PiecesAreBoxesBehindTheirFaces) {
+TEST(BrightnessGrid, PiecesAreBoxesBehindTheirFaces) {
   TestImage image(8, 8);
   QuadMesh grid = QuadMeshCreator().CreateGrid(8, 8, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, 2, 2,
                                                &image.buffer(), &image.buffer(), 0, false);
@@ -90,7 +88,7 @@ TEST(IntensityGrid, PiecesAreBoxesBehindTheirFaces) {
   EXPECT_NEAR(piece.faces()[2].vertices()[0].z, -d + 10, 1e-12);
 }
 
-TEST(IntensityGrid, SwingIsFlatAtTheEndsAndFromTheCentre) {
+TEST(BrightnessGrid, SwingIsFlatAtTheEndsAndFromTheCentre) {
   const Matrix4 ends = D3DIntensityGrid::SwingTransform(0, 1, 0, 1);
   const Vec3 v = ends.TransformPoint({0.3, 0.4, 0});
   EXPECT_NEAR(v.x, 0.3, 1e-12);
@@ -101,7 +99,7 @@ TEST(IntensityGrid, SwingIsFlatAtTheEndsAndFromTheCentre) {
   EXPECT_NEAR(c.z, -1.5, 1e-12);
 }
 
-TEST(IntensityGrid, CrossFadeBandAndFlatTiles) {
+TEST(BrightnessGrid, CrossFadeBandAndFlatTiles) {
   // Amplitude 0, depth 0: the flat grid shows the texture T over the frame.
   D3DIntensityGrid effect;
   ParamHost host(effect);
@@ -118,12 +116,6 @@ TEST(IntensityGrid, CrossFadeBandAndFlatTiles) {
   ASSERT_TRUE(f.Render(effect, host, 0.5));
   EXPECT_NE(f.out.At(20, 12), f.a.At(20, 12));
   EXPECT_NE(f.out.At(20, 12), f.b.At(20, 12));
-}
-
-TEST(IntensityGrid, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DIntensityGrid>(); }
-
-TEST(IntensityGrid, SameBytesInEveryBuild) {
-  checks::ExpectHashes<D3DIntensityGrid>({{0, 0x2893eb79u}, {1, 0x552cf49au}, {12, 0x80feba6du}});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-#include "effectlib/explosions/cubes_fly.h"
+// Jumping cubes: boxes of a grid jump one after another and land with source B.
+#include "effectlib/explosions/transitions.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,12 +7,56 @@
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/explosions/animation_window.h"
-#include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/texture_fade.h"
 
 namespace effectlib::kaboral {
+namespace {
 
-D3DMNCubesFly::D3DMNCubesFly() : BaseEffect(kMNCubesFlyTable) {}
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr const char* kRotationItems[] = {"None", "Vertical", "Horizontal"};
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Columns").Range(1, 10).Decimals(0).Stored(0.29f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 10).Decimals(0).Stored(0.25f).At(66, 0, 48, 30),
+    Slider("Cohesion").Range(0, 100).Decimals(1).Stored(0.76f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(1).At(198, 0, 48, 30),
+    Check("Zigzag", false).At(0, 145, 114, 10),
+    Menu("Rotation", kRotationItems, 2).At(0, 90, 114, 20),
+    Menu("Background", kBackgroundItems, 2).At(132, 90, 114, 20),
+};
+constexpr const char* kPresetNames[] = {
+    "Coming At Ya!",
+    "Five Books",
+    "Laying Bricks",
+    "Left, Right",
+    "One Cube",
+    "Popping Bottom To Top",
+    "Quarters",
+    "Quick Shuffle",
+    "Self Assemble",
+    "Stack 'Em Up",
+    "Tic Tac Toe",
+};
+constexpr PresetCell kPresets[][7] = {
+    {V(0), V(0), V(1), V(0), V(0), V(0), V(1)},
+    {V(0.5f), V(0), V(0.195f), V(0), V(1), V(1), V(0)},
+    {V(0.55f), V(0.3f), V(0), V(0), V(0), V(0), V(1)},
+    {V(0.205f), V(0), V(0.195f), V(0), V(0), V(0), V(0)},
+    {V(0.085f), V(0.06f), V(0.5f), V(0.79f), V(1), V(0), V(1)},
+    {V(1), V(1), V(0.845f), V(0), V(1), V(1), V(0)},
+    {V(0.155f), V(0.19f), V(0), V(0), V(0), V(0), V(1)},
+    {V(0.29f), V(0.25f), V(0.76f), V(1), V(0), V(2), V(2)},
+    {V(0.865f), V(0.85f), V(0.5f), V(0.41f), V(1), V(1), V(1)},
+    {V(0), V(0.815f), V(0.195f), V(0), V(0), V(0), V(0)},
+    {V(0.265f), V(0.275f), V(0.485f), V(0.135f), V(0), V(0), V(0)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "3D Jumping Cubes", .flags = 14, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+}  // namespace
+
+D3DMNCubesFly::D3DMNCubesFly() : BaseEffect(kTable) {}
 
 Matrix4 D3DMNCubesFly::CubeTransform(QuadMesh& mesh, int32_t n, int32_t i, double p, double c, int32_t mode) {
   double u = 0;

@@ -1,9 +1,9 @@
-#include "effectlib/explosions/rings_vibration.h"
+#include "effectlib/explosions/transitions.h"
 
 #include <gtest/gtest.h>
 
 #include "effectlib/engine3d/ring_system.h"
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -13,9 +13,7 @@ using Frames = testing::TransitionFrames;
 
 enum { kRings, kAmplitude, kVibration, kDepth, kTilt, kCohesion, kRotation, kFog, kGlow, kBackground, kInvert };
 
-TEST(RingsVibration, EndsShowTheSourcesUnchanged) { checks::ExpectEndsShowTheSources<D3DRingsVibration>(kInvert); }
-
-TEST(RingsVibration, RingFaceIndices) {
+TEST(JumpingFrames, RingFaceIndices) {
   struct Case {
     int32_t r, n;
     std::vector<int32_t> faces;
@@ -29,7 +27,7 @@ TEST(RingsVibration, RingFaceIndices) {
   for (const Case& c : cases) EXPECT_EQ(RingSystem::RingFaceIndices(c.r, c.n), c.faces) << c.r << " " << c.n;
 }
 
-TEST(RingsVibration, SwingTurnsOnceAboutTheChosenAxis) {
+TEST(JumpingFrames, SwingTurnsOnceAboutTheChosenAxis) {
   // Strength 0: only the turn H; item 3 at p = 0.5 has the grid half over about X.
   const Vec3 v = D3DRingsVibration::SwingTransform(0.5, 0, 0.5, 0.5, 3).TransformPoint({0.5, 0.25, 0});
   EXPECT_NEAR(v.x, 0.5, 1e-12);
@@ -39,7 +37,7 @@ TEST(RingsVibration, SwingTurnsOnceAboutTheChosenAxis) {
   EXPECT_NEAR(none.z, -1, 1e-12);
 }
 
-TEST(RingsVibration, StillRingsChangeFromTheOutsideIn) {
+TEST(JumpingFrames, StillRingsChangeFromTheOutsideIn) {
   // Amplitude 0, no glow, cohesion 0 with 2 rings: at p = 0.5 the centre
   // ring has not started (its tile shows A) and the outer one has ended.
   // The swing is off with depth 0.
@@ -57,12 +55,6 @@ TEST(RingsVibration, StillRingsChangeFromTheOutsideIn) {
   EXPECT_EQ(f.out.At(22, 13), f.a.At(22, 13));
   // The outer ring is done at p = 0.5 (window [0, 0.5]): image B.
   EXPECT_EQ(f.out.At(5, 4), f.b.At(5, 4));
-}
-
-TEST(RingsVibration, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DRingsVibration>(); }
-
-TEST(RingsVibration, SameBytesInEveryBuild) {
-  checks::ExpectHashes<D3DRingsVibration>({{1, 0x3881a5c2u}, {2, 0x8f061ff0u}, {7, 0x428ecc06u}, {10, 0x2ead223eu}});
 }
 
 }  // namespace

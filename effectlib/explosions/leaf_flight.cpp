@@ -1,12 +1,9 @@
-#include "effectlib/explosions/leaves.h"
+#include "effectlib/explosions/leaf_flight.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/effect_tables.h"
-#include "effectlib/explosions/spiral.h"
 #include "effectlib/framework/image_operations.h"
 
 namespace effectlib::kaboral {
@@ -48,14 +45,13 @@ LeaveSystem BuildLeaves(const QuadMesh& grid, Wind wind, double force, double sw
   return system;
 }
 
-// The frame's grid of leaves over image B, shared by both renders.
+}  // namespace
+
 QuadMesh LeafGrid(const TransitionFrame& frame, int32_t columns, int32_t rows) {
   QuadMesh grid = frame.Grid(columns, rows, &frame.a, &frame.a, 0, false);
   grid.FlipTextureX(true);
   return grid;
 }
-
-}  // namespace
 
 Matrix4 LeafSwing(double a, double b, double c, double d) {
   const double e = std::sin(kPi * a);
@@ -88,54 +84,6 @@ LeaveSystem BuildBlowerLeaves(const QuadMesh& grid, double a1, double a2, double
   };
   return BuildLeaves(grid, wind, speed, swing, edges_first, 1,
                      [&](const QuadFace& face) { return LeafAxisValue(face, a, b); });
-}
-
-D3DBlowingLeaves::D3DBlowingLeaves() : BaseEffect(kBlowingLeavesTable) {}
-D3DLeafBlower::D3DLeafBlower() : BaseEffect(kLeafBlowerTable) {}
-
-bool D3DBlowingLeaves::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                              VideoFrame* destination, double progress, MemoryAllocator*) {
-  enum { kShading, kColumns, kRows, kForce, kDirection, kSwing, kVacuum, kReverse };
-  const double ambient = 1.0 - ReadSlider(host, kShading);
-  const int32_t columns = static_cast<int32_t>(19.0 * ReadSlider(host, kColumns) + 1);
-  const int32_t rows = static_cast<int32_t>(19.0 * ReadSlider(host, kRows) + 1);
-  const double force = 2.0 * ReadSlider(host, kForce) + 1;
-  const double theta = 2 * 3.1415927 * ReadSlider(host, kDirection);
-  const double swing = 10.0 * ReadSlider(host, kSwing);
-  const bool vacuum = ReadCheck(host, kVacuum), reverse = ReadCheck(host, kReverse);
-  if (!UsableFrames(source_a, source_b, destination)) return false;
-  TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse,
-                        ambient >= 0 && ambient <= 1 ? ambient : 0, 6, Scene3D::kTwoSided);
-  if (frame.DrawEnd()) return true;
-  scene_.DrawBackground(frame.b, 0);
-  const QuadMesh grid = LeafGrid(frame, columns, rows);
-  scene_.SetWorldTransform(LeafSwing(frame.p, 0, 0.5, 0.5));
-  BuildBlowingLeaves(grid, theta, force, swing, vacuum, &frame.a, &frame.b).Draw(scene_, frame.p, FaceInterpolation());
-  return true;
-}
-
-bool D3DLeafBlower::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                           VideoFrame* destination, double progress, MemoryAllocator*) {
-  enum { kColumns, kRows, kCentre, kSpeed, kDepth, kSwing, kEdgesFirst, kReverse };
-  const int32_t columns = static_cast<int32_t>(19.0 * ReadSlider(host, kColumns) + 1);
-  const int32_t rows = static_cast<int32_t>(19.0 * ReadSlider(host, kRows) + 1);
-  const PointValue centre = ReadPoint(host, kCentre);
-  const double a1 = 0.5 * 3.1415927 * (0.5 - centre.x), a2 = 0.5 * 3.1415927 * (centre.y - 0.5);
-  const double speed = 2.0 * ReadSlider(host, kSpeed) + 1;
-  const double depth = ReadSlider(host, kDepth);
-  const double swing = 10.0 * ReadSlider(host, kSwing);
-  const bool edges_first = ReadCheck(host, kEdgesFirst), reverse = ReadCheck(host, kReverse);
-  if (!UsableFrames(source_a, source_b, destination)) return false;
-  TransitionFrame frame(scene_, *source_a, *source_b, *destination, progress, reverse, 0.5, 4, Scene3D::kTwoSided);
-  if (frame.DrawEnd()) return true;
-  scene_.DrawBackground(frame.b, 0);
-  const QuadMesh grid = LeafGrid(frame, columns, rows);
-  scene_.SetWorldTransform(LeafSwing(frame.p, depth, 0.5, 0.5));
-  LeaveSystem leaves = BuildBlowerLeaves(grid, a1, a2, speed, swing, edges_first, &frame.a, &frame.b);
-  const Vec3 corner = scene_.TopLeftCorner();
-  leaves.depthWindow = 3 * std::sqrt(corner.Dot(corner));
-  leaves.Draw(scene_, frame.p, FaceInterpolation());
-  return true;
 }
 
 }  // namespace effectlib::kaboral

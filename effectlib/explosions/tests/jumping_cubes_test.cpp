@@ -1,19 +1,14 @@
-#include "effectlib/explosions/cubes_fly.h"
+#include "effectlib/explosions/transitions.h"
 
 #include <gtest/gtest.h>
 
 #include "effectlib/engine3d/face_pieces.h"
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
 
 using testing::TestImage;
-
-TEST(CubesFly, EndsShowTheSourcesUnchanged) {
-  // No reverse switch: the zigzag box stands in for the flipped check box.
-  checks::ExpectEndsShowTheSources<D3DMNCubesFly>(4);
-}
 
 struct Box {
   TestImage a{4, 4}, b{4, 4};
@@ -26,7 +21,7 @@ struct Box {
   }
 };
 
-TEST(CubesFly, CubeTransformCases) {
+TEST(JumpingCubes, CubeTransformCases) {
   // One box (window 0..1): at u = 0.125 it is shrunk to its centre and shows A still.
   Box at;
   const Vec3 centre = at.mesh.Centroid();
@@ -53,10 +48,6 @@ TEST(CubesFly, CubeTransformCases) {
   EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].x, 1, 1e-12);
   EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].z, 0, 1e-12);
 }
-
-TEST(CubesFly, EveryPresetStaysInsideTheDestination) { checks::ExpectNoWritesOutside<D3DMNCubesFly>(); }
-
-TEST(CubesFly, SameBytesInEveryBuild) { checks::ExpectHashes<D3DMNCubesFly>({{1, 0x924b2d14u}, {4, 0x35cb7659u}, {7, 0x5b36e08fu}, {8, 0x624ab5a6u}}); }
 
 }  // namespace
 }  // namespace effectlib::kaboral

@@ -1,4 +1,5 @@
-#include "effectlib/explosions/intensity_grid.h"
+// Brightness grid: tiles rise and sink by the brightness under them.
+#include "effectlib/explosions/transitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +7,65 @@
 
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/effect_tables.h"
 #include "effectlib/explosions/texture_fade.h"
 
 namespace effectlib::kaboral {
 namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Columns").Range(1, 25).Decimals(0).Stored(0.29f).At(0, 0, 48, 30),
+    Slider("Rows").Range(1, 25).Decimals(0).Stored(0.195f).At(66, 0, 48, 30),
+    Slider("Amplitude").Range(0, 100).Decimals(1).Stored(0.395f).At(132, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Stored(0.54f).At(198, 0, 48, 30),
+    Point("Tilt", 0.5f, 0.512f).At(0, 90, 180, 30),
+    Slider("Cross-fade").Range(0, 100).Decimals(1).Stored(0.73f).At(198, 90, 48, 30),
+    Check("Reverse", false).At(0, 180, 114, 10),
+    Check("Cube", false).At(0, 205, 114, 10),
+    Menu("Background", kBackgroundItems, 2).At(132, 180, 114, 20),
+};
+constexpr const char* kPresetNames[] = {
+    "3D Tic Tac Toe",
+    "Basic Intensity Grid",
+    "Bottom Left",
+    "Bottom Right",
+    "Cross-fade",
+    "Cubes Bottom Left",
+    "Cubes Bottom Right",
+    "Cubes Top Left",
+    "Cubes Top Right",
+    "Grid Warp",
+    "Hi Res",
+    "In Your Face",
+    "Low Res",
+    "Pulsing Stack",
+    "Shifting Poles",
+    "Top Left",
+    "Top Right",
+};
+constexpr PresetCell kPresets[][9] = {
+    {V(0.105f), V(0.115f), V(1), V(0), P(0.5f, 0.5f), V(0.315f), V(0), V(1), V(0)},
+    {V(0.585f), V(0.71f), V(0.655f), V(0), P(0.5f, 0.5f), V(0.61f), V(0), V(0), V(2)},
+    {V(0.175f), V(0.18f), V(1), V(0.425f), P(0, 0.953f), V(0.315f), V(0), V(0), V(0)},
+    {V(0.175f), V(0.18f), V(1), V(0.425f), P(1, 1), V(0.315f), V(0), V(0), V(0)},
+    {V(0), V(0), V(0), V(0), P(0, 0), V(1), V(0), V(0), V(0)},
+    {V(0.09f), V(0.09f), V(0.62f), V(0.525f), P(0, 1), V(0.205f), V(0), V(1), V(0)},
+    {V(0.09f), V(0.09f), V(0.62f), V(0.525f), P(1, 1), V(0.205f), V(0), V(1), V(0)},
+    {V(0.09f), V(0.09f), V(0.62f), V(0.525f), P(0, 0), V(0.205f), V(0), V(1), V(0)},
+    {V(0.09f), V(0.09f), V(0.62f), V(0.525f), P(1, 0), V(0.205f), V(0), V(1), V(0)},
+    {V(0.86f), V(0.935f), V(0.21f), V(0), P(0.5f, 0.5f), V(0.46f), V(0), V(0), V(0)},
+    {V(1), V(1), V(0.52f), V(0), P(0.5f, 0.5f), V(0.315f), V(0), V(0), V(2)},
+    {V(0), V(1), V(1), V(0), P(0.5f, 0.5f), V(0.315f), V(1), V(0), V(0)},
+    {V(0.14f), V(0.135f), V(1), V(0), P(0, 0), V(0.315f), V(0), V(1), V(0)},
+    {V(0), V(0.27f), V(1), V(0), P(0.5f, 0.5f), V(0.315f), V(0), V(1), V(0)},
+    {V(0.49f), V(0), V(1), V(0), P(0.593f, 0.326f), V(0.315f), V(0), V(0), V(0)},
+    {V(0.175f), V(0.18f), V(1), V(0.425f), P(0, 0), V(0.315f), V(0), V(0), V(0)},
+    {V(0.175f), V(0.18f), V(1), V(0.425f), P(1, 0), V(0.315f), V(0), V(1), V(0)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "3D Brightness Grid", .flags = 14, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 
@@ -38,7 +93,7 @@ int32_t AverageLumaSparse(const ImageBuffer& image, int x, int y, int w, int h) 
   return static_cast<int32_t>(std::min<int64_t>(4 * sum / (int64_t{w} * h), 255));
 }
 
-D3DIntensityGrid::D3DIntensityGrid() : BaseEffect(kIntensityGridTable) {}
+D3DIntensityGrid::D3DIntensityGrid() : BaseEffect(kTable) {}
 
 Matrix4 D3DIntensityGrid::SwingTransform(double p, double strength, double x, double y) {
   const double s = std::sin(kPi * p);

@@ -1,23 +1,18 @@
-#include "effectlib/explosions/leaves.h"
+#include "effectlib/explosions/leaf_flight.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "effectlib/engine3d/grid_mesh.h"
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
 
 using testing::TestImage;
 
-TEST(Leaves, EndsShowTheSourcesUnchanged) {
-  checks::ExpectEndsShowTheSources<D3DBlowingLeaves>(7);
-  checks::ExpectEndsShowTheSources<D3DLeafBlower>(7);
-}
-
-TEST(Leaves, BuilderCases) {
+TEST(LeafFlight, BuilderCases) {
   TestImage image(16, 16, 0xFF000000u);
   const QuadMeshCreator creator;
   const Vec3 tl{-1, 1, 0}, tr{1, 1, 0}, br{1, -1, 0}, bl{-1, -1, 0};
@@ -45,20 +40,10 @@ TEST(Leaves, BuilderCases) {
   EXPECT_NEAR(vacuum.leaves()[0].startTime, 0, 1e-7);
 }
 
-TEST(Leaves, SwingIsFlatForACentredPoint) {
+TEST(LeafFlight, SwingIsFlatForACentredPoint) {
   const Vec3 v = LeafSwing(0.5, 1, 0.5, 0.5).TransformPoint({0.3, 0.2, 0});
   EXPECT_NEAR(v.x, 0.3, 1e-12);
   EXPECT_NEAR(v.z, -5, 1e-12);
-}
-
-TEST(Leaves, EveryPresetStaysInsideTheDestination) {
-  checks::ExpectNoWritesOutside<D3DBlowingLeaves>();
-  checks::ExpectNoWritesOutside<D3DLeafBlower>();
-}
-
-TEST(Leaves, SameBytesInEveryBuild) {
-  checks::ExpectHashes<D3DBlowingLeaves>({{0, 0xbca04a51u}, {5, 0x4706d395u}, {11, 0x298c398fu}});
-  checks::ExpectHashes<D3DLeafBlower>({{0, 0x9ee10cb6u}, {9, 0x20edb6a0u}, {20, 0xe8d6c2e6u}});
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "effectlib/explosions/transitions.h"
+
+#include <gtest/gtest.h>
+
+#include "effectlib/engine3d/tests/transition_fixture.h"
+
+namespace effectlib::kaboral {
+namespace {
+
+using testing::ParamHost;
+using Frames = testing::TransitionFrames;
+
+TEST(BoxExplosion, BoxTransformCases) {
+  // Delay 0: m = 0 (no turn, no shrink), z1 = -15 p (1 - p)^2.
+  const Vec3 p0 = D3DBoxExplode::BoxTransform(0.5, 2, 1, 0).TransformPoint({0, 0, -1});
+  EXPECT_NEAR(p0.z, -1 - 15 * 0.5 * 0.25, 1e-12);
+  EXPECT_NEAR(p0.x, 0, 1e-12);
+  // Delay 1: recedes by 15 p^2 and shrinks by 1 - p^2 about the centre.
+  const Vec3 p1 = D3DBoxExplode::BoxTransform(0.5, 0, 1, 1).TransformPoint({1, 0, 0});
+  EXPECT_NEAR(p1.x, 0.75, 1e-12);
+  EXPECT_NEAR(p1.z, -0.25 - 15 * 0.25, 1e-12);
+}
+
+TEST(BoxExplosion, DelayOneNeverBursts) {
+  D3DBoxExplode effect;
+  ParamHost host(effect);
+  host.SetSlider(0, 1);
+  Frames f(40, 24);
+  ASSERT_TRUE(f.Render(effect, host, 0.7));
+  EXPECT_EQ(effect.scene().flags, 0u);
+  host.SetSlider(0, 0.2f);
+  ASSERT_TRUE(f.Render(effect, host, 0.7));
+  EXPECT_EQ(effect.scene().flags, Scene3D::kTwoSided);
+}
+
+}  // namespace
+}  // namespace effectlib::kaboral
