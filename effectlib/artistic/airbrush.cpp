@@ -11,6 +11,31 @@ namespace effectlib::pictova {
 
 namespace {
 
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Slider("Spray").Range(0, 100).Stored(0.5f).At(0, 0, 198, 30),
+    Slider("Edge").Range(0, 100).Stored(0.5f).At(66, 0, 198, 30),
+};
+constexpr const char* kPresetNames[] = {"Air Brushed", "Dream", "Fog", "Out Of Focus", "Reset To None", "Touch Up"};
+constexpr PresetCell kPresets[][2] = {
+    //  Spray      Edge
+    {V(0.39f), V(1.0f)},   // Air Brushed
+    {V(0.51f), V(0.27f)},  // Dream
+    {V(0.81f), V(0.0f)},   // Fog
+    {V(0.395f), V(0.15f)}, // Out Of Focus
+    {V(0.0f), V(0.0f)},    // Reset To None
+    {V(0.04f), V(0.57f)},  // Touch Up
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "Airbrush", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CAirbrush::Table() { return kTable; }
+
+namespace {
+
 // Step 10 over the W x H work area: `out` holds the blur in its colour bytes.
 void Combine(const ImageBuffer& source, ImageBuffer& out, int w, int h, int gain) {
   for (int y = 0; y < h; ++y) {

@@ -5,6 +5,25 @@
 
 namespace effectlib::pictova {
 
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Colour("Color", 0x00DCC7DB).At(0, 0, 48, 30),
+    Slider("Shine").Range(0, 100).Stored(1.0f).At(66, 0, 48, 30),
+    Slider("Complexity").Range(0, 100).Stored(0.44f).At(132, 0, 48, 30),
+    Slider("Offset").Range(0, 100).Stored(0.3f).At(0, 90, 48, 30),
+    Slider("Metal").Range(0, 100).Stored(0.68f).At(66, 90, 48, 30),
+    Slider("Picture").Range(0, 100).Stored(0.625f).At(132, 90, 48, 30),
+};
+constexpr auto kCells = PresetCells(kParams, kTempPresetRows);
+constexpr EffectTable kTable{.name = "Metallic", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kTempPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CMetallic::Table() { return kTable; }
+
 bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   const Rgb colour = SplitColour(ReadColour(host, Table(), 0));

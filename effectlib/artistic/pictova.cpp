@@ -12,16 +12,16 @@ using Factory = IVideoEffect* (*)();
 
 // Index -> class; each class's table gives its display name.
 constexpr Factory kFactory[kEffectCount] = {
-    CAirbrush::Create,    // 0 "Airbrush"
-    CColorize::Create,    // 1 "Colorize"
-    CDreamglow::Create,   // 2 "Dream Glow"
-    CDuochrome::Create,   // 3 "Duochrome"
-    CLinedrawing::Create, // 4 "Line Drawing"
-    CMetallic::Create,    // 5 "Metallic"
-    CPastelsketch::Create,// 6 "Pastel Sketch"
-    CColormelt::Create,   // 7 "Color Melt"
-    CGhost::Create,       // 8 "Ghost"
-    CVivid::Create,       // 9 "Hand Drawn"
+    CAirbrush::Create,    // 0 "Airbrush", airbrush.cpp
+    CColorize::Create,    // 1 "Colorize", colorize.cpp
+    CDreamglow::Create,   // 2 "Dream Glow", dream_glow.cpp
+    CDuochrome::Create,   // 3 "Duochrome", duochrome.cpp
+    CLinedrawing::Create, // 4 "Line Drawing", line_drawing.cpp
+    CMetallic::Create,    // 5 "Metallic", metallic.cpp
+    CPastelsketch::Create,// 6 "Pastel Sketch", pastel_sketch.cpp
+    CColormelt::Create,   // 7 "Color Melt", color_melt.cpp
+    CGhost::Create,       // 8 "Ghost", ghost.cpp
+    CVivid::Create,       // 9 "Hand Drawn", hand_drawn.cpp
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/animation_window.h"
+#include "effectlib/engine3d/animation_window.h"
 #include "effectlib/explosions/texture_fade.h"
 
 namespace effectlib::kaboral {

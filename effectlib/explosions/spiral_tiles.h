@@ -9,7 +9,7 @@
 
 #include "effectlib/engine3d/spiral_order.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/explosions/animation_window.h"
+#include "effectlib/engine3d/animation_window.h"
 #include "effectlib/explosions/texture_fade.h"
 #include "effectlib/explosions/transitions.h"
 

@@ -110,9 +110,11 @@ struct PresetCell {
 // A slider value, a menu item or a check box's 0 or 1.
 constexpr PresetCell V(float v) { return {PresetCell::kNumber, v, 0}; }
 constexpr PresetCell P(float x, float y) { return {PresetCell::kPoint, x, y}; }
-// Eight bytes as they stand (colours, cells no kind describes).
+// Eight bytes as they stand (cells no kind describes).
 constexpr PresetCell Raw(ParamValue v) { return {PresetCell::kBytes, 0, 0, v}; }
 constexpr PresetCell Raw(uint32_t low, uint32_t high = 0) { return Raw(ParamValue{{low, high}}); }
+// A colour cell, 0x00BBGGRR.
+constexpr PresetCell Bgr(uint32_t bgr) { return Raw(bgr); }
 
 // Slider numbers of a preset table: as stored (0..1), or shown in the
 // slider's range.

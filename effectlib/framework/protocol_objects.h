@@ -66,6 +66,11 @@ class EffectObject : public EffectBase {
   ~EffectObject() = default;
 };
 
+// The placeholder preset of several filters: "Temp" with two zero cells;
+// the cells of further parameters are refused.
+constexpr const char* kTempPresetNames[] = {"Temp"};
+constexpr PresetCell kTempPresetRows[][2] = {{Raw(0), Raw(0)}};
+
 // A library object; Self gives GetName and CreateEffect.
 template <class Self>
 class LibraryObject : public IEffectLibrary {

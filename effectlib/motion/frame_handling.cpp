@@ -6,17 +6,8 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
-#include "effectlib/framework/param_reading.h"
 
 namespace effectlib::gaspeth {
-
-effectlib::ParamValue ReadCellOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  return effectlib::ReadParam(host, table, index);
-}
-
-float ReadSliderOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  return effectlib::ReadSlider(host, table, effectlib::kSecondGeneration, index);
-}
 
 bool FramePair::Attach(const VideoFrame& source_frame, VideoFrame& destination_frame) {
   source.AttachFrame(source_frame);

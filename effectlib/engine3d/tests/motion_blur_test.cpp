@@ -51,7 +51,9 @@ TEST(MotionBlur, RendersAndWeights) {
     ASSERT_TRUE(blur.Apply(nullptr, nullptr, nullptr, &fo, c.p, nullptr));
     ASSERT_EQ(effect.progress.size(), c.renders.size()) << c.count;
     for (size_t i = 0; i < c.renders.size(); ++i) EXPECT_NEAR(effect.progress[i], c.renders[i], 1e-12);
-    if (c.renders.size() == 3) EXPECT_EQ(f.out.Pixel(2, 2)[0], (127 * ((127 * 60 + 127 * 60) >> 8) + 127 * 60) >> 8);
+    if (c.renders.size() == 3) {
+      EXPECT_EQ(f.out.Pixel(2, 2)[0], (127 * ((127 * 60 + 127 * 60) >> 8) + 127 * 60) >> 8);
+    }
     EXPECT_TRUE(f.GuardsIntact());
   }
   MotionBlurEffect none;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "effectlib/explosions/tests/build_guards.h"
 #include "effectlib/explosions/tests/kaboral_facts.h"
 #include "effectlib/explosions/tests/transition_checks.h"
 #include "effectlib/explosions/transitions.h"
@@ -93,7 +94,7 @@ TEST(KaboralTransitions, EveryPresetStaysInsideTheDestination) {
 }
 
 TEST(KaboralTransitions, NativeBuildDrawsTheCommittedBytes) {
-  for (const testing::BuildGuard& c : checks::kBuildGuards) {
+  for (const testing::BuildGuard& c : kBuildGuards) {
     EXPECT_EQ(testing::GuardHash(*Make(c.index), c), c.hash) << c.index << " " << c.preset;
   }
 }

@@ -1,6 +1,6 @@
 // What every Kaboral transition is checked for: the ends show the sources,
 // nothing is written outside the destination for any preset, size and
-// progress, and the committed cases both builds assert.
+// progress (the committed cases both builds assert are in build_guards.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,10 +45,5 @@ inline void ExpectNoWritesOutside(IVideoEffect& effect) {
       }
   }
 }
-
-// Kaboral's committed cases, asserted natively and through Kaboral.dll.
-constexpr testing::BuildGuard kBuildGuards[] = {
-#include "effectlib/explosions/tests/transition_hashes.inc"
-};
 
 }  // namespace effectlib::kaboral::checks

@@ -107,14 +107,8 @@ void CheckEffect(ProtocolCalls& calls, IVideoEffect* e, const EffectFacts& facts
   EXPECT_EQ(calls.Flags(e), facts.flags);
   CheckQueries(calls, e, kIidVideoEffect, kIidVideoAllocator);
 
-  std::vector<ParamInfo> params;
-  for (int i = 0; i < kMostParams; ++i) {
-    ParamInfo info;
-    std::memset(&info, 0, sizeof info);
-    if (!calls.ParamInfoOf(e, i, &info)) break;
-    CheckParamInfo(info, i);
-    params.push_back(info);
-  }
+  const std::vector<ParamInfo> params = ParamInfos(calls, e);
+  for (size_t i = 0; i < params.size(); ++i) CheckParamInfo(params[i], static_cast<int>(i));
   EXPECT_EQ(static_cast<int>(params.size()), facts.params);
   ParamInfo spare{};
   EXPECT_FALSE(calls.ParamInfoOf(e, -1, &spare));
@@ -144,6 +138,17 @@ void CheckEffect(ProtocolCalls& calls, IVideoEffect* e, const EffectFacts& facts
 ProtocolCalls& InterfaceCalls() {
   static Interfaces calls;
   return calls;
+}
+
+std::vector<ParamInfo> ParamInfos(ProtocolCalls& calls, IVideoEffect* effect) {
+  std::vector<ParamInfo> params;
+  for (int i = 0; i < kMostParams; ++i) {
+    ParamInfo info;
+    std::memset(&info, 0, sizeof info);
+    if (!calls.ParamInfoOf(effect, i, &info)) break;
+    params.push_back(info);
+  }
+  return params;
 }
 
 void CheckLibrary(ProtocolCalls& calls, IEffectLibrary* library, const LibraryFacts& facts) {

@@ -36,6 +36,10 @@ class ProtocolCalls {
 // The C++ interfaces of objects made in this program.
 ProtocolCalls& InterfaceCalls();
 
+// The effect's ParamInfo records from 0 until it answers false, each filled
+// over a zeroed record.
+std::vector<ParamInfo> ParamInfos(ProtocolCalls& calls, IVideoEffect* effect);
+
 // What a library's tests know of one effect: its display name, flags, number
 // of parameters and presets, and the cells each preset row holds (rows may be
 // shorter than the parameter list: the missing cells are refused).

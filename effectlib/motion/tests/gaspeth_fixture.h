@@ -1,6 +1,7 @@
 // Every Gaspeth filter at its defaults on the 64 x 48 fixture picture at
 // time 2 s (25 frames a second, mask 31): FNV-1a of the destination bytes,
-// asserted natively and through Gaspeth.dll under Wine.
+// asserted natively and through Gaspeth.dll under Wine: a guard that the
+// builds agree, not a proof that either draws a filter right.
 #pragma once
 
 #include <cstdint>

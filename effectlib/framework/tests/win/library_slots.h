@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -81,18 +83,18 @@ inline std::vector<std::string> ExportNames(HMODULE module) {
 }
 
 // A library DLL beside the test program, loaded by full path, with its export.
-class LibraryModule {
+class LibraryDll {
  public:
-  explicit LibraryModule(const char* file) {
+  explicit LibraryDll(const char* file) {
     module_ = LoadLibraryExA((fxhost::ProgramFolder() + "\\" + file).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module_)
       get_ = reinterpret_cast<GetEffectsLibraryFn>(reinterpret_cast<void*>(GetProcAddress(module_, "GetEffectsLibrary")));
   }
-  ~LibraryModule() {
+  ~LibraryDll() {
     if (module_) FreeLibrary(module_);
   }
-  LibraryModule(const LibraryModule&) = delete;
-  LibraryModule& operator=(const LibraryModule&) = delete;
+  LibraryDll(const LibraryDll&) = delete;
+  LibraryDll& operator=(const LibraryDll&) = delete;
 
   HMODULE module() const { return module_; }
   GetEffectsLibraryFn get() const { return get_; }
@@ -101,5 +103,18 @@ class LibraryModule {
   HMODULE module_ = nullptr;
   GetEffectsLibraryFn get_ = nullptr;
 };
+
+// The DLL as a host compiled elsewhere sees it: GetEffectsLibrary its one
+// export, and CheckLibrary through the objects' tables.
+inline void CheckLibraryDll(const char* file, const LibraryFacts& facts) {
+  LibraryDll dll(file);
+  ASSERT_NE(dll.module(), nullptr) << file;
+  ASSERT_NE(dll.get(), nullptr) << file;
+  EXPECT_EQ(ExportNames(dll.module()), std::vector<std::string>{"GetEffectsLibrary"});
+  SlotCalls calls;
+  IEffectLibrary* library = dll.get()();
+  CheckLibrary(calls, library, facts);
+  EXPECT_EQ(calls.Release(library), 0u);
+}
 
 }  // namespace effectlib::testing::slots
