@@ -33,5 +33,20 @@ TEST(BoxExplosion, DelayOneNeverBursts) {
   EXPECT_EQ(effect.scene().flags, Scene3D::kTwoSided);
 }
 
+// Delay 100 keeps the box whole and rotation 0 (slider 0.5, r = 0) keeps it
+// square on: at p = 0.5 it is scaled by 1 - p^2 = 0.75 about its centre
+// (0, 0, -1) and pushed back by 15 p^2, so the front face's corners
+// (+-1, +-1, 0) reach (+-0.75, +-0.75, -4), seen from the eye at 10.
+TEST(BoxExplosion, HalfwayTheWholeBoxRecedesSquareOn) {
+  enum { kDelay, kForce, kRotation };
+  D3DBoxExplode effect;
+  ParamHost host(effect);
+  host.SetSlider(kDelay, 1);
+  host.SetSlider(kRotation, 0.5f);
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(0.75, -4), 10, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kaboral

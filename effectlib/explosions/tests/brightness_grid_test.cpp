@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/grid_mesh.h"
@@ -116,6 +117,23 @@ TEST(BrightnessGrid, CrossFadeBandAndFlatTiles) {
   ASSERT_TRUE(f.Render(effect, host, 0.5));
   EXPECT_NE(f.out.At(20, 12), f.a.At(20, 12));
   EXPECT_NE(f.out.At(20, 12), f.b.At(20, 12));
+}
+
+
+// One black tile (sparse luma 0) before the cross-fade, no swing: at
+// p = 0.25 it sinks to z = (0 - 1) 20 amplitude sin(pi p), seen from the eye
+// at 6.
+TEST(BrightnessGrid, OneDarkTileSinks) {
+  D3DIntensityGrid effect;
+  ParamHost host(effect);
+  for (int i : {kColumns, kRows, kDepth, kCrossFade}) host.SetSlider(i, 0);
+  host.SetSlider(kAmplitude, 0.1f);
+  host.Set(kBackground, ParamValue::Menu(1));
+  Frames f(400, 300);
+  f.a.Fill(0xFF000000);
+  ASSERT_TRUE(f.Render(effect, host, 0.25));
+  const double z = -20 * static_cast<double>(0.1f) * std::sin(0.25 * std::numbers::pi);
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(1, z), 6, 400, 300));
 }
 
 }  // namespace

@@ -116,5 +116,23 @@ TEST(GridExplosion, BadFrames) {
   EXPECT_TRUE(effect.Process(&host, &empty, &empty, &fa, &info));
 }
 
+
+// One white tile (luma 254), darks not faster, minimum 0 and maximum 10 x
+// 0.1: speed s = (254 - 128) maximum / 128; without spin, dispersion or
+// decay it shrinks by 1 - p and flies toward the viewer by p s; at p = 0.4,
+// seen from the eye at 6.
+TEST(GridExplosion, OneWhiteTileFliesTowardTheViewer) {
+  D3DGridExplosion effect;
+  ParamHost host(effect);
+  for (int i : {kColumns, kRows, kMinimum, kDispersion, kDecay}) host.SetSlider(i, 0);
+  host.SetSlider(kMaximum, 0.1f);
+  host.Set(kSpin, ParamValue::Menu(0));
+  Frames f(400, 300);
+  f.a.Fill(0xFFFFFFFF);
+  ASSERT_TRUE(f.Render(effect, host, 0.4));
+  const double s = (254 - 128) * (10.0 * 0.1f) / 128;
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(0.6, 0.4 * s), 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kaboral

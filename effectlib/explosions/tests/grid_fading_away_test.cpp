@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effectlib/engine3d/tests/transition_fixture.h"
 #include "effectlib/explosions/tests/tile_fixture.h"
 
 namespace effectlib::kaboral {
@@ -28,6 +29,25 @@ TEST(GridFadingAway, NoSpeedStillSpreadsAndShrinks) {
   Tile z(255);
   D3DGridFallAway::PieceTransform(z.face, p, z.image.buffer(), z.image.buffer(), true, 0, 0, 0.325, 0, 0, 0);
   ExpectVertex(z.Corner(0), -0.5, 0.5, 0);
+}
+
+
+// One white tile (luma 254, h = 254 / 255), whites faster, maximum 30 x 0.1:
+// v = 2 (h - 0.5) maximum; without spin, dispersion or decay it shrinks by
+// 1 - p and falls by v p^2; at p = 0.5, seen from the eye at 6.
+TEST(GridFadingAway, OneWhiteTileFallsAway) {
+  enum { kColumns, kRows, kMinimum, kMaximum, kFaster, kDispersion, kDecay, kSpin };
+  D3DGridFallAway effect;
+  testing::ParamHost host(effect);
+  for (int i : {kColumns, kRows, kMinimum, kDispersion, kDecay}) host.SetSlider(i, 0);
+  host.SetSlider(kMaximum, 0.1f);
+  host.Set(kFaster, ParamValue::Check(true));
+  host.Set(kSpin, ParamValue::Menu(0));
+  testing::TransitionFrames f(400, 300);
+  f.a.Fill(0xFFFFFFFF);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  const double v = 2 * (254 / 255.0 - 0.5) * (30.0 * 0.1f);
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(0.5, -v * 0.25), 6, 400, 300));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "effectlib/engine3d/face_pieces.h"
 #include "effectlib/engine3d/tests/transition_fixture.h"
 
@@ -47,6 +50,25 @@ TEST(JumpingCubes, CubeTransformCases) {
   D3DMNCubesFly::CubeTransform(half.mesh, 1, 0, 0.5, 0, 2);
   EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].x, 1, 1e-12);
   EXPECT_NEAR(half.mesh.faces()[0].vertices()[1].z, 0, 1e-12);
+}
+
+
+// One cube, no swing, no turn, over source A: at u = 0.2 (s = sin(0.8 pi))
+// it has shrunk by s about its centre, d / 2 behind the face with
+// d = (2 + 2 sqrt(2)) / 2 the box's depth, dipped by 3 s (1 - u), and shows
+// source B; its front face is its outline, seen from the eye at 6.
+TEST(JumpingCubes, OneCubeShrinksAndDips) {
+  enum { kColumns, kRows, kCohesion, kDepth, kZigzag, kRotation, kBackground };
+  D3DMNCubesFly effect;
+  testing::ParamHost host(effect);
+  for (int i : {kColumns, kRows, kDepth}) host.SetSlider(i, 0);
+  host.Set(kRotation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(0));
+  testing::TransitionFrames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.2));
+  const double s = std::sin(0.8 * std::numbers::pi), d = 1 + std::sqrt(2.0);
+  const double z = -d / 2 * s - 3 * s * 0.8;
+  testing::ExpectDrawnQuad(f, f.a, testing::Projected(testing::CardAt(1 - s, z), 6, 400, 300));
 }
 
 }  // namespace

@@ -57,5 +57,21 @@ TEST(JumpingFrames, StillRingsChangeFromTheOutsideIn) {
   EXPECT_EQ(f.out.At(5, 4), f.b.At(5, 4));
 }
 
+
+// One ring (a single tile), no swing: at t = p = 0.125 with k = 2
+// vibrations it lies at z = -2 amplitude sin(2 pi k t)(1 - t^2), seen from
+// the eye at 6, still showing source A.
+TEST(JumpingFrames, OneRingVibratesInDepth) {
+  D3DRingsVibration effect;
+  testing::ParamHost host(effect);
+  for (int i : {kRings, kVibration, kDepth, kFog, kGlow}) host.SetSlider(i, 0);
+  host.SetSlider(kAmplitude, 1);
+  host.Set(kBackground, ParamValue::Menu(1));
+  testing::TransitionFrames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.125));
+  const double z = -2 * (1 - 0.125 * 0.125);
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(1, z), 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kaboral

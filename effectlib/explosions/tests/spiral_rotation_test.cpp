@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "effectlib/explosions/tests/tile_fixture.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -21,6 +25,29 @@ TEST(SpiralRotation, SwingTurnsTheGridHalfOver) {
   D3DSpiralRotation::FaceTransform(t.face, 1, 0, 0.25, 1, 0);
   EXPECT_EQ(t.face.texture1, &t.a.buffer());
   EXPECT_NEAR(t.face.Centroid().z, -1, 1e-12);
+}
+
+
+// One tile without tilt (rotation item 0), no depth: at p = t = 1/3 it turns
+// by 2 pi sin(pi t / 2) = pi about the view axis and moves to
+// z = -sin(2 pi t), while the whole grid turns by pi p about X; seen from
+// the eye at 6.
+TEST(SpiralRotation, OneTileTurnsWhileTheGridTurnsOver) {
+  enum { kColumns, kRows, kCohesion, kDepth, kRotation, kInvert, kBackground };
+  D3DSpiralRotation effect;
+  testing::ParamHost host(effect);
+  for (int i : {kColumns, kRows, kDepth}) host.SetSlider(i, 0);
+  host.Set(kRotation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(1));
+  testing::TransitionFrames f(400, 300);
+  const double t = 1.0 / 3, pi = std::numbers::pi;
+  ASSERT_TRUE(f.Render(effect, host, t));
+  const auto corners = testing::CardCorners(1, [&](testing::Point3 p) {
+    p = testing::TurnZ(p, pi);
+    p.z -= std::sin(2 * pi * t);
+    return testing::TurnX(p, pi * t);
+  });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 6, 400, 300));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "effectlib/explosions/tests/tile_fixture.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -28,6 +32,27 @@ TEST(Spiral, FaceVanishesAtHalfTimeAndComesBackAsB) {
   EXPECT_EQ(after.face.texture1, &after.b.buffer());
   D3DSpiral::FaceTransform(late.face, 1, 0, 0.6, 1, 0);
   EXPECT_EQ(late.face.texture1, &late.b.buffer());
+}
+
+
+// One tile, no swing, at t = 1/3: s = sin(pi t) = sqrt(3) / 2; scaled by
+// 1 - s and tilted by s about X through its centre, turned by
+// 2 pi sin(pi t / 2) = pi about the view axis and dipped by 3 s (1 - t),
+// seen from the eye at 6; it still shows source A.
+TEST(Spiral, OneTileShrinksTiltsTurnsAndDips) {
+  enum { kColumns, kRows, kCohesion, kDepth, kTilt, kInvert, kBackground };
+  D3DSpiral effect;
+  testing::ParamHost host(effect);
+  for (int i : {kColumns, kRows, kDepth}) host.SetSlider(i, 0);
+  host.Set(kBackground, ParamValue::Menu(1));
+  testing::TransitionFrames f(400, 300);
+  const double t = 1.0 / 3, s = std::sin(std::numbers::pi * t);
+  ASSERT_TRUE(f.Render(effect, host, t));
+  const auto corners = testing::CardCorners(1 - s, [&](testing::Point3 p) {
+    p = testing::TurnZ(testing::TurnX(p, s), std::numbers::pi);
+    return testing::Point3{p.x, p.y, p.z - 3 * s * (1 - t)};
+  });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 6, 400, 300));
 }
 
 }  // namespace

@@ -67,5 +67,28 @@ TEST(Swing, FlatStripsShowTheCrossFadedTexture) {
   EXPECT_NE(f.out.At(13, 12), plain);
 }
 
+
+// The first stage of the wave (p = 0.5 eases to 0.5, below the delay
+// d0 = 0.5 + 0.01f): every strip vertex lies at z = q amplitude sin(k x)
+// with q = p / d0, amplitude 5.9 x 0.1 and k = 10 x 0.15708 (about pi / 2):
+// the left edge recedes to z = -q amplitude, the right one comes forward
+// past the frame; seen from the eye at 6.
+TEST(Swing, TheWaveBendsTheStripsInDepth) {
+  D3DKnolls effect;
+  ParamHost host(effect);
+  host.SetSlider(kDelay, 1);
+  host.SetSlider(kAmplitude, 0.1f);
+  host.SetSlider(kFrequency, 0.15708f);
+  for (int i : {kFog, kGlow, kCrossFade}) host.SetSlider(i, 0);
+  host.Set(kOrientation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(1));
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  const double q = 0.5 / (0.5f * 1.0f + 0.01f), amplitude = 5.9f * 0.1f, k = 10.0f * 0.15708f;
+  const double left = q * amplitude * std::sin(-k), right = q * amplitude * std::sin(k);
+  testing::ExpectDrawnQuad(f, f.b,
+                           testing::Projected({{{-1, 1, left}, {1, 1, right}, {1, -1, right}, {-1, -1, left}}}, 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kaboral

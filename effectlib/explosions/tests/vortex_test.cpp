@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "effectlib/explosions/tests/tile_fixture.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -34,6 +38,29 @@ TEST(Vortex, WobbleAndTurns) {
   Tile four;
   D3DVortex::FaceTransform(four.face, 1, 0, 0.5, 1, 0, 1, 0);  // four turns: back in place
   EXPECT_NEAR(four.face.Centroid().z, 0, 1e-12);
+}
+
+
+// One tile flipping about Y (panel rotation 0), no turbulence (one orbit),
+// no depth: at t = p = 0.05 it is turned by -pi t about its centre and
+// orbits by -2 pi t about the parallel axis w = 0.7 (1 + 0.5) in front of
+// it; seen from the eye at 6.
+TEST(Vortex, OneTileFlipsWhileItOrbits) {
+  enum { kShading, kColumns, kRows, kCohesion, kTurbulence, kDepth, kTilt, kPanelRotation, kInvert, kBackground };
+  D3DVortex effect;
+  testing::ParamHost host(effect);
+  for (int i : {kColumns, kRows, kTurbulence, kDepth}) host.SetSlider(i, 0);
+  host.Set(kPanelRotation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(1));
+  testing::TransitionFrames f(400, 300);
+  const double t = 0.05, pi = std::numbers::pi, w = 0.7 * 1.5;
+  ASSERT_TRUE(f.Render(effect, host, t));
+  const auto corners = testing::CardCorners(1, [&](testing::Point3 p) {
+    p = testing::TurnY(p, -pi * t);
+    p = testing::TurnY(testing::Point3{p.x, p.y, p.z - w}, -2 * pi * t);
+    return testing::Point3{p.x, p.y, p.z + w};
+  });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 6, 400, 300));
 }
 
 }  // namespace

@@ -83,5 +83,27 @@ TEST(BoxFold, ReverseRunsBackwardsWithTheSourcesExchanged) {
   }
 }
 
+
+// Speed 100 folds only in the middle tenth: at p = s = 0.45 the box is still
+// closed, and depth 0 (k = 0.1) with the centred tilt swings it by no angle:
+// the front face only moves by (0, -0.6 k sigma, -10 k sigma) with
+// sigma = sin(pi s), then back by 2 sin(pi s / 2); seen from the eye at 6.
+TEST(BoxFold, TheClosedBoxRecedesBeforeItFolds) {
+  enum { kSpeed, kDepth, kTilt, kReverse, kBackground };
+  D3DBoxInversion effect;
+  ParamHost host(effect);
+  host.SetSlider(kSpeed, 1);
+  host.SetSlider(kDepth, 0);
+  host.Set(kTilt, ParamValue::Point(0.5f, 0.5f));
+  host.Set(kBackground, ParamValue::Menu(1));
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.45));
+  const double k = 0.1, sigma = std::sin(kPi * 0.45);
+  const auto corners = testing::CardCorners(1, [&](testing::Point3 p) {
+    return testing::Point3{p.x, p.y - 0.6 * k * sigma, -10 * k * sigma - 2 * std::sin(kPi * 0.45 / 2)};
+  });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -48,5 +48,23 @@ TEST(Comb, OddAndEvenStripsMoveApart) {
   EXPECT_EQ(f.out.At(30, 20), f.b.At(30, 20));
 }
 
+
+// One strip, delay 100 (u = 0.95): at t = 0.475 it has done half its tip
+// and none of its flight: turned by 0.5 pi angle about the view's vertical
+// axis, angle = 0.5 / 2; seen from the eye at 5.
+TEST(Comb, OneStripTipsOver) {
+  enum { kSlices, kCohesion, kDepth, kOrientation, kReverse, kStretch, kFlight, kDelay, kAngle, kFog, kGlow };
+  D3DComb effect;
+  ParamHost host(effect);
+  for (int i : {kSlices, kDepth, kFog, kGlow}) host.SetSlider(i, 0);
+  host.Set(kOrientation, ParamValue::Menu(0));
+  host.SetSlider(kDelay, 1);
+  host.SetSlider(kAngle, 0.5f);
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.475));
+  const auto corners = testing::CardCorners(1, [&](testing::Point3 p) { return testing::TurnY(p, 0.5 * kPi * 0.25); });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 5, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -34,5 +34,22 @@ TEST(Flip, CardTurnsAboutItsAxisAndLands) {
   EXPECT_NEAR(D3DHalfRotate::WorldTransform(0.5, 0, c, 0.5, false, false).m[2][3], -50, 1e-12);
 }
 
+
+// Distance 0, displacement 0 (slider 0.5), not clockwise: at t = p = 0.25 the
+// card has turned by -pi t about the view's vertical axis; seen from the eye
+// at 10.
+TEST(Flip, TheCardTurnsAboutTheVerticalAxis) {
+  enum { kDistance, kDisplacement, kShading, kOrientation, kClockwise, kFog, kGlow, kBackground };
+  D3DHalfRotate effect;
+  ParamHost host(effect);
+  for (int i : {kDistance, kFog, kGlow}) host.SetSlider(i, 0);
+  host.SetSlider(kDisplacement, 0.5f);
+  host.Set(kOrientation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(1));
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.25));
+  testing::ExpectTurnedCard(f, f.b, false, -kPi * 0.25, 10);
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -53,5 +53,27 @@ TEST(FlyAway, ReverseArrivesAndVanishFades) {
   }
 }
 
+
+// Distance 0 towards the centre: at t = 0.125, e = sqrt(2 t) = 0.5, the card
+// turns by t (pi / 2) e about Y, then by e t pi about X, and flies back by
+// d = t (0.1) 100 e; seen from the eye at 5.2.
+TEST(FlyAway, TheCardTurnsAndFliesBack) {
+  enum { kDistance, kTarget, kFog, kGlow, kReverse, kVanish };
+  D3DFlyAway effect;
+  ParamHost host(effect);
+  for (int i : {kDistance, kFog, kGlow}) host.SetSlider(i, 0);
+  host.Set(kTarget, ParamValue::Point(0.5f, 0.5f));
+  host.Set(kReverse, ParamValue::Check(false));
+  host.Set(kVanish, ParamValue::Check(false));
+  Frames f(400, 300);
+  const double t = 0.125, e = 0.5, d = t * 0.1 * 100 * e;
+  ASSERT_TRUE(f.Render(effect, host, t));
+  const auto corners = testing::CardCorners(1, [&](testing::Point3 p) {
+    p = testing::TurnX(testing::TurnY(p, t * kPi / 2 * e), e * t * kPi);
+    return testing::Point3{p.x, p.y, p.z - d};
+  });
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(corners, 5.2, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -27,5 +27,21 @@ TEST(MagicCarpet, CurlSwirlAndWave) {
   EXPECT_EQ(D3DWave::Swirl(d / 2, d, 1), 0);
 }
 
+
+// Delay 100 (d = 0.51): at p = e = 0.5 the sheet is still curling, not yet
+// swirling: every vertex lies at z = u asin(y) with u = e / d, so its lower
+// edge recedes to -u pi / 2 and its upper one comes forward past the frame;
+// seen from the eye at 6.
+TEST(MagicCarpet, TheSheetCurlsBeforeItSwirls) {
+  enum { kSlope, kDelay, kDepth, kReverse };
+  D3DWave effect;
+  ParamHost host(effect);
+  host.SetSlider(kDelay, 1);
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  const double z = 0.5 / 0.51 * kPi / 2;
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected({{{-1, 1, z}, {1, 1, z}, {1, -1, -z}, {-1, -1, -z}}}, 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -58,5 +58,26 @@ TEST(PageTurn, CurlAccumulatesFromTheHeldEdge) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(one[0].vertices()[k].z, before[k].z);
 }
 
+
+// The left edge held: at t = 0.25 each of the 40 strips (0.05 wide) turns by
+// beta = t pi / 39 more than the one before it, strip k by (k + 1) beta, so
+// the free edge lies at (-1 + sum 0.05 cos, sum 0.05 sin); the page slides
+// left by 2 / width 5 t; seen from the eye at 5.
+TEST(PageTurn, ThePageCurlsIntoAnArc) {
+  enum { kEdge, kBackwards, kReverse, kFog, kGlow };
+  D3DPageCurl effect;
+  ParamHost host(effect);
+  host.Set(kEdge, ParamValue::Menu(0));
+  host.SetSlider(kFog, 0);
+  Frames f(400, 300);
+  const double t = 0.25, beta = t * kPi / 39, slide = 2.0 / 400 * 5 * t;
+  ASSERT_TRUE(f.Render(effect, host, t));
+  double x = -1, z = 0;
+  for (int k = 0; k < 40; ++k) x += 0.05 * std::cos((k + 1) * beta), z += 0.05 * std::sin((k + 1) * beta);
+  const double left = -1 - slide, right = x - slide;
+  testing::ExpectDrawnQuad(f, f.b,
+                           testing::Projected({{{left, 1, 0}, {right, 1, z}, {right, -1, z}, {left, -1, 0}}}, 5, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

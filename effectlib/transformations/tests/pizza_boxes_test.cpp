@@ -29,5 +29,23 @@ TEST(PizzaBoxes, TransparentBackgroundAroundTheRecedingBoxes) {
   EXPECT_NE(f.out.At(20, 15), 0u);
 }
 
+
+// One box, no depth, decay, stretch or alternation: at t = 0.5 it has turned
+// by pi t = pi / 2 about the vertical axis through its centre, d / 2 behind
+// the view (d = (2 + 2 sqrt(2)) / 2 its depth), so its right side, 2 by d,
+// faces the viewer one unit in front of that centre; seen from the eye at 5.
+TEST(PizzaBoxes, OneBoxTurnsItsSideToTheViewer) {
+  enum { kSlices, kCohesion, kDepth, kDecay, kOrientation, kTurnRight, kStretch, kAlternate, kFog, kGlow, kBackground };
+  D3DLayers effect;
+  ParamHost host(effect);
+  for (int i : {kSlices, kDepth, kDecay, kFog, kGlow}) host.SetSlider(i, 0);
+  host.Set(kOrientation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(1));
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.5));
+  const double d = 1 + std::sqrt(2.0), z = -d / 2 + 1;
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected({{{-d / 2, 1, z}, {d / 2, 1, z}, {d / 2, -1, z}, {-d / 2, -1, z}}}, 5, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -47,5 +47,22 @@ TEST(SpiralBounce, TileTimeAndBounce) {
   }
 }
 
+
+// One tile, no depth or turn: at u = p = 0.2 (sigma = sin(4 pi u)) it has
+// shrunk by sigma and dipped by 3 (1 - u) sigma, and shows the second
+// picture over the first; seen from the eye at 6.
+TEST(SpiralBounce, OneTileShrinksAndDips) {
+  enum { kColumns, kRows, kCohesion, kDepth, kRotation, kReverse, kBackground };
+  D3DSpiralJelly effect;
+  ParamHost host(effect);
+  for (int i : {kColumns, kRows, kDepth}) host.SetSlider(i, 0);
+  host.Set(kRotation, ParamValue::Menu(0));
+  host.Set(kBackground, ParamValue::Menu(0));
+  Frames f(400, 300);
+  ASSERT_TRUE(f.Render(effect, host, 0.2));
+  const double sigma = std::sin(4 * kPi * 0.2);
+  testing::ExpectDrawnQuad(f, f.a, testing::Projected(testing::CardAt(1 - sigma, -3 * 0.8 * sigma), 6, 400, 300));
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran
