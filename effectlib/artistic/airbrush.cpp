@@ -18,13 +18,13 @@ constexpr ParamSpec kParams[] = {
 };
 constexpr const char* kPresetNames[] = {"Air Brushed", "Dream", "Fog", "Out Of Focus", "Reset To None", "Touch Up"};
 constexpr PresetCell kPresets[][2] = {
-    //  Spray      Edge
-    {V(0.39f), V(1.0f)},   // Air Brushed
-    {V(0.51f), V(0.27f)},  // Dream
-    {V(0.81f), V(0.0f)},   // Fog
-    {V(0.395f), V(0.15f)}, // Out Of Focus
-    {V(0.0f), V(0.0f)},    // Reset To None
-    {V(0.04f), V(0.57f)},  // Touch Up
+    // Spray      Edge
+    {V(0.39f),  V(1)},      // Air Brushed
+    {V(0.51f),  V(0.27f)},  // Dream
+    {V(0.81f),  V(0)},      // Fog
+    {V(0.395f), V(0.15f)},  // Out Of Focus
+    {V(0),      V(0)},      // Reset To None
+    {V(0.04f),  V(0.57f)},  // Touch Up
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Airbrush", .flags = kFlagFilter, .params = Params(kParams),

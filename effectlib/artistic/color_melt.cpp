@@ -24,17 +24,17 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Dark Lava", "Ghostly", "Heaven", "Painted", "Reset to None", "Soft Haze",
     "Soften", "Strange Contrast", "Vibrant Dream", "Vivid Colors"};
 constexpr PresetCell kPresets[][5] = {
-    //  Soften      Fog         Brightness  Color       Blend
-    {V(1.0f), V(1.0f), V(0.0f), V(1.0f), V(1.0f)},            // Dark Lava
-    {V(0.765f), V(0.78f), V(0.615f), V(0.495f), V(0.905f)},   // Ghostly
-    {V(1.0f), V(1.0f), V(1.0f), V(0.0f), V(0.885f)},          // Heaven
-    {V(0.0f), V(1.0f), V(0.68f), V(1.0f), V(0.64f)},          // Painted
-    {V(0.0f), V(0.0f), V(0.0f), V(0.0f), V(0.0f)},            // Reset to None
-    {V(0.355f), V(0.605f), V(1.0f), V(0.0f), V(0.55f)},       // Soft Haze
-    {V(0.72f), V(0.0f), V(0.495f), V(1.0f), V(0.69f)},        // Soften
-    {V(0.0f), V(1.0f), V(1.0f), V(1.0f), V(0.7f)},            // Strange Contrast
-    {V(0.33f), V(1.0f), V(1.0f), V(1.0f), V(0.62f)},          // Vibrant Dream
-    {V(0.0f), V(0.0f), V(1.0f), V(0.915f), V(1.0f)},          // Vivid Colors
+    // Soften     Fog        Brightness  Color      Blend
+    {V(1),      V(1),      V(0),       V(1),      V(1)},       // Dark Lava
+    {V(0.765f), V(0.78f),  V(0.615f),  V(0.495f), V(0.905f)},  // Ghostly
+    {V(1),      V(1),      V(1),       V(0),      V(0.885f)},  // Heaven
+    {V(0),      V(1),      V(0.68f),   V(1),      V(0.64f)},   // Painted
+    {V(0),      V(0),      V(0),       V(0),      V(0)},       // Reset to None
+    {V(0.355f), V(0.605f), V(1),       V(0),      V(0.55f)},   // Soft Haze
+    {V(0.72f),  V(0),      V(0.495f),  V(1),      V(0.69f)},   // Soften
+    {V(0),      V(1),      V(1),       V(1),      V(0.7f)},    // Strange Contrast
+    {V(0.33f),  V(1),      V(1),       V(1),      V(0.62f)},   // Vibrant Dream
+    {V(0),      V(0),      V(1),       V(0.915f), V(1)},       // Vivid Colors
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Color Melt", .flags = kFlagFilter, .params = Params(kParams),

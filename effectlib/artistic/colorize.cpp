@@ -29,21 +29,21 @@ constexpr const char* kPresetNames[] = {"Bad Smog", "Blue Skies", "Citrus", "Day
     "Faded Primary Colors", "Faded Print", "Gray People", "People Outdoors", "Pink!", "Purple Yellow", "Reset To None",
     "Skin Tone", "Sodium Lights"};
 constexpr PresetCell kPresets[][8] = {
-    //  Color A      Str. A      Color B      Str. B      Color C      Str. C      Smoothing   Saturation
-    {Bgr(0xC7475A), V(0.58f), Bgr(0x0068F4), V(0.56f), Bgr(0x0000FF), V(0.0f), V(0.12f), V(0.63f)},     // Bad Smog
-    {Bgr(0xFF8000), V(0.48f), Bgr(0x408000), V(0.0f), Bgr(0x91877D), V(0.0f), V(0.0f), V(0.855f)},      // Blue Skies
-    {Bgr(0x28D5F2), V(1.0f), Bgr(0x408000), V(0.63f), Bgr(0x91877D), V(0.0f), V(0.0f), V(0.565f)},      // Citrus
-    {Bgr(0x00FF80), V(1.0f), Bgr(0x00FFFF), V(1.0f), Bgr(0x000000), V(0.0f), V(0.21f), V(1.0f)},        // DayGlo
-    {Bgr(0x4D74D0), V(0.415f), Bgr(0x2785C0), V(0.435f), Bgr(0x0B44CA), V(0.465f), V(0.0f), V(0.825f)}, // Earth Tones
-    {Bgr(0x8282D2), V(0.44f), Bgr(0x946949), V(0.44f), Bgr(0x546F42), V(0.44f), V(0.28f), V(0.42f)},    // Faded Primary Colors
-    {Bgr(0x0301FE), V(0.415f), Bgr(0x1BFEFF), V(0.435f), Bgr(0xFF8000), V(0.465f), V(0.09f), V(0.34f)}, // Faded Print
-    {Bgr(0xF5D1B1), V(0.47f), Bgr(0x2D5649), V(0.3f), Bgr(0x000000), V(0.0f), V(0.12f), V(0.76f)},      // Gray People
-    {Bgr(0x4D8A80), V(0.61f), Bgr(0xB1BBE4), V(0.61f), Bgr(0xF1CAB1), V(0.61f), V(0.19f), V(0.51f)},    // People Outdoors
-    {Bgr(0xFF80FF), V(1.0f), Bgr(0xB1BBE4), V(0.0f), Bgr(0xF1CAB1), V(0.0f), V(0.0f), V(0.815f)},       // Pink!
-    {Bgr(0x00FFFF), V(1.0f), Bgr(0x9E5479), V(1.0f), Bgr(0x000000), V(0.0f), V(0.08f), V(1.0f)},        // Purple Yellow
-    {Bgr(0xFFFFFF), V(0.0f), Bgr(0xFFFFFF), V(0.0f), Bgr(0xFFFFFF), V(0.0f), V(0.0f), V(0.5f)},         // Reset To None
-    {Bgr(0x879DC1), V(0.8f), Bgr(0x398479), V(0.8f), Bgr(0x91877D), V(0.53f), V(0.2f), V(0.53f)},       // Skin Tone
-    {Bgr(0x0DACB4), V(1.0f), Bgr(0x398479), V(0.0f), Bgr(0x91877D), V(0.0f), V(0.0f), V(0.465f)},       // Sodium Lights
+    // Color A        Str. A     Color B        Str. B     Color C        Str. C     Smoothing  Saturation
+    {Bgr(0xC7475A), V(0.58f),  Bgr(0x0068F4), V(0.56f),  Bgr(0x0000FF), V(0),      V(0.12f),  V(0.63f)},   // Bad Smog
+    {Bgr(0xFF8000), V(0.48f),  Bgr(0x408000), V(0),      Bgr(0x91877D), V(0),      V(0),      V(0.855f)},  // Blue Skies
+    {Bgr(0x28D5F2), V(1),      Bgr(0x408000), V(0.63f),  Bgr(0x91877D), V(0),      V(0),      V(0.565f)},  // Citrus
+    {Bgr(0x00FF80), V(1),      Bgr(0x00FFFF), V(1),      Bgr(0x000000), V(0),      V(0.21f),  V(1)},       // DayGlo
+    {Bgr(0x4D74D0), V(0.415f), Bgr(0x2785C0), V(0.435f), Bgr(0x0B44CA), V(0.465f), V(0),      V(0.825f)},  // Earth Tones
+    {Bgr(0x8282D2), V(0.44f),  Bgr(0x946949), V(0.44f),  Bgr(0x546F42), V(0.44f),  V(0.28f),  V(0.42f)},   // Faded Primary Colors
+    {Bgr(0x0301FE), V(0.415f), Bgr(0x1BFEFF), V(0.435f), Bgr(0xFF8000), V(0.465f), V(0.09f),  V(0.34f)},   // Faded Print
+    {Bgr(0xF5D1B1), V(0.47f),  Bgr(0x2D5649), V(0.3f),   Bgr(0x000000), V(0),      V(0.12f),  V(0.76f)},   // Gray People
+    {Bgr(0x4D8A80), V(0.61f),  Bgr(0xB1BBE4), V(0.61f),  Bgr(0xF1CAB1), V(0.61f),  V(0.19f),  V(0.51f)},   // People Outdoors
+    {Bgr(0xFF80FF), V(1),      Bgr(0xB1BBE4), V(0),      Bgr(0xF1CAB1), V(0),      V(0),      V(0.815f)},  // Pink!
+    {Bgr(0x00FFFF), V(1),      Bgr(0x9E5479), V(1),      Bgr(0x000000), V(0),      V(0.08f),  V(1)},       // Purple Yellow
+    {Bgr(0xFFFFFF), V(0),      Bgr(0xFFFFFF), V(0),      Bgr(0xFFFFFF), V(0),      V(0),      V(0.5f)},    // Reset To None
+    {Bgr(0x879DC1), V(0.8f),   Bgr(0x398479), V(0.8f),   Bgr(0x91877D), V(0.53f),  V(0.2f),   V(0.53f)},   // Skin Tone
+    {Bgr(0x0DACB4), V(1),      Bgr(0x398479), V(0),      Bgr(0x91877D), V(0),      V(0),      V(0.465f)},  // Sodium Lights
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Colorize", .flags = kFlagFilter, .params = Params(kParams),

@@ -17,17 +17,17 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Aqua", "Black Light ", "Darkroom", "Gray Dream", "Lemon Jello", "Night Vision",
     "Poltergeist", "Reset to None", "Soft Glow", "Strong Glow"};
 constexpr PresetCell kPresets[][3] = {
-    //  Color        Blur        Glow
+    // Color          Blur       Glow
     {Bgr(0xFDF839), V(0.835f), V(0.585f)},  // Aqua
-    {Bgr(0x9F009F), V(0.4f), V(0.61f)},     // Black Light
-    {Bgr(0x0000FF), V(0.1f), V(0.74f)},     // Darkroom
-    {Bgr(0xB4A79C), V(0.48f), V(1.0f)},     // Gray Dream
-    {Bgr(0x00FFFF), V(1.0f), V(0.87f)},     // Lemon Jello
-    {Bgr(0x40FF00), V(0.09f), V(0.74f)},    // Night Vision
-    {Bgr(0xFFFFFF), V(0.19f), V(1.0f)},     // Poltergeist
-    {Bgr(0xFFFFFF), V(0.0f), V(0.0f)},      // Reset to None
-    {Bgr(0xFFFFFF), V(0.46f), V(0.45f)},    // Soft Glow
-    {Bgr(0xFFFFFF), V(0.73f), V(0.61f)},    // Strong Glow
+    {Bgr(0x9F009F), V(0.4f),   V(0.61f)},   // Black Light
+    {Bgr(0x0000FF), V(0.1f),   V(0.74f)},   // Darkroom
+    {Bgr(0xB4A79C), V(0.48f),  V(1)},       // Gray Dream
+    {Bgr(0x00FFFF), V(1),      V(0.87f)},   // Lemon Jello
+    {Bgr(0x40FF00), V(0.09f),  V(0.74f)},   // Night Vision
+    {Bgr(0xFFFFFF), V(0.19f),  V(1)},       // Poltergeist
+    {Bgr(0xFFFFFF), V(0),      V(0)},       // Reset to None
+    {Bgr(0xFFFFFF), V(0.46f),  V(0.45f)},   // Soft Glow
+    {Bgr(0xFFFFFF), V(0.73f),  V(0.61f)},   // Strong Glow
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Dream Glow", .flags = kFlagFilter, .params = Params(kParams),

@@ -20,18 +20,18 @@ constexpr const char* kPresetNames[] = {"Acid Trip", "Black N White", "Cool", "D
     "Light Haze", "Motion Sickness", "Negative", "Polar", "Radioactive Olive", "Reset To None", "Sepia Tint", "Warm",
     "Yellow - Blue"};
 constexpr PresetCell kPresets[][3] = {
-    //  Paper        Ink          Blend
+    // Paper          Ink            Blend
     {Bgr(0x00FFFF), Bgr(0xFF00FF), V(0.66f)},   // Acid Trip
-    {Bgr(0xFFFFFF), Bgr(0x000000), V(1.0f)},    // Black N White
+    {Bgr(0xFFFFFF), Bgr(0x000000), V(1)},       // Black N White
     {Bgr(0xE1E100), Bgr(0xA00000), V(0.19f)},   // Cool
     {Bgr(0x00FF80), Bgr(0x949494), V(0.66f)},   // Dayglo Highlights
     {Bgr(0x28B9FF), Bgr(0x4B47FF), V(0.66f)},   // Fire Glow
     {Bgr(0x808080), Bgr(0xC0C0C0), V(0.35f)},   // Light Haze
     {Bgr(0xAAFC74), Bgr(0x004348), V(0.39f)},   // Motion Sickness
-    {Bgr(0x81810A), Bgr(0xAAD7FF), V(1.0f)},    // Negative
+    {Bgr(0x81810A), Bgr(0xAAD7FF), V(1)},       // Negative
     {Bgr(0xFFFF00), Bgr(0x650E12), V(0.38f)},   // Polar
-    {Bgr(0x008080), Bgr(0xD8FAF8), V(1.0f)},    // Radioactive Olive
-    {Bgr(0xFFFFFF), Bgr(0x130F0C), V(0.0f)},    // Reset To None
+    {Bgr(0x008080), Bgr(0xD8FAF8), V(1)},       // Radioactive Olive
+    {Bgr(0xFFFFFF), Bgr(0x130F0C), V(0)},       // Reset To None
     {Bgr(0x467CB9), Bgr(0x130F0C), V(0.415f)},  // Sepia Tint
     {Bgr(0x80FFFF), Bgr(0x4A4AB5), V(0.2f)},    // Warm
     {Bgr(0x68E3EA), Bgr(0xBF9162), V(0.415f)},  // Yellow - Blue

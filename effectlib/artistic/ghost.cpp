@@ -26,18 +26,18 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Evaporating Light", "Fire Light", "Glow", "Heat", "Ice Sculpture", "Lava Lamp",
     "Lime Alive", "Purple Dream", "Radiation", "Reset to None", "Sunshine"};
 constexpr PresetCell kPresets[][8] = {
-    //  Fog Width   Fog Color    Fog Level   Blend       Shine       Shine Color  Banding     Motion
-    {V(0.705f), Bgr(0xFFFFFF), V(0.5f), V(1.0f), V(0.23f), Bgr(0xFFFFFF), V(0.295f), V(1.0f)},       // Evaporating Light
-    {V(0.0f), Bgr(0x00FFFF), V(0.5f), V(0.74f), V(0.355f), Bgr(0x0000FF), V(0.3f), V(0.695f)},       // Fire Light
-    {V(0.705f), Bgr(0xFFFFFF), V(0.5f), V(1.0f), V(0.0f), Bgr(0xFFFFFF), V(0.0f), V(0.0f)},          // Glow
-    {V(0.705f), Bgr(0xB9FFFF), V(0.5f), V(1.0f), V(0.23f), Bgr(0x0606FF), V(0.295f), V(1.0f)},       // Heat
-    {V(0.095f), Bgr(0xFCCF8B), V(0.5f), V(0.415f), V(0.89f), Bgr(0xF4F095), V(1.0f), V(0.5f)},       // Ice Sculpture
-    {V(0.5f), Bgr(0x00FFFF), V(0.5f), V(1.0f), V(0.77f), Bgr(0x0000FF), V(0.66f), V(0.345f)},        // Lava Lamp
-    {V(0.565f), Bgr(0x80FF80), V(0.655f), V(1.0f), V(0.215f), Bgr(0x00FFFF), V(0.345f), V(0.715f)},  // Lime Alive
-    {V(0.78f), Bgr(0xFFFFFF), V(1.0f), V(0.47f), V(1.0f), Bgr(0xFBBFCF), V(1.0f), V(0.76f)},         // Purple Dream
-    {V(0.565f), Bgr(0xC080FF), V(0.575f), V(0.93f), V(0.72f), Bgr(0xBAFCC7), V(0.175f), V(0.58f)},   // Radiation
-    {V(0.5f), Bgr(0xFFFFFF), V(0.5f), V(0.0f), V(0.5f), Bgr(0xFFFFFF), V(0.5f), V(0.0f)},            // Reset to None
-    {V(0.565f), Bgr(0x9EFEF0), V(0.655f), V(0.93f), V(0.105f), Bgr(0x1454AB), V(1.0f), V(0.695f)},   // Sunshine
+    // Fog Width  Fog Color      Fog Level  Blend      Shine      Shine Color    Banding    Motion
+    {V(0.705f), Bgr(0xFFFFFF), V(0.5f),   V(1),      V(0.23f),  Bgr(0xFFFFFF), V(0.295f), V(1)},       // Evaporating Light
+    {V(0),      Bgr(0x00FFFF), V(0.5f),   V(0.74f),  V(0.355f), Bgr(0x0000FF), V(0.3f),   V(0.695f)},  // Fire Light
+    {V(0.705f), Bgr(0xFFFFFF), V(0.5f),   V(1),      V(0),      Bgr(0xFFFFFF), V(0),      V(0)},       // Glow
+    {V(0.705f), Bgr(0xB9FFFF), V(0.5f),   V(1),      V(0.23f),  Bgr(0x0606FF), V(0.295f), V(1)},       // Heat
+    {V(0.095f), Bgr(0xFCCF8B), V(0.5f),   V(0.415f), V(0.89f),  Bgr(0xF4F095), V(1),      V(0.5f)},    // Ice Sculpture
+    {V(0.5f),   Bgr(0x00FFFF), V(0.5f),   V(1),      V(0.77f),  Bgr(0x0000FF), V(0.66f),  V(0.345f)},  // Lava Lamp
+    {V(0.565f), Bgr(0x80FF80), V(0.655f), V(1),      V(0.215f), Bgr(0x00FFFF), V(0.345f), V(0.715f)},  // Lime Alive
+    {V(0.78f),  Bgr(0xFFFFFF), V(1),      V(0.47f),  V(1),      Bgr(0xFBBFCF), V(1),      V(0.76f)},   // Purple Dream
+    {V(0.565f), Bgr(0xC080FF), V(0.575f), V(0.93f),  V(0.72f),  Bgr(0xBAFCC7), V(0.175f), V(0.58f)},   // Radiation
+    {V(0.5f),   Bgr(0xFFFFFF), V(0.5f),   V(0),      V(0.5f),   Bgr(0xFFFFFF), V(0.5f),   V(0)},       // Reset to None
+    {V(0.565f), Bgr(0x9EFEF0), V(0.655f), V(0.93f),  V(0.105f), Bgr(0x1454AB), V(1),      V(0.695f)},  // Sunshine
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Ghost", .flags = kFlagFilter, .params = Params(kParams),

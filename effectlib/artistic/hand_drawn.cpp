@@ -26,17 +26,16 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Black Board", "Chalk Drawing", "Dark Canvas", "Light Colors", "Line Drawing",
     "Night Time", "Pastels", "Reset to None", "Rich Colors", "Saturated"};
 constexpr PresetCell kPresets[][5] = {
-    //  Color       Light       Details     Detail Size Blend
-    {V(1.0f), V(0.0f), V(1.0f), V(1.0f), V(1.0f)},          // Black Board
-    {V(0.36f), V(0.88f), V(1.0f), V(0.14f), V(1.0f)},       // Chalk Drawing
-    {V(1.0f), V(0.0f), V(1.0f), V(0.61f), V(0.385f)},       // Dark Canvas
-    {V(0.0f), V(1.0f), V(0.26f), V(0.39f), V(0.425f)},      // Light Colors
-    {V(0.0f), V(1.0f), V(0.605f), V(0.0f), V(1.0f)},        // Line Drawing
-    {V(0.36f), V(0.0f), V(0.0f), V(1.0f), V(1.0f)},         // Night Time
-    {V(0.56f), V(1.0f), V(0.605f), V(0.0f), V(1.0f)},       // Pastels
-    {V(0.5f), V(0.5f), V(0.0f), V(0.0f), V(0.0f)},          // Reset to None
-    {V(1.0f), V(0.935f), V(0.0f), V(0.39f), V(0.325f)},     // Rich Colors
-    {V(1.0f), V(1.0f), V(1.0f), V(1.0f), V(1.0f)},          // Saturated
+    {V(1),     V(0),      V(1),      V(1),     V(1)},       // Black Board
+    {V(0.36f), V(0.88f),  V(1),      V(0.14f), V(1)},       // Chalk Drawing
+    {V(1),     V(0),      V(1),      V(0.61f), V(0.385f)},  // Dark Canvas
+    {V(0),     V(1),      V(0.26f),  V(0.39f), V(0.425f)},  // Light Colors
+    {V(0),     V(1),      V(0.605f), V(0),     V(1)},       // Line Drawing
+    {V(0.36f), V(0),      V(0),      V(1),     V(1)},       // Night Time
+    {V(0.56f), V(1),      V(0.605f), V(0),     V(1)},       // Pastels
+    {V(0.5f),  V(0.5f),   V(0),      V(0),     V(0)},       // Reset to None
+    {V(1),     V(0.935f), V(0),      V(0.39f), V(0.325f)},  // Rich Colors
+    {V(1),     V(1),      V(1),      V(1),     V(1)},       // Saturated
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Hand Drawn", .flags = kFlagFilter, .params = Params(kParams),

@@ -27,10 +27,9 @@ constexpr ParamSpec kParams[] = {
 };
 constexpr const char* kPresetNames[] = {"Mighty Shaking", "Hand Held", "Jack Hammer"};
 constexpr PresetCell kPresets[][9] = {
-    //  Horizontal Vertical  Rotation  Crop       Rate     Jitter    Hold       Blur    Synchronize
-    {V(1), V(1), V(1), V(0.45f), V(1), V(1), V(0.19f), V(1), V(0)},                        // Mighty Shaking
-    {V(0.445f), V(0.39f), V(0), V(0.295f), V(0.44f), V(0.5f), V(0.505f), V(0), V(0)},      // Hand Held
-    {V(0.08f), V(0.615f), V(0), V(0.45f), V(0.9f), V(0.91f), V(0.26f), V(0.4f), V(1)},      // Jack Hammer
+    {V(1),      V(1),      V(1), V(0.45f),  V(1),     V(1),     V(0.19f),  V(1),    V(0)},  // Mighty Shaking
+    {V(0.445f), V(0.39f),  V(0), V(0.295f), V(0.44f), V(0.5f),  V(0.505f), V(0),    V(0)},  // Hand Held
+    {V(0.08f),  V(0.615f), V(0), V(0.45f),  V(0.9f),  V(0.91f), V(0.26f),  V(0.4f), V(1)},  // Jack Hammer
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Active Camera", .flags = kFlagsMotion, .params = Params(kParams),

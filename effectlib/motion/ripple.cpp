@@ -20,17 +20,17 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Flow Down", "Fun House Mirror", "Lazy Water", "Left to Right", "Radio Beacon",
     "Reset to None", "Right to Left", "Space Tunnel", "Spring", "Upwelling"};
 constexpr PresetCell kPresets[][7] = {
-    //  Center              Amplitude  Frequency  Speed      Fade      Shading    Warp
-    {P(0.5f, 1), V(0.36f), V(0.085f), V(0.16f), V(0.19f), V(0.465f), V(0.585f)},        // Flow Down
-    {P(0.5f, 1), V(1), V(0), V(0.655f), V(0.19f), V(0.465f), V(1)},                     // Fun House Mirror
-    {P(0.2674f, 0.6512f), V(0.115f), V(0.13f), V(0.2f), V(0), V(0), V(0.05f)},          // Lazy Water
-    {P(0, 0.4419f), V(0.26f), V(0.085f), V(0.885f), V(0.19f), V(0.17f), V(0)},          // Left to Right
-    {P(0.5f, 0.5f), V(0), V(0.72f), V(1), V(0.47f), V(1), V(0)},                        // Radio Beacon
-    {P(0.5f, 0.5f), V(0), V(0), V(0), V(0), V(0), V(0)},                                // Reset to None
-    {P(1, 0.4186f), V(0.26f), V(0.085f), V(0.885f), V(0.19f), V(0.17f), V(0)},          // Right to Left
-    {P(0.5f, 0.5f), V(0.8f), V(0.13f), V(0.06f), V(0.25f), V(0.295f), V(0.51f)},        // Space Tunnel
-    {P(0.7791f, 0.2093f), V(0.26f), V(0.3f), V(0.885f), V(0.5f), V(0.17f), V(0.325f)},  // Spring
-    {P(0.5f, 0.5f), V(0.6f), V(0.24f), V(0.96f), V(0.25f), V(0.295f), V(0.065f)},       // Upwelling
+    // Center               Amplitude  Frequency  Speed      Fade      Shading    Warp
+    {P(0.5f, 1),          V(0.36f),  V(0.085f), V(0.16f),  V(0.19f), V(0.465f), V(0.585f)},  // Flow Down
+    {P(0.5f, 1),          V(1),      V(0),      V(0.655f), V(0.19f), V(0.465f), V(1)},       // Fun House Mirror
+    {P(0.2674f, 0.6512f), V(0.115f), V(0.13f),  V(0.2f),   V(0),     V(0),      V(0.05f)},   // Lazy Water
+    {P(0, 0.4419f),       V(0.26f),  V(0.085f), V(0.885f), V(0.19f), V(0.17f),  V(0)},       // Left to Right
+    {P(0.5f, 0.5f),       V(0),      V(0.72f),  V(1),      V(0.47f), V(1),      V(0)},       // Radio Beacon
+    {P(0.5f, 0.5f),       V(0),      V(0),      V(0),      V(0),     V(0),      V(0)},       // Reset to None
+    {P(1, 0.4186f),       V(0.26f),  V(0.085f), V(0.885f), V(0.19f), V(0.17f),  V(0)},       // Right to Left
+    {P(0.5f, 0.5f),       V(0.8f),   V(0.13f),  V(0.06f),  V(0.25f), V(0.295f), V(0.51f)},   // Space Tunnel
+    {P(0.7791f, 0.2093f), V(0.26f),  V(0.3f),   V(0.885f), V(0.5f),  V(0.17f),  V(0.325f)},  // Spring
+    {P(0.5f, 0.5f),       V(0.6f),   V(0.24f),  V(0.96f),  V(0.25f), V(0.295f), V(0.065f)},  // Upwelling
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Ripple", .flags = kFlagFilter, .params = Params(kParams),

@@ -23,20 +23,20 @@ constexpr const char* kPresetNames[] = {"Beam Up", "Diagonal Ripples", "Flow Dow
     "Left to Right", "Mirage", "Moving Shadows", "Pond Water", "Reset to None", "Right to Left",
     "Side to Side Distortion", "Squashing Jello"};
 constexpr PresetCell kPresets[][6] = {
-    //  Direction  Amplitude  Frequency  Speed      Shading    Warp
-    {SH(0.18f), V(1), V(0.29f), V(0.975f), V(0.84f), V(1)},            // Beam Up
-    {SH(0.63f), V(0.285f), V(0.23f), V(0.105f), V(0.355f), V(1)},      // Diagonal Ripples
-    {SH(0.75f), V(0.7f), V(0.265f), V(1), V(0), V(1)},                 // Flow Down
-    {SH(0.25f), V(1), V(0), V(0.06f), V(0.06f), V(0)},                 // Fun House Mirror
-    {SH(0.25f), V(0.73f), V(0.19f), V(0.06f), V(0.06f), V(0.255f)},    // Heat Rising
-    {SH(0.5f), V(1), V(0.23f), V(0.715f), V(0), V(0.345f)},            // Left to Right
-    {SH(0.75f), V(0.7f), V(0.155f), V(0.105f), V(0.355f), V(0.66f)},   // Mirage
-    {SH(0.55f), V(0), V(0), V(0.495f), V(1), V(0)},                    // Moving Shadows
-    {SH(0.55f), V(0.435f), V(0.07f), V(0.63f), V(0), V(0)},            // Pond Water
-    {SH(0), V(0), V(0), V(0), V(0), V(0)},                             // Reset to None
-    {SH(1), V(1), V(0.23f), V(0.715f), V(0), V(0.345f)},               // Right to Left
-    {SH(0), V(0.73f), V(0), V(0.06f), V(0.06f), V(0)},                 // Side to Side Distortion
-    {SH(0.77f), V(0.69f), V(0), V(0.495f), V(0.44f), V(0.955f)},       // Squashing Jello
+    // Direction  Amplitude  Frequency  Speed      Shading    Warp
+    {SH(0.18f), V(1),      V(0.29f),  V(0.975f), V(0.84f),  V(1)},       // Beam Up
+    {SH(0.63f), V(0.285f), V(0.23f),  V(0.105f), V(0.355f), V(1)},       // Diagonal Ripples
+    {SH(0.75f), V(0.7f),   V(0.265f), V(1),      V(0),      V(1)},       // Flow Down
+    {SH(0.25f), V(1),      V(0),      V(0.06f),  V(0.06f),  V(0)},       // Fun House Mirror
+    {SH(0.25f), V(0.73f),  V(0.19f),  V(0.06f),  V(0.06f),  V(0.255f)},  // Heat Rising
+    {SH(0.5f),  V(1),      V(0.23f),  V(0.715f), V(0),      V(0.345f)},  // Left to Right
+    {SH(0.75f), V(0.7f),   V(0.155f), V(0.105f), V(0.355f), V(0.66f)},   // Mirage
+    {SH(0.55f), V(0),      V(0),      V(0.495f), V(1),      V(0)},       // Moving Shadows
+    {SH(0.55f), V(0.435f), V(0.07f),  V(0.63f),  V(0),      V(0)},       // Pond Water
+    {SH(0),     V(0),      V(0),      V(0),      V(0),      V(0)},       // Reset to None
+    {SH(1),     V(1),      V(0.23f),  V(0.715f), V(0),      V(0.345f)},  // Right to Left
+    {SH(0),     V(0.73f),  V(0),      V(0.06f),  V(0.06f),  V(0)},       // Side to Side Distortion
+    {SH(0.77f), V(0.69f),  V(0),      V(0.495f), V(0.44f),  V(0.955f)},  // Squashing Jello
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Rolling Waves", .flags = kFlagFilter, .params = Params(kParams),

@@ -28,15 +28,15 @@ constexpr ParamSpec kParams[] = {
 constexpr const char* kPresetNames[] = {"Double Vision", "Harsh", "Molten", "Mutant", "Reset to None", "Subtle",
     "Ugly!", "Weird Artifacts"};
 constexpr PresetCell kPresets[][4] = {
-    //  Amplitude  Angle      Smooth     Distortion Control
-    {V(1), V(0.65f), V(0.345f), V(0)},        // Double Vision
-    {SH(1), V(0.435f), V(0), V(3)},           // Harsh
-    {SH(1), V(0.435f), V(0.705f), V(5)},      // Molten
-    {SH(1), V(0.505f), V(0.695f), V(1)},      // Mutant
-    {SH(0), V(0), V(0), V(0)},                // Reset to None
-    {SH(0.175f), V(0.505f), V(0.695f), V(1)}, // Subtle
-    {V(0.9f), V(0), V(1), V(4)},              // Ugly!
-    {SH(0.175f), V(0.505f), V(0), V(4)},      // Weird Artifacts
+    // Amplitude   Angle      Smooth     Distortion Control
+    {V(1),       V(0.65f),  V(0.345f), V(0)},  // Double Vision
+    {SH(1),      V(0.435f), V(0),      V(3)},  // Harsh
+    {SH(1),      V(0.435f), V(0.705f), V(5)},  // Molten
+    {SH(1),      V(0.505f), V(0.695f), V(1)},  // Mutant
+    {SH(0),      V(0),      V(0),      V(0)},  // Reset to None
+    {SH(0.175f), V(0.505f), V(0.695f), V(1)},  // Subtle
+    {V(0.9f),    V(0),      V(1),      V(4)},  // Ugly!
+    {SH(0.175f), V(0.505f), V(0),      V(4)},  // Weird Artifacts
 };
 constexpr auto kCells = PresetCells(kParams, kPresets);
 constexpr EffectTable kTable{.name = "Warp", .flags = kFlagFilter, .params = Params(kParams),

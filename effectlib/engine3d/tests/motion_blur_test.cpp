@@ -60,5 +60,28 @@ TEST(MotionBlur, RendersAndWeights) {
   EXPECT_FALSE(none.Apply(nullptr, nullptr, nullptr, nullptr, 0.5, nullptr));
 }
 
+// A render that fails fails the blur and leaves the destination alone.
+class FailingEffect final : public BaseEffect {
+ public:
+  FailingEffect() : BaseEffect(kNoParams) {}
+  bool FXLIB_MEMBER Render(IVideoHost*, const VideoFrame*, const VideoFrame*, VideoFrame*, double,
+                           MemoryAllocator*) override {
+    return false;
+  }
+};
+
+TEST(MotionBlur, AFailedRenderFailsTheBlur) {
+  FailingEffect effect;
+  MotionBlurEffect blur;
+  blur.trailCount = 1;
+  blur.trailSpacing = 1;
+  blur.effect = &effect;
+  Frames f(6, 4);
+  VideoFrame fo = testing::FrameOf(f.out.Pixel(0, 0), 6, 4, f.out.stride());
+  EXPECT_FALSE(blur.Apply(nullptr, nullptr, nullptr, &fo, 0.5, nullptr));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(f.out.At(x, y), 0x77777777u);
+}
+
 }  // namespace
 }  // namespace effectlib::engine3d

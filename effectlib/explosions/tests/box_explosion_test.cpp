@@ -48,5 +48,22 @@ TEST(BoxExplosion, HalfwayTheWholeBoxRecedesSquareOn) {
   testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(0.75, -4), 10, 400, 300));
 }
 
+// The dream tint runs whenever glow is above 0, also without fog (glow
+// strength 0): glow alone changes the box's picture, and neither changes it
+// bit for bit.
+TEST(BoxExplosion, GlowAloneTintsTheBox) {
+  enum { kDelay, kForce, kRotation, kFog, kGlow };
+  D3DBoxExplode effect;
+  ParamHost host(effect);
+  host.SetSlider(kDelay, 1);
+  host.SetSlider(kFog, 0);
+  Frames plain(64, 40), tinted(64, 40);
+  host.SetSlider(kGlow, 0);
+  ASSERT_TRUE(plain.Render(effect, host, 0.5));
+  host.SetSlider(kGlow, 0.8f);
+  ASSERT_TRUE(tinted.Render(effect, host, 0.5));
+  EXPECT_FALSE(tinted.OutEquals(plain.out));
+}
+
 }  // namespace
 }  // namespace effectlib::kaboral
