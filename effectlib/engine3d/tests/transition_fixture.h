@@ -145,6 +145,22 @@ inline void ExpectTurnedCard(TransitionFrames& f, TestImage& background, bool ab
   ExpectDrawnQuad(f, background, Projected(corners, eye, f.out.width(), f.out.height()));
 }
 
+// Missing frames, frames of other than 4 bytes a pixel and a call without
+// frame information are refused.
+inline void ExpectUnusableFramesRefused(IVideoEffect& effect) {
+  ParamHost host(effect);
+  TransitionFrames f(8, 8);
+  VideoFrame fa = FrameOf(f.a.Pixel(0, 0), 8, 8, f.a.stride());
+  VideoFrame narrow = fa;
+  narrow.bytes_per_pixel = 2;
+  const FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
+  EXPECT_FALSE(effect.Process(&host, nullptr, &fa, &fa, &info));
+  EXPECT_FALSE(effect.Process(&host, &fa, nullptr, &fa, &info));
+  EXPECT_FALSE(effect.Process(&host, &fa, &fa, nullptr, &info));
+  EXPECT_FALSE(effect.Process(&host, &fa, &fa, &narrow, &info));
+  EXPECT_FALSE(effect.Process(&host, &fa, &fa, &fa, nullptr));
+}
+
 // A committed case: a preset of the transition at factory index `index` at
 // progress 0.37 on a 96 x 54 frame, and the FNV-1a of the destination. Both
 // builds assert the same list: a guard that they agree, not a proof that

@@ -195,23 +195,10 @@ TEST(KelvoranTransitions, OneCardIsEdgeOnHalfway) {
 }
 
 
-// Missing frames and frames of other than 4 bytes a pixel are refused, as is
-// a call without frame information.
 TEST(KelvoranTransitions, UnusableFramesAreRefused) {
   for (int index = 0; index < 13; ++index) {
     SCOPED_TRACE(index);
-    auto effect = Make(index);
-    testing::ParamHost host(*effect);
-    testing::TransitionFrames f(8, 8);
-    VideoFrame fa = testing::FrameOf(f.a.Pixel(0, 0), 8, 8, f.a.stride());
-    VideoFrame narrow = fa;
-    narrow.bytes_per_pixel = 2;
-    const FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
-    EXPECT_FALSE(effect->Process(&host, nullptr, &fa, &fa, &info));
-    EXPECT_FALSE(effect->Process(&host, &fa, nullptr, &fa, &info));
-    EXPECT_FALSE(effect->Process(&host, &fa, &fa, nullptr, &info));
-    EXPECT_FALSE(effect->Process(&host, &fa, &fa, &narrow, &info));
-    EXPECT_FALSE(effect->Process(&host, &fa, &fa, &fa, nullptr));
+    testing::ExpectUnusableFramesRefused(*Make(index));
   }
 }
 
