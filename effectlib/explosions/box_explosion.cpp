@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "effectlib/engine3d/box_mesh.h"
-#include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/engine3d/particle_system.h"
 #include "effectlib/engine3d/transition_frame.h"
+#include "effectlib/explosions/texture_fade.h"
 #include "effectlib/framework/image_operations.h"
 
 namespace effectlib::kaboral {
@@ -84,16 +84,7 @@ bool D3DBoxExplode::Render(IVideoHost* host, const VideoFrame* source_a, const V
   const ImageBuffer* texture = &frame.a;
   ImageBuffer g;
   if (glow > 0 || fog > 0) {
-    const ImageBuffer& dst = frame.destination;
-    if (!g.Allocate(dst.width, dst.height, dst.bytes_per_pixel, allocator, frame.a.tag)) return false;
-    CopyImage(frame.a, g);
-    const double s = std::sin(frame.p * 3.1415);
-    PRDreamGlowEffect effect;
-    effect.radius = static_cast<int32_t>(g.height * fog * s * static_cast<double>(0.2f));
-    effect.glowStrength = static_cast<float>(fog * s);
-    effect.tint = static_cast<float>(glow * s);
-    effect.allocator = allocator;
-    effect.Apply(g);
+    if (!GlowingCopyOfA(frame, fog, glow, std::sin(frame.p * 3.1415), allocator, g)) return false;
     texture = &g;
   }
   const double aspect = scene_.aspect();

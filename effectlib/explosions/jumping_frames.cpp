@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/engine3d/ring_system.h"
 #include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/explosions/texture_fade.h"
@@ -116,15 +115,7 @@ bool D3DRingsVibration::Render(IVideoHost* host, const VideoFrame* source_a, con
   const ImageBuffer* texture = &frame.a;
   ImageBuffer g, fade;
   if (glow > 0 || fog > 0) {
-    if (!g.Allocate(dst.width, dst.height, dst.bytes_per_pixel, allocator, frame.a.tag)) return false;
-    CopyImage(frame.a, g);
-    const double s = std::sin(3.1415 * frame.p);
-    PRDreamGlowEffect effect;
-    effect.radius = static_cast<int32_t>(g.height * fog * s * static_cast<double>(0.2f));
-    effect.glowStrength = static_cast<float>(fog * s);
-    effect.tint = static_cast<float>(glow * s);
-    effect.allocator = allocator;
-    effect.Apply(g);
+    if (!GlowingCopyOfA(frame, fog, glow, std::sin(3.1415 * frame.p), allocator, g)) return false;
     texture = &g;
   }
   if (background == kCrossFadeItem) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/explosions/texture_fade.h"
 
@@ -118,14 +117,7 @@ bool D3DKnolls::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   }
   scene_.DrawMesh(grid, FaceInterpolation());
 
-  if (fog > 0 || glow > 0) {
-    PRDreamGlowEffect effect;
-    effect.radius = static_cast<int32_t>(frame.a.height * fog * s * static_cast<double>(0.2f));
-    effect.glowStrength = static_cast<float>(fog * s);
-    effect.tint = static_cast<float>(glow * s);
-    effect.allocator = allocator;
-    effect.Apply(frame.destination);
-  }
+  if (fog > 0 || glow > 0) ApplyDreamGlow(frame.destination, frame.a.height, fog, glow, s, allocator);
   return true;
 }
 
