@@ -7,7 +7,32 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Slider("Spray").Range(0, 100).Stored(0.5f).At(0, 0, 198, 30),
+    Slider("Edge").Range(0, 100).Stored(0.5f).At(66, 0, 198, 30),
+};
+constexpr const char* kPresetNames[] = {"Air Brushed", "Dream", "Fog", "Out Of Focus", "Reset To None", "Touch Up"};
+constexpr PresetCell kPresets[][2] = {
+    // Spray      Edge
+    {V(0.39f),  V(1)},      // Air Brushed
+    {V(0.51f),  V(0.27f)},  // Dream
+    {V(0.81f),  V(0)},      // Fog
+    {V(0.395f), V(0.15f)},  // Out Of Focus
+    {V(0),      V(0)},      // Reset To None
+    {V(0.04f),  V(0.57f)},  // Touch Up
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "Airbrush", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CAirbrush::Table() { return kTable; }
 
 namespace {
 
@@ -36,8 +61,8 @@ bool CAirbrush::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   if (source_a == nullptr || destination == nullptr) return false;
   MemoryAllocator allocator(host);
-  const float edge = effectlib::ReadSlider(host, 1, 0.5f);
-  const float spray = effectlib::ReadSlider(host, 0, 0.5f);
+  const float edge = ReadSlider(host, 1);
+  const float spray = ReadSlider(host, 0);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
 
@@ -52,4 +77,4 @@ bool CAirbrush::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

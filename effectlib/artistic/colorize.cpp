@@ -10,7 +10,48 @@
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/lib.h"
 
-namespace pictova {
+namespace effectlib::pictova {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Colour("Color A", 0x00FF0000).At(0, 0, 48, 30),
+    Slider("Strength A").Range(0, 100).Stored(0.44f).At(0, 90, 48, 30),
+    Colour("Color B", 0x0040524F).At(66, 0, 48, 30),
+    Slider("Strength B").Range(0, 100).Stored(0.0f).At(66, 90, 48, 30),
+    Colour("Color C", 0x000000FF).At(132, 0, 48, 30),
+    Slider("Strength C").Range(0, 100).Stored(0.35f).At(132, 90, 48, 30),
+    Slider("Smoothing").Range(0, 100).Stored(0.05f).At(198, 0, 48, 30),
+    Slider("Saturation").Range(0, 100).Stored(0.75f).At(198, 90, 48, 30),
+};
+constexpr const char* kPresetNames[] = {"Bad Smog", "Blue Skies", "Citrus", "DayGlo", "Earth Tones",
+    "Faded Primary Colors", "Faded Print", "Gray People", "People Outdoors", "Pink!", "Purple Yellow", "Reset To None",
+    "Skin Tone", "Sodium Lights"};
+constexpr PresetCell kPresets[][8] = {
+    // Color A        Str. A     Color B        Str. B     Color C        Str. C     Smoothing  Saturation
+    {Bgr(0xC7475A), V(0.58f),  Bgr(0x0068F4), V(0.56f),  Bgr(0x0000FF), V(0),      V(0.12f),  V(0.63f)},   // Bad Smog
+    {Bgr(0xFF8000), V(0.48f),  Bgr(0x408000), V(0),      Bgr(0x91877D), V(0),      V(0),      V(0.855f)},  // Blue Skies
+    {Bgr(0x28D5F2), V(1),      Bgr(0x408000), V(0.63f),  Bgr(0x91877D), V(0),      V(0),      V(0.565f)},  // Citrus
+    {Bgr(0x00FF80), V(1),      Bgr(0x00FFFF), V(1),      Bgr(0x000000), V(0),      V(0.21f),  V(1)},       // DayGlo
+    {Bgr(0x4D74D0), V(0.415f), Bgr(0x2785C0), V(0.435f), Bgr(0x0B44CA), V(0.465f), V(0),      V(0.825f)},  // Earth Tones
+    {Bgr(0x8282D2), V(0.44f),  Bgr(0x946949), V(0.44f),  Bgr(0x546F42), V(0.44f),  V(0.28f),  V(0.42f)},   // Faded Primary Colors
+    {Bgr(0x0301FE), V(0.415f), Bgr(0x1BFEFF), V(0.435f), Bgr(0xFF8000), V(0.465f), V(0.09f),  V(0.34f)},   // Faded Print
+    {Bgr(0xF5D1B1), V(0.47f),  Bgr(0x2D5649), V(0.3f),   Bgr(0x000000), V(0),      V(0.12f),  V(0.76f)},   // Gray People
+    {Bgr(0x4D8A80), V(0.61f),  Bgr(0xB1BBE4), V(0.61f),  Bgr(0xF1CAB1), V(0.61f),  V(0.19f),  V(0.51f)},   // People Outdoors
+    {Bgr(0xFF80FF), V(1),      Bgr(0xB1BBE4), V(0),      Bgr(0xF1CAB1), V(0),      V(0),      V(0.815f)},  // Pink!
+    {Bgr(0x00FFFF), V(1),      Bgr(0x9E5479), V(1),      Bgr(0x000000), V(0),      V(0.08f),  V(1)},       // Purple Yellow
+    {Bgr(0xFFFFFF), V(0),      Bgr(0xFFFFFF), V(0),      Bgr(0xFFFFFF), V(0),      V(0),      V(0.5f)},    // Reset To None
+    {Bgr(0x879DC1), V(0.8f),   Bgr(0x398479), V(0.8f),   Bgr(0x91877D), V(0.53f),  V(0.2f),   V(0.53f)},   // Skin Tone
+    {Bgr(0x0DACB4), V(1),      Bgr(0x398479), V(0),      Bgr(0x91877D), V(0),      V(0),      V(0.465f)},  // Sodium Lights
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "Colorize", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CColorize::Table() { return kTable; }
 
 namespace {
 
@@ -32,12 +73,11 @@ void SmoothHues(ImageBuffer& p, ImageBuffer& q, int w, int h, int passes) {
 bool CColorize::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
-  const uint32_t colours[3] = {ReadColour(host, 0, 0xFF0000), ReadColour(host, 2, 0x40524F),
-                               ReadColour(host, 4, 0x0000FF)};
-  const float strengths[3] = {effectlib::ReadSlider(host, 1, 0.44f), effectlib::ReadSlider(host, 3, 0.0f),
-                              effectlib::ReadSlider(host, 5, 0.35f)};
-  const float smoothing = effectlib::ReadSlider(host, 6, 0.05f);
-  const float saturation = effectlib::ReadSlider(host, 7, 0.75f);
+  const uint32_t colours[3] = {ReadColour(host, Table(), 0), ReadColour(host, Table(), 2),
+                               ReadColour(host, Table(), 4)};
+  const float strengths[3] = {ReadSlider(host, 1), ReadSlider(host, 3), ReadSlider(host, 5)};
+  const float smoothing = ReadSlider(host, 6);
+  const float saturation = ReadSlider(host, 7);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   const int w = f.w, h = f.h;
@@ -94,4 +134,4 @@ bool CColorize::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

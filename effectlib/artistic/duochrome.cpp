@@ -6,7 +6,43 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Colour("Paper", 0x00FFFF00).At(0, 0, 48, 30),
+    Colour("Ink", 0x000000FF).At(70, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.94f).At(140, 0, 48, 30),
+};
+constexpr const char* kPresetNames[] = {"Acid Trip", "Black N White", "Cool", "Dayglo Highlights", "Fire Glow",
+    "Light Haze", "Motion Sickness", "Negative", "Polar", "Radioactive Olive", "Reset To None", "Sepia Tint", "Warm",
+    "Yellow - Blue"};
+constexpr PresetCell kPresets[][3] = {
+    // Paper          Ink            Blend
+    {Bgr(0x00FFFF), Bgr(0xFF00FF), V(0.66f)},   // Acid Trip
+    {Bgr(0xFFFFFF), Bgr(0x000000), V(1)},       // Black N White
+    {Bgr(0xE1E100), Bgr(0xA00000), V(0.19f)},   // Cool
+    {Bgr(0x00FF80), Bgr(0x949494), V(0.66f)},   // Dayglo Highlights
+    {Bgr(0x28B9FF), Bgr(0x4B47FF), V(0.66f)},   // Fire Glow
+    {Bgr(0x808080), Bgr(0xC0C0C0), V(0.35f)},   // Light Haze
+    {Bgr(0xAAFC74), Bgr(0x004348), V(0.39f)},   // Motion Sickness
+    {Bgr(0x81810A), Bgr(0xAAD7FF), V(1)},       // Negative
+    {Bgr(0xFFFF00), Bgr(0x650E12), V(0.38f)},   // Polar
+    {Bgr(0x008080), Bgr(0xD8FAF8), V(1)},       // Radioactive Olive
+    {Bgr(0xFFFFFF), Bgr(0x130F0C), V(0)},       // Reset To None
+    {Bgr(0x467CB9), Bgr(0x130F0C), V(0.415f)},  // Sepia Tint
+    {Bgr(0x80FFFF), Bgr(0x4A4AB5), V(0.2f)},    // Warm
+    {Bgr(0x68E3EA), Bgr(0xBF9162), V(0.415f)},  // Yellow - Blue
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "Duochrome", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CDuochrome::Table() { return kTable; }
 
 namespace {
 
@@ -20,9 +56,9 @@ long double Lum(long double r, long double g, long double b) {
 
 bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
-  const Rgb paper = SplitColour(ReadColour(host, 0, 0xFFFF00));
-  const Rgb ink = SplitColour(ReadColour(host, 1, 0x0000FF));
-  const float m = effectlib::ReadSlider(host, 2, 0.94f);
+  const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
+  const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
+  const float m = ReadSlider(host, 2);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
 
@@ -62,4 +98,4 @@ bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

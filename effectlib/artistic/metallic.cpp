@@ -3,17 +3,36 @@
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
 
-namespace pictova {
+namespace effectlib::pictova {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, colours 0x00BBGGRR.
+constexpr ParamSpec kParams[] = {
+    Colour("Color", 0x00DCC7DB).At(0, 0, 48, 30),
+    Slider("Shine").Range(0, 100).Stored(1.0f).At(66, 0, 48, 30),
+    Slider("Complexity").Range(0, 100).Stored(0.44f).At(132, 0, 48, 30),
+    Slider("Offset").Range(0, 100).Stored(0.3f).At(0, 90, 48, 30),
+    Slider("Metal").Range(0, 100).Stored(0.68f).At(66, 90, 48, 30),
+    Slider("Picture").Range(0, 100).Stored(0.625f).At(132, 90, 48, 30),
+};
+constexpr auto kCells = PresetCells(kParams, kTempPresetRows);
+constexpr EffectTable kTable{.name = "Metallic", .flags = kFlagFilter, .params = Params(kParams),
+                             .presets = Presets(kTempPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CMetallic::Table() { return kTable; }
 
 bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
-  const Rgb colour = SplitColour(ReadColour(host, 0, 0xDCC7DB));
+  const Rgb colour = SplitColour(ReadColour(host, Table(), 0));
   ShineParams p{};
-  p.d = effectlib::ReadSlider(host, 1, 1.0f);
-  p.c = effectlib::ReadSlider(host, 2, 0.44f);
-  p.e = effectlib::ReadSlider(host, 3, 0.3f);
-  p.b = effectlib::ReadSlider(host, 4, 0.68f);
-  p.a = effectlib::ReadSlider(host, 5, 0.625f);
+  p.d = ReadSlider(host, 1);
+  p.c = ReadSlider(host, 2);
+  p.e = ReadSlider(host, 3);
+  p.b = ReadSlider(host, 4);
+  p.a = ReadSlider(host, 5);
   FramePair f;
   if (!AttachFrames(source_a, destination, f)) return false;
   p.kr = colour.r / 256.0;
@@ -23,4 +42,4 @@ bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   return true;
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

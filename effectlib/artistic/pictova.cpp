@@ -4,42 +4,37 @@
 
 #include "effectlib/artistic/filters.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 namespace {
 
-HMODULE g_module = nullptr;
-
-using Factory = effectlib::IVideoEffect* (*)();
+using Factory = IVideoEffect* (*)();
 
 // Index -> class; each class's table gives its display name.
 constexpr Factory kFactory[kEffectCount] = {
-    CAirbrush::Create,    // 0 "Airbrush"
-    CColorize::Create,    // 1 "Colorize"
-    CDreamglow::Create,   // 2 "Dream Glow"
-    CDuochrome::Create,   // 3 "Duochrome"
-    CLinedrawing::Create, // 4 "Line Drawing"
-    CMetallic::Create,    // 5 "Metallic"
-    CPastelsketch::Create,// 6 "Pastel Sketch"
-    CColormelt::Create,   // 7 "Color Melt"
-    CGhost::Create,       // 8 "Ghost"
-    CVivid::Create,       // 9 "Hand Drawn"
+    CAirbrush::Create,    // 0 "Airbrush", airbrush.cpp
+    CColorize::Create,    // 1 "Colorize", colorize.cpp
+    CDreamglow::Create,   // 2 "Dream Glow", dream_glow.cpp
+    CDuochrome::Create,   // 3 "Duochrome", duochrome.cpp
+    CLinedrawing::Create, // 4 "Line Drawing", line_drawing.cpp
+    CMetallic::Create,    // 5 "Metallic", metallic.cpp
+    CPastelsketch::Create,// 6 "Pastel Sketch", pastel_sketch.cpp
+    CColormelt::Create,   // 7 "Color Melt", color_melt.cpp
+    CGhost::Create,       // 8 "Ghost", ghost.cpp
+    CVivid::Create,       // 9 "Hand Drawn", hand_drawn.cpp
 };
 
 }  // namespace
 
-void SetModule(HMODULE module) { g_module = module; }
-HMODULE Module() { return g_module; }
-
-CPictova::CPictova() { effectlib::LibraryServices::Instance().Initialize(g_module, this, "Pictova.chm"); }
+CPictova::CPictova() { LibraryServices::Instance().Initialize(LibraryModule(), this, "Pictova.chm"); }
 
 const char* CPictova::GetName() { return "Ostrany Pictova"; }
 
-effectlib::IVideoEffect* CPictova::CreateEffect(int index) {
+IVideoEffect* CPictova::CreateEffect(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(kEffectCount)) return nullptr;
   return kFactory[index]();
 }
 
-effectlib::IEffectLibrary* NewLibrary() { return new (std::nothrow) CPictova; }
+IEffectLibrary* NewLibrary() { return new (std::nothrow) CPictova; }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

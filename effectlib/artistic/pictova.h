@@ -2,26 +2,22 @@
 // protocol objects.
 #pragma once
 
-#include "effectlib/framework2/protocol_objects.h"
+#include "effectlib/framework/protocol_objects.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
-class CPictova final : public effectlib::LibraryObject<CPictova> {
+class CPictova final : public LibraryObject<CPictova> {
  public:
   // Registers "Pictova.chm" with the library services (the first registration stays).
   CPictova();
   const char* FXLIB_MEMBER GetName() override;
   // Index 0..9 of the factory table; null otherwise or when memory runs out.
-  effectlib::IVideoEffect* FXLIB_MEMBER CreateEffect(int index) override;
+  IVideoEffect* FXLIB_MEMBER CreateEffect(int index) override;
 };
 
 constexpr int kEffectCount = 10;
 
 // GetEffectsLibrary: a new library object with count 1, null when memory runs out.
-effectlib::IEffectLibrary* NewLibrary();
+IEffectLibrary* NewLibrary();
 
-// The DLL's module handle, kept by the entry point for the library constructor.
-void SetModule(HMODULE module);
-HMODULE Module();
-
-}  // namespace pictova
+}  // namespace effectlib::pictova

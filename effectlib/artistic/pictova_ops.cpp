@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 bool AttachFrames(const effectlib::VideoFrame* source, effectlib::VideoFrame* destination, FramePair& frames) {
   if (source == nullptr || destination == nullptr) return false;
@@ -29,9 +29,13 @@ ImageBuffer Region(const ImageBuffer& image, int w, int h) {
   return view;
 }
 
-uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t fallback) {
-  return effectlib::ReadParam(host, index, effectlib::kKindColour, effectlib::ParamValue::Colour(fallback)).colour() &
+uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t preload) {
+  return effectlib::ReadParam(host, index, effectlib::kKindColour, effectlib::ParamValue::Colour(preload)).colour() &
          0xFFFFFFu;
+}
+
+uint32_t ReadColour(effectlib::IVideoHost* host, const effectlib::EffectTable& table, int index) {
+  return effectlib::ReadParam(host, table, index).colour() & 0xFFFFFFu;
 }
 
 int CutTo(double v, int lo, int hi) {
@@ -112,4 +116,4 @@ void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int 
   effectlib::FilterImage(Region(source, w, h), out, kernel, 3);
 }
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

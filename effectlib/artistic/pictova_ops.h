@@ -8,7 +8,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 
 using effectlib::ImageBuffer;
 using effectlib::MemoryAllocator;
@@ -24,8 +24,10 @@ bool AttachFrames(const effectlib::VideoFrame* source, effectlib::VideoFrame* de
 // The same pixels seen as a w x h image (never owning them).
 ImageBuffer Region(const ImageBuffer& image, int w, int h);
 
-// A colour cell 0x00BBGGRR (the fallback when the host refuses).
-uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t fallback);
+// A colour cell 0x00BBGGRR read over `preload` (the top byte dropped).
+uint32_t ReadColour(effectlib::IVideoHost* host, int index, uint32_t preload);
+// The same over the parameter's default.
+uint32_t ReadColour(effectlib::IVideoHost* host, const effectlib::EffectTable& table, int index);
 struct Rgb {
   int r, g, b;
 };
@@ -69,4 +71,4 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
 // ring is not written).
 void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density);
 
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -5,21 +5,14 @@
 
 #include "effectlib/framework/frame_processor.h"
 #include "effectlib/framework/library_services.h"
+#include "effectlib/framework/param_reading.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
-float Clamp01(float v, float fallback) {
-  if (std::isnan(v)) return fallback;
-  return v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
-}
+float Coordinate(float v, float fallback) { return SliderValue(v, fallback, kFirstGeneration.nan_slider); }
 
 }  // namespace
-
-HMODULE& LibraryModule() {
-  static HMODULE module = nullptr;
-  return module;
-}
 
 BaseEffectsLibrary::BaseEffectsLibrary(const char* help_file) {
   LibraryServices::Instance().Initialize(LibraryModule(), this, help_file);
@@ -68,14 +61,11 @@ bool BaseEffect::Render(IVideoHost*, const VideoFrame*, const VideoFrame*, Video
 }
 
 ParamValue BaseEffect::ReadParam(IVideoHost* host, int index) const {
-  ParamValue cell = DefaultValue(table_, index);
-  if (host != nullptr && index >= 0 && index < table_.param_count)
-    host->GetParam(index, cell.bytes, table_.params[index].kind);
-  return cell;
+  return effectlib::ReadParam(host, table_, index);
 }
 
 float BaseEffect::ReadSlider(IVideoHost* host, int index) const {
-  return Clamp01(ReadParam(host, index).slider(), DefaultValue(table_, index).slider());
+  return effectlib::ReadSlider(host, table_, kFirstGeneration, index);
 }
 
 int32_t BaseEffect::ReadMenu(IVideoHost* host, int index) const { return ReadParam(host, index).menu(); }
@@ -83,8 +73,8 @@ int32_t BaseEffect::ReadMenu(IVideoHost* host, int index) const { return ReadPar
 bool BaseEffect::ReadCheck(IVideoHost* host, int index) const { return ReadParam(host, index).bytes[0] != 0; }
 
 PointValue BaseEffect::ReadPoint(IVideoHost* host, int index) const {
-  const ParamValue v = ReadParam(host, index), d = DefaultValue(table_, index);
-  return {Clamp01(v.x(), d.x()), Clamp01(v.y(), d.y())};
+  const ParamValue v = ReadParam(host, index), d = DefaultCell(table_, index);
+  return {Coordinate(v.x(), d.x()), Coordinate(v.y(), d.y())};
 }
 
 bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* destination) {
@@ -95,4 +85,4 @@ bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* de
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

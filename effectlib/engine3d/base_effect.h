@@ -6,19 +6,15 @@
 
 #include <cstdint>
 
-#include "effectlib/engine3d/effect_table.h"
 #include "effectlib/engine3d/scene.h"
+#include "effectlib/framework/effect_table.h"
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/protocol.h"
 #include "platform/base/refcount.h"
 #include "platform/base/wintypes.h"
 
-namespace effectlib {
-
-// The DLL's module handle, kept by its entry point for the library
-// constructor; null in native builds.
-HMODULE& LibraryModule();
+namespace effectlib::engine3d {
 
 class BaseEffectsLibrary : public IEffectLibrary {
  public:
@@ -51,7 +47,9 @@ class BaseEffect : public IVideoEffect {
   ULONG FXLIB_COM Release() override;
   const char* FXLIB_MEMBER GetName() override { return table_.name; }
   uint32_t FXLIB_MEMBER GetFlags() override { return table_.flags; }
-  bool FXLIB_MEMBER GetParamInfo(int index, ParamInfo* out) override { return FillParamInfo(table_, index, out); }
+  bool FXLIB_MEMBER GetParamInfo(int index, ParamInfo* out) override {
+    return FillParamInfo(table_, kFirstGeneration, index, out);
+  }
   // Renders at the frame info's progress with a per-call allocator; false
   // without frame info.
   bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
@@ -70,8 +68,8 @@ class BaseEffect : public IVideoEffect {
 
   // Parameter reads: the cell starts as the descriptor's default, so a
   // parameter the host does not answer reads as its default. Sliders and
-  // point coordinates are clamped to 0..1 (NaN reads as the default); a
-  // check box is on when its first byte is nonzero.
+  // point coordinates follow the slider policy of this generation (NaN reads
+  // as the default); a check box is on when its first byte is nonzero.
   ParamValue ReadParam(IVideoHost* host, int index) const;
   float ReadSlider(IVideoHost* host, int index) const;
   int32_t ReadMenu(IVideoHost* host, int index) const;
@@ -92,4 +90,4 @@ class BaseEffect : public IVideoEffect {
 // pixels.
 bool UsableFrames(const VideoFrame* a, const VideoFrame* b, const VideoFrame* destination);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

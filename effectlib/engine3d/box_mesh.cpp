@@ -2,7 +2,7 @@
 
 #include "effectlib/engine3d/grid_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 QuadMesh BuildBoxMesh(const std::array<Vec3, 4>& c, double depth, const ImageBuffer* texture1,
                       const ImageBuffer* texture2, int32_t back_mode) {
@@ -37,4 +37,4 @@ QuadMesh BuildGridMesh(const Vec3& p0, const Vec3& p1, const Vec3&, const Vec3& 
   return mesh;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

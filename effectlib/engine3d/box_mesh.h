@@ -7,7 +7,7 @@
 
 #include "effectlib/engine3d/quad_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 // Six faces, each with both textures over the whole texture: the front on
 // the corners (top-left, top-right, bottom-right, bottom-left; at z = 0),
@@ -25,4 +25,4 @@ QuadMesh BuildBoxMesh(const std::array<Vec3, 4>& corners, double depth, const Im
 QuadMesh BuildGridMesh(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, int32_t columns, int32_t rows,
                        const ImageBuffer* texture1, const ImageBuffer* texture2, int32_t mirror);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -9,7 +9,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "platform/imaging/lib.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 // A work image whose bytes start at zero, so that a frame too small for the
@@ -100,4 +100,4 @@ void PRDreamGlowEffect::Tint(ImageBuffer& image) const {
   }
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -7,8 +7,10 @@
 #include "effectlib/engine3d/post_effect.h"
 
 namespace effectlib {
-
 class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class PRDreamGlowEffect : public PREffect {
  public:
@@ -33,4 +35,4 @@ class PRDreamGlowEffect : public PREffect {
   void Tint(ImageBuffer& image) const;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

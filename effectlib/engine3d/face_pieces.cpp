@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 double Distance(const Vec3& a, const Vec3& b) {
@@ -34,4 +34,4 @@ std::vector<QuadMesh> BuildFacePieces(const QuadMesh& mesh) {
   return pieces;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -5,7 +5,7 @@
 
 #include "effectlib/engine3d/quad_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 // One six-face box for every face of four vertices P, Q, R, S, in face
 // order, its depth d = (|Q - P| + |R - P|) / 2 behind the face (P', Q', R',
@@ -14,4 +14,4 @@ namespace effectlib {
 // (P' P S S'), (P' Q' Q P), (S R R' S'). Other faces give no box.
 std::vector<QuadMesh> BuildFacePieces(const QuadMesh& mesh);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 QuadMesh QuadMeshCreator::CreateGrid(int32_t width, int32_t height, const Vec3& p0, const Vec3& p1, const Vec3&,
                                      const Vec3& p3, int32_t columns, int32_t rows, const ImageBuffer* texture1,
@@ -40,4 +40,4 @@ QuadMesh QuadMeshCreator::CreateGrid(int32_t width, int32_t height, const Vec3& 
   return mesh;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -7,8 +7,10 @@
 #include "effectlib/engine3d/quad_mesh.h"
 
 namespace effectlib {
-
 struct ImageBuffer;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class QuadMeshCreator {
  public:
@@ -29,4 +31,4 @@ class QuadMeshCreator {
                       int32_t back_mode, bool serpentine) const;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/scene.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 Leave3D::Leave3D(const QuadFace& face, double x, double y, double z, double spin, double shrink, double start_time,
                  double end_time, double vanish_time, double axis_mode)
@@ -70,4 +70,4 @@ void SortFacesByKey(std::vector<QuadFace>& faces, std::vector<double>& keys, boo
   }
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

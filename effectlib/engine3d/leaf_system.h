@@ -7,7 +7,7 @@
 #include "effectlib/engine3d/math3d.h"
 #include "effectlib/engine3d/quad_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 class Scene3D;
 
@@ -55,4 +55,4 @@ class LeaveSystem {
 // first when ascending); nothing when the lists differ in length.
 void SortFacesByKey(std::vector<QuadFace>& faces, std::vector<double>& keys, bool ascending);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

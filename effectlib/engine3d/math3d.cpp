@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 Vec3& Vec3::Normalize() {
   const double length = std::sqrt(x * x + y * y + z * z);
@@ -148,4 +148,4 @@ double SnapNearInteger(double v) {
   return (v == 0 || v < -kNear) ? v : 0;  // NaN becomes 0
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -6,7 +6,7 @@
 // right-hand factor acts first.
 #pragma once
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 struct Vec3 {
   double x = 0, y = 0, z = 0;
@@ -74,4 +74,4 @@ Matrix4 MakeSwingTransform(double progress, double strength, double x, double y)
 // integer, those within 0.00001 of 0 become 0; others are kept.
 double SnapNearInteger(double v);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -4,7 +4,7 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 VideoFrame FrameOver(const ImageBuffer& image) {
@@ -49,7 +49,9 @@ bool MotionBlurEffect::Apply(IVideoHost* host, const VideoFrame* source_a, const
   for (int e = n - 1; e >= 0; --e) {
     const double t = progress - e * step;
     if (!(t >= 0 && t < 1)) continue;
-    effect->Render(host, source_a, source_b, &work_frame, t, allocator);
+    // A render that fails (frames it cannot use) fails the blur, before
+    // anything reaches the destination.
+    if (!effect->Render(host, source_a, source_b, &work_frame, t, allocator)) return false;
     if (e == n - 1)
       CopyImage(work, out);
     else
@@ -59,4 +61,4 @@ bool MotionBlurEffect::Apply(IVideoHost* host, const VideoFrame* source_a, const
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -5,9 +5,12 @@
 #include "effectlib/framework/protocol.h"
 
 namespace effectlib {
+class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class BaseEffect;
-class MemoryAllocator;
 
 class MotionBlurEffect {
  public:
@@ -18,7 +21,8 @@ class MotionBlurEffect {
   // each blended half and half over the ones before; renders outside 0..1
   // are skipped. At progress 0 or 1, or for n = 1, one plain render. YUV
   // sources (tag 2) are rendered as RGB copies and the result converted
-  // back. False without an effect or when a work image cannot be had.
+  // back. False without an effect, when a work image cannot be had or when
+  // a render fails (the destination is then left as it was).
   bool Apply(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination,
              double progress, MemoryAllocator* allocator) const;
 
@@ -27,4 +31,4 @@ class MotionBlurEffect {
   BaseEffect* effect = nullptr;  // not owned
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/scene.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 Matrix4 Scaling3(const Vec3& s) {
@@ -99,4 +99,4 @@ ParticleSystem BuildRadialPieces(const QuadMesh& mesh, double a) {
   return system;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

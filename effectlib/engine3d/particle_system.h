@@ -7,7 +7,7 @@
 #include "effectlib/engine3d/math3d.h"
 #include "effectlib/engine3d/quad_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 class Scene3D;
 
@@ -56,4 +56,4 @@ ParticleSystem BuildBoxPieces(const QuadMesh& mesh, double spread, double swirl)
 // One vanishing piece per face, flying radially to c + spread (c - C).
 ParticleSystem BuildRadialPieces(const QuadMesh& mesh, double spread);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

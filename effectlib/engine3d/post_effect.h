@@ -2,8 +2,10 @@
 #pragma once
 
 namespace effectlib {
-
 struct ImageBuffer;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class PREffect {
  public:
@@ -11,4 +13,4 @@ class PREffect {
   virtual ~PREffect() = default;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

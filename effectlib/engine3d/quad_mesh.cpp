@@ -6,7 +6,7 @@
 
 #include "effectlib/framework/image_buffer.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 // trunc toward zero, saturated to the int range; NaN gives 0.
@@ -98,4 +98,4 @@ std::vector<int> SortFacesByDepth(const std::vector<QuadFace>& faces) {
 
 std::vector<int> SortFacesByDepth(const QuadMesh& mesh) { return SortFacesByDepth(mesh.faces()); }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

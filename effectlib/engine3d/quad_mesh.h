@@ -9,8 +9,10 @@
 #include "effectlib/engine3d/math3d.h"
 
 namespace effectlib {
-
 struct ImageBuffer;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 // Left, top, right, bottom in 0..1 of a texture's width - 1 and height - 1.
 struct TexRect {
@@ -95,4 +97,4 @@ class QuadMesh {
 std::vector<int> SortFacesByDepth(const QuadMesh& mesh);
 std::vector<int> SortFacesByDepth(const std::vector<QuadFace>& faces);
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

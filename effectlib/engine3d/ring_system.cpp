@@ -7,7 +7,7 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 std::vector<int32_t> RingSystem::RingFaceIndices(int32_t r, int32_t n) {
   std::vector<int32_t> ring;
@@ -52,4 +52,4 @@ void RingSystem::Draw(Scene3D& scene, double p, int interpolation, double c, int
   for (int i : SortFacesByDepth(faces)) scene.DrawFace(faces[i], interpolation, false);
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -9,10 +9,13 @@
 #include "effectlib/engine3d/quad_mesh.h"
 
 namespace effectlib {
-
-class MemoryAllocator;
-class Scene3D;
 struct ImageBuffer;
+class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
+
+class Scene3D;
 
 class RingSystem {
  public:
@@ -35,4 +38,4 @@ class RingSystem {
   QuadMesh mesh_;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

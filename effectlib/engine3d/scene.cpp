@@ -7,7 +7,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 // The table of ScaleImageLevels: low 8 bits of trunc(factor i + 0.5).
@@ -64,6 +64,9 @@ Vec3 Scene3D::TopLeftCorner() const { return Drawable() ? Vec3{-aspect(), 1, 0} 
 Vec3 Scene3D::TopRightCorner() const { return Drawable() ? Vec3{aspect(), 1, 0} : Vec3{}; }
 Vec3 Scene3D::BottomLeftCorner() const { return Drawable() ? Vec3{-aspect(), -1, 0} : Vec3{}; }
 Vec3 Scene3D::BottomRightCorner() const { return Drawable() ? Vec3{aspect(), -1, 0} : Vec3{}; }
+std::array<Vec3, 4> Scene3D::ViewCorners() const {
+  return {TopLeftCorner(), TopRightCorner(), BottomRightCorner(), BottomLeftCorner()};
+}
 
 void Scene3D::ClearTarget(uint32_t colour, bool clear_alpha) {
   if (!Drawable()) return;
@@ -205,4 +208,4 @@ bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) 
   return true;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -20,8 +20,10 @@
 #include "effectlib/framework/image_buffer.h"
 
 namespace effectlib {
-
 class MemoryAllocator;
+}  // namespace effectlib
+
+namespace effectlib::engine3d {
 
 class Light3D {
  public:
@@ -93,6 +95,8 @@ class Scene3D {
   Vec3 TopRightCorner() const;
   Vec3 BottomLeftCorner() const;
   Vec3 BottomRightCorner() const;
+  // The four corners in the order top-left, top-right, bottom-right, bottom-left.
+  std::array<Vec3, 4> ViewCorners() const;
 
   // Colour 0x00BBGGRR. Black zeroes every byte, alpha included; another
   // colour sets blue, green and red and keeps alpha unless clear_alpha.
@@ -137,4 +141,4 @@ class Scene3D {
   std::vector<PREffect*> post_effects_;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

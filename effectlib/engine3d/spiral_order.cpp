@@ -1,6 +1,6 @@
 #include "effectlib/engine3d/spiral_order.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator* allocator) {
   std::vector<int32_t> order;
@@ -30,4 +30,4 @@ std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator*
   return order;
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -2,7 +2,7 @@
 
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 int FaceInterpolation() { return fx::imaging::kInterLinear | fx::imaging::kSmoothEdge; }
 
@@ -53,4 +53,4 @@ QuadMesh TransitionFrame::Grid(int32_t columns, int32_t rows, const ImageBuffer*
                                       columns, rows, front, back, back_mode, serpentine);
 }
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

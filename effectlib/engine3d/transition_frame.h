@@ -11,7 +11,7 @@
 #include "effectlib/engine3d/grid_mesh.h"
 #include "effectlib/engine3d/scene.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 
 // Linear interpolation with smoothed edges, as every transition draws faces.
 int FaceInterpolation();
@@ -55,4 +55,4 @@ class TransitionFrame {
   LinearLight light_;
 };
 
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -5,6 +5,8 @@
 
 namespace effectlib::kaboral {
 
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
 class Kaboral final : public BaseEffectsLibrary {
  public:
   Kaboral() : BaseEffectsLibrary("Kaboral.chm") {}
@@ -13,5 +15,8 @@ class Kaboral final : public BaseEffectsLibrary {
   // memory runs out.
   IVideoEffect* FXLIB_MEMBER CreateEffect(int index) override;
 };
+
+// GetEffectsLibrary: a new library object with count 1, null when memory runs out.
+IEffectLibrary* NewLibrary();
 
 }  // namespace effectlib::kaboral

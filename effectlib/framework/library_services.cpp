@@ -7,6 +7,11 @@ constexpr size_t kMaxFolder = 260;
 constexpr size_t kMaxHelpName = 259;
 }  // namespace
 
+HMODULE& LibraryModule() {
+  static HMODULE module = nullptr;
+  return module;
+}
+
 std::string ModuleFolderOf(const std::string& path) {
   const size_t cut = path.find_last_of("\\/");
   if (cut == std::string::npos) return std::string();

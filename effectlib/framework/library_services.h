@@ -48,6 +48,10 @@ class LibraryServices {
   std::string help_file_;
 };
 
+// The DLL's module handle, kept by its entry point for the library
+// constructor; null in native builds.
+HMODULE& LibraryModule();
+
 // Folder part of a module path: up to and including the last '\' or '/';
 // empty when there is none.
 std::string ModuleFolderOf(const std::string& path);

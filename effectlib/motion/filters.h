@@ -1,44 +1,43 @@
-// The Gaspeth filter classes (factory order in gaspeth.cpp).
+// The ten Gaspeth filters, in factory order (gaspeth.cpp), each in the file
+// named after it with its descriptor table at the top.
 #pragma once
 
 #include <cstdint>
 
-#include "effectlib/framework2/protocol_objects.h"
-#include "effectlib/motion/gaspeth_tables.h"
+#include "effectlib/framework/protocol_objects.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
-using effectlib::FrameInfo;
-using effectlib::IVideoHost;
-using effectlib::VideoFrame;
+constexpr uint32_t kFlagsMotion = 13;  // one-input filter; bits 4 and 8 are read by no host
 
-#define GASPETH_FILTER(Class, TableName)                                                                   \
-  class Class final : public effectlib::EffectObject<Class> {                                             \
+#define GASPETH_FILTER(Class)                                                                              \
+  class Class final : public EffectObject<Class> {                                                         \
    public:                                                                                                 \
-    static const effectlib::EffectTable& Table() { return TableName; }                                     \
-    bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,  \
-                              VideoFrame* destination, const FrameInfo* info) override;                  \
+    static const EffectTable& Table();                                                                     \
+    bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,    \
+                              VideoFrame* destination, const FrameInfo* info) override;                    \
   }
 
-// Hand-held camera shake along a repeatable path in time (index 0).
-GASPETH_FILTER(CActivecamera, kActivecameraTable);
-GASPETH_FILTER(CMotionblur, kMotionblurTable);     // 2: smear along a line
-GASPETH_FILTER(CShearenergy, kShearenergyTable);   // 3: smear along a shear about a centre
-GASPETH_FILTER(CSpinblur, kSpinblurTable);         // 4: smear around a centre
-GASPETH_FILTER(CWiggle, kWiggleTable);             // 5: sine bend of columns or rows
-GASPETH_FILTER(CZoomblur, kZoomblurTable);         // 6: smear outwards from a centre
-GASPETH_FILTER(CWater, kWaterTable);               // 7 "Ripple": circular waves
-GASPETH_FILTER(CWave, kWaveTable);                 // 8 "Rolling Waves": straight waves
-GASPETH_FILTER(CSelfDisplace, kSelfDisplaceTable); // 9 "Warp": displacement by the picture's colours
+// Hand-held camera shake along a repeatable path in time (index 0, active_camera.cpp).
+GASPETH_FILTER(CActivecamera);
+GASPETH_FILTER(CMotionblur);    // 2, motion_blur.cpp: smear along a line
+GASPETH_FILTER(CShearenergy);   // 3, shear_energy.cpp: smear along a shear about a centre
+GASPETH_FILTER(CSpinblur);      // 4, spin_blur.cpp: smear around a centre
+GASPETH_FILTER(CWiggle);        // 5, wiggle.cpp: sine bend of columns or rows
+GASPETH_FILTER(CZoomblur);      // 6, zoom_blur.cpp: smear outwards from a centre
+GASPETH_FILTER(CWater);         // 7 "Ripple", ripple.cpp: circular waves
+GASPETH_FILTER(CWave);          // 8 "Rolling Waves", rolling_waves.cpp: straight waves
+GASPETH_FILTER(CSelfDisplace);  // 9 "Warp", warp.cpp: displacement by the picture's colours
 
 #undef GASPETH_FILTER
 
-// Shakes the picture by a random walk of 30 steps a second (index 1); the
+// Shakes the picture by a random walk of 30 steps a second (index 1,
+// earthquake.cpp); the
 // one filter that keeps state: the walk reached so far. One object must not
 // run Process on two threads at once.
-class CEarthquake final : public effectlib::EffectObject<CEarthquake> {
+class CEarthquake final : public EffectObject<CEarthquake> {
  public:
-  static const effectlib::EffectTable& Table() { return kEarthquakeTable; }
+  static const EffectTable& Table();
   bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                             VideoFrame* destination, const FrameInfo* info) override;
 
@@ -62,4 +61,4 @@ float ShakePath(float rate, float hold, float jitter, double t, uint32_t seed_a,
 
 static_assert(sizeof(void*) != 4 || (sizeof(CActivecamera) == 8 && sizeof(CEarthquake) == 28));
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

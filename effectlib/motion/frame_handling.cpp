@@ -6,18 +6,8 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
-#include "effectlib/framework/param_reading.h"
 
-namespace gaspeth {
-
-effectlib::ParamValue ReadCellOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  const effectlib::ParamSpec& p = table.params[index];
-  return effectlib::ReadParam(host, index, p.kind, p.default_cell);
-}
-
-float ReadSliderOf(IVideoHost* host, const effectlib::EffectTable& table, int index) {
-  return effectlib::ReadSlider(host, index, table.params[index].default_cell.slider());
-}
+namespace effectlib::gaspeth {
 
 bool FramePair::Attach(const VideoFrame& source_frame, VideoFrame& destination_frame) {
   source.AttachFrame(source_frame);
@@ -85,4 +75,4 @@ bool ProcessConvertingYuv(IVideoHost* host, const VideoFrame* source_a, VideoFra
   return rendered;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -4,19 +4,12 @@
 
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/protocol.h"
-#include "effectlib/framework2/effect_tables.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::FrameInfo;
 using effectlib::IVideoHost;
 using effectlib::VideoFrame;
-
-// Parameter `index` read with its own kind into a cell preloaded with its
-// default, which stays when the host refuses.
-effectlib::ParamValue ReadCellOf(IVideoHost* host, const effectlib::EffectTable& table, int index);
-// A slider kept to 0..1 (NaN gives 0).
-float ReadSliderOf(IVideoHost* host, const effectlib::EffectTable& table, int index);
 
 constexpr int32_t kMaskTime = 0x02;
 constexpr int32_t kMaskFrameRate = 0x08;
@@ -51,4 +44,4 @@ using RenderRoutine = bool (*)(IVideoHost* host, const VideoFrame& source, Video
 bool ProcessConvertingYuv(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination, const FrameInfo* info,
                           bool convert, RenderRoutine render);
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -4,41 +4,37 @@
 
 #include "effectlib/motion/filters.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 namespace {
 
-HMODULE g_module = nullptr;
-
-using Factory = effectlib::IVideoEffect* (*)();
+using Factory = IVideoEffect* (*)();
 
 // Index -> class; each class's table gives its display name and flags.
 constexpr Factory kFactory[kEffectCount] = {
-    CActivecamera::Create,  // 0 "Active Camera"
-    CEarthquake::Create,    // 1 "Earthquake"
-    CMotionblur::Create,    // 2 "Motion Blur"
-    CShearenergy::Create,   // 3 "Shear Energy"
-    CSpinblur::Create,      // 4 "Spin Blur"
-    CWiggle::Create,        // 5 "Wiggle"
-    CZoomblur::Create,      // 6 "Zoom Blur"
-    CWater::Create,         // 7 "Ripple"
-    CWave::Create,          // 8 "Rolling Waves"
-    CSelfDisplace::Create,  // 9 "Warp"
+    CActivecamera::Create,  // 0 "Active Camera", active_camera.cpp
+    CEarthquake::Create,    // 1 "Earthquake", earthquake.cpp
+    CMotionblur::Create,    // 2 "Motion Blur", motion_blur.cpp
+    CShearenergy::Create,   // 3 "Shear Energy", shear_energy.cpp
+    CSpinblur::Create,      // 4 "Spin Blur", spin_blur.cpp
+    CWiggle::Create,        // 5 "Wiggle", wiggle.cpp
+    CZoomblur::Create,      // 6 "Zoom Blur", zoom_blur.cpp
+    CWater::Create,         // 7 "Ripple", ripple.cpp
+    CWave::Create,          // 8 "Rolling Waves", rolling_waves.cpp
+    CSelfDisplace::Create,  // 9 "Warp", warp.cpp
 };
 
 }  // namespace
 
-void SetModule(HMODULE module) { g_module = module; }
-
-CGaspeth::CGaspeth() { effectlib::LibraryServices::Instance().Initialize(g_module, this, "Gaspeth.chm"); }
+CGaspeth::CGaspeth() { LibraryServices::Instance().Initialize(LibraryModule(), this, "Gaspeth.chm"); }
 
 const char* CGaspeth::GetName() { return "Ostrany Gaspeth"; }
 
-effectlib::IVideoEffect* CGaspeth::CreateEffect(int index) {
+IVideoEffect* CGaspeth::CreateEffect(int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(kEffectCount)) return nullptr;
   return kFactory[index]();
 }
 
-effectlib::IEffectLibrary* NewLibrary() { return new (std::nothrow) CGaspeth; }
+IEffectLibrary* NewLibrary() { return new (std::nothrow) CGaspeth; }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

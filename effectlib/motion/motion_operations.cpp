@@ -7,10 +7,10 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
-#include "effectlib/framework2/image_filters.h"
+#include "effectlib/framework/image_filters.h"
 #include "platform/imaging/lib.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 namespace {
 
@@ -206,4 +206,4 @@ fx::CrtRand& ShakeRandom() {
   return generator;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -15,7 +15,7 @@ namespace effectlib {
 class MemoryAllocator;
 }
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::ImageBuffer;
 
@@ -97,4 +97,4 @@ inline float ClampFloat(float v, float lo, float hi) { return !(v > lo) ? lo : v
 // The C run-time generator, one state per thread; seed before each sequence.
 fx::CrtRand& ShakeRandom();
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -1,18 +1,14 @@
-// Ripple and Rolling Waves: a height map of circular or straight waves
-// displaces every pixel (towards the centre, or along the wave direction),
-// sampled from the picture in HSV, shaded on value and saturation by the
-// height, optionally warped further by the brightness of a blurred copy, and
-// converted back to RGB.
+#include "effectlib/motion/waves.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
-#include "effectlib/motion/filters.h"
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
 
@@ -67,13 +63,7 @@ void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
   }
 }
 
-struct WaveSettings {
-  bool circular;     // Ripple; else Rolling Waves
-  float amp, fq, sh, warp;
-  float cx, cy, fade;  // Ripple
-  float d;             // Rolling Waves: direction in turns
-  double sp;
-};
+}  // namespace
 
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
                  const WaveSettings& c) {
@@ -172,38 +162,4 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   return true;
 }
 
-}  // namespace
-
-bool CWater::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
-                     VideoFrame* destination, const FrameInfo* info) {
-  if (host == nullptr || source_a == nullptr || destination == nullptr || info == nullptr) return false;
-  WaveSettings c{};
-  c.circular = true;
-  c.amp = ReadSliderOf(host, kWaterTable, 1);
-  c.fq = 0.6f * ReadSliderOf(host, kWaterTable, 2);
-  c.sp = 1.0 - 2.0 * ReadSliderOf(host, kWaterTable, 3);
-  const effectlib::ParamValue centre = ReadCellOf(host, kWaterTable, 0);
-  // A centre far outside the picture only moves the waves; corrupt cells stay finite.
-  c.cx = ClampFloat(centre.x(), -16.0f, 16.0f);
-  c.cy = 1.0f - ClampFloat(centre.y(), -16.0f, 16.0f);
-  c.fade = 3.0f * ReadSliderOf(host, kWaterTable, 4);
-  c.warp = ReadSliderOf(host, kWaterTable, 6);
-  c.sh = 0.3f * ReadSliderOf(host, kWaterTable, 5);
-  return RenderWaves(host, source_a, destination, *info, c);
-}
-
-bool CWave::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
-                    VideoFrame* destination, const FrameInfo* info) {
-  if (host == nullptr || source_a == nullptr || destination == nullptr || info == nullptr) return false;
-  WaveSettings c{};
-  c.circular = false;
-  c.amp = ReadSliderOf(host, kWaveTable, 1);
-  c.fq = 0.6f * ReadSliderOf(host, kWaveTable, 2);
-  c.sp = ReadSliderOf(host, kWaveTable, 3);
-  c.d = 1.0f - ReadSliderOf(host, kWaveTable, 0);
-  c.warp = ReadSliderOf(host, kWaveTable, 5);
-  c.sh = 0.3f * ReadSliderOf(host, kWaveTable, 4);
-  return RenderWaves(host, source_a, destination, *info, c);
-}
-
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

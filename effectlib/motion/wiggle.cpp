@@ -10,7 +10,28 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr const char* kWiggleEdges[] = {"Replicate", "Stretch", "Transparent"};
+constexpr const char* kWiggleOrientation[] = {"Horizontal", "Vertical"};
+constexpr ParamSpec kParams[] = {
+    Slider("Rate").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Strength").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Drift").Range(0, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Slider("Crop").Range(0, 100).Stored(0.1f).At(198, 0, 48, 30),
+    Menu("Edges", kWiggleEdges, 1).At(0, 90, 114, 20),
+    Menu("Orientation", kWiggleOrientation, 1).At(132, 90, 114, 20),
+};
+constexpr auto kCells = PresetCells(kParams, kTempPresetRows);
+constexpr EffectTable kTable{.name = "Wiggle", .flags = kFlagsMotion, .params = Params(kParams),
+                             .presets = Presets(kTempPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CWiggle::Table() { return kTable; }
 
 namespace {
 
@@ -55,12 +76,12 @@ void WiggleLine(const uint8_t* in, intptr_t in_step, uint8_t* out, intptr_t out_
 bool CWiggle::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                       VideoFrame* destination_frame, const FrameInfo* info) {
   if (source_a == nullptr || destination_frame == nullptr || info == nullptr) return false;
-  const float rate = ReadSliderOf(host, kWiggleTable, 0);
-  const float strength = ReadSliderOf(host, kWiggleTable, 1);
-  const float drift = ReadSliderOf(host, kWiggleTable, 2);
-  const float crop = ReadSliderOf(host, kWiggleTable, 3);
-  const int edges = ReadCellOf(host, kWiggleTable, 4).menu();
-  const int orientation = ReadCellOf(host, kWiggleTable, 5).menu();
+  const float rate = ReadSlider(host, 0);
+  const float strength = ReadSlider(host, 1);
+  const float drift = ReadSlider(host, 2);
+  const float crop = ReadSlider(host, 3);
+  const int edges = ReadParam(host, 4).menu();
+  const int orientation = ReadParam(host, 5).menu();
   double t = info->time;
   if (!std::isfinite(t)) t = 0.0;
 
@@ -89,4 +110,4 @@ bool CWiggle::Process(IVideoHost* host, const VideoFrame* source_a, const VideoF
   return true;
 }
 
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

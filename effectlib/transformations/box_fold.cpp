@@ -1,14 +1,48 @@
+// Box fold: a box with the two pictures on its faces swings round and folds open.
+#include "effectlib/transformations/transitions.h"
+
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "effectlib/engine3d/box_mesh.h"
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/transformations/effect_tables.h"
-#include "effectlib/transformations/transitions.h"
 
 namespace effectlib::kelvoran {
 namespace {
+
+// Descriptors and presets, in shown units: sliders as their range shows them, menus item numbers, check boxes 0 or 1.
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Speed").Range(0, 100).Decimals(1).Shown(50).At(0, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(90).At(66, 0, 48, 30),
+    Point("Tilt", 0.255814f, 0.767442f).At(132, 0, 180, 30),
+    Check("Reverse", false).At(0, 100, 114, 10),
+    Menu("Background", kBackgroundItems, 2).At(132, 90, 114, 20),
+};
+constexpr const char* kPresetNames[] = {
+    "Cube Change",
+    "Enter the Box",
+    "Face Bottom Left",
+    "Face Bottom Right",
+    "Face Top Left",
+    "Face Top Right",
+    "Head On",
+    "Sudden",
+};
+constexpr PresetCell kPresets[][5] = {
+    {V(83), V(47), P(1, 1), V(0), V(2)},
+    {V(0), V(0), P(0.5f, 0.5f), V(1), V(1)},
+    {V(0), V(77), P(0, 1), V(0), V(2)},
+    {V(0), V(77), P(1, 1), V(0), V(2)},
+    {V(0), V(77), P(0, 0), V(0), V(2)},
+    {V(0), V(77), P(1, 0), V(0), V(2)},
+    {V(8), V(49.5f), P(0.5f, 0.5f), V(0), V(1)},
+    {V(100), V(32.5f), P(0.5f, 0.5f), V(0), V(2)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets, Units::kShown);
+constexpr EffectTable kTable{.name = "3D Box Fold", .flags = 6, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 enum { kFront, kRight, kBack, kLeft, kTop, kBottom };
@@ -23,7 +57,7 @@ Matrix4 TurnAbout(const Vec3& at, bool about_x, double angle) {
 
 }  // namespace
 
-D3DBoxInversion::D3DBoxInversion() : BaseEffect(kBoxInversionTable) {}
+D3DBoxInversion::D3DBoxInversion() : BaseEffect(kTable) {}
 
 Matrix4 D3DBoxInversion::Swing(double s, double k, double c, double d, double aspect) {
   const double sigma = std::sin(kPi * s);
@@ -74,10 +108,7 @@ bool D3DBoxInversion::Render(IVideoHost* host, const VideoFrame* source_a, const
   frame.DrawBackgroundItem(background, 0);
   const double aspect = scene_.aspect();
   std::vector<QuadFace> box =
-      BuildBoxMesh({scene_.TopLeftCorner(), scene_.TopRightCorner(), scene_.BottomRightCorner(),
-                    scene_.BottomLeftCorner()},
-                   -2 * aspect, &frame.a, &frame.b, 0)
-          .GetFaces();
+      BuildBoxMesh(scene_.ViewCorners(), -2 * aspect, &frame.a, &frame.b, 0).GetFaces();
   // The builder gives front, back, right, ...; the fold takes front, right, back, ...
   std::swap(box[1], box[2]);
   const double s = EaseInOut(frame.p, 1.8, 0.4);

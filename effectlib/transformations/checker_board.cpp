@@ -1,13 +1,69 @@
-#include "effectlib/transformations/checker_board.h"
+// Checker board: the camera pulls back over a board of both pictures and travels
+// from a first-picture cell to a second-picture cell.
+#include "effectlib/transformations/transitions.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/transformations/effect_tables.h"
 
 namespace effectlib::kelvoran {
 namespace {
+
+// Descriptors and presets, in shown units: sliders as their range shows them, menus item numbers, check boxes 0 or 1.
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Grid").Range(2, 10).Decimals(0).Shown(3.6f).At(0, 0, 48, 30),
+    Slider("Depth").Range(0, 100).Decimals(1).Shown(60).At(66, 0, 48, 30),
+    Point("Tilt", 0.2f, 0.9f).At(198, 0, 180, 30),
+    Point("Start", 0.2f, 0.8f).At(0, 90, 180, 30),
+    Point("End", 0.8f, 0.2f).At(198, 90, 180, 30),
+    Check("Rotate", false).At(132, 47, 60, 10),
+    Menu("Background", kBackgroundItems, 2).At(0, 180, 114, 20),
+};
+constexpr const char* kPresetNames[] = {
+    "Cart Wheel",
+    "Diagonal Down Left",
+    "Diagonal Down Right",
+    "Diagonal Up Left",
+    "Diagonal Up Right",
+    "Push Down",
+    "Push Left",
+    "Push Right",
+    "Push Up",
+    "Quad Tiles",
+    "Roll Down",
+    "Roll Left",
+    "Roll Right",
+    "Roll Up",
+    "Somersault",
+    "Spinning Mosaic",
+    "Tic Tac Toe",
+    "Vertical Hold",
+};
+constexpr PresetCell kPresets[][7] = {
+    {V(2), V(0), P(0.534884f, 0.55814f), P(0, 1), P(0, 1), V(1), V(1)},
+    {V(4.52f), V(0), P(0.534884f, 0.55814f), P(0, 1), P(1, 0), V(0), V(0)},
+    {V(4.52f), V(0), P(0.534884f, 0.55814f), P(1, 1), P(0, 0), V(0), V(0)},
+    {V(4.52f), V(0), P(0.534884f, 0.488372f), P(0, 0), P(1, 1), V(0), V(0)},
+    {V(4.52f), V(0), P(0.534884f, 0.488372f), P(1, 0), P(0, 1), V(0), V(0)},
+    {V(2), V(0), P(0.534884f, 0.488372f), P(1, 1), P(1, 0), V(0), V(0)},
+    {V(2), V(0), P(0.534884f, 0.488372f), P(0, 1), P(1, 0.581395f), V(0), V(0)},
+    {V(2), V(0), P(0.534884f, 0.488372f), P(1, 1), P(0, 1), V(0), V(0)},
+    {V(2), V(0), P(0.534884f, 0.488372f), P(0, 0), P(0, 1), V(0), V(0)},
+    {V(2.72f), V(100), P(0.546512f, 0.697674f), P(0, 0), P(1, 1), V(0), V(2)},
+    {V(4.56f), V(0), P(0.534884f, 0.55814f), P(1, 1), P(1, 0), V(0), V(0)},
+    {V(4.56f), V(0), P(0.534884f, 0.55814f), P(0, 1), P(1, 1), V(0), V(0)},
+    {V(4.56f), V(0), P(0.534884f, 0.55814f), P(1, 1), P(0, 1), V(0), V(0)},
+    {V(4.56f), V(0), P(0.534884f, 0.55814f), P(0, 0), P(0, 1), V(0), V(0)},
+    {V(2.72f), V(100), P(0.546512f, 0.697674f), P(0, 0), P(1, 1), V(1), V(2)},
+    {V(10), V(52), P(0.5f, 0.55814f), P(0.616279f, 0.604651f), P(0.418605f, 0.395349f), V(1), V(2)},
+    {V(3.8f), V(52), P(0.94186f, 0.139535f), P(0, 0.534884f), P(1, 1), V(0), V(2)},
+    {V(6.52f), V(0), P(0.534884f, 0.55814f), P(1, 1), P(1, 0), V(0), V(0)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets, Units::kShown);
+constexpr EffectTable kTable{.name = "3D Flat Checker Board", .flags = 6, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 
@@ -33,7 +89,7 @@ Vec3 Centre(int n, BoardCell c) { return {-n + 2.0 * c.column + 1, n - 2.0 * c.r
 
 }  // namespace
 
-D3DChessBoard::D3DChessBoard() : BaseEffect(kChessBoardTable) {}
+D3DChessBoard::D3DChessBoard() : BaseEffect(kTable) {}
 
 int D3DChessBoard::BoardSize(float v) { return static_cast<int>(2 + 8.0 * v); }
 

@@ -1,19 +1,57 @@
+// Flip: the picture turns over like a card about an axis, possibly off centre.
+#include "effectlib/transformations/transitions.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "effectlib/engine3d/transition_frame.h"
-#include "effectlib/transformations/effect_tables.h"
-#include "effectlib/transformations/transitions.h"
 
 namespace effectlib::kelvoran {
 namespace {
+
+// Descriptors and presets, in shown units: sliders as their range shows them, menus item numbers, check boxes 0 or 1.
+constexpr const char* kOrientationItems[] = {"Horizontal", "Vertical"};
+constexpr const char* kBackgroundItems[] = {"First image", "Second image", "Transparent"};
+constexpr ParamSpec kParams[] = {
+    Slider("Distance").Range(0, 100).Decimals(1).Shown(0).At(0, 0, 48, 30),
+    Slider("Displacement").Range(-100, 100).Decimals(1).Shown(-100).At(66, 0, 48, 30),
+    Slider("Shading").Range(0, 100).Decimals(1).Shown(100).At(132, 0, 48, 30),
+    Menu("Orientation", kOrientationItems, 0).At(198, 0, 114, 20),
+    Check("Clockwise", false).At(198, 60, 114, 10),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(100).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(0).At(66, 90, 48, 30),
+    Menu("Background", kBackgroundItems, 2).At(198, 110, 114, 20),
+};
+constexpr const char* kPresetNames[] = {
+    "Alien Abduction",
+    "Flip Over",
+    "Flip Under",
+    "Glowing Turnstile",
+    "Revolve In Bottom",
+    "Revolve In Left",
+    "Revolve In Right",
+    "Revolve In Top",
+};
+constexpr PresetCell kPresets[][8] = {
+    {V(0), V(100), V(44), V(1), V(0), V(76.5f), V(100), V(2)},
+    {V(0), V(-2), V(33.5f), V(1), V(0), V(0), V(45.5f), V(0)},
+    {V(0), V(-2), V(33.5f), V(1), V(1), V(0), V(45.5f), V(0)},
+    {V(0), V(1), V(0), V(0), V(0), V(100), V(22.5f), V(2)},
+    {V(0), V(-100), V(42.5f), V(1), V(0), V(0), V(0), V(0)},
+    {V(0), V(-100), V(44), V(0), V(0), V(0), V(0), V(0)},
+    {V(0), V(100), V(46), V(0), V(1), V(0), V(0), V(0)},
+    {V(0), V(100), V(37), V(1), V(1), V(0), V(0), V(0)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets, Units::kShown);
+constexpr EffectTable kTable{.name = "3D Flip", .flags = 6, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 enum { kDistance, kDisplacement, kShading, kOrientation, kClockwise, kFog, kGlow, kBackground };
 
 }  // namespace
 
-D3DHalfRotate::D3DHalfRotate() : BaseEffect(kHalfRotateTable) {}
+D3DHalfRotate::D3DHalfRotate() : BaseEffect(kTable) {}
 
 Matrix4 D3DHalfRotate::WorldTransform(double t, double d, double c, double distance, bool vertical,
                                       bool clockwise) {

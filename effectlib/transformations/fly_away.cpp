@@ -1,20 +1,64 @@
+// Fly away: the first picture flies away as one card towards a target point.
+#include "effectlib/transformations/transitions.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "effectlib/engine3d/transition_frame.h"
 #include "effectlib/framework/image_operations.h"
-#include "effectlib/transformations/effect_tables.h"
-#include "effectlib/transformations/transitions.h"
 
 namespace effectlib::kelvoran {
 namespace {
+
+// Descriptors and presets, in shown units: sliders as their range shows them, menus item numbers, check boxes 0 or 1.
+constexpr ParamSpec kParams[] = {
+    Slider("Distance").Range(0, 100).Decimals(1).Shown(35).At(0, 0, 48, 30),
+    Point("Flight target", 0.5f, 0.5f).At(66, 0, 180, 30),
+    Slider("Fog").Range(0, 100).Decimals(1).Shown(69.5f).At(0, 90, 48, 30),
+    Slider("Glow").Range(0, 100).Decimals(1).Shown(80.5f).At(66, 90, 48, 30),
+    Check("Reverse", false).At(165, 130, 114, 10),
+    Check("Vanish", true).At(165, 100, 114, 10),
+};
+constexpr const char* kPresetNames[] = {
+    "Bottom Left In",
+    "Bottom Left Out",
+    "Bottom Right In",
+    "Bottom Right Out",
+    "Fog In",
+    "Fog Out",
+    "Reset To None",
+    "Shimmer In",
+    "Shimmer Out",
+    "Top Left In",
+    "Top Left Out",
+    "Top Right In",
+    "Top Right Out",
+};
+constexpr PresetCell kPresets[][6] = {
+    {V(75), P(0, 1), V(0), V(0), V(1), V(1)},
+    {V(75), P(0, 1), V(0), V(0), V(0), V(1)},
+    {V(75), P(1, 1), V(0), V(0), V(1), V(1)},
+    {V(75), P(1, 1), V(0), V(0), V(0), V(1)},
+    {V(0), P(0.5f, 0.5f), V(100), V(0), V(1), V(0)},
+    {V(0), P(0.5f, 0.5f), V(100), V(0), V(0), V(0)},
+    {V(0), P(0.5f, 0.5f), V(0), V(0), V(0), V(0)},
+    {V(14.5f), P(0.5f, 0.5f), V(44.5f), V(100), V(1), V(0)},
+    {V(14.5f), P(0.5f, 0.5f), V(55), V(100), V(0), V(0)},
+    {V(75), P(0, 0), V(0), V(0), V(1), V(1)},
+    {V(75), P(0, 0), V(0), V(0), V(0), V(1)},
+    {V(75), P(1, 0), V(0), V(0), V(1), V(1)},
+    {V(75), P(1, 0), V(0), V(0), V(0), V(1)},
+};
+constexpr auto kCells = PresetCells(kParams, kPresets, Units::kShown);
+constexpr EffectTable kTable{.name = "3D Fly Away", .flags = 2, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
 
 constexpr double kPi = std::numbers::pi;
 enum { kDistance, kTarget, kFog, kGlow, kReverse, kVanish };
 
 }  // namespace
 
-D3DFlyAway::D3DFlyAway() : BaseEffect(kFlyAwayTable) {}
+D3DFlyAway::D3DFlyAway() : BaseEffect(kTable) {}
 
 Matrix4 D3DFlyAway::WorldTransform(double t, double v, double x, double y_up, double aspect) {
   const double e = t < 0.5 ? std::sqrt(2 * t) : 1;

@@ -1,4 +1,5 @@
-#include <algorithm>
+#include "effectlib/transformations/transitions.h"
+
 #include <cmath>
 #include <new>
 
@@ -6,21 +7,10 @@
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/sample.h"
 
-#include "effectlib/transformations/transitions.h"
-
 namespace effectlib::kelvoran {
 
-double StaggeredProgress(int i, int k, double c, double t) {
-  const double w = 1 / (c + (1 - c) * k);
-  const double o = i * (1 - c) * w;
-  if (t <= o) return 0;
-  if (t >= o + w) return 1;
-  return (t - o) / w;
-}
-
 QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode) {
-  return QuadFace({scene.TopLeftCorner(), scene.TopRightCorner(), scene.BottomRightCorner(), scene.BottomLeftCorner()},
-                  TexRect{}, TexRect{}, front, back, back_mode);
+  return QuadFace(scene.ViewCorners(), TexRect{}, TexRect{}, front, back, back_mode);
 }
 
 double ShadingAmbient(float v) {

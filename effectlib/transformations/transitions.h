@@ -1,9 +1,11 @@
-// The transformation transitions other than the checker board. Each renders
-// in the library's common frame: the sources swapped and the progress t
-// reversed when Reverse is on, one light along -z, the eye on the z axis,
-// the sources themselves at the ends. Comb, pizza boxes, louvers, page
-// turn and twist draw their fog and glow through glowing copies of the
-// sources, flip and fly away through a glow on every face drawn.
+// The thirteen transformation transitions, in factory order (kelvoran.cpp),
+// each in the file named after it with its descriptor table at the top, and
+// the steps they share (transitions.cpp). Each renders in the library's
+// common frame: the sources swapped and the progress t reversed when Reverse
+// is on, one light along -z, the eye on the z axis, the sources themselves at
+// the ends. Comb, pizza boxes, louvers, page turn and twist draw their fog and
+// glow through glowing copies of the sources, flip and fly away through a glow
+// on every face drawn.
 #pragma once
 
 #include <vector>
@@ -12,8 +14,10 @@
 
 namespace effectlib::kelvoran {
 
-// A box behind the picture, the first picture on its front and the second
-// on its back, swung by the camera and folded open about its edges.
+using namespace engine3d;  // the transitions are built on the 3-D engine
+
+// Box fold (box_fold.cpp): a box behind the picture, the first picture on
+// its front and the second on its back, swung by the camera and folded open about its edges.
 class D3DBoxInversion final : public BaseEffect {
  public:
   D3DBoxInversion();
@@ -29,8 +33,40 @@ class D3DBoxInversion final : public BaseEffect {
   static void Fold(std::vector<QuadFace>& box, double theta);
 };
 
-// Strips of the first picture tip over one after another, then fly off
-// sideways while shrinking, over the second picture.
+// Checker board (checker_board.cpp): a board of N x N cells showing the
+// whole first and second pictures alternately; the camera starts on a
+// first-picture cell, pulls back while the board tilts (and optionally spins)
+// and travels to a second-picture cell.
+struct BoardCell {
+  int column, row;
+};
+
+class D3DChessBoard final : public BaseEffect {
+ public:
+  D3DChessBoard();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+
+  // N from the grid slider: trunc(2 + 8 v).
+  static int BoardSize(float v);
+  // The cell under a point (x right, y down, both 0..1) of an n x n board,
+  // moved to a neighbour when its picture is not the wanted one: the start
+  // must show the first picture (column + row odd), the end the second.
+  static BoardCell StartCell(int n, double x, double y);
+  static BoardCell EndCell(int n, double x, double y);
+  // The board's faces, the cell (c, r) at x -n + 2c .. -n + 2c + 2 and y
+  // n - 2r .. n - 2r - 2, showing `second` when c + r is even.
+  static QuadMesh Board(int n, const ImageBuffer* first, const ImageBuffer* second);
+  // The world transform at progress t for the cells' centres: the board,
+  // moved so that the start cell is at the origin, is moved back by the start
+  // centre, rolled, tilted, pulled back, slid by s (start - end) and moved by
+  // -start, in that order (s the eased progress).
+  static Matrix4 WorldTransform(double t, int n, const Vec3& start, const Vec3& end, double tilt_x, double tilt_y,
+                                double depth, bool rotate);
+};
+
+// Comb (comb.cpp): strips of the first picture tip over one after another,
+// then fly off sideways while shrinking, over the second picture.
 class D3DComb final : public BaseEffect {
  public:
   D3DComb();
@@ -44,7 +80,8 @@ class D3DComb final : public BaseEffect {
   static Motion StripMotion(int i, int n, double g, double u, double t);
 };
 
-// The picture turned over like a card about an axis, possibly off centre.
+// Flip (flip.cpp): the picture turned over like a card about an axis,
+// possibly off centre.
 class D3DHalfRotate final : public BaseEffect {
  public:
   D3DHalfRotate();
@@ -54,7 +91,8 @@ class D3DHalfRotate final : public BaseEffect {
   static Matrix4 WorldTransform(double t, double d, double c, double distance, bool vertical, bool clockwise);
 };
 
-// The first picture flies away as one card towards a target point.
+// Fly away (fly_away.cpp): the first picture flies away as one card towards
+// a target point.
 class D3DFlyAway final : public BaseEffect {
  public:
   D3DFlyAway();
@@ -64,7 +102,8 @@ class D3DFlyAway final : public BaseEffect {
   static Matrix4 WorldTransform(double t, double v, double x, double y_up, double aspect);
 };
 
-// A grid of cells flipping over one after another while the camera swings.
+// Louver grid (louver_grid.cpp): a grid of cells flipping over one after
+// another while the camera swings.
 class D3DMNJalousie final : public BaseEffect {
  public:
   D3DMNJalousie();
@@ -72,7 +111,8 @@ class D3DMNJalousie final : public BaseEffect {
                            VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
-// Slats turning over one after another like window louvers.
+// Louvers (louvers.cpp): slats turning over one after another like window
+// louvers.
 class D3DJalousie final : public BaseEffect {
  public:
   D3DJalousie();
@@ -80,7 +120,8 @@ class D3DJalousie final : public BaseEffect {
                            VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
-// The first picture as a sheet that curls, then swirls with a wave through it.
+// Magic carpet (magic_carpet.cpp): the first picture as a sheet that curls,
+// then swirls with a wave through it.
 class D3DWave final : public BaseEffect {
  public:
   D3DWave();
@@ -93,7 +134,8 @@ class D3DWave final : public BaseEffect {
   static double Swirl(double e, double d, double k);
 };
 
-// A page that curls up from one edge and rolls away.
+// Page turn (page_turn.cpp): a page that curls up from one edge and rolls
+// away.
 class D3DPageCurl final : public BaseEffect {
  public:
   D3DPageCurl();
@@ -104,8 +146,9 @@ class D3DPageCurl final : public BaseEffect {
   static void Curl(std::vector<QuadFace>& strips, double c, bool x_strips, bool last_held, bool backwards);
 };
 
-// Slices of the picture as boxes that turn over one after another to show
-// the second picture, optionally spreading apart and popping out.
+// Pizza boxes (pizza_boxes.cpp): slices of the picture as boxes that turn
+// over one after another to show the second picture, optionally spreading
+// apart and popping out.
 class D3DLayers final : public BaseEffect {
  public:
   D3DLayers();
@@ -113,15 +156,8 @@ class D3DLayers final : public BaseEffect {
                            VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
 };
 
-// Strips of the twisting system with optional roll, flip and push back.
-class D3DTwist final : public BaseEffect {
- public:
-  D3DTwist();
-  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
-};
-
-// Concentric rectangular rings flipping in turn.
+// Rotating frames (rotating_frames.cpp): concentric rectangular rings
+// flipping in turn.
 class D3DRings final : public BaseEffect {
  public:
   D3DRings();
@@ -131,8 +167,9 @@ class D3DRings final : public BaseEffect {
   static int RingOf(int m, int column, int row);
 };
 
-// A grid of tiles bouncing away and back one after another in a clockwise
-// inward spiral, each landing with the second picture.
+// Spiral bounce (spiral_bounce.cpp): a grid of tiles bouncing away and back
+// one after another in a clockwise inward spiral, each landing with the
+// second picture.
 class D3DSpiralJelly final : public BaseEffect {
  public:
   D3DSpiralJelly();
@@ -145,9 +182,14 @@ class D3DSpiralJelly final : public BaseEffect {
   static void Bounce(QuadFace& tile, double u, int32_t rotation);
 };
 
-// Staggered windows of k parts: part i moves during [o, o + w] with
-// w = 1 / (c + (1 - c) k), o = i (1 - c) w; the fraction done, 0..1.
-double StaggeredProgress(int i, int k, double c, double t);
+// Twist (twist.cpp): strips of the twisting system with optional roll, flip
+// and push back.
+class D3DTwist final : public BaseEffect {
+ public:
+  D3DTwist();
+  bool FXLIB_MEMBER Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                           VideoFrame* destination, double progress, MemoryAllocator* allocator) override;
+};
 
 // One face over the whole view plane at z = 0, rectangles (0, 0, 1, 1).
 QuadFace ViewCard(const Scene3D& scene, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode);

@@ -7,9 +7,9 @@
 #include "effectlib/artistic/pictova.h"
 #include "effectlib/framework/tests/fake_host.h"
 #include "testhost/effectlib/effect_host.h"
-#include "testhost/effectlib/tests/pictova_fixture.h"
+#include "effectlib/artistic/tests/pictova_fixture.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 namespace {
 
 using effectlib::ParamValue;
@@ -204,13 +204,13 @@ TEST(Airbrush, NullFramesAndOtherPixelSizesAreRefused) {
 
 // The same fixture gives these bytes natively and from Pictova.dll under Wine.
 TEST(Airbrush, FixtureHashes) {
-  Frames defaults(host::kFixtureWidth, host::kFixtureHeight);
+  Frames defaults(fixture::kWidth, fixture::kHeight);
   ASSERT_TRUE(defaults.Render(0.5f, 0.5f));
-  Frames fog(host::kFixtureWidth, host::kFixtureHeight);
+  Frames fog(fixture::kWidth, fixture::kHeight);
   ASSERT_TRUE(fog.Render(0.81f, 0.0f));
-  EXPECT_EQ(host::Fnv1a(defaults.out.data(), defaults.out.size()), host::kAirbrushDefaultsHash);
-  EXPECT_EQ(host::Fnv1a(fog.out.data(), fog.out.size()), host::kAirbrushFogHash);
+  EXPECT_EQ(host::Fnv1a(defaults.out.data(), defaults.out.size()), fixture::kAirbrushDefaultsHash);
+  EXPECT_EQ(host::Fnv1a(fog.out.data(), fog.out.size()), fixture::kAirbrushFogHash);
 }
 
 }  // namespace
-}  // namespace pictova
+}  // namespace effectlib::pictova

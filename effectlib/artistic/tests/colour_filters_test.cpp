@@ -8,7 +8,7 @@
 #include "effectlib/artistic/tests/render.h"
 #include "platform/imaging/lib.h"
 
-namespace pictova::testing {
+namespace effectlib::pictova::testing {
 namespace {
 
 // (255 x byte) >> 8 for every byte: a blend weight of 1 read as 255/256.
@@ -194,4 +194,4 @@ TEST(Ghost, BandsFollowTheFrameTime) {
 }
 
 }  // namespace
-}  // namespace pictova::testing
+}  // namespace effectlib::pictova::testing

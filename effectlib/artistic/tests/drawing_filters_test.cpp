@@ -6,7 +6,7 @@
 
 #include "effectlib/artistic/tests/render.h"
 
-namespace pictova::testing {
+namespace effectlib::pictova::testing {
 namespace {
 
 void ExpectEvery(const Render& run, const uint8_t (&px)[3], const char* what) {
@@ -119,4 +119,4 @@ TEST(HandDrawn, NullHostIsRefused) {
 }
 
 }  // namespace
-}  // namespace pictova::testing
+}  // namespace effectlib::pictova::testing

@@ -9,9 +9,9 @@
 
 #include "effectlib/artistic/tests/render.h"
 #include "platform/imaging/lib.h"
-#include "testhost/effectlib/tests/pictova_fixture.h"
+#include "effectlib/artistic/tests/pictova_fixture.h"
 
-namespace pictova::testing {
+namespace effectlib::pictova::testing {
 namespace {
 
 namespace host = fxhost::effectlib;
@@ -139,16 +139,16 @@ TEST(PictovaFilters, RefusedMemoryLeavesNoLeakAndAPlainResult) {
 // The same fixture gives these bytes natively and from Pictova.dll under Wine.
 TEST(PictovaFilters, FixtureHashes) {
   for (int index = 0; index < kEffectCount; ++index) {
-    Render defaults(host::kFixtureWidth, host::kFixtureHeight);
+    Render defaults(fixture::kWidth, fixture::kHeight);
     ASSERT_TRUE(defaults.Run(index));
-    Render first(host::kFixtureWidth, host::kFixtureHeight);
+    Render first(fixture::kWidth, fixture::kHeight);
     ASSERT_TRUE(first.Run(index, {}, 0));
     const uint64_t a = host::Fnv1a(defaults.out.data(), defaults.out.size());
     const uint64_t b = host::Fnv1a(first.out.data(), first.out.size());
-    EXPECT_EQ(a, host::kPictovaHashes[index].defaults) << index << std::hex << " 0x" << a;
-    EXPECT_EQ(b, host::kPictovaHashes[index].first_preset) << index << std::hex << " 0x" << b;
+    EXPECT_EQ(a, fixture::kHashes[index].defaults) << index << std::hex << " 0x" << a;
+    EXPECT_EQ(b, fixture::kHashes[index].first_preset) << index << std::hex << " 0x" << b;
   }
 }
 
 }  // namespace
-}  // namespace pictova::testing
+}  // namespace effectlib::pictova::testing

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "effectlib/artistic/pictova.h"
+#include "effectlib/artistic/tests/pictova_facts.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 namespace {
 
 using effectlib::IEffectLibrary;
@@ -15,39 +16,9 @@ using effectlib::IVideoEffect;
 using effectlib::ParamValue;
 namespace host = fxhost::effectlib;
 
-struct Expected {
-  const char* name;
-  int params;
-  int presets;
-  const char* first_preset;
-};
-// Factory order, parameter and preset counts.
-const Expected kExpected[kEffectCount] = {
-    {"Airbrush", 2, 6, "Air Brushed"},     {"Colorize", 8, 14, "Bad Smog"},     {"Dream Glow", 3, 10, "Aqua"},
-    {"Duochrome", 3, 14, "Acid Trip"},     {"Line Drawing", 4, 1, "Temp"},      {"Metallic", 6, 1, "Temp"},
-    {"Pastel Sketch", 4, 1, "Temp"},       {"Color Melt", 5, 10, "Dark Lava"},  {"Ghost", 8, 11, "Evaporating Light"},
-    {"Hand Drawn", 5, 10, "Black Board"},
-};
-
-TEST(Pictova, LibraryObject) {
+TEST(Pictova, ProtocolOfTheLibraryAndEveryFilter) {
   IEffectLibrary* lib = NewLibrary();
-  ASSERT_NE(lib, nullptr);
-  EXPECT_STREQ(lib->GetName(), "Ostrany Pictova");
-  EXPECT_EQ(lib->Reserved(), nullptr);
-  void* out = reinterpret_cast<void*>(1);
-  EXPECT_EQ(lib->QueryInterface(effectlib::kIidVideoEffect, &out), E_NOINTERFACE);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(lib->QueryInterface(effectlib::kIidEffectLibrary, nullptr), E_FAIL);
-  ASSERT_EQ(lib->QueryInterface(effectlib::kIidUnknown, &out), S_OK);
-  EXPECT_EQ(out, static_cast<effectlib::IUnknown*>(lib));
-  EXPECT_EQ(lib->Release(), 1u);
-  EXPECT_EQ(lib->CreateEffect(kEffectCount), nullptr);
-  EXPECT_EQ(lib->CreateEffect(-1), nullptr);
-  effectlib::IFrameProcessor* fp = lib->CreateFrameProcessor();
-  ASSERT_NE(fp, nullptr);
-  EXPECT_EQ(fp->Release(), 0u);
-  EXPECT_EQ(lib->AddRef(), 2u);
-  EXPECT_EQ(lib->Release(), 1u);
+  testing::CheckLibrary(testing::InterfaceCalls(), lib, kLibraryFacts);
   EXPECT_EQ(lib->Release(), 0u);
 }
 
@@ -64,30 +35,13 @@ TEST(Pictova, TwoLibrariesMakeTheSameEffectsAndLiveApart) {
   EXPECT_EQ(b->Release(), 0u);
 }
 
-TEST(Pictova, EveryEffectDescribesItselfAsTheTablesSay) {
+TEST(Pictova, FirstPresetOfEveryFilter) {
+  const char* const first[kEffectCount] = {"Air Brushed", "Bad Smog", "Aqua",      "Acid Trip",         "Temp",
+                                           "Temp",        "Temp",     "Dark Lava", "Evaporating Light", "Black Board"};
   IEffectLibrary* lib = NewLibrary();
   for (int i = 0; i < kEffectCount; ++i) {
     IVideoEffect* e = lib->CreateEffect(i);
-    ASSERT_NE(e, nullptr);
-    const host::EffectDescription d = host::Describe(e);
-    const Expected& x = kExpected[i];
-    EXPECT_EQ(d.name, x.name);
-    EXPECT_EQ(e->GetFlags(), 1u);
-    EXPECT_EQ(static_cast<int>(d.params.size()), x.params) << x.name;
-    ASSERT_EQ(static_cast<int>(d.preset_names.size()), x.presets) << x.name;
-    EXPECT_EQ(d.preset_names[0], x.first_preset);
-    for (const auto& p : d.params) EXPECT_EQ(p.shown, 1) << x.name << " " << p.label;
-    ParamValue cell = ParamValue::Word(5);
-    EXPECT_EQ(e->GetPresetName(-1), nullptr);
-    EXPECT_FALSE(e->GetPresetValue(-1, 0, &cell));
-    EXPECT_FALSE(e->GetPresetValue(0, -1, &cell));
-    EXPECT_FALSE(e->GetPresetValue(x.presets, 0, &cell));
-    EXPECT_FALSE(e->GetPresetValue(0, x.params, &cell));
-    EXPECT_FALSE(e->GetPresetValue(0, 0, nullptr));
-    EXPECT_EQ(cell.word(), 5u);
-    void* out = reinterpret_cast<void*>(1);
-    EXPECT_EQ(e->QueryInterface(effectlib::kIidVideoAllocator, &out), E_NOINTERFACE);
-    EXPECT_EQ(out, nullptr);
+    EXPECT_STREQ(e->GetPresetName(0), first[i]);
     EXPECT_EQ(e->Release(), 0u);
   }
   lib->Release();
@@ -134,4 +88,4 @@ TEST(Pictova, DescriptorsAndPresetsCarryTheirValues) {
 }
 
 }  // namespace
-}  // namespace pictova
+}  // namespace effectlib::pictova

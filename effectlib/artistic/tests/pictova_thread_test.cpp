@@ -6,7 +6,7 @@
 #include "effectlib/artistic/pictova.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace pictova {
+namespace effectlib::pictova {
 namespace {
 
 namespace host = fxhost::effectlib;
@@ -42,4 +42,4 @@ TEST(PictovaThreads, EffectsOfOneLibraryRenderAtOnce) {
 }
 
 }  // namespace
-}  // namespace pictova
+}  // namespace effectlib::pictova

@@ -9,7 +9,7 @@
 #include "effectlib/artistic/pictova.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace pictova::testing {
+namespace effectlib::pictova::testing {
 
 struct Render {
   std::vector<uint8_t> source, out;
@@ -61,4 +61,4 @@ enum : int {
   kHandDrawn
 };
 
-}  // namespace pictova::testing
+}  // namespace effectlib::pictova::testing

@@ -1,13 +1,5 @@
-// Pictova.dll: the entry point keeps the module handle; the only export makes
-// a library object.
-#include <windows.h>
-
+// Pictova.dll's one export: a new library object (the entry point is the
+// framework's).
 #include "effectlib/artistic/pictova.h"
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
-  // The imaging primitives need no processor dispatch at load.
-  if (reason == DLL_PROCESS_ATTACH) pictova::SetModule(instance);
-  return TRUE;
-}
-
-extern "C" effectlib::IEffectLibrary* GetEffectsLibrary() { return pictova::NewLibrary(); }
+extern "C" effectlib::IEffectLibrary* GetEffectsLibrary() { return effectlib::pictova::NewLibrary(); }

@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/tests/test_image.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 using testing::TestImage;
@@ -79,4 +79,4 @@ TEST(DreamGlow, TinyFramesStayInside) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -7,10 +7,9 @@
 
 #include "effectlib/engine3d/scene.h"
 #include "effectlib/engine3d/tests/test_image.h"
-#include "effectlib/engine3d/twist_system.h"
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 using testing::TestImage;
@@ -93,60 +92,5 @@ TEST(CreateGrid, DrawnFlatTheGridReproducesTheTexture) {
     for (int x = 0; x < 37; ++x) ASSERT_EQ(frame.At(x, y), texture.At(x, y)) << x << "," << y;
 }
 
-// The turn angle of a strip from its first vertex about the centroid.
-double TurnAngle(const QuadFace& turned, const QuadFace& flat, bool vertical) {
-  const Vec3 c = flat.Centroid();
-  const Vec3 a = flat.vertices()[0].Subtract(c), b = turned.vertices()[0].Subtract(turned.Centroid());
-  // RotationY maps (x, 0, 0) to (x cos, 0, x sin); RotationX maps (0, y, 0) to (0, y cos, -y sin).
-  return vertical ? std::atan2(b.z / a.x, b.x / a.x) : std::atan2(-b.z / a.y, b.y / a.y);
-}
-
-TEST(TwistSystem, StripsTurnInSequenceAboutTheirCentres) {
-  TestImage texture(40, 40);
-  const QuadMesh strips = Grid(texture, 4, 1);
-  const TwistSystem twist(strips);
-  // g = 0, n = 4: strip i turns during [i / 4, (i + 1) / 4].
-  const struct {
-    double t;
-    int strip;
-    double angle;
-  } cases[] = {{0.5, 2, 0}, {0.625, 2, kPi / 2}, {0.75, 2, kPi}, {0.1, 1, 0}, {0.125, 0, kPi / 2}, {1, 3, kPi}};
-  for (const auto& c : cases) {
-    const std::vector<QuadFace> turned = twist.Turn(c.t, 0, true, false);
-    const double angle = TurnAngle(turned[c.strip], strips.faces()[c.strip], true);
-    EXPECT_NEAR(std::fabs(angle), c.angle, 1e-9) << c.t;
-    const Vec3 moved = turned[c.strip].Centroid(), still = strips.faces()[c.strip].Centroid();
-    EXPECT_NEAR(moved.x, still.x, 1e-12);  // turned about its own centre
-    EXPECT_NEAR(moved.z, still.z, 1e-12);
-  }
-  // Reverse negates; the horizontal axis; one strip turns over the whole transition.
-  EXPECT_NEAR(TurnAngle(twist.Turn(0.625, 0, true, true)[2], strips.faces()[2], true), -kPi / 2, 1e-9);
-  EXPECT_NEAR(TurnAngle(twist.Turn(0.625, 0, false, false)[2], strips.faces()[2], false), kPi / 2, 1e-9);
-  const QuadMesh one = Grid(texture, 1, 1);
-  for (double g : {0.0, 0.3, 1.0})
-    EXPECT_NEAR(TurnAngle(TwistSystem(one).Turn(0.5, g, true, false)[0], one.faces()[0], true), kPi / 2, 1e-9);
-  // g = 1 turns every strip together.
-  const std::vector<QuadFace> together = twist.Turn(0.5, 1, true, false);
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(TurnAngle(together[i], strips.faces()[i], true), kPi / 2, 1e-9);
-  EXPECT_TRUE(TwistSystem(QuadMesh()).Turn(0.5, 0, true, false).empty());
-}
-
-TEST(TwistSystem, FrontsAtTheStartBacksAtTheEnd) {
-  TestImage frame(24, 12), front(24, 12, 0xFF0000FF), back(24, 12, 0xFF00FF00);
-  Scene3D scene;
-  ASSERT_TRUE(scene.SetTarget(frame.buffer()));
-  scene.flags = Scene3D::kTwoSided;
-  const QuadMesh strips = QuadMeshCreator().CreateGrid(24, 12, scene.TopLeftCorner(), scene.TopRightCorner(),
-                                                       scene.BottomRightCorner(), scene.BottomLeftCorner(), 3, 1,
-                                                       &front.buffer(), &back.buffer(), 0, false);
-  const TwistSystem twist(strips);
-  twist.Draw(scene, 0, fx::imaging::kInterLinear, 0, true, false);
-  EXPECT_EQ(frame.At(12, 6), 0xFF0000FFu);
-  twist.Draw(scene, 1, fx::imaging::kInterLinear, 0, true, false);
-  EXPECT_EQ(frame.At(12, 6), 0xFF00FF00u);
-  EXPECT_EQ(frame.At(2, 2), 0xFF00FF00u);
-  EXPECT_TRUE(frame.GuardIntact());
-}
-
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

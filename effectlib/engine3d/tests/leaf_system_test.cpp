@@ -5,7 +5,7 @@
 #include "effectlib/engine3d/scene.h"
 #include "effectlib/engine3d/tests/test_image.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 using testing::TestImage;
@@ -62,4 +62,4 @@ TEST(LeafSystem, DepthWindowIsStrict) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

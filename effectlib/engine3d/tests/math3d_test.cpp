@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -121,4 +121,4 @@ TEST(MakeSwingTransform, PushBackAtMidTransitionAndIdentityAtTheEnds) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -6,7 +6,7 @@
 
 #include "effectlib/engine3d/box_mesh.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 QuadFace Square(double cx, double cy, double cz) {
@@ -85,4 +85,4 @@ TEST(BoxMesh, FacesLookOutwardAndGridRectangles) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -11,7 +11,7 @@
 #include "platform/base/crt_rand.h"
 #include "platform/imaging/perspective.h"
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 using testing::TestImage;
@@ -333,4 +333,4 @@ TEST(DrawFace, RandomFacesNeverWriteOutsideTheTarget) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

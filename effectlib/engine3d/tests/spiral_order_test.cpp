@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace effectlib {
+namespace effectlib::engine3d {
 namespace {
 
 TEST(SpiralOrder, ClockwiseFromTheTopLeft) {
@@ -17,4 +17,4 @@ TEST(SpiralOrder, ClockwiseFromTheTopLeft) {
 }
 
 }  // namespace
-}  // namespace effectlib
+}  // namespace effectlib::engine3d

@@ -1,47 +1,24 @@
-#include "effectlib/explosions/grid_explosion.h"
+#include "effectlib/explosions/transitions.h"
 
 #include <gtest/gtest.h>
 
-#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
+#include "effectlib/explosions/grid_tiles.h"
+#include "effectlib/explosions/tests/tile_fixture.h"
 
 namespace effectlib::kaboral {
 namespace {
 
 using testing::ParamHost;
-using testing::TestImage;
+using Frames = testing::TransitionFrames;
+using testing::ExpectVertex;
+using Tile = testing::GreyTile;
 
 enum { kColumns, kRows, kMinimum, kMaximum, kFaster, kDispersion, kDecay, kSpin, kInvert };
 
-// Two sources and a destination of one size, rendered through Process.
-using Frames = testing::TransitionFrames;
-
-TEST(GridTransitions, EndsShowTheSourcesUnchanged) {
-  checks::ExpectEndsShowTheSources<D3DGridExplosion>(kInvert);
-  checks::ExpectEndsShowTheSources<D3DGridFallAway>(kInvert);
-}
-
-TEST(GridTransitions, LeafSpinItemsExchangeThreeAndFour) {
+TEST(GridExplosion, LeafSpinItemsExchangeThreeAndFour) {
   const int32_t modes[] = {0, 1, 2, 4, 3};
   for (int item = 0; item < 5; ++item) EXPECT_EQ(SpinModeOfItem(item), modes[item]);
-}
-
-// One face over the whole of a uniform image of the given grey.
-struct Tile {
-  TestImage image;
-  QuadFace face;
-  explicit Tile(uint8_t grey)
-      : image(16, 16, 0xFF000000u | grey * 0x010101u),
-        face({Vec3{-1, 1, 0}, Vec3{1, 1, 0}, Vec3{1, -1, 0}, Vec3{-1, -1, 0}}, TexRect{}, TexRect{}, nullptr, nullptr,
-             0) {
-    face.texture1 = &image.buffer();
-  }
-  Vec3 Corner(int i) const { return face.vertices()[i]; }
-};
-
-void ExpectVertex(const Vec3& v, double x, double y, double z) {
-  EXPECT_NEAR(v.x, x, 1e-12);
-  EXPECT_NEAR(v.y, y, 1e-12);
-  EXPECT_NEAR(v.z, z, 1e-12);
 }
 
 TEST(GridExplosion, PieceTransformSpeedsByLuma) {
@@ -90,26 +67,6 @@ TEST(GridExplosion, SpinModesTurnAboutTheirAxes) {
   EXPECT_NE(u.Corner(0).y, 1);
 }
 
-TEST(GridFallAway, NoSpeedStillSpreadsAndShrinks) {
-  // V = 0: no spin, no fall; spread p^2 d about the centre; scale 1 - 0.5 h p.
-  Tile t(0);
-  t.face.SetVertices({Vec3{0, 1, 0}, Vec3{1, 1, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 0}});  // centroid (0.5, 0.5)
-  const double p = 0.5, d = 0.8, h = 1.0;  // black, whites slow: g = 255
-  D3DGridFallAway::PieceTransform(t.face, p, t.image.buffer(), t.image.buffer(), false, 0, 0, 0.325, d, 2, 1);
-  const double spread = p * p * d, scale = 1 - 0.5 * h * p;
-  ExpectVertex(t.Corner(0), 0.5 - 0.5 * scale + spread * 0.5, 0.5 + 0.5 * scale + spread * 0.5, 0);
-  // Whites faster: white (luma 254) falls along -z by V p^2 with V = 2 (h - 0.5) maximum and
-  // shrinks by 1 - 0.5 h p.
-  Tile w(255);
-  D3DGridFallAway::PieceTransform(w.face, p, w.image.buffer(), w.image.buffer(), true, 0, 3, 0.325, 0, 0, 1);
-  const double hw = 254 / 255.0, scale_w = 1 - 0.5 * hw * p;
-  ExpectVertex(w.Corner(0), -scale_w, scale_w, -2 * (hw - 0.5) * 3 * p * p);
-  // Decay 0 shrinks by 1 - p.
-  Tile z(255);
-  D3DGridFallAway::PieceTransform(z.face, p, z.image.buffer(), z.image.buffer(), true, 0, 0, 0.325, 0, 0, 0);
-  ExpectVertex(z.Corner(0), -0.5, 0.5, 0);
-}
-
 TEST(GridExplosion, TilesCloseToTheEyeAreNotDrawn) {
   D3DGridExplosion effect;
   ParamHost host(effect);
@@ -144,20 +101,7 @@ TEST(GridExplosion, DecayOneCrossFadesFromTheMiddle) {
   EXPECT_EQ(f.out.At(20, 12), f.a.At(20, 12));
 }
 
-using checks::ExpectHashes;
-using checks::ExpectNoWritesOutside;
-
-TEST(GridTransitions, EveryPresetStaysInsideTheDestination) {
-  ExpectNoWritesOutside<D3DGridExplosion>();
-  ExpectNoWritesOutside<D3DGridFallAway>();
-}
-
-TEST(GridTransitions, SameBytesInEveryBuild) {
-  ExpectHashes<D3DGridExplosion>({{0, 0x80971839u}, {7, 0x27a910ccu}, {10, 0x5f271882u}});
-  ExpectHashes<D3DGridFallAway>({{2, 0xd72ff193u}, {9, 0xc2b6cea2u}, {13, 0xa884a645u}});
-}
-
-TEST(GridTransitions, BadFrames) {
+TEST(GridExplosion, BadFrames) {
   D3DGridExplosion effect;
   ParamHost host(effect);
   Frames f(8, 8);
@@ -170,6 +114,24 @@ TEST(GridTransitions, BadFrames) {
   EXPECT_FALSE(effect.Process(&host, &fa, &fa, &narrow, &info));
   EXPECT_TRUE(effect.Process(&host, &fa, &fa, &empty, &info));  // no target: nothing drawn
   EXPECT_TRUE(effect.Process(&host, &empty, &empty, &fa, &info));
+}
+
+
+// One white tile (luma 254), darks not faster, minimum 0 and maximum 10 x
+// 0.1: speed s = (254 - 128) maximum / 128; without spin, dispersion or
+// decay it shrinks by 1 - p and flies toward the viewer by p s; at p = 0.4,
+// seen from the eye at 6.
+TEST(GridExplosion, OneWhiteTileFliesTowardTheViewer) {
+  D3DGridExplosion effect;
+  ParamHost host(effect);
+  for (int i : {kColumns, kRows, kMinimum, kDispersion, kDecay}) host.SetSlider(i, 0);
+  host.SetSlider(kMaximum, 0.1f);
+  host.Set(kSpin, ParamValue::Menu(0));
+  Frames f(400, 300);
+  f.a.Fill(0xFFFFFFFF);
+  ASSERT_TRUE(f.Render(effect, host, 0.4));
+  const double s = (254 - 128) * (10.0 * 0.1f) / 128;
+  testing::ExpectDrawnQuad(f, f.b, testing::Projected(testing::CardAt(0.6, 0.4 * s), 6, 400, 300));
 }
 
 }  // namespace

@@ -3,54 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <string>
 
-#include "effectlib/engine3d/tests/library_checks.h"
-#include "effectlib/engine3d/tests/param_host.h"
-#include "effectlib/explosions/effect_tables.h"
+#include "effectlib/explosions/tests/build_guards.h"
+#include "effectlib/explosions/tests/kaboral_facts.h"
+#include "effectlib/explosions/tests/transition_checks.h"
+#include "effectlib/explosions/transitions.h"
 #include "effectlib/framework/tests/fake_host.h"
 
 namespace effectlib::kaboral {
 namespace {
 
-// The library's factory order with each class's table sizes and flags.
-constexpr testing::EffectCounts kCounts[] = {
-    {0, "D3DLeafBlower", 23, 8, 10},      {1, "D3DMNCubesFly", 11, 7, 14},    {2, "D3DRingsVibration", 11, 11, 14},
-    {3, "D3DBoxExplode", 10, 6, 10},      {4, "D3DBlowingLeaves", 19, 8, 10}, {5, "D3DGridExplosion", 13, 9, 10},
-    {6, "D3DGridFallAway", 16, 9, 10},    {7, "D3DIntensityGrid", 17, 9, 14}, {8, "D3DPlaneExplode", 13, 8, 10},
-    {9, "D3DSpiral", 14, 7, 14},          {10, "D3DSpiralRotation", 9, 7, 14}, {11, "D3DVortex", 14, 10, 14},
-    {12, "D3DKnolls", 10, 9, 14},
+struct Released {
+  void operator()(IUnknown* p) const { p->Release(); }
 };
+using Effect = std::unique_ptr<BaseEffect, Released>;
 
-TEST(Kaboral, LibraryObject) {
-  Kaboral* library = new Kaboral();
-  EXPECT_STREQ(library->GetName(), "Ostrany Kaboral");
-  EXPECT_EQ(library->CreateEffect(13), nullptr);
-  EXPECT_EQ(library->CreateEffect(-1), nullptr);
-  EXPECT_EQ(library->Reserved(), nullptr);
-  void* out = reinterpret_cast<void*>(1);
-  EXPECT_EQ(library->QueryInterface(kIidEffectLibrary, nullptr), E_FAIL);
-  EXPECT_EQ(library->QueryInterface(kIidVideoEffect, &out), E_NOINTERFACE);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(library->QueryInterface(kIidUnknown, &out), S_OK);
-  EXPECT_EQ(out, static_cast<IEffectLibrary*>(library));
-  EXPECT_EQ(library->Release(), 1u);
-  IFrameProcessor* processor = library->CreateFrameProcessor();
-  ASSERT_NE(processor, nullptr);
-  EXPECT_EQ(processor->Release(), 0u);
-  EXPECT_EQ(library->Release(), 0u);
+Effect Make(int index) {
+  Kaboral library;
+  return Effect(static_cast<BaseEffect*>(library.CreateEffect(index)));
 }
 
-TEST(Kaboral, DescriptorAndPresetCountsOfEveryTransition) {
-  Kaboral library;
-  testing::ExpectLibraryCounts(library, kCounts, 13);
+TEST(Kaboral, ProtocolOfTheLibraryAndEveryTransition) {
+  IEffectLibrary* library = NewLibrary();
+  testing::CheckLibrary(testing::InterfaceCalls(), library, kLibraryFacts);
+  EXPECT_EQ(library->Release(), 0u);
 }
 
 TEST(Kaboral, TableDetails) {
   Kaboral library;
-  std::unique_ptr<IVideoEffect, testing::Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
+  std::unique_ptr<IVideoEffect, Released> spiral(library.CreateEffect(10)), cubes(library.CreateEffect(1)),
       box(library.CreateEffect(3)), rings(library.CreateEffect(2)), grid(library.CreateEffect(5));
   EXPECT_NE(spiral->GetPresetName(8), nullptr);
   EXPECT_EQ(spiral->GetPresetName(9), nullptr);
@@ -94,10 +76,33 @@ TEST(Kaboral, TableDetails) {
   EXPECT_EQ(v.menu(), 4);
 }
 
+// Per factory index, the check box that reverses (or inverts) the transition.
+constexpr int kFlip[13] = {7, 4, 10, 5, 7, 8, 8, 6, 7, 5, 5, 8, 8};
+
+TEST(KaboralTransitions, EndsShowTheSourcesUnchanged) {
+  for (int index = 0; index < 13; ++index) {
+    SCOPED_TRACE(index);
+    checks::ExpectEndsShowTheSources(*Make(index), kFlip[index]);
+  }
+}
+
+TEST(KaboralTransitions, EveryPresetStaysInsideTheDestination) {
+  for (int index = 0; index < 13; ++index) {
+    SCOPED_TRACE(index);
+    checks::ExpectNoWritesOutside(*Make(index));
+  }
+}
+
+TEST(KaboralTransitions, NativeBuildDrawsTheCommittedBytes) {
+  for (const testing::BuildGuard& c : kBuildGuards) {
+    EXPECT_EQ(testing::GuardHash(*Make(c.index), c), c.hash) << c.index << " " << c.preset;
+  }
+}
+
 // Records what Process hands to Render.
 class Probe final : public BaseEffect {
  public:
-  Probe() : BaseEffect(kGridExplosionTable) {}
+  Probe() : BaseEffect(D3DGridExplosion().table()) {}  // the grid explosion's descriptors
   bool FXLIB_MEMBER Render(IVideoHost*, const VideoFrame*, const VideoFrame*, VideoFrame*, double progress,
                            MemoryAllocator* allocator) override {
     seen_progress = progress;
@@ -124,7 +129,7 @@ TEST(BaseEffect, ProcessPassesTheProgressAndAFrameAllocator) {
   EXPECT_FALSE(probe.Process(&host, nullptr, nullptr, nullptr, nullptr));
   // A described-only transition renders nothing and fails.
   Kaboral library;
-  std::unique_ptr<IVideoEffect, testing::Released> leaves(library.CreateEffect(0));
+  std::unique_ptr<IVideoEffect, Released> leaves(library.CreateEffect(0));
   FrameInfo info{48, 31, 0.5, 0, 1, 0, 0, 3};
   EXPECT_FALSE(leaves->Process(&host, nullptr, nullptr, nullptr, &info));
 }
@@ -144,6 +149,14 @@ TEST(BaseEffect, ParameterReadsFallBackToTheDefault) {
   EXPECT_EQ(probe.ReadSlider(&host, 2), 0.0f);
   host.Set(8, ParamValue::Word(0x200));  // only the first byte counts
   EXPECT_FALSE(probe.ReadCheck(&host, 8));
+}
+
+
+TEST(KaboralTransitions, UnusableFramesAreRefused) {
+  for (int index = 0; index < 13; ++index) {
+    SCOPED_TRACE(index);
+    testing::ExpectUnusableFramesRefused(*Make(index));
+  }
 }
 
 }  // namespace

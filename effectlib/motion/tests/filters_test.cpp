@@ -16,7 +16,7 @@
 #include "platform/imaging/lib.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 namespace {
 
 using effectlib::IVideoEffect;
@@ -406,4 +406,4 @@ TEST(GaspethFilters, FieldDoublingDoublesOnlyTheVerticalScale) {
 }
 
 }  // namespace
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -1,11 +1,12 @@
 // Every Gaspeth filter at its defaults on the 64 x 48 fixture picture at
 // time 2 s (25 frames a second, mask 31): FNV-1a of the destination bytes,
-// asserted natively and through Gaspeth.dll under Wine.
+// asserted natively and through Gaspeth.dll under Wine: a guard that the
+// builds agree, not a proof that either draws a filter right.
 #pragma once
 
 #include <cstdint>
 
-namespace gaspeth::fixture {
+namespace effectlib::gaspeth::fixture {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -22,4 +23,4 @@ constexpr uint64_t kDefaultsHash[10] = {
     0xe6e1afb35d7cdcdbull,  // Warp
 };
 
-}  // namespace gaspeth::fixture
+}  // namespace effectlib::gaspeth::fixture

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "effectlib/motion/gaspeth.h"
+#include "effectlib/motion/tests/gaspeth_facts.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 namespace {
 
 using effectlib::IEffectLibrary;
@@ -13,67 +14,24 @@ using effectlib::IVideoEffect;
 using effectlib::ParamValue;
 namespace host = fxhost::effectlib;
 
-struct Expected {
-  const char* name;
-  uint32_t flags;
-  int params;
-  int presets;
-  const char* first_preset;
-};
-// The factory table: index order, names, flags, parameter and preset counts.
-const Expected kExpected[kEffectCount] = {
-    {"Active Camera", 13, 9, 3, "Mighty Shaking"}, {"Earthquake", 13, 2, 1, "Temp"},
-    {"Motion Blur", 13, 5, 1, "Temp"},             {"Shear Energy", 13, 7, 1, "Temp"},
-    {"Spin Blur", 13, 5, 1, "Temp"},               {"Wiggle", 13, 6, 1, "Temp"},
-    {"Zoom Blur", 13, 4, 1, "Temp"},               {"Ripple", 1, 7, 10, "Flow Down"},
-    {"Rolling Waves", 1, 6, 13, "Beam Up"},        {"Warp", 1, 4, 8, "Double Vision"},
-};
-
-TEST(Gaspeth, LibraryObject) {
+TEST(Gaspeth, ProtocolOfTheLibraryAndEveryFilter) {
   IEffectLibrary* lib = NewLibrary();
-  ASSERT_NE(lib, nullptr);
-  EXPECT_STREQ(lib->GetName(), "Ostrany Gaspeth");
-  EXPECT_EQ(lib->Reserved(), nullptr);
-  void* out = reinterpret_cast<void*>(1);
-  EXPECT_EQ(lib->QueryInterface(effectlib::kIidVideoEffect, &out), E_NOINTERFACE);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(lib->QueryInterface(effectlib::kIidEffectLibrary, nullptr), E_FAIL);
-  EXPECT_EQ(lib->CreateEffect(kEffectCount), nullptr);
-  EXPECT_EQ(lib->CreateEffect(-1), nullptr);
-  effectlib::IFrameProcessor* fp = lib->CreateFrameProcessor();
-  ASSERT_NE(fp, nullptr);
-  EXPECT_EQ(fp->Release(), 0u);
-  EXPECT_EQ(lib->AddRef(), 2u);
-  EXPECT_EQ(lib->Release(), 1u);
+  testing::CheckLibrary(testing::InterfaceCalls(), lib, kLibraryFacts);
   EXPECT_EQ(lib->Release(), 0u);
 }
 
-TEST(Gaspeth, EveryEffectDescribesItselfAsTheTablesSay) {
+// The first preset of every filter; "Temp" holds two zero cells.
+TEST(Gaspeth, FirstPresetOfEveryFilter) {
+  const char* const first[kEffectCount] = {"Mighty Shaking", "Temp", "Temp", "Temp",      "Temp",
+                                           "Temp",           "Temp", "Flow Down", "Beam Up", "Double Vision"};
   IEffectLibrary* lib = NewLibrary();
   for (int i = 0; i < kEffectCount; ++i) {
     IVideoEffect* e = lib->CreateEffect(i);
-    ASSERT_NE(e, nullptr);
-    const host::EffectDescription d = host::Describe(e);
-    const Expected& x = kExpected[i];
-    EXPECT_EQ(d.name, x.name);
-    EXPECT_EQ(e->GetFlags(), x.flags) << x.name;
-    EXPECT_EQ(static_cast<int>(d.params.size()), x.params) << x.name;
-    ASSERT_EQ(static_cast<int>(d.preset_names.size()), x.presets) << x.name;
-    EXPECT_EQ(d.preset_names[0], x.first_preset);
-    for (const auto& p : d.params) EXPECT_EQ(p.shown, 1) << x.name << " " << p.label;
-    ParamValue cell = ParamValue::Word(5);
-    EXPECT_EQ(e->GetPresetName(-1), nullptr);
-    EXPECT_EQ(e->GetPresetName(x.presets), nullptr);
-    EXPECT_FALSE(e->GetPresetValue(-1, 0, &cell));
-    EXPECT_FALSE(e->GetPresetValue(x.presets, 0, &cell));
-    EXPECT_FALSE(e->GetPresetValue(0, x.params, &cell));
-    EXPECT_FALSE(e->GetPresetValue(0, 0, nullptr));
-    EXPECT_EQ(cell.word(), 5u);
-    if (x.presets == 1) {
-      // "Temp": two zero cells; later parameters are refused.
+    EXPECT_STREQ(e->GetPresetName(0), first[i]);
+    if (std::string(first[i]) == "Temp") {
+      ParamValue cell = ParamValue::Word(5);
       EXPECT_TRUE(e->GetPresetValue(0, 1, &cell));
       EXPECT_EQ(cell.words[0] | cell.words[1], 0u);
-      EXPECT_FALSE(e->GetPresetValue(0, 2, &cell));
     }
     EXPECT_EQ(e->Release(), 0u);
   }
@@ -128,4 +86,4 @@ TEST(Gaspeth, DescriptorsAndPresetsCarryTheirValues) {
 }
 
 }  // namespace
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -7,7 +7,7 @@
 #include "effectlib/motion/tests/gaspeth_fixture.h"
 #include "testhost/effectlib/effect_host.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 namespace {
 
 namespace host = fxhost::effectlib;
@@ -40,4 +40,4 @@ TEST(GaspethThreads, EveryFilterRendersTheSameBytesOnSeveralThreads) {
 }
 
 }  // namespace
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -7,7 +7,7 @@
 
 #include "effectlib/framework/memory_allocator.h"
 
-namespace gaspeth {
+namespace effectlib::gaspeth {
 namespace {
 
 // A 4-byte image over a vector, filled with one byte value.
@@ -140,4 +140,4 @@ TEST(MotionOperations, SineTableAndGenerator) {
 }
 
 }  // namespace
-}  // namespace gaspeth
+}  // namespace effectlib::gaspeth

@@ -1,4 +1,4 @@
-#include "effectlib/transformations/checker_board.h"
+#include "effectlib/transformations/transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ enum { kGrid, kDepth, kTilt, kStart, kEnd, kRotate, kBackground };
 
 using Frames = testing::TransitionFrames;
 
-TEST(ChessBoard, StartAndEndCells) {
+TEST(CheckerBoard, StartAndEndCells) {
   struct Case {
     double x, y;
     int column, row;
@@ -41,7 +41,7 @@ TEST(ChessBoard, StartAndEndCells) {
   EXPECT_EQ(kept.row, 2);
 }
 
-TEST(ChessBoard, BoardLayoutAndSize) {
+TEST(CheckerBoard, BoardLayoutAndSize) {
   EXPECT_EQ(D3DChessBoard::BoardSize(0), 2);
   EXPECT_EQ(D3DChessBoard::BoardSize(1), 10);
   EXPECT_EQ(D3DChessBoard::BoardSize(2.52f / 8), 4);  // 4.52
@@ -57,7 +57,7 @@ TEST(ChessBoard, BoardLayoutAndSize) {
   EXPECT_EQ(board.faces()[4].texture1, &second.buffer());
 }
 
-TEST(ChessBoard, DepthZeroOnlySlides) {
+TEST(CheckerBoard, DepthZeroOnlySlides) {
   const Vec3 start{-1, -1, 0}, end{1, -1, 0};
   const Matrix4 m = D3DChessBoard::WorldTransform(0.5, 2, start, end, 0.2, 0.9, 0, false);
   for (int r = 0; r < 3; ++r)
@@ -71,7 +71,7 @@ TEST(ChessBoard, DepthZeroOnlySlides) {
   EXPECT_NEAR(r.m[1][1], -1, 1e-12);
 }
 
-TEST(ChessBoard, EndsShowTheSourcesAndTheMiddleSlides) {
+TEST(CheckerBoard, EndsShowTheSourcesAndTheMiddleSlides) {
   D3DChessBoard effect;
   ParamHost host(effect);
   Frames f(41, 25);
@@ -94,36 +94,7 @@ TEST(ChessBoard, EndsShowTheSourcesAndTheMiddleSlides) {
   EXPECT_TRUE(effect.scene().lights().empty());
 }
 
-TEST(ChessBoard, EveryPresetStaysInsideTheDestination) {
-  D3DChessBoard effect;
-  ParamHost host(effect);
-  const int sizes[][2] = {{1, 1}, {2, 2}, {3, 8}, {16, 9}};
-  for (int p = 0; effect.GetPresetName(p) != nullptr; ++p) {
-    host.LoadPreset(effect, p);
-    for (const auto& s : sizes)
-      for (double progress : {0.0, 0.02, 0.25, 0.5, 0.75, 0.98, 1.0}) {
-        Frames f(s[0], s[1]);
-        ASSERT_TRUE(f.Render(effect, host, progress));
-        ASSERT_TRUE(f.GuardsIntact()) << p << " " << progress;
-      }
-  }
-}
-
-// The same bytes from the native build and from the DLL's build under Wine:
-// a few presets at progress 0.37 on a 96 x 54 frame.
-TEST(ChessBoard, SameBytesInEveryBuild) {
-  D3DChessBoard effect;
-  const std::pair<int, uint32_t> cases[] = {{0, 0xc1c33698u}, {9, 0xe72e0097u}, {15, 0x730961a1u}, {16, 0xe017b4bbu}};
-  for (const auto& [preset, hash] : cases) {
-    ParamHost host(effect);
-    host.LoadPreset(effect, preset);
-    Frames f(96, 54);
-    ASSERT_TRUE(f.Render(effect, host, 0.37));
-    EXPECT_EQ(f.OutHash(), hash) << preset;
-  }
-}
-
-TEST(ChessBoard, TransparentBackgroundClearsEveryByte) {
+TEST(CheckerBoard, TransparentBackgroundClearsEveryByte) {
   D3DChessBoard effect;
   ParamHost host(effect);
   host.Set(kBackground, ParamValue::Menu(2));

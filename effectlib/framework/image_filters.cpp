@@ -1,0 +1,62 @@
+#include "effectlib/framework/image_filters.h"
+
+#include <algorithm>
+
+#include "effectlib/framework/pixel_loops.h"
+#include "platform/imaging/lib.h"
+
+namespace effectlib {
+
+namespace {
+
+bool Inside(const ImageBuffer& image, int x, int y, int w, int h) {
+  return x >= 0 && y >= 0 && w >= 1 && h >= 1 && int64_t{x} + w <= image.width && int64_t{y} + h <= image.height;
+}
+
+bool FilterAxis(const ImageBuffer& source, int sx, int sy, ImageBuffer& destination, int dx, int dy, int w, int h,
+                const int32_t* kernel, int n, int anchor, int divisor, bool along_columns) {
+  if (!detail::Usable(source) || !detail::Usable(destination) || kernel == nullptr || n < 1 || divisor < 1) {
+    return false;
+  }
+  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
+  // The source window the taps reach must lie inside the source.
+  const int reach_before = n - 1 - anchor;
+  const int ox = along_columns ? sx : sx - reach_before;
+  const int oy = along_columns ? sy - reach_before : sy;
+  const int ow = along_columns ? w : w + n - 1;
+  const int oh = along_columns ? h + n - 1 : h;
+  if (anchor < 0 || anchor >= n || !Inside(source, ox, oy, ow, oh) || !Inside(destination, dx, dy, w, h)) return false;
+  const uint8_t* from = source.PixelAt(sx, sy, 0);
+  uint8_t* to = destination.PixelAt(dx, dy, 0);
+  const fxi::Size block{w, h};
+  return along_columns
+             ? fxi::FilterColumn_8u(from, source.stride, to, destination.stride, block, 3, kernel, n, anchor, divisor)
+             : fxi::FilterRow_8u(from, source.stride, to, destination.stride, block, 3, kernel, n, anchor, divisor);
+}
+
+}  // namespace
+
+bool FilterColumns(const ImageBuffer& source, int sx, int sy, ImageBuffer& destination, int dx, int dy, int w, int h,
+                   const int32_t* kernel, int n, int anchor, int divisor) {
+  return FilterAxis(source, sx, sy, destination, dx, dy, w, h, kernel, n, anchor, divisor, true);
+}
+
+bool FilterRows(const ImageBuffer& source, int sx, int sy, ImageBuffer& destination, int dx, int dy, int w, int h,
+                const int32_t* kernel, int n, int anchor, int divisor) {
+  return FilterAxis(source, sx, sy, destination, dx, dy, w, h, kernel, n, anchor, divisor, false);
+}
+
+bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k) {
+  if (!detail::Usable(source) || !detail::Usable(destination) || kernel == nullptr || k < 1) return false;
+  if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
+  const int h = k / 2;
+  const int x_end = std::min(destination.width, source.width - (k - 1 - h));
+  const int y_end = std::min(destination.height, source.height - (k - 1 - h));
+  if (x_end <= h || y_end <= h) return true;  // no pixel has its whole window inside
+  // fxi weights src(x + anchor - i) with kernel column i: anchor k - 1 - h puts
+  // the last entry on the window's top-left pixel.
+  return fxi::Filter32f_8u_C4R(source.PixelAt(h, h, 0), source.stride, destination.PixelAt(h, h, 0),
+                               destination.stride, fxi::Size{x_end - h, y_end - h}, kernel, k, k - 1 - h);
+}
+
+}  // namespace effectlib

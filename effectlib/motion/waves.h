@@ -1,0 +1,25 @@
+// What Ripple and Rolling Waves share: a height map of circular or straight
+// waves displaces every pixel (towards the centre, or along the wave
+// direction), sampled from the picture in HSV, shaded on value and saturation
+// by the height, optionally warped further by the brightness of a blurred
+// copy, and converted back to RGB.
+#pragma once
+
+#include "effectlib/motion/filters.h"
+
+namespace effectlib::gaspeth {
+
+struct WaveSettings {
+  bool circular;     // Ripple; else Rolling Waves
+  float amp, fq, sh, warp;
+  float cx, cy, fade;  // Ripple
+  float d;             // Rolling Waves: direction in turns
+  double sp;
+};
+
+// Renders the waves of `c` from source A into the destination; false for
+// frames it cannot attach or scratch it cannot allocate.
+bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
+                 const WaveSettings& c);
+
+}  // namespace effectlib::gaspeth

@@ -1,0 +1,60 @@
+// Zoom Blur: the picture smeared outwards from a centre.
+#include "effectlib/motion/smear.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace effectlib::gaspeth {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1, menus item numbers, check boxes 0 or 1.
+constexpr ParamSpec kParams[] = {
+    Slider("Zoom").Range(0, 100).Stored(0.5f).At(0, 0, 48, 30),
+    Slider("Position").Range(0, 100).Stored(0.5f).At(66, 0, 48, 30),
+    Slider("Blend").Range(0, 100).Stored(0.5f).At(132, 0, 48, 30),
+    Point("Center", 0.5f, 0.5f).At(0, 90, 180, 30),
+};
+constexpr auto kCells = PresetCells(kParams, kTempPresetRows);
+constexpr EffectTable kTable{.name = "Zoom Blur", .flags = kFlagsMotion, .params = Params(kParams),
+                             .presets = Presets(kTempPresetNames, kCells)};
+
+}  // namespace
+
+const EffectTable& CZoomblur::Table() { return kTable; }
+
+bool CZoomblur::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination_frame,
+                        const FrameInfo*) {
+  if (source_a == nullptr || destination_frame == nullptr) return false;
+  MemoryAllocator allocator(host);
+  const float zoom = ReadSlider(host, 0);
+  const float position = ReadSlider(host, 1);
+  const float blend = ReadSlider(host, 2);
+  const effectlib::ParamValue centre = ReadParam(host, 3);
+  FramePair frames;
+  if (!frames.Attach(*source_a, *destination_frame)) return false;
+  ImageBuffer& source = frames.source;
+  ImageBuffer& destination = frames.destination;
+  const int w = frames.width, h = frames.height;
+  const float cx = centre.x() * w, cy = (1.0f - centre.y()) * h;
+  auto enlarge = [&](float s) { return Chain(Translation(-cx, -cy), Scaling(s), Translation(cx, cy)); };
+
+  const float bl = 255.0f * (1.0f - (1.0f - blend) * (1.0f - blend));
+  const float zp = zoom * position;
+  const int passes = std::clamp(TruncToInt(std::log2(0.6 * h * zoom + 0.5) + 1.0), 0, 64);
+  float z = static_cast<float>(2.0 * zoom / std::exp2(passes));
+
+  ImageBuffer k;
+  if (!k.Allocate(w, h, 4, &allocator, 0)) return true;
+  CopyImageInto(k, h, w, source, 0, 0);
+  for (int i = 0; i < passes; ++i, z *= 2.0f) {
+    ClearImage(destination);
+    WarpAffine(enlarge(1.0f + z), destination, k);
+    AverageInto(k, destination);
+  }
+  WarpAffine(enlarge(1.0f + zp), destination, source);
+  MixImages(destination, static_cast<int>(255.0f - bl), static_cast<int>(bl), k);
+  return true;
+}
+
+}  // namespace effectlib::gaspeth
