@@ -146,35 +146,9 @@ HRESULT CComModule::UpdateRegistryFromResource(UINT id, bool install) {
                              install);
 }
 
-HRESULT CComModule::RegisterTypeLib() {
-  ITypeLib* lib = nullptr;
-  HRESULT hr = LoadTypeLibEx(ModulePath().c_str(), REGKIND_REGISTER, &lib);
-  if (lib) lib->Release();
-  return hr;
-}
+HRESULT CComModule::RegisterTypeLib() { return RegisterTypeLibrary(ModulePath()); }
 
-HRESULT CComModule::UnregisterTypeLib() {
-  ITypeLib* lib = nullptr;
-  HRESULT hr = LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, &lib);
-  if (FAILED(hr)) return hr;
-  TLIBATTR* attr = nullptr;
-  hr = lib->GetLibAttr(&attr);
-  if (SUCCEEDED(hr)) {
-    wchar_t key[80];
-    StringFromGUID2(attr->guid, key, 40);
-    const std::wstring path = L"TypeLib\\" + std::wstring(key) + L"\\" + std::to_wstring(attr->wMajorVerNum) + L"." +
-                              std::to_wstring(attr->wMinorVerNum);
-    HKEY k = nullptr;
-    // Already removed counts as removed.
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_QUERY_VALUE, &k) == ERROR_SUCCESS) {
-      RegCloseKey(k);
-      hr = UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind);
-    }
-    lib->ReleaseTLibAttr(attr);
-  }
-  lib->Release();
-  return hr;
-}
+HRESULT CComModule::UnregisterTypeLib() { return UnregisterTypeLibrary(ModulePath()); }
 
 HRESULT CComModule::RegisterServer(BOOL typelib) {
   ComScope com;

@@ -22,4 +22,13 @@ HRESULT ApplyRegistryScript(const std::string& text, const std::map<std::string,
 bool ReadRegistryString(HKEY root, const std::string& path, const std::string& name, std::string& out);
 bool RegistryKeyExists(HKEY root, const std::string& path);
 
+// Type library 1 of the module file `path`. Registration writes the library's
+// key and the keys of the interfaces its classes implement; interfaces it only
+// describes (their bases, imported ones) are left to the libraries that own
+// them. Removal takes those interface keys back, and the library's key unless
+// another registered class names the same library: then that class's module
+// registers it again.
+HRESULT RegisterTypeLibrary(const std::wstring& path);
+HRESULT UnregisterTypeLibrary(const std::wstring& path);
+
 }  // namespace fx::com

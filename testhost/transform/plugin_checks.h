@@ -37,7 +37,6 @@ struct PluginFacts {
   std::string progid;  // the effect's
   std::string libid, lib_help;
   std::string page_progid = "";  // empty: the effect's with PP behind it ("Main.PluginPP")
-  bool page_programmable = true;  // the page's key has Programmable
 };
 
 // Every key and value of both registry scripts, the category and the type library.
@@ -72,7 +71,7 @@ inline void ExpectRegistered(const PluginFacts& f) {
   EXPECT_EQ(lstrcmpiA(ClassesText(effect + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_EQ(lstrcmpiA(ClassesText(page + "\\InprocServer32").c_str(), path.c_str()), 0);
   EXPECT_TRUE(ClassesHas(effect + "\\Programmable"));
-  EXPECT_EQ(ClassesHas(page + "\\Programmable"), f.page_programmable);
+  EXPECT_TRUE(ClassesHas(page + "\\Programmable"));
   EXPECT_TRUE(ClassesHas(effect + category));
   EXPECT_FALSE(ClassesHas(page + category));
   for (const char* absent : {"\\ProgID", "\\VersionIndependentProgID", "\\TypeLib"})

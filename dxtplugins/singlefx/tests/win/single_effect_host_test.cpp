@@ -61,9 +61,8 @@ TEST_F(Letterbox, RegistersItsClassesAndPresets) {
   EXPECT_EQ(names[7], L"Wedding Day");
 }
 
-// Every key of the two scripts (102 and 106; the page's writes no
-// Programmable key), the category, the type library, the module's strings and
-// the page dialog, for the five DLLs.
+// Every key of the two scripts (102 and 106), the category, the type library,
+// the module's strings and the page dialog, for the five DLLs.
 TEST(SingleEffects, RegistrationAndResources) {
   const struct {
     PluginFacts facts;
@@ -71,23 +70,23 @@ TEST(SingleEffects, RegistrationAndResources) {
   } dlls[] = {
       {{"Calvora_Letterbox.dll", "Calvora 遮幅", "{F912A6D3-4068-4f63-8948-499544F867ED}", "Calvora 遮幅",
         "{FAE04E8A-E879-4f1b-BBB8-E029BBAF18EA}", "Letterbox.Letterbox", "{77BF6332-5D3B-49f6-B6F0-67BE2EF46732}",
-        "Calvora Letterbox 1.0 Type Library", "LetterboxPP.LetterboxPP", false},
+        "Calvora Letterbox 1.0 Type Library", "LetterboxPP.LetterboxPP"},
        L"Calvora Letterbox"},
       {{"Calvora_Random.dll", "Calvora 随机运动", "{5A7D883B-92FB-4a9b-B48A-1717330C5DCD}", "Calvora 随机运动",
         "{A419007C-6C87-4bd4-A89C-82A5EAE551C8}", "Random.Random", "{300806D8-0958-47a8-A69B-BC3983A7348A}",
-        "Calvora Random 1.0 Type Library", "RandomPP.RandomPP", false},
+        "Calvora Random 1.0 Type Library", "RandomPP.RandomPP"},
        L"Calvora Random"},
       {{"Calvora_Grain.dll", "Calvora 胶片颗粒", "{35416172-CA18-492c-B20E-8F955667C17E}", "Calvora 胶片颗粒",
         "{10BD077C-282E-42a7-8DB7-EFBF9BCF2BF2}", "Grain.Grain", "{6A0484BC-0A04-4537-940E-E6C79D495AE1}",
-        "Calvora Grain 1.0 Type Library", "GrainPP.GrainPP", false},
+        "Calvora Grain 1.0 Type Library", "GrainPP.GrainPP"},
        L"Calvora Grain"},
       {{"Calvora_Glow.dll", "Calvora 辉光", "{CEBE01A2-CAC8-420e-B684-267B7C1208CC}", "Calvora 辉光",
         "{E2975D2F-0292-4b28-9BD9-0E1989ABF7B6}", "Glow.Glow", "{5C7E6308-2E24-49de-8540-1EBA0E90E9C2}",
-        "Calvora Glow 1.0 Type Library", "GlowPP.GlowPP", false},
+        "Calvora Glow 1.0 Type Library", "GlowPP.GlowPP"},
        L"Calvora Glow"},
       {{"Calvora_Blur.dll", "Calvora 模糊", "{5446B783-1B53-41b3-BC79-0B568A8453C0}", "Calvora 模糊",
         "{E1593083-2DDC-42c5-8415-227A7604AA76}", "Blur.Blur", "{E762BF2B-EEA9-46a9-922A-F33C4A8D4F43}",
-        "Calvora Blur 1.0 Type Library", "BlurPP.BlurPP", false},
+        "Calvora Blur 1.0 Type Library", "BlurPP.BlurPP"},
        L"Calvora Blur"},
   };
   for (const auto& d : dlls) {

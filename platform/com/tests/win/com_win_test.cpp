@@ -191,6 +191,7 @@ TEST(Registrar, KeepsNoRemoveAndForeignKeysRemovesTheRest) {
 		{
 			Plain = s 'p' { val Extra = d 3 }
 			Shared = s 's' { Sub = s 'x' }
+			Taken = s 't' { Sub = s 'y' }
 			ForceRemove Whole = s 'w' { Deep { Deeper = s 'd' } }
 		}
 	}
@@ -203,11 +204,14 @@ TEST(Registrar, KeepsNoRemoveAndForeignKeysRemovesTheRest) {
   // Someone else's key under Shared, and under the Whole subtree.
   RegSetValueA(HKEY_CURRENT_USER, (base + "Shared\\Foreign").c_str(), REG_SZ, "f", 1);
   RegSetValueA(HKEY_CURRENT_USER, (base + "Whole\\Foreign").c_str(), REG_SZ, "f", 1);
+  // A key another registration wrote over since (a shared ProgID) is left whole.
+  RegSetValueA(HKEY_CURRENT_USER, (base + "Taken").c_str(), REG_SZ, "other", 5);
   ASSERT_EQ(ApplyRegistryScript(script, {}, false), S_OK);
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, base + "Plain"));
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, base + "Whole"));
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, base + "Shared\\Sub"));
   EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, base + "Shared\\Foreign"));
+  EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, base + "Taken\\Sub"));
   EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\FxRegistrarTest"));
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\FxRegistrarTest");
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\FxRegistrarTest");
