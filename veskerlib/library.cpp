@@ -124,9 +124,8 @@ int FolderImage(const CPageData& folder, bool demo) {
 }
 
 bool IsFolderVisible(const std::string& name, uint32_t mask) {
-  static const char* const kSizes[5] = {"720x480", "720x486", "720x576", "640x480", "768x576"};
   for (int bit = 0; bit < 5; ++bit) {
-    if ((mask >> bit & 1) && name.find(kSizes[bit]) != std::string::npos) return false;
+    if ((mask >> bit & 1) && name.find(kFrameSizes[bit]) != std::string::npos) return false;
   }
   return true;
 }

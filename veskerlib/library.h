@@ -89,9 +89,10 @@ std::vector<std::string> FolderNameComponents(const std::string& name);
 // folder (no path), or with `demo` plus 8 for a source folder whose
 // upper-cased name contains "DEMO". The selected image is one more.
 int FolderImage(const CPageData& folder, bool demo);
+// The frame sizes of the hidden-size mask's bits 0 to 4.
+inline constexpr const char* kFrameSizes[5] = {"720x480", "720x486", "720x576", "640x480", "768x576"};
 // Hidden-size filter: false when for a set bit of `mask` the name contains
-// that bit's frame size ("720x480", "720x486", "720x576", "640x480",
-// "768x576" for bits 0 to 4; exact case).
+// that bit's frame size (exact case).
 bool IsFolderVisible(const std::string& name, uint32_t mask);
 
 }  // namespace veskerlib

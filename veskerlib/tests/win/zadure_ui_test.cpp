@@ -86,7 +86,8 @@ TEST(ZadureFrame, StartsWithMenuToolbarStatusBarSplitterAndTree) {
   ASSERT_EQ(f.status_bar().Send(SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
   EXPECT_EQ(edges[1] - edges[0], 128);
   EXPECT_EQ(f.status_bar().PaneText(1), "Progress");
-  EXPECT_EQ(f.status_bar().PaneText(2), "Zadure");
+  EXPECT_EQ(p.library().current_folder_name, " Favorites");  // the new library's folder, selected
+  EXPECT_EQ(f.status_bar().PaneText(2), "");                   // shows the highlighted vesker: none
   EXPECT_EQ(f.status_bar().PaneText(0), "For Help, press F1");
   EXPECT_EQ(f.CommandString(ID_EXIT_WITHOUT_CHANGES, true), "Exit Without Changes");
 
