@@ -61,7 +61,8 @@ std::vector<uint8_t> VeskerLibrary::Write(const std::string& path) const {
   b.left_pane = options.left_pane;
   b.status_bar = options.status_bar;
   b.left_pane_width = options.left_pane_width;
-  b.folder_name = current_folder_name;
+  // a folder still waiting to be selected is the one the library shows
+  b.folder_name = pending_selection && !folder_to_select.empty() ? folder_to_select : current_folder_name;
   b.hidden_size_mask = options.hidden_size_mask;
   b.folders.assign(folders.begin(), folders.end());
   return WriteLibrary(b, *format);

@@ -66,7 +66,8 @@ class VeskerLibrary {
   // empty library. On a format error the library is left empty, its options
   // as they were, and false returned.
   bool Read(std::span<const uint8_t> bytes, const std::string& path);
-  // The body for `path`: empty for a name of no format.
+  // The body for `path`: empty for a name of no format. The folder name
+  // stored is the current folder's, or the one waiting to be selected.
   std::vector<uint8_t> Write(const std::string& path) const;
 
   // Icon geometry by the large-icons flag.

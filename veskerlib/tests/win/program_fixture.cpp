@@ -68,6 +68,17 @@ void WriteText(const std::string& path, const std::string& text) {
   std::fclose(f);
 }
 
+bool MenuGrayed(Program& p, UINT id) {
+  HMENU bar = GetMenu(p.frame().hwnd());
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    HMENU sub = GetSubMenu(bar, i);
+    p.frame().Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), i);
+    const UINT state = GetMenuState(sub, id, MF_BYCOMMAND);
+    if (state != static_cast<UINT>(-1)) return state & MF_GRAYED;
+  }
+  return false;
+}
+
 bool SavePaintedPicture(HWND window, const std::string& path) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump(300);

@@ -17,6 +17,8 @@
 
 namespace veskerlib {
 
+class Program;
+
 // Dispatches what is queued, for up to `ms` milliseconds.
 void Pump(int ms = 0);
 // A new empty folder under the temporary folder; RemoveFolder deletes a folder with its contents.
@@ -24,6 +26,8 @@ std::string MakeTempFolder(const std::string& stem);
 void RemoveFolder(const std::string& folder);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+// The main menu's item, as its update handlers leave it.
+bool MenuGrayed(Program& p, UINT id);
 // A picture of a window below its caption once everything queued is painted
 // (pictures taken right after a repaint can miss what is still being drawn).
 bool SavePaintedPicture(HWND window, const std::string& path);

@@ -23,17 +23,6 @@ CPageData Folder(const std::string& name, const std::string& path, int entries =
   return f;
 }
 
-bool MenuGrayed(Program& p, UINT id) {
-  HMENU bar = GetMenu(p.frame().hwnd());
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    HMENU sub = GetSubMenu(bar, i);
-    p.frame().Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), i);
-    const UINT state = GetMenuState(sub, id, MF_BYCOMMAND);
-    if (state != static_cast<UINT>(-1)) return state & MF_GRAYED;
-  }
-  return false;
-}
-
 bool ToolbarEnabled(Program& p, UINT id) {
   p.frame().UpdateToolBar();
   return p.frame().toolbar().Send(TB_ISBUTTONENABLED, id) != 0;

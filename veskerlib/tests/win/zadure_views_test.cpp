@@ -238,5 +238,21 @@ TEST_F(SampleLibrary, DraggingAnIconOntoAVirtualFolderAddsItThere) {
   EXPECT_EQ(p.tree().Highlighted(), p.tree().Selected());
 }
 
+TEST_F(SampleLibrary, ChangingFoldersLeaksNoWindowOrGdiObject) {
+  auto cycle = [&] {
+    SelectNode("Sample Veskers\\Soft");
+    view().AnimationStep();
+    RedrawWindow(view().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SelectNode("Sample Veskers");
+    Pump();
+  };
+  cycle();
+  const winui::LiveCounts before = winui::GetLiveCounts();
+  for (int i = 0; i < 3; ++i) cycle();
+  const winui::LiveCounts after = winui::GetLiveCounts();
+  EXPECT_EQ(after.windows, before.windows);
+  EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+}
+
 }  // namespace
 }  // namespace veskerlib
