@@ -1,5 +1,6 @@
 // The file services the program's portable logic needs. Existence tests are
-// exact: "*" and "?" in a path are literal, never a search pattern.
+// exact: "*" and "?" in a path are literal, never a search pattern. Paths
+// are the program's own: components joined by "\".
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace veskerlib {
+
+// One entry of a folder listing.
+struct FolderItem {
+  std::string name;  // without the folder
+  bool folder = false;
+  bool reparse_point = false;  // a junction or symbolic link
+};
 
 class FileSystem {
  public:
@@ -20,6 +28,12 @@ class FileSystem {
   // Writes a temporary file beside `path`, then replaces `path`; on failure
   // `path` keeps what it held.
   virtual bool WriteReplacing(const std::string& path, std::span<const uint8_t> bytes) = 0;
+  // The entries of a folder other than "." and "..", in no set order; false
+  // (and nothing listed) when the folder cannot be read.
+  virtual bool ListFolder(const std::string& folder, std::vector<FolderItem>& out) = 0;
 };
+
+// `folder` + "\" + `name`, with one backslash only where `folder` ends in one.
+std::string JoinPath(const std::string& folder, const std::string& name);
 
 }  // namespace veskerlib

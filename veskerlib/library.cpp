@@ -61,7 +61,8 @@ std::vector<uint8_t> VeskerLibrary::Write(const std::string& path) const {
   b.left_pane = options.left_pane;
   b.status_bar = options.status_bar;
   b.left_pane_width = options.left_pane_width;
-  b.folder_name = current_folder_name;
+  // a folder still waiting to be selected is the one the library shows
+  b.folder_name = pending_selection && !folder_to_select.empty() ? folder_to_select : current_folder_name;
   b.hidden_size_mask = options.hidden_size_mask;
   b.folders.assign(folders.begin(), folders.end());
   return WriteLibrary(b, *format);
@@ -124,9 +125,8 @@ int FolderImage(const CPageData& folder, bool demo) {
 }
 
 bool IsFolderVisible(const std::string& name, uint32_t mask) {
-  static const char* const kSizes[5] = {"720x480", "720x486", "720x576", "640x480", "768x576"};
   for (int bit = 0; bit < 5; ++bit) {
-    if ((mask >> bit & 1) && name.find(kSizes[bit]) != std::string::npos) return false;
+    if ((mask >> bit & 1) && name.find(kFrameSizes[bit]) != std::string::npos) return false;
   }
   return true;
 }

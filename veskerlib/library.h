@@ -66,7 +66,8 @@ class VeskerLibrary {
   // empty library. On a format error the library is left empty, its options
   // as they were, and false returned.
   bool Read(std::span<const uint8_t> bytes, const std::string& path);
-  // The body for `path`: empty for a name of no format.
+  // The body for `path`: empty for a name of no format. The folder name
+  // stored is the current folder's, or the one waiting to be selected.
   std::vector<uint8_t> Write(const std::string& path) const;
 
   // Icon geometry by the large-icons flag.
@@ -89,9 +90,10 @@ std::vector<std::string> FolderNameComponents(const std::string& name);
 // folder (no path), or with `demo` plus 8 for a source folder whose
 // upper-cased name contains "DEMO". The selected image is one more.
 int FolderImage(const CPageData& folder, bool demo);
+// The frame sizes of the hidden-size mask's bits 0 to 4.
+inline constexpr const char* kFrameSizes[5] = {"720x480", "720x486", "720x576", "640x480", "768x576"};
 // Hidden-size filter: false when for a set bit of `mask` the name contains
-// that bit's frame size ("720x480", "720x486", "720x576", "640x480",
-// "768x576" for bits 0 to 4; exact case).
+// that bit's frame size (exact case).
 bool IsFolderVisible(const std::string& name, uint32_t mask);
 
 }  // namespace veskerlib

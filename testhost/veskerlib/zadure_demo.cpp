@@ -1,6 +1,7 @@
 // zadure_demo --out FOLDER: runs the library program on a sample library of
-// generated veskers and saves a picture of its main window as
-// FOLDER\zadure.png. The program runs from a copy in FOLDER\zadure.
+// generated veskers and saves a picture of its main window, the previews
+// half way through their wipes, as FOLDER\zadure.png. The program runs from
+// a copy in FOLDER\zadure.
 #include <windows.h>
 
 #include <cstdio>
@@ -41,9 +42,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetForegroundWindow(main);
-  PumpUntil([] { return false; }, 1500);
+  // at normal speed a wipe takes 3.2 seconds: the picture comes half way
+  PostMessageA(main, WM_COMMAND, 32818, 0);  // "Double Speed" off
+  PumpUntil([] { return false; }, 1600);
   const std::string picture = out + "\\zadure.png";
-  const bool saved = winui::SaveWindowPicture(main, picture, winui::PictureArea::BelowCaption);
+  // below the caption, as the program paints it by itself (no repaint asked for)
+  RECT r{};
+  GetWindowRect(main, &r);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  r.top = origin.y - GetSystemMetrics(SM_CYMENU) - 1;
+  const bool saved = winui::SaveScreenPicture(r, picture);
   PostMessageA(main, WM_COMMAND, 57665, 0);
   p.WaitForExit(30000);
   if (!saved) {

@@ -1,10 +1,7 @@
 #include "testhost/veskerlib/zadure_driver.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
-#include "platform/picture/picture.h"
 #include "platform/regvalues/win/hklm_backend.h"
 #include "veskerlib/startup.h"
 
@@ -45,39 +42,6 @@ fx::regvalues::HklmBackend& Registry() {
   static fx::regvalues::HklmBackend backend;
   fx::regvalues::Configure(veskerlib::kProgramKey, &backend);
   return backend;
-}
-
-// A map value 0..255 at (u, v) in 0..1 for each sample.
-struct Sample {
-  const char* name;
-  double (*level)(double u, double v);
-};
-
-constexpr double kPi = 3.14159265358979323846;
-
-const Sample kSamples[] = {
-    {"Linear Wipe", [](double u, double) { return u; }},
-    {"Diagonal", [](double u, double v) { return (u + v) / 2; }},
-    {"Iris", [](double u, double v) { return std::min(1.0, std::hypot(u - 0.5, v - 0.5) / 0.7071); }},
-    {"Clock", [](double u, double v) { return (std::atan2(u - 0.5, 0.5 - v) + kPi) / (2 * kPi); }},
-    {"Blinds", [](double, double v) { return std::fmod(v * 6, 1.0); }},
-    {"Diamond", [](double u, double v) { return std::min(1.0, std::abs(u - 0.5) + std::abs(v - 0.5)); }},
-};
-
-bool WriteMap(const std::string& path, double (*level)(double, double), int soften) {
-  const int w = 160, h = 120;
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      double l = level((x + 0.5) / w, (y + 0.5) / h);
-      if (soften) l = std::round(l * soften) / soften;  // fewer steps: a banded look
-      const uint8_t g = static_cast<uint8_t>(std::clamp(l, 0.0, 1.0) * 255);
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = p[1] = p[2] = g;
-      p[3] = 255;
-    }
-  }
-  return fx::picture::WritePng(path, px.data(), w, h, w * 4);
 }
 
 }  // namespace
@@ -173,40 +137,22 @@ std::vector<std::string> WriteSampleVeskers(const std::string& folder) {
   std::vector<std::string> out;
   CreateDirectoryA(folder.c_str(), nullptr);
   CreateDirectoryA((folder + "\\Soft").c_str(), nullptr);
-  for (const Sample& s : kSamples) {
-    const std::string sharp = folder + "\\" + s.name + ".png", soft = folder + "\\Soft\\" + s.name + ".png";
-    if (WriteMap(sharp, s.level, 0)) out.push_back(sharp);
-    if (WriteMap(soft, s.level, 8)) out.push_back(soft);
+  for (const SampleFile& f : SampleVeskerFiles()) {
+    const std::string path = folder + "\\" + f.name;
+    if (WriteBytes(path, f.bytes)) out.push_back(path);
   }
   return out;
 }
 
-veskerlib::LibraryBody SampleLibrary(const std::string& folder, const std::vector<std::string>& veskers) {
-  veskerlib::LibraryBody b;
-  const size_t slash = folder.find_last_of('\\');
-  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-  veskerlib::CPageData favourites, sharp, soft;
-  favourites.name = " Favorites";
-  sharp.name = name;
-  sharp.path = folder;
-  sharp.tree_state = 0x20;  // expanded
-  soft.name = name + "\\Soft";
-  soft.path = folder + "\\Soft";
-  for (const std::string& v : veskers) {
-    (v.find("\\Soft\\") == std::string::npos ? sharp : soft).entries.push_back({v, 0x004000});
-  }
-  if (!sharp.entries.empty()) favourites.entries.push_back(sharp.entries.front());
-  b.folders = {favourites, sharp, soft};
-  b.folder_name = name;
-  return b;
-}
-
-bool WriteLibraryFile(const std::string& path, const veskerlib::LibraryBody& body) {
-  const std::vector<uint8_t> bytes = veskerlib::WriteLibrary(body, veskerlib::LibraryFormat::Current);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+bool WriteLibraryFile(const std::string& path, const veskerlib::LibraryBody& body) {
+  return WriteBytes(path, veskerlib::WriteLibrary(body, veskerlib::LibraryFormat::Current));
 }
 
 }  // namespace fxhost::zadure

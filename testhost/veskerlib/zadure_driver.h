@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testhost/veskerlib/sample_veskers.h"
 #include "veskerlib/library_file.h"
 
 namespace fxhost::zadure {
@@ -63,12 +64,9 @@ void ClearStoredValues();
 bool ReadStoredValue(const char* name, uint32_t& value);
 void StorePlacement(int left, int top, int width, int height, int tiled);
 
-// Grayscale maps of a few classic wipes, as PNG files in `folder` and its
-// sub-folder "Soft"; their paths.
+// The sample veskers written into `folder` and its sub-folder "Soft"; their paths.
 std::vector<std::string> WriteSampleVeskers(const std::string& folder);
-// A library of the sample veskers: a virtual folder of favourites, the
-// sample folder (expanded) and its sub-folder.
-veskerlib::LibraryBody SampleLibrary(const std::string& folder, const std::vector<std::string>& veskers);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteLibraryFile(const std::string& path, const veskerlib::LibraryBody& body);
 
 }  // namespace fxhost::zadure

@@ -59,7 +59,13 @@ TEST(Library, ReadKeepsBitZeroOfFlagsButToolbarAndWidthAsRead) {
   EXPECT_EQ(lib.current_folder_name, "");
   ASSERT_EQ(lib.folders.size(), 1u);
 
+  // closed before the tree selected it: the folder waiting is kept
+  LibraryBody early;
+  ASSERT_EQ(ReadLibrary(lib.Write("C:\\LIB.KHF"), LibraryFormat::Current, early), ArchiveError::None);
+  EXPECT_EQ(early.folder_name, "Wipes");
+
   // written back in the current format, also under an upper-case name
+  lib.pending_selection = false;
   lib.current_folder_name = "Wipes";
   LibraryBody back;
   ASSERT_EQ(ReadLibrary(lib.Write("C:\\LIB.KHF"), LibraryFormat::Current, back), ArchiveError::None);

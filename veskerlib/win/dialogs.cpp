@@ -2,6 +2,9 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
+#include "platform/winui/file_dialog.h"
 #include "veskerlib/win/resource.h"
 
 namespace veskerlib {
@@ -11,7 +14,7 @@ CAboutDlg::CAboutDlg() : winui::Dialog(IDD_ABOUTBOX) {}
 CFolderNameDlg::CFolderNameDlg() : winui::Dialog(IDD_FOLDER_NAME) {}
 
 BOOL CFolderNameDlg::OnInitDialog() {
-  SetText(caption);
+  if (!caption.empty()) SetText(caption);
   return winui::Dialog::OnInitDialog();
 }
 
@@ -70,6 +73,43 @@ bool CAddSourceFolderDlg::OnNotify(int id, NMHDR* hdr, LRESULT& result) {
     return true;
   }
   return winui::Dialog::OnNotify(id, hdr, result);
+}
+
+std::string ProgramChoices::AddSourceFolder(HWND owner) {
+  CAddSourceFolderDlg d;
+  return d.DoModal(owner) == IDOK ? d.path : std::string();
+}
+
+bool ProgramChoices::FolderName(HWND owner, const std::string& caption, std::string& name) {
+  CFolderNameDlg d;
+  d.caption = caption;
+  d.name = name;
+  if (d.DoModal(owner) != IDOK) return false;
+  name = d.name;
+  return true;
+}
+
+bool ProgramChoices::HideFolders(HWND owner, int checks[5]) {
+  CHideFoldersDlg d;
+  std::copy(checks, checks + 5, d.checks);
+  if (d.DoModal(owner) != IDOK) return false;
+  std::copy(d.checks, d.checks + 5, checks);
+  return true;
+}
+
+std::vector<std::string> ProgramChoices::Veskers(HWND owner) {
+  winui::FileDialog d(true, "bmp", "", OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                      "All Format Types |*.bmp; *.dib; *.jpg; *.tga; *.tif; *.png; *.pct; *.vkg|"
+                      "Bitmap Files (*.bmp;*.dib)|*.bmp; *.dib|JPEG Files (*.jpg;*.jpeg)|*.jpg; *.jpeg|"
+                      "TIFF Files (*.tif)|*.tif|PNG Files (*.png)|*.png|PICT Files (*.pct)|*.pct|"
+                      "TGA Files (*.tga)|*.tga|Generated Gradients (*.vkg)|*.vkg|",
+                      owner);
+  d.SetBufferSize(2048);
+  return d.DoModal() == IDOK ? d.PathNames() : std::vector<std::string>();
+}
+
+int ProgramChoices::IconMenu(HMENU menu, POINT screen, HWND owner) {
+  return TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, owner, nullptr);
 }
 
 }  // namespace veskerlib

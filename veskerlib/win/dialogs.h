@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/winui/dialog.h"
 #include "veskerlib/win/drive_tree.h"
@@ -55,6 +56,24 @@ class CAddSourceFolderDlg : public winui::Dialog {
 
  private:
   CDriveTreeCtrl tree_;
+};
+
+// The dialogs and the icon menu through which the user answers the library
+// commands; a test answers in their place.
+class ProgramChoices {
+ public:
+  virtual ~ProgramChoices() = default;
+  // The Add Source Folder dialog: the chosen path, empty when cancelled.
+  virtual std::string AddSourceFolder(HWND owner);
+  // The folder-name dialog under `caption` (empty: the template's), showing
+  // `name` first; false when cancelled.
+  virtual bool FolderName(HWND owner, const std::string& caption, std::string& name);
+  // The Hide Folders dialog over the five checks; false when cancelled.
+  virtual bool HideFolders(HWND owner, int checks[5]);
+  // The multiple-selection file dialog for veskers: the chosen files.
+  virtual std::vector<std::string> Veskers(HWND owner);
+  // Tracks the icon menu at a screen point: the chosen command, 0 for none.
+  virtual int IconMenu(HMENU menu, POINT screen, HWND owner);
 };
 
 }  // namespace veskerlib

@@ -37,6 +37,19 @@ ToolbarLayout ReadToolbarLayout(HINSTANCE module) {
   return out;
 }
 
+CMainFrame* g_menu_frame = nullptr;
+HHOOK g_menu_filter = nullptr;
+
+// Messages of the menu loops of this thread: F1 asks for help on the item.
+LRESULT CALLBACK MenuFilter(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const MSG*>(lp);
+  if (code == MSGF_MENU && g_menu_frame && m && m->message == WM_KEYDOWN && m->wParam == VK_F1) {
+    g_menu_frame->OnMenuHelp();
+    return TRUE;
+  }
+  return CallNextHookEx(g_menu_filter, code, wp, lp);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CVeskerApp& app, CVeskerDoc& doc)
@@ -64,7 +77,11 @@ CMainFrame::CMainFrame(CVeskerApp& app, CVeskerDoc& doc)
     ui.SetCheck(toolbar_.rebar() && IsWindowVisible(toolbar_.rebar()) ? 1 : 0);
   });
   AddCommand(ID_HELP_FINDER, [this] { app_.WinHelp(0, HELP_FINDER); });
-  AddCommand(ID_HELP, [this] { app_.WinHelp(kHelpBaseResource + IDR_MAINFRAME, HELP_CONTEXT); });
+  AddCommand(ID_HELP, [this] {
+    const DWORD context = menu_help_context_ ? menu_help_context_ : kHelpBaseResource + IDR_MAINFRAME;
+    menu_help_context_ = 0;
+    app_.WinHelp(context, HELP_CONTEXT);
+  });
   AddCommand(ID_DEFAULT_HELP, [this] { app_.WinHelp(kHelpBaseResource + IDR_MAINFRAME, HELP_CONTEXT); });
   AddCommand(ID_CONTEXT_HELP, [this] {
     context_help_ = true;
@@ -74,6 +91,8 @@ CMainFrame::CMainFrame(CVeskerApp& app, CVeskerDoc& doc)
 }
 
 CMainFrame::~CMainFrame() {
+  if (menu_filter_) UnhookWindowsHookEx(menu_filter_);
+  if (g_menu_frame == this) g_menu_frame = nullptr;
   if (toolbar_images_) ImageList_Destroy(toolbar_images_);
   for (HICON icon : icons_) {
     if (icon) DestroyIcon(icon);
@@ -120,6 +139,11 @@ bool CMainFrame::LoadFrame() {
     return false;
   }
   SetAutoDelete(true);  // from here on the object goes with its window
+  if (!g_menu_frame) {
+    menu_filter_ = SetWindowsHookExA(WH_MSGFILTER, MenuFilter, nullptr, GetCurrentThreadId());
+    g_menu_filter = menu_filter_;
+    g_menu_frame = this;
+  }
   accelerators_ = LoadAcceleratorsA(Module(), MAKEINTRESOURCEA(IDR_MAINFRAME));
   icons_[0] = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 32, 32, 0));
   icons_[1] = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 16, 16, 0));
@@ -247,6 +271,12 @@ DWORD CMainFrame::HelpContextAt(POINT screen) const {
   return kHelpBaseResource + IDR_MAINFRAME;
 }
 
+void CMainFrame::OnMenuHelp() {
+  menu_help_context_ = menu_item_ ? kHelpBaseCommand + menu_item_ : kHelpBaseResource + IDR_MAINFRAME;
+  EndMenu();
+  PostMessageA(hwnd(), WM_COMMAND, ID_HELP, 0);
+}
+
 void CMainFrame::EndContextHelp() {
   context_help_ = false;
   if (GetCapture() == hwnd()) ReleaseCapture();
@@ -280,6 +310,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         EndContextHelp();
         app_.WinHelp(HelpContextAt(p), HELP_CONTEXT);
         return 0;
+      }
+      break;
+    case WM_MENUSELECT:
+      if (!(HIWORD(wp) == 0xFFFF && lp == 0)) {
+        menu_item_ = HIWORD(wp) & (MF_POPUP | MF_SEPARATOR) ? 0 : LOWORD(wp);
       }
       break;
     case WM_RBUTTONDOWN:

@@ -52,6 +52,8 @@ class CMainFrame : public winui::FrameWindow {
   // Help context of the window at a screen point, as context help gives it.
   DWORD HelpContextAt(POINT screen) const;
   bool in_context_help() const { return context_help_; }
+  // F1 inside an open menu: the menu closes and help opens for the item.
+  void OnMenuHelp();
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -74,6 +76,9 @@ class CMainFrame : public winui::FrameWindow {
   HICON icons_[2] = {nullptr, nullptr};
   bool tracking_ = false;
   bool context_help_ = false;
+  UINT menu_item_ = 0;         // the menu item highlighted last
+  DWORD menu_help_context_ = 0;  // the next help command's context, from a menu
+  HHOOK menu_filter_ = nullptr;
 };
 
 }  // namespace veskerlib

@@ -97,6 +97,14 @@ void CFolderTreeCtrl::SetNodeImage(HTREEITEM item, int image) const {
   Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
 }
 
+void CFolderTreeCtrl::SetNodeText(HTREEITEM item, const std::string& text) const {
+  TVITEMA it{};
+  it.mask = TVIF_TEXT;
+  it.hItem = item;
+  it.pszText = const_cast<char*>(text.c_str());
+  Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+}
+
 int CFolderTreeCtrl::NodeImage(HTREEITEM item) const {
   TVITEMA it{};
   it.mask = TVIF_IMAGE;
@@ -167,10 +175,29 @@ void CNameView::OnUpdate() {
     if (IsFolderVisible(f.name, lib.options.hidden_size_mask)) tree_.InsertNode(f.name, FolderImage(f, true));
   }
   rebuilding_ = false;
+  ExpandStoredNodes();
+}
+
+void CNameView::ExpandStoredNodes() {
+  const VeskerLibrary& lib = doc_.library();
   for (const CPageData& f : lib.folders) {
     if (!(f.tree_state & TVIS_EXPANDED) || !IsFolderVisible(f.name, lib.options.hidden_size_mask)) continue;
     if (HTREEITEM node = tree_.FindNode(f.name)) tree_.Expand(node, TVE_EXPAND);
   }
+}
+
+void CNameView::UpdateVisibility() {
+  if (!tree_.hwnd()) return;
+  const VeskerLibrary& lib = doc_.library();
+  for (const CPageData& f : lib.folders) {
+    const bool visible = IsFolderVisible(f.name, lib.options.hidden_size_mask);
+    if (visible && !tree_.FindNode(f.name)) {
+      tree_.InsertNode(f.name, FolderImage(f, false));
+    } else if (!visible) {
+      tree_.RemoveNode(f.name);
+    }
+  }
+  ExpandStoredNodes();
 }
 
 void CNameView::RememberSelection() {

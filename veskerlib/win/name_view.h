@@ -32,6 +32,7 @@ class CFolderTreeCtrl : public winui::TreeCtrl {
   // Deletes the node of this name with the nodes below it.
   void RemoveNode(const std::string& name);
   void SetNodeImage(HTREEITEM item, int image) const;
+  void SetNodeText(HTREEITEM item, const std::string& text) const;
   int NodeImage(HTREEITEM item) const;
   HTREEITEM Selected() const { return GetNext(nullptr, TVGN_CARET); }
   // The drop highlight shows a node as the target of a click or a drop; on
@@ -69,6 +70,9 @@ class CNameView : public winui::ScrollFormView {
   void OnInitialUpdate();
   // Rebuilds the tree from the library's visible folders.
   void OnUpdate();
+  // After a change of the frame-size filter: nodes for the visible folders
+  // that have none, none for the hidden ones, the stored expansions again.
+  void UpdateVisibility();
   // Right button on a node: the selected node is remembered for the context menu.
   void RememberSelection();
 
@@ -80,6 +84,7 @@ class CNameView : public winui::ScrollFormView {
 
  private:
   void LayOut(int cx, int cy);
+  void ExpandStoredNodes();
   // True when a menu was shown.
   bool ContextMenu(POINT screen);
 

@@ -26,6 +26,8 @@
 #define IDI_DEMO_EMPTY_SEL 185
 #define IDI_DEMO_FULL 182
 #define IDI_DEMO_FULL_SEL 183
+// Icon view timer.
+#define IDT_ANIMATION 101
 #define IDC_DROP 174
 #define IDC_NO_DROP 106
 // The class library's toolbar resource type.
@@ -66,6 +68,12 @@
 #define ID_OPEN_LIBRARY 32817
 #define ID_DOUBLE_SPEED 32818
 #define ID_ANIMATE_ICON 32819
+#define ID_HIDE_FOLDERS 32824
+#define ID_SHOW_640X480 32825
+#define ID_SHOW_720X480 32826
+#define ID_SHOW_720X576 32827
+#define ID_SHOW_720X486 32828
+#define ID_SHOW_768X576 32829
 #define ID_COLOUR_RED 32831
 #define ID_COLOUR_GREEN 32832
 #define ID_COLOUR_BLUE 32833

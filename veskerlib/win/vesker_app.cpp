@@ -18,6 +18,12 @@ fx::PromptAnswer ProgramPrompt::Ask(const std::string& text, const std::string& 
   return winui::MessageBoxPrompt(owner).Ask(text, c, buttons);
 }
 
+fx::PromptAnswer ProgramPrompt::AskWarning(const std::string& text, const std::string& caption) {
+  if (answers) return answers->Ask(text, caption, fx::PromptButtons::OkCancel);
+  const int r = MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONWARNING);
+  return r == IDOK ? fx::PromptAnswer::Ok : fx::PromptAnswer::Cancel;
+}
+
 // The template's standard open prompt goes through the document's file dialogs.
 class CVeskerApp::DocTemplate : public winui::SingleDocTemplate {
  public:
@@ -114,7 +120,8 @@ bool CVeskerApp::InitInstance() {
   }
   SetMainFrame(frame_);
   template_->SetFrame(frame_->hwnd());
-  if (library.empty() || !doc_->OnOpenDocument(library)) {
+  const bool created_new = library.empty() || !doc_->OnOpenDocument(library);
+  if (created_new) {
     doc_->OnNewDocument();
   } else {
     doc_->SetPathName(library);
@@ -139,7 +146,9 @@ bool CVeskerApp::InitInstance() {
   NotifyPlugin(kLinkStarted);
 
   doc_->ApplyViewOptions();
+  if (created_new) doc_->FillDefaultLibrary();
   if (!preselected_vesker.empty()) doc_->SetHighlightedVesker(preselected_vesker);
+  doc_->AddCustomFiles();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/winui/application.h"
 #include "platform/winui/document.h"
 #include "veskerlib/placement.h"
+#include "veskerlib/win/dialogs.h"
 #include "veskerlib/win/plugin_link.h"
 #include "veskerlib/win/win_file_system.h"
 
@@ -29,6 +30,8 @@ class CMainFrame;
 class ProgramPrompt : public fx::Prompt {
  public:
   fx::PromptAnswer Ask(const std::string& text, const std::string& caption, fx::PromptButtons buttons) override;
+  // An OK / Cancel question with the warning icon.
+  fx::PromptAnswer AskWarning(const std::string& text, const std::string& caption);
   std::string title;
   HWND owner = nullptr;
   fx::Prompt* answers = nullptr;
@@ -55,12 +58,14 @@ class CVeskerApp : public winui::Application {
   void SetFileSystem(FileSystem* fs) { fs_ = fs; }
   void SetRegistry(fx::regvalues::Backend* registry) { registry_ = registry; }
   void SetPrompt(fx::Prompt* answers) { prompt_.answers = answers; }
+  void SetChoices(ProgramChoices* choices) { choices_ = choices ? choices : &own_choices_; }
   PluginLink& link() { return link_; }
 
   std::string program_path() const;
   std::string program_folder() const;  // with its trailing backslash
   FileSystem& files() { return *fs_; }
-  fx::Prompt& prompt() { return prompt_; }
+  ProgramPrompt& prompt() { return prompt_; }
+  ProgramChoices& choices() { return *choices_; }
   CVeskerDoc* document() { return doc_.get(); }
   CMainFrame* frame() { return frame_; }
   winui::SingleDocTemplate& doc_template();
@@ -95,6 +100,8 @@ class CVeskerApp : public winui::Application {
   fx::regvalues::HklmBackend own_registry_;
   fx::regvalues::Backend* registry_ = &own_registry_;
   ProgramPrompt prompt_;
+  ProgramChoices own_choices_;
+  ProgramChoices* choices_ = &own_choices_;
   PluginLink link_;
   std::unique_ptr<DocTemplate> template_;
   std::unique_ptr<CVeskerDoc> doc_;

@@ -1,7 +1,9 @@
 #include "veskerlib/win/vesker_doc.h"
 
 #include "platform/winui/file_dialog.h"
+#include "veskerlib/default_library.h"
 #include "veskerlib/startup.h"
+#include "veskerlib/win/dialogs.h"
 #include "veskerlib/win/main_frame.h"
 #include "veskerlib/win/name_view.h"
 #include "veskerlib/win/resource.h"
@@ -27,7 +29,10 @@ bool EndsWith(const std::string& s, const char* tail) {
 }  // namespace
 
 CVeskerDoc::CVeskerDoc(CVeskerApp& app)
-    : choose_file(RunFileDialog), app_(app), library_(app.install_location_found) {
+    : choose_file(RunFileDialog),
+      app_(app),
+      library_(app.install_location_found),
+      folders_(library_, app.files(), app.prompt(), host_) {
   SetPrompt(&app.prompt());
   library_.options.hidden_size_mask = app.hidden_size_mask;
   AddCommand(ID_FILE_NEW, [this] { OnNewCommand(); });
@@ -39,6 +44,163 @@ CVeskerDoc::CVeskerDoc(CVeskerApp& app)
   AddOption(ID_REVERSE_PREVIEW, &LibraryOptions::reverse_preview);
   AddOption(ID_SOFT_EDGES, &LibraryOptions::soft_edges);
   AddOption(ID_LARGE_ICONS, &LibraryOptions::large_icons);
+  AddFolderCommands();
+  AddFilterCommands();
+}
+
+HWND CVeskerDoc::Owner() const { return app_.frame() ? app_.frame()->hwnd() : nullptr; }
+
+bool CVeskerDoc::ConfirmDelete(const std::string& name) {
+  return app_.prompt().AskWarning(DeleteFolderQuestion(name), "Delete Selected Folder") == fx::PromptAnswer::Ok;
+}
+
+void CVeskerDoc::AddFolderCommands() {
+  AddCommand(ID_ADD_SOURCE_FOLDER, [this] { OnAddSourceFolder(); });
+  AddCommand(ID_ADD_VIRTUAL_FOLDER, [this] {
+    std::string name;
+    if (app_.choices().FolderName(Owner(), "Add Virtual Folder", name)) folders_.AddVirtualFolder(name);
+  });
+  AddCommand(ID_DELETE_SELECTED_FOLDER, [this] {
+    const std::string name = library_.current_folder_name;
+    if (!library_.current_folder || !ConfirmDelete(name) || name.empty()) return;
+    library_.current_folder = nullptr;
+    library_.current_folder_name.clear();
+    folders_.DeleteFolder(name, true);
+  });
+  AddUpdate(ID_DELETE_SELECTED_FOLDER, [this](winui::CommandUI& ui) { ui.Enable(library_.current_folder != nullptr); });
+  AddCommand(ID_ADD_VESKERS, [this] {
+    if (AddVeskersByDialog(library_.current_folder_name) == 0 || !tree_view) return;
+    CFolderTreeCtrl& tree = tree_view->tree();
+    if (HTREEITEM selected = tree.Selected()) tree.SetNodeImage(selected, 6);
+    SelectFolder(library_.current_folder_name);
+  });
+  AddUpdate(ID_ADD_VESKERS, [this](winui::CommandUI& ui) {
+    HTREEITEM selected = tree_view ? tree_view->tree().Selected() : nullptr;
+    const int image = selected ? tree_view->tree().NodeImage(selected) : -1;
+    ui.Enable(image >= 4 && image <= 7);
+  });
+  AddCommand(ID_DELETE_FOLDER, [this] {
+    const std::string name = clicked_folder_name;
+    if (ConfirmDelete(name)) folders_.DeleteFolder(name, true);
+  });
+  AddCommand(ID_REFRESH_FOLDER, [this] { OnRefreshFolder(); });
+  AddCommand(ID_ADD_VESKERS_TO_FOLDER, [this] {
+    const std::string name = clicked_folder_name;
+    if (AddVeskersByDialog(name) == 0 || !tree_view) return;
+    CFolderTreeCtrl& tree = tree_view->tree();
+    HTREEITEM node = tree.FindNode(name);
+    if (node) tree.SetNodeImage(node, 6);
+    if (node && node == tree.Selected()) SelectFolder(library_.current_folder_name);
+  });
+  AddCommand(ID_ADD_SUBFOLDER, [this] {
+    std::string text;
+    if (app_.choices().FolderName(Owner(), "Add Virtual Folder", text)) folders_.AddSubfolder(clicked_folder_name, text);
+  });
+  AddCommand(ID_RENAME_FOLDER, [this] { OnRenameFolder(); });
+}
+
+void CVeskerDoc::OnAddSourceFolder() {
+  const std::string path = app_.choices().AddSourceFolder(Owner());
+  if (path.empty()) return;
+  if (folders_.FindSourceFolderByPath(path) &&
+      prompt().Ask(kAddAnywayQuestion, "", fx::PromptButtons::OkCancel) != fx::PromptAnswer::Ok) {
+    return;
+  }
+  folders_.AddSourceFolderWithProgress(path, path);
+}
+
+void CVeskerDoc::OnRefreshFolder() {
+  const std::string name = clicked_folder_name;
+  HTREEITEM selected = tree_view ? tree_view->tree().Selected() : nullptr;
+  const bool was_selected = selected && selected == tree_view->tree().FindNode(name);
+  const std::string previous = library_.current_folder_name;
+  folders_.RefreshFolder(name);
+  if (was_selected && library_.FindFolder(previous)) SelectFolder(previous);
+}
+
+void CVeskerDoc::OnRenameFolder() {
+  const std::string name = clicked_folder_name;
+  std::string text = LastComponent(name);
+  if (!app_.choices().FolderName(Owner(), "", text)) return;
+  folders_.RenameFolder(name, text);
+}
+
+int CVeskerDoc::AddVeskersByDialog(const std::string& folder_name) {
+  return folders_.AddFiles(app_.choices().Veskers(Owner()), folder_name);
+}
+
+void CVeskerDoc::AddFilterCommands() {
+  AddCommand(ID_HIDE_FOLDERS, [this] {
+    int checks[5];
+    for (int bit = 0; bit < 5; ++bit) checks[bit] = library_.options.hidden_size_mask >> bit & 1;
+    if (!app_.choices().HideFolders(Owner(), checks)) return;
+    uint32_t mask = 0;
+    for (int bit = 0; bit < 5; ++bit) mask |= checks[bit] ? 1u << bit : 0;
+    ApplySizeMask(mask);
+  });
+  for (const SizeFilterCommand& c : kSizeFilterCommands) {
+    AddCommand(c.id, [this, mask = c.mask] { ApplySizeMask(mask); });
+    AddUpdate(c.id, [this, size = c.size](winui::CommandUI& ui) { ui.Enable(AnyFolderNameContains(library_, size)); });
+  }
+}
+
+void CVeskerDoc::ApplySizeMask(uint32_t mask) {
+  library_.options.hidden_size_mask = mask;
+  app_.hidden_size_mask = mask;
+  if (!IsFolderVisible(library_.current_folder_name, mask)) {
+    if (tree_view) tree_view->tree().Select(nullptr);
+    SelectFolder("");
+  }
+  if (tree_view) tree_view->UpdateVisibility();
+  if (icon_view) icon_view->OnUpdate();
+}
+
+void CVeskerDoc::FillDefaultLibrary() {
+  std::string library_path = path();
+  if (!veskerlib::FillDefaultLibrary(folders_, library_, app_.vesker_folder, app_.try_these_folder_name,
+                                     library_path)) {
+    OnAddSourceFolder();
+    return;
+  }
+  if (library_path != path()) SetPathName(library_path);
+}
+
+void CVeskerDoc::AddCustomFiles() { veskerlib::AddCustomFiles(folders_, app_.program_folder()); }
+
+void CVeskerDoc::ApplyPendingSelection() {
+  const std::string name = TakePendingSelection(library_);
+  if (name.empty() || !tree_view) return;
+  CFolderTreeCtrl& tree = tree_view->tree();
+  HTREEITEM node = tree.FindNode(name);
+  if (!node) return;
+  HTREEITEM previous = tree.Selected();
+  tree.Select(node);
+  if (node == previous) SelectFolder(library_.current_folder_name);
+}
+
+void CVeskerDoc::Host::InsertNode(const std::string& name, int image) {
+  if (doc_.tree_view) doc_.tree_view->tree().InsertNode(name, image);
+}
+
+void CVeskerDoc::Host::RemoveNode(const std::string& name) {
+  if (doc_.tree_view) doc_.tree_view->tree().RemoveNode(name);
+}
+
+void CVeskerDoc::Host::SetNodeText(const std::string& name, const std::string& text) {
+  if (!doc_.tree_view) return;
+  CFolderTreeCtrl& tree = doc_.tree_view->tree();
+  if (HTREEITEM node = tree.FindNode(name)) tree.SetNodeText(node, text);
+}
+
+void CVeskerDoc::Host::SelectFirstRootNode() {
+  if (!doc_.tree_view) return;
+  CFolderTreeCtrl& tree = doc_.tree_view->tree();
+  if (HTREEITEM first = tree.GetNext(nullptr, TVGN_ROOT)) tree.Select(first);
+}
+
+void CVeskerDoc::Host::BeginProgress(int range) {
+  CMainFrame* f = doc_.app_.frame();
+  progress_.Begin(f ? &f->status_bar() : nullptr, range);
 }
 
 void CVeskerDoc::AddOption(UINT id, uint32_t LibraryOptions::*flag) {
@@ -53,7 +215,10 @@ void CVeskerDoc::AddOption(UINT id, uint32_t LibraryOptions::*flag) {
   AddUpdate(id, [this, flag](winui::CommandUI& ui) { ui.SetCheck(library_.options.*flag ? 1 : 0); });
 }
 
-void CVeskerDoc::DeleteContents() { library_.Clear(); }
+void CVeskerDoc::DeleteContents() {
+  library_.Clear();
+  if (icon_view) icon_view->DeleteIcons();
+}
 
 bool CVeskerDoc::Load(std::span<const uint8_t> bytes) { return library_.Read(bytes, io_path_); }
 
@@ -65,6 +230,7 @@ bool CVeskerDoc::OnNewDocument() {
   SetModified(true);
   library_.pending_selection = false;
   library_.options.hidden_size_mask = app_.hidden_size_mask;
+  if (tree_view && icon_view) FillDefaultLibrary();
   return true;
 }
 
@@ -205,6 +371,7 @@ void CVeskerDoc::ApplyViewOptions() {
 
 void CVeskerDoc::UpdateAllViews() {
   if (tree_view) tree_view->OnUpdate();
+  if (icon_view) icon_view->OnUpdate();
 }
 
 void CVeskerDoc::ShowVeskerPath() {
@@ -212,8 +379,11 @@ void CVeskerDoc::ShowVeskerPath() {
 }
 
 void CVeskerDoc::SelectFolder(const std::string& name) {
+  if (icon_view) icon_view->DeleteIcons();
+  library_.highlighted_index = -1;
   ShowVeskerPath();
   library_.SelectFolder(name);
+  if (icon_view) icon_view->OnInitialUpdate();
 }
 
 void CVeskerDoc::SetHighlightedVesker(const std::string& vesker) {

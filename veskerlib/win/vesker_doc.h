@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/winui/document.h"
+#include "veskerlib/folder_ops.h"
 #include "veskerlib/library.h"
+#include "veskerlib/win/status_progress.h"
 
 namespace veskerlib {
 
@@ -38,6 +40,8 @@ class CVeskerDoc : public winui::Document {
   explicit CVeskerDoc(CVeskerApp& app);
 
   VeskerLibrary& library() { return library_; }
+  LibraryFolders& folders() { return folders_; }
+  CVeskerApp& app() { return app_; }
 
   // The document's operations.
   bool OnNewDocument() override;
@@ -55,9 +59,17 @@ class CVeskerDoc : public winui::Document {
   void ApplyViewOptions();
   // Rebuilds the views from the library.
   void UpdateAllViews();
-  // Makes a folder current and shows the highlighted vesker's path.
+  // Makes a folder current, shows the highlighted vesker's path and builds
+  // the icon view again.
   void SelectFolder(const std::string& name);
   void SetHighlightedVesker(const std::string& path);
+  // Fills a new library (a new-document operation with both views, or
+  // start-up), and start-up's "Your Custom Files".
+  void FillDefaultLibrary();
+  void AddCustomFiles();
+  // Selects the folder a load or the default library left waiting, once the
+  // tree exists (the icon view's timer asks at every tick).
+  void ApplyPendingSelection();
 
   // "Save As": true when the library was saved under the chosen name.
   bool SaveAs();
@@ -75,9 +87,41 @@ class CVeskerDoc : public winui::Document {
   void OnSaveCommand();
   void AddOption(UINT id, uint32_t LibraryOptions::*flag);
   void ShowVeskerPath();
+  void AddFolderCommands();
+  void AddFilterCommands();
+  HWND Owner() const;
+  // The delete question for a folder; true on OK.
+  bool ConfirmDelete(const std::string& name);
+  // The add-veskers file dialog for a folder; the number of veskers added.
+  int AddVeskersByDialog(const std::string& folder_name);
+  void OnAddSourceFolder();
+  void OnRefreshFolder();
+  void OnRenameFolder();
+  // A new hidden-size mask, as the filter commands set it.
+  void ApplySizeMask(uint32_t mask);
+
+  // The folder operations' view of the program: the tree, the selection, the status bar.
+  class Host : public FolderHost {
+   public:
+    explicit Host(CVeskerDoc& doc) : doc_(doc) {}
+    void InsertNode(const std::string& name, int image) override;
+    void RemoveNode(const std::string& name) override;
+    void SetNodeText(const std::string& name, const std::string& text) override;
+    void SelectFirstRootNode() override;
+    void SelectFolder(const std::string& name) override { doc_.SelectFolder(name); }
+    void BeginProgress(int range) override;
+    void SetProgress(int position) override { progress_.Set(position); }
+    void EndProgress() override { progress_.End(); }
+
+   private:
+    CVeskerDoc& doc_;
+    StatusProgress progress_;
+  };
 
   CVeskerApp& app_;
   VeskerLibrary library_;
+  Host host_{*this};
+  LibraryFolders folders_;
   std::string io_path_;  // the file being read or written
 };
 

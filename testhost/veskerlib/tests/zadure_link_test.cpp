@@ -71,6 +71,8 @@ veskerlib::ScreenRect WindowRect(HWND w) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
+constexpr const char* kPluginArgs = "/exitp /vesker\"C:\\A B\\x.bmp\"";
+
 class ZadureLink : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -97,6 +99,14 @@ class ZadureLink : public testing::Test {
     if (!p.Start(program_folder_ + "\\Zadure.exe", tail)) return nullptr;
     return p.MainWindow(30000);
   }
+  // A start with the stored placement, tiled, under a link dialog of this
+  // process: the main window that sent code 4, or null.
+  HWND StartTiled(Process& p, HWND& link) {
+    StorePlacement(100, 80, 700, 450, 1);
+    link = MakeLinkDialog(400);
+    if (!link || !p.Start(program_folder_ + "\\Zadure.exe", kPluginArgs) || !WaitForCode(4)) return nullptr;
+    return g_received.front().sender;
+  }
   bool WaitForCode(ULONG_PTR code) {
     return PumpUntil(
         [&] {
@@ -116,8 +126,6 @@ class ZadureLink : public testing::Test {
 std::string ZadureLink::program_folder_;
 Process* ZadureLink::decoy_ = nullptr;
 HANDLE ZadureLink::ready_ = nullptr;
-
-constexpr const char* kPluginArgs = "/exitp /vesker\"C:\\A B\\x.bmp\"";
 
 TEST_F(ZadureLink, WithoutItsOwnDialogNothingIsSent) {
   ClearStoredValues();
@@ -171,13 +179,10 @@ TEST_F(ZadureLink, FirstPluginStartTilesUnderTheDialogThenExitWithoutChanges) {
 }
 
 TEST_F(ZadureLink, NextStartUsesTheStoredPlacementAndExitSendsClosing) {
-  StorePlacement(100, 80, 700, 450, 1);
-  HWND link = MakeLinkDialog(400);
-  ASSERT_TRUE(link);
+  HWND link = nullptr;
   Process p;
-  ASSERT_TRUE(p.Start(program_folder_ + "\\Zadure.exe", kPluginArgs));
-  ASSERT_TRUE(WaitForCode(4));
-  HWND main = g_received.front().sender;
+  HWND main = StartTiled(p, link);
+  ASSERT_TRUE(main);
   EXPECT_EQ(WindowRect(main), (veskerlib::ScreenRect{100, 80, 800, 530}));
   // the plug-in closes the program with the exit command
   DWORD_PTR answer = 0;
@@ -209,6 +214,67 @@ TEST_F(ZadureLink, RunByItselfSendsNothingAndOffersNoPluginCommands) {
   PostMessageA(main, WM_COMMAND, 57665, 0);
   ASSERT_TRUE(p.WaitForExit(30000));
   EXPECT_TRUE(g_received.empty());
+  DestroyWindow(link);
+}
+
+struct IconSearch {
+  const char* label;
+  HWND found;
+};
+
+BOOL CALLBACK ConsiderIcon(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<IconSearch*>(lp);
+  char text[64] = {};
+  GetWindowTextA(w, text, sizeof text);
+  if (std::string(text) != s->label) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
+// The program's icon of a vesker, by its label; waits for the icon view.
+HWND FindIcon(HWND main, const char* label) {
+  IconSearch s{label, nullptr};
+  PumpUntil(
+      [&] {
+        EnumChildWindows(main, ConsiderIcon, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      30000);
+  return s.found;
+}
+
+void Click(HWND icon, UINT msg) {
+  PostMessageA(icon, msg, MK_LBUTTON, MAKELPARAM(20, 20));
+  PostMessageA(icon, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+}
+
+TEST_F(ZadureLink, AClickPreviewsWhileTiledAndADoubleClickAppliesAndCloses) {
+  HWND link = nullptr;
+  Process p;
+  HWND main = StartTiled(p, link);
+  ASSERT_TRUE(main);
+  // the library opens at the sample folder, its icons once the tree exists
+  HWND iris = FindIcon(main, "Iris");
+  ASSERT_TRUE(iris);
+  const std::string path = program_folder_ + "\\Sample Veskers\\Iris.png";
+  Click(iris, WM_LBUTTONDOWN);
+  ASSERT_TRUE(WaitForCode(1));
+  EXPECT_EQ(g_received.back().text, path);
+  EXPECT_EQ(g_received.back().bytes, path.size() + 1);
+
+  // not tiled: a click sends nothing
+  SendMessageTimeoutA(main, WM_COMMAND, 32812, 0, SMTO_NORMAL, 10000, nullptr);
+  g_received.clear();
+  Click(iris, WM_LBUTTONDOWN);
+  PumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(g_received.empty());
+
+  // a double click applies the vesker and closes the program
+  Click(iris, WM_LBUTTONDBLCLK);
+  ASSERT_TRUE(p.WaitForExit(30000));
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(Codes(), (std::vector<ULONG_PTR>{2, 0}));
+  EXPECT_EQ(g_received.front().text, path);
   DestroyWindow(link);
 }
 

@@ -17,6 +17,8 @@
 
 namespace veskerlib {
 
+class Program;
+
 // Dispatches what is queued, for up to `ms` milliseconds.
 void Pump(int ms = 0);
 // A new empty folder under the temporary folder; RemoveFolder deletes a folder with its contents.
@@ -24,6 +26,36 @@ std::string MakeTempFolder(const std::string& stem);
 void RemoveFolder(const std::string& folder);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+// The main menu's item, as its update handlers leave it.
+bool MenuGrayed(Program& p, UINT id);
+// A picture of a window below its caption once everything queued is painted
+// (pictures taken right after a repaint can miss what is still being drawn).
+bool SavePaintedPicture(HWND window, const std::string& path);
+// The sample veskers written into `folder` and its "Soft"; their paths.
+std::vector<std::string> WriteSamples(const std::string& folder);
+
+// The dialogs and the icon menu answered from lists, in order; an empty list cancels.
+class TestChoices : public ProgramChoices {
+ public:
+  std::string AddSourceFolder(HWND) override;
+  bool FolderName(HWND, const std::string& caption, std::string& name) override;
+  bool HideFolders(HWND, int checks[5]) override;
+  std::vector<std::string> Veskers(HWND) override;
+  int IconMenu(HMENU menu, POINT screen, HWND owner) override;
+
+  std::vector<std::string> source_folders;
+  std::vector<std::string> folder_names;
+  std::vector<uint32_t> hidden_masks;  // the boxes ticked on OK, as a mask
+  std::vector<std::vector<std::string>> vesker_files;
+  std::vector<int> icon_commands;
+  // What the dialogs were shown with.
+  int source_folder_dialogs = 0;
+  std::vector<std::string> captions, shown_names;
+  std::vector<uint32_t> shown_masks;
+  // The icon menu's state of an item when it was tracked (GetMenuState).
+  UINT MenuState(UINT id) const;
+  std::vector<std::pair<UINT, UINT>> menu_states;
+};
 
 class TestApp : public CVeskerApp {
  public:
@@ -54,6 +86,7 @@ class Program {
   std::string folder;  // with its trailing backslash
   fx::regvalues::MemoryBackend registry;
   fx::FixedPrompt answers{fx::PromptAnswer::No};
+  TestChoices choices;
   std::vector<std::string> chosen_files;  // answers of the file dialogs, in order
   std::vector<FileRequest> file_requests;
 

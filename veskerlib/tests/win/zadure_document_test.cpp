@@ -138,13 +138,14 @@ TEST(ZadureDocument, OpenCommandTakesLibraryFilesAndABadOneLeavesAnUntitledLibra
   const std::vector<uint8_t> whole = WriteLibrary(TwoFolders(), LibraryFormat::Current);
   WriteText(cut, std::string(whole.begin(), whole.end() - 5));
 
-  // only the two extensions in exact case open anything
+  // only the two extensions in exact case open anything: the new library of start-up stays
   WriteLibraryFile(p.folder + "UPPER.KHF", TwoFolders(), LibraryFormat::Current);
   p.chosen_files = {p.folder + "other.txt", p.folder + "UPPER.KHF"};
   p.frame().RunCommand(ID_OPEN_LIBRARY);
   p.frame().RunCommand(ID_OPEN_LIBRARY);
   EXPECT_EQ(p.doc().path(), "");
-  EXPECT_TRUE(p.library().folders.empty());
+  ASSERT_EQ(p.library().folders.size(), 1u);
+  EXPECT_EQ(p.library().folders.front().name, " Favorites");
   ASSERT_EQ(p.file_requests.size(), 2u);
   EXPECT_EQ(p.file_requests[0].default_ext, "vjc");
   EXPECT_EQ(p.file_requests[0].folder, p.folder);

@@ -23,17 +23,6 @@ CPageData Folder(const std::string& name, const std::string& path, int entries =
   return f;
 }
 
-bool MenuGrayed(Program& p, UINT id) {
-  HMENU bar = GetMenu(p.frame().hwnd());
-  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-    HMENU sub = GetSubMenu(bar, i);
-    p.frame().Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), i);
-    const UINT state = GetMenuState(sub, id, MF_BYCOMMAND);
-    if (state != static_cast<UINT>(-1)) return state & MF_GRAYED;
-  }
-  return false;
-}
-
 bool ToolbarEnabled(Program& p, UINT id) {
   p.frame().UpdateToolBar();
   return p.frame().toolbar().Send(TB_ISBUTTONENABLED, id) != 0;
@@ -86,7 +75,8 @@ TEST(ZadureFrame, StartsWithMenuToolbarStatusBarSplitterAndTree) {
   ASSERT_EQ(f.status_bar().Send(SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
   EXPECT_EQ(edges[1] - edges[0], 128);
   EXPECT_EQ(f.status_bar().PaneText(1), "Progress");
-  EXPECT_EQ(f.status_bar().PaneText(2), "Zadure");
+  EXPECT_EQ(p.library().current_folder_name, " Favorites");  // the new library's folder, selected
+  EXPECT_EQ(f.status_bar().PaneText(2), "");                   // shows the highlighted vesker: none
   EXPECT_EQ(f.status_bar().PaneText(0), "For Help, press F1");
   EXPECT_EQ(f.CommandString(ID_EXIT_WITHOUT_CHANGES, true), "Exit Without Changes");
 
