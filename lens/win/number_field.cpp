@@ -152,8 +152,12 @@ LRESULT CALLBACK NumberProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         AcquireKeyHook();
       } else if (LOWORD(wp) == 1 && HIWORD(wp) == EN_KILLFOCUS && f.holdsHook) {
         DropHook(f);
-        f.TakeTypedValue();
-        NotifyScroll(hwnd, kDragEnd);
+        // After Enter or Escape the value is taken or restored already: the
+        // edit's rounded text must not replace it.
+        if (f.state == 3) {
+          f.TakeTypedValue();
+          NotifyScroll(hwnd, kDragEnd);
+        }
         ShowWindow(f.edit, SW_HIDE);
         f.state = 0;
         Redraw(hwnd);

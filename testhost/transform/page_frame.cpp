@@ -74,11 +74,25 @@ bool PageFrame::Open(const CLSID& page, IUnknown* object, const std::string& cap
     error = "cannot register the frame's window class";
     return false;
   }
-  HRESULT hr = CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&page_));
-  if (FAILED(hr)) {
+  IPropertyPage* made = nullptr;
+  if (FAILED(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&made)))) {
     error = "cannot create the property page";
     return false;
   }
+  const bool opened = Open(made, object, caption, error);
+  made->Release();
+  return opened;
+}
+
+bool PageFrame::Open(IPropertyPage* page, IUnknown* object, const std::string& caption, std::string& error) {
+  Close();
+  if (!page || !RegisterFrameClass()) {
+    error = "cannot open the page";
+    return false;
+  }
+  page->AddRef();
+  page_.Reset(page);
+  HRESULT hr = S_OK;
   CComObject<PageSite>* site = nullptr;
   if (FAILED(CComObject<PageSite>::CreateInstance(&site))) {
     error = "out of memory";

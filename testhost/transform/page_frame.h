@@ -20,6 +20,8 @@ class PageFrame {
 
   // Creates the page, gives it `object`, and shows it in a new frame.
   bool Open(const CLSID& page, IUnknown* object, const std::string& caption, std::string& error);
+  // The same with a page made by the caller (the frame takes a reference).
+  bool Open(IPropertyPage* page, IUnknown* object, const std::string& caption, std::string& error);
   void Close();
 
   IPropertyPage* page() const { return page_.get(); }
