@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 namespace fx::lens {
@@ -33,6 +35,28 @@ TEST(PageTables, ShapeButtonsAndEnables) {
   EXPECT_FALSE(GeometryFieldEnabled(kFieldPeak2, 18));
   EXPECT_TRUE(GeometryFieldEnabled(kFieldBase, 21));
   EXPECT_FALSE(GeometryFieldEnabled(kFieldHeight, 21));
+}
+
+TEST(PageTables, WholeTables) {
+  const int shapes[14] = {0, 8, 1, 11, 2, 15, 3, 17, 4, 18, 5, 20, 6, 21};
+  const int tips[14] = {1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 6, 13, 7, 14};
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(ShapeIdOfButton(i), shapes[i]) << i;
+    EXPECT_EQ(ShapeTooltipOfButton(i), tips[i]) << i;
+    EXPECT_EQ(ShapeButtonOf(shapes[i]), i) << i;
+  }
+  // Enabled ids per geometry field, for ids 0..22.
+  const std::vector<int> enabled[6] = {{5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22},
+                                       {8, 11, 17, 18},
+                                       {11, 15, 17, 18},
+                                       {11, 15, 17, 18, 21},
+                                       {11, 15, 17, 18, 20, 21},
+                                       {11, 15, 17, 20, 21}};
+  for (int f = 0; f < 6; ++f)
+    for (int id = 0; id <= 22; ++id) {
+      const bool want = std::find(enabled[f].begin(), enabled[f].end(), id) != enabled[f].end();
+      EXPECT_EQ(GeometryFieldEnabled(static_cast<GeometryField>(f), id), want) << f << " " << id;
+    }
 }
 
 TEST(PageTables, HighlightModes) {
@@ -86,7 +110,13 @@ TEST_F(Preview, LayoutFitsTheFrameAndCentresTheLens) {
   EXPECT_EQ(l.bottom, 157);  // 157.5: ties toward zero
   EXPECT_DOUBLE_EQ(l.cx, 110);
   EXPECT_DOUBLE_EQ(l.halfY, 50);  // sizeY is a fraction of the width
-  EXPECT_EQ(l.box[0].x, 60);
+  const int box[4][2] = {{60, 32}, {160, 32}, {160, 132}, {60, 132}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(l.box[i].x, box[i][0]) << i;
+    EXPECT_EQ(l.box[i].y, box[i][1]) << i;
+    EXPECT_EQ(l.grown[i].x, box[i][0] + (box[i][0] > 110 ? 6 : -6)) << i;
+    EXPECT_EQ(l.grown[i].y, box[i][1] + (box[i][1] > 82 ? 6 : -6)) << i;
+  }
   EXPECT_EQ(l.grown[2].y, 82 + 56);
 }
 
@@ -101,6 +131,31 @@ TEST_F(Preview, PressOrder) {
   EXPECT_EQ(HitTestPreview(l, block, 2, 2).mode, kDragNone);
   block.shapeId = kShapeEllipse;
   EXPECT_EQ(HitTestPreview(Layout(), block, 110, 82).mode, kDragNone);  // outline shapes: no tilt
+}
+
+TEST_F(Preview, EveryHandleSquareAndWhatItSizes) {
+  const PreviewLayout l = Layout();
+  // Centres just outside the box (half-sizes 50, offset 53), in handle order.
+  const int at[8][2] = {{-53, -53}, {-53, 0}, {-53, 53}, {0, 53}, {53, 53}, {53, 0}, {53, -53}, {0, -53}};
+  // Which sizes a handle sets, dragged 10 pixels further out on both axes.
+  const bool setsX[8] = {true, true, true, false, true, true, true, false};
+  const bool setsY[8] = {true, false, true, true, true, false, true, true};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(l.handles[i].x, 110 + at[i][0]) << i;
+    EXPECT_EQ(l.handles[i].y, 82 + at[i][1]) << i;
+    EXPECT_EQ(HitTestPreview(l, block, 110 + at[i][0], 82 + at[i][1]).handle, i) << i;
+    block.sizeX = block.sizeY = 0.5;
+    const int dx = at[i][0] > 0 ? 10 : at[i][0] < 0 ? -10 : 0, dy = at[i][1] > 0 ? 10 : at[i][1] < 0 ? -10 : 0;
+    Drag(110 + at[i][0], 82 + at[i][1], {{110 + at[i][0] + dx + (dx ? 0 : 10), 82 + at[i][1] + dy + (dy ? 0 : 10)}});
+    EXPECT_EQ(block.sizeX != 0.5, setsX[i]) << i;
+    EXPECT_EQ(block.sizeY != 0.5, setsY[i]) << i;
+  }
+  // The grip is 7 pixels square about the frame's corner.
+  EXPECT_EQ(HitTestPreview(l, block, l.right + 3, l.bottom + 3).mode, kDragFrameGrip);
+  EXPECT_NE(HitTestPreview(l, block, l.right + 4, l.bottom).mode, kDragFrameGrip);
+  // A clam is no solid: its box is no tilt.
+  block.shapeId = kShapeClam;
+  EXPECT_EQ(HitTestPreview(Layout(), block, 100, 82).mode, kDragNone);
 }
 
 TEST_F(Preview, EdgeHandleStopsAtThreeTimesTheOtherSize) {
@@ -157,7 +212,9 @@ TEST_F(Preview, ShapeHandles) {
   block.rotation = 0;
   block.ringWidth = 0.5;
   EXPECT_EQ(Layout().shapeHandle.x, 110 - 25);
-  Drag(85, 82, {{110 - 60, 82}});
+  Drag(85, 82, {{110 - 40, 82}});
+  EXPECT_DOUBLE_EQ(block.ringWidth, 0.2);
+  Drag(70, 82, {{110 - 60, 82}});
   EXPECT_DOUBLE_EQ(block.ringWidth, 0);
 
   block.shapeId = kShapeRose;
@@ -249,6 +306,15 @@ class Dial : public ::testing::Test {
   DialState s;
 };
 
+TEST_F(Dial, DirectionsKeepTheirTurns) {
+  SetDialState(s, 725, 30, 0);
+  EXPECT_DOUBLE_EQ(s.turns, 2);
+  EXPECT_DOUBLE_EQ(s.angle, 5);
+  SetDialState(s, -90, 30, 0);
+  EXPECT_DOUBLE_EQ(s.turns, -1);
+  EXPECT_DOUBLE_EQ(s.angle, 270);
+}
+
 TEST_F(Dial, PressAtTheCentreLightsFromAbove) {
   s.lightElevation = 10;
   SetDialState(s, 45, 10, 0);
@@ -303,6 +369,8 @@ TEST(DialPaint, StarHandleAndBall) {
   EXPECT_EQ(StarHandleCentre(60, 60, 90).y, 6);
   // Light from straight above: the middle is brightest.
   EXPECT_EQ(BallGrey(0, 0, 20, 0, 90), 255);
+  // Light along the surface normal at 60 degrees: c = 0.5, v = 0.125.
+  EXPECT_EQ(BallGrey(0, 0, 20, 0, 30), static_cast<int>(205 * (0.125 + std::pow(0.125, 15)) + 50));
   EXPECT_LT(BallGrey(15, 0, 20, 0, 90), BallGrey(5, 0, 20, 0, 90));
   EXPECT_GE(BallGrey(20, 0, 20, 0, 0), 0);
 }
