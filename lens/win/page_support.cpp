@@ -29,6 +29,22 @@ void Free(HGDIOBJ h) {
   CountGdi(-1);
 }
 
+int CALLBACK FoundFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceInstalled(const char* face) {
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExA(dc, &lf, FoundFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
 HFONT Tahoma(int height, int weight, bool underline) {
   LOGFONTA lf{};
   lf.lfHeight = -height;
@@ -36,7 +52,7 @@ HFONT Tahoma(int height, int weight, bool underline) {
   lf.lfUnderline = underline;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
-  lstrcpyA(lf.lfFaceName, "Tahoma");
+  lstrcpynA(lf.lfFaceName, PageFontFace(), LF_FACESIZE);
   return Counted(CreateFontIndirectA(&lf));
 }
 
@@ -179,6 +195,11 @@ void DefaultShellOpen(HWND owner, const char* path) {
 }
 
 }  // namespace
+
+const char* PageFontFace() {
+  static const char* const face = FaceInstalled("Tahoma") ? "Tahoma" : "Liberation Sans";
+  return face;
+}
 
 HINSTANCE PageModule() { return fx::com::ThisModule().GetResourceInstance(); }
 

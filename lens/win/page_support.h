@@ -122,6 +122,10 @@ LRESULT CALLBACK NumberProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK SwatchProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DialProc(HWND, UINT, WPARAM, LPARAM);
 
+// The controls' font: "Tahoma", or where it is not installed (Wine without
+// its own fonts) "Liberation Sans", which the set-up installs.
+const char* PageFontFace();
+
 // The module whose resources the page uses.
 HINSTANCE PageModule();
 

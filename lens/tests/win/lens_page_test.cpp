@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -410,6 +411,18 @@ TEST_F(LensPage, DialPressesAndTurns) {
   x_.sets.clear();
   DragIn(w, {{g.cx + static_cast<int>(g.dial) - 2, g.cy}});
   EXPECT_TRUE(x_.sets.empty());
+}
+
+TEST_F(LensPage, FieldsDrawInAnInstalledFace) {
+  Open();
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Drawing().underlined[0]);
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  EXPECT_STREQ(face, PageFontFace());
+  std::printf("fields drawn in \"%s\"\n", face);
 }
 
 struct FakeShell {
