@@ -40,7 +40,9 @@ TEST(PageTables, ShapeButtonsAndEnables) {
 TEST(PageTables, WholeTables) {
   const int shapes[14] = {0, 8, 1, 11, 2, 15, 3, 17, 4, 18, 5, 20, 6, 21};
   const int tips[14] = {1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 6, 13, 7, 14};
+  const int images[14] = {0, 7, 1, 8, 2, 9, 3, 10, 4, 11, 5, 12, 6, 13};
   for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(ShapeImageOfButton(i), images[i]) << i;
     EXPECT_EQ(ShapeIdOfButton(i), shapes[i]) << i;
     EXPECT_EQ(ShapeTooltipOfButton(i), tips[i]) << i;
     EXPECT_EQ(ShapeButtonOf(shapes[i]), i) << i;
@@ -231,6 +233,10 @@ TEST_F(Preview, DropletHandleIsTheInverseOfItsDrag) {
   Drag(h.x, h.y, {{h.x, h.y}});
   EXPECT_NEAR(block.dropletTip, 0.4, 0.02);
   EXPECT_NEAR(block.dropletStretch, 100, 10);  // the handle point is truncated
+  Drag(Layout().shapeHandle.x, Layout().shapeHandle.y, {{400, 22}});
+  EXPECT_DOUBLE_EQ(block.dropletTip, 1);
+  block.dropletTip = 0.4;
+  block.dropletStretch = 100;
   Drag(h.x, h.y, {{h.x, 160}});  // far below: v < 0
   EXPECT_DOUBLE_EQ(block.dropletStretch, 0);
 }
@@ -373,6 +379,8 @@ TEST(DialPaint, StarHandleAndBall) {
   EXPECT_EQ(BallGrey(0, 0, 20, 0, 30), static_cast<int>(205 * (0.125 + std::pow(0.125, 15)) + 50));
   EXPECT_LT(BallGrey(15, 0, 20, 0, 90), BallGrey(5, 0, 20, 0, 90));
   EXPECT_GE(BallGrey(20, 0, 20, 0, 0), 0);
+  // Light low from direction 90 brightens the upper side of the ball.
+  EXPECT_GT(BallGrey(3, -12, 20, 90, 10), BallGrey(3, 12, 20, 90, 10));
 }
 
 }  // namespace
