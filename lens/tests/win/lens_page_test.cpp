@@ -78,6 +78,8 @@ class LensPage : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(frame_.Open(page, &x_, "Lens", error)) << error;
     page->Release();
+    // Away from the top-left corner, where other test programs' windows open.
+    SetWindowPos(frame_.frame(), nullptr, 480, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     page_ = frame_.page_window();
     ASSERT_TRUE(page_);
     x_.sets.clear();
