@@ -178,6 +178,10 @@ TEST_F(Preview, CornerHandleKeepsBothSizesWithinAThird) {
   DragPreview(d, l, view, block, 110 + 10, 82 - 40);  // local (40, 10): wide and flat
   EXPECT_NEAR(block.sizeX, 0.3, 1e-12);  // 0.4 kept within three times 0.1
   EXPECT_DOUBLE_EQ(block.sizeY, 0.1);
+  block.sizeX = block.sizeY = 0.5;
+  DragPreview(d, l, view, block, 110 + 40, 82 - 5);  // local (5, 40): narrow and tall
+  EXPECT_NEAR(block.sizeX, 0.4 / 3, 1e-12);  // a third of sizeY, which then stands
+  EXPECT_DOUBLE_EQ(block.sizeY, 0.4);
 }
 
 TEST_F(Preview, RotatingTwiceAroundKeepsTheTurns) {
@@ -285,6 +289,7 @@ TEST(NumericEdit, DragTypeAndFormat) {
   EXPECT_DOUBLE_EQ(DragEditValue(r, 20, -7), 13);
   EXPECT_DOUBLE_EQ(DragEditValue(r, 98, 7), 100);
   EXPECT_FALSE(StartsEditDrag(2, 2));
+  EXPECT_TRUE(StartsEditDrag(0, -3));
   EXPECT_TRUE(StartsEditDrag(3, 0));
   EXPECT_DOUBLE_EQ(ParseEditText(MakeEditRange(0, 100, 0), "250"), 100);
   EXPECT_DOUBLE_EQ(ParseEditText(r, "12.6"), 12.6);
@@ -365,6 +370,10 @@ TEST_F(Dial, TheRingTurnsTheStarOnlyWhenShown) {
   SetDialState(s, 0, 90, 350);
   ASSERT_TRUE(PressDial(g, s, 30 + 26, 30));
   EXPECT_DOUBLE_EQ(s.starAngle, 360);  // the nearest turn to 350
+  DragDial(g, s, 30, 30 - 26);  // along the ring to the top
+  EXPECT_DOUBLE_EQ(s.starAngle, 450);
+  EXPECT_DOUBLE_EQ(s.lightDirection, 0);
+  ReleaseDial(s);
   s.starShown = false;
   EXPECT_FALSE(PressDial(g, s, 30 + 26, 30));
   EXPECT_EQ(DialModeAt(g, s, 30 + 26, 30), 0);

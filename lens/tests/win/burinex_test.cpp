@@ -286,7 +286,7 @@ TEST(BurinexPage, TypingLeavesNoHookBehindTheUnloadedModule) {
       ASSERT_TRUE(host.PageClass(page));
       EXPECT_TRUE(IsEqualCLSID(page, CLSID_LensEffectPP));
       fxhost::PageFrame frame;
-      ASSERT_TRUE(frame.Open(page, host.object(), "Lens", error)) << error;
+      ASSERT_TRUE(frame.Open(page, host.object(), "Lens", error, {480, 700})) << error;
       HWND shine = GetDlgItem(frame.page_window(), 115);
       ASSERT_TRUE(shine);
       SendMessageA(shine, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

@@ -59,6 +59,8 @@ class RecordingExchange : public ISfExchangeProps<tLENSPARAMS> {
 };
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+// Frames open away from the top-left corner, where other test programs' windows are.
+constexpr POINT kAway{480, 700};
 
 class LensPage : public ::testing::Test {
  protected:
@@ -76,10 +78,8 @@ class LensPage : public ::testing::Test {
     CComObject<CLensEffectPP>* page = nullptr;
     ASSERT_EQ(CComObject<CLensEffectPP>::CreateInstance(&page), S_OK);
     std::string error;
-    ASSERT_TRUE(frame_.Open(page, &x_, "Lens", error)) << error;
+    ASSERT_TRUE(frame_.Open(page, &x_, "Lens", error, kAway)) << error;
     page->Release();
-    // Away from the top-left corner, where other test programs' windows open.
-    SetWindowPos(frame_.frame(), nullptr, 480, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     page_ = frame_.page_window();
     ASSERT_TRUE(page_);
     x_.sets.clear();
@@ -451,7 +451,7 @@ TEST_F(LensPage, TwoPagesShareAndOpeningLeavesNoHandles) {
     CComObject<CLensEffectPP>* page = nullptr;
     ASSERT_EQ(CComObject<CLensEffectPP>::CreateInstance(&page), S_OK);
     std::string error;
-    ASSERT_TRUE(second.Open(page, &x_, "Second", error)) << error;
+    ASSERT_TRUE(second.Open(page, &x_, "Second", error, kAway)) << error;
     page->Release();
     EXPECT_EQ(GetPageCounts().drawingUsers, before.drawingUsers + 2);
   }
