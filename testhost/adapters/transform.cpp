@@ -2,6 +2,7 @@
 // coclasses of a module's type library that are transforms (by index, name or
 // CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
 // --progress/--frames set IDXEffect's progress per frame.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -146,6 +147,12 @@ class TransformAdapter : public Adapter {
       error = effect.name + " names no property page";
       return false;
     }
+    // One frame first, as in the editor: pages that show the frame know its size.
+    const Picture card = MakeCardA(320, 240);
+    Picture rendered;
+    const int inputs = host.InputCount();
+    host.Render(std::vector<const Picture*>(std::max(inputs, 0), &card), card.width, card.height, SurfaceOptions{},
+                rendered, inputs == 0 ? &card : nullptr);
     PageFrame frame;
     if (!frame.Open(page, host.object(), effect.name, error)) return false;
     PumpMessages(200);

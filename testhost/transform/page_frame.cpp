@@ -68,17 +68,31 @@ void PumpMessages(DWORD ms) {
   } while (GetTickCount() - start < ms);
 }
 
-bool PageFrame::Open(const CLSID& page, IUnknown* object, const std::string& caption, std::string& error) {
+bool PageFrame::Open(const CLSID& page, IUnknown* object, const std::string& caption, std::string& error, POINT at) {
   Close();
   if (!RegisterFrameClass()) {
     error = "cannot register the frame's window class";
     return false;
   }
-  HRESULT hr = CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&page_));
-  if (FAILED(hr)) {
+  IPropertyPage* made = nullptr;
+  if (FAILED(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, reinterpret_cast<void**>(&made)))) {
     error = "cannot create the property page";
     return false;
   }
+  const bool opened = Open(made, object, caption, error, at);
+  made->Release();
+  return opened;
+}
+
+bool PageFrame::Open(IPropertyPage* page, IUnknown* object, const std::string& caption, std::string& error, POINT at) {
+  Close();
+  if (!page || !RegisterFrameClass()) {
+    error = "cannot open the page";
+    return false;
+  }
+  page->AddRef();
+  page_.Reset(page);
+  HRESULT hr = S_OK;
   CComObject<PageSite>* site = nullptr;
   if (FAILED(CComObject<PageSite>::CreateInstance(&site))) {
     error = "out of memory";
@@ -102,7 +116,7 @@ bool PageFrame::Open(const CLSID& page, IUnknown* object, const std::string& cap
   RECT r{0, 0, size.cx, size.cy};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
   AdjustWindowRectEx(&r, style, FALSE, 0);
-  frame_ = CreateWindowExW(0, kFrameClass, fx::com::Widen(caption).c_str(), style, 40, 40, r.right - r.left,
+  frame_ = CreateWindowExW(0, kFrameClass, fx::com::Widen(caption).c_str(), style, at.x, at.y, r.right - r.left,
                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!frame_) {
     error = "cannot create the frame window";

@@ -19,7 +19,12 @@ class PageFrame {
   ~PageFrame() { Close(); }
 
   // Creates the page, gives it `object`, and shows it in a new frame.
-  bool Open(const CLSID& page, IUnknown* object, const std::string& caption, std::string& error);
+  // `at` is the frame's top-left corner on the screen.
+  bool Open(const CLSID& page, IUnknown* object, const std::string& caption, std::string& error,
+            POINT at = {40, 40});
+  // The same with a page made by the caller (the frame takes a reference).
+  bool Open(IPropertyPage* page, IUnknown* object, const std::string& caption, std::string& error,
+            POINT at = {40, 40});
   void Close();
 
   IPropertyPage* page() const { return page_.get(); }

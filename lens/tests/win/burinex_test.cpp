@@ -17,6 +17,7 @@
 #include "platform/hostsdk/sfvideo.h"
 #include "platform/picture/picture.h"
 #include "testhost/transform/memory_surface.h"
+#include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
@@ -268,6 +269,43 @@ TEST_F(Burinex, SmallCorruptAndFailingFrames) {
   EXPECT_EQ(host_.transform()->Execute(nullptr, nullptr, nullptr), E_ACCESSDENIED);
   host_.transform()->Setup(nullptr, 0, nullptr, 0, 0);
   static_cast<IDXSurface*>(surface)->Release();
+}
+
+
+// The page through COM: a field left while typing takes its keyboard hook
+// with it, so the module unloads and later keys reach no freed code.
+TEST(BurinexPage, TypingLeavesNoHookBehindTheUnloadedModule) {
+  std::string error;
+  ASSERT_TRUE(fxhost::RunRegsvr32(DllPath(), false, error)) << error;
+  {
+    fxhost::ComApartment com;
+    {
+      fxhost::TransformHost host;
+      ASSERT_TRUE(host.Create(CLSID_LensEffect, error)) << error;
+      CLSID page{};
+      ASSERT_TRUE(host.PageClass(page));
+      EXPECT_TRUE(IsEqualCLSID(page, CLSID_LensEffectPP));
+      fxhost::PageFrame frame;
+      ASSERT_TRUE(frame.Open(page, host.object(), "Lens", error, {480, 700})) << error;
+      HWND shine = GetDlgItem(frame.page_window(), 115);
+      ASSERT_TRUE(shine);
+      SendMessageA(shine, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      SendMessageA(shine, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      EXPECT_TRUE(IsWindowVisible(GetDlgItem(shine, 1)));
+      frame.Close();
+      host.Release();
+    }
+    fxhost::ExpectCanUnload(kDll);
+    CoFreeUnusedLibrariesEx(0, 0);
+    for (int i = 0; i < 2; ++i) {
+      keybd_event(VK_RETURN, 0, 0, 0);
+      keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+      keybd_event(VK_ESCAPE, 0, 0, 0);
+      keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+      fxhost::PumpMessages(50);
+    }
+  }
+  SUCCEED();
 }
 
 }  // namespace
