@@ -61,7 +61,8 @@ Rgb StripColor(int d, int y, int w, int h) {
   const int m2 = l <= 127 ? (l * 510 + 127) / 255 : l - (l * 255 + 127) / 255 + 255;
   const int m1 = 2 * l - m2;
   const int h255 = static_cast<int>(hue * 2.55);
-  auto channel = [&](int at) { return (HueToRgb(m1, m2, at) * 253 + 127) / 255; };
+  // HueToRgb overshoots m2 just past its plateau (hue 127): held at 255.
+  auto channel = [&](int at) { return std::clamp((HueToRgb(m1, m2, at) * 253 + 127) / 255, 0, 255); };
   return {channel(h255 + 85), channel(h255), channel(h255 - 85)};
 }
 

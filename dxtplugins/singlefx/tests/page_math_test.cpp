@@ -93,6 +93,13 @@ TEST(PageMath, StripColoursFollowTheHueAndLightnessScales) {
   EXPECT_LT(green.red + green.blue, 40);
   EXPECT_EQ(StripColor(400, 14, 235, 28), StripColor(235, 14, 235, 28));  // hue held at 100
   EXPECT_EQ(StripColor(100, 14, 60, 28), (Rgb{127, 127, 127}));         // no room for hues
+  for (int d = 55; d < 235; ++d)
+    for (int y = 0; y <= 28; ++y) {
+      const Rgb c = StripColor(d, y, 235, 28);
+      ASSERT_TRUE(c.red >= 0 && c.red <= 255 && c.green >= 0 && c.green <= 255 && c.blue >= 0 && c.blue <= 255)
+          << d << " " << y;
+    }
+  EXPECT_EQ(StripColor(150, 6, 235, 28).green, 255);  // hue 127, where the hue ramp overshoots
 }
 
 TEST(PageMath, MarkersFindTheStripColourAgain) {

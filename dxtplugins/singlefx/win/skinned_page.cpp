@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -353,7 +354,8 @@ void SkinnedPage::DrawColorArea(const DRAWITEMSTRUCT& item) const {
   if (picture.GetLastStatus() != Gdiplus::Ok) return;
   {
     Gdiplus::Graphics g(&picture);
-    const Rgb c{Int(layout_.extra_field), Int(layout_.extra_field + 4), Int(layout_.extra_field + 8)};
+    auto channel = [&](size_t at) { return std::clamp(Int(at), 0, 255); };
+    const Rgb c{channel(layout_.extra_field), channel(layout_.extra_field + 4), channel(layout_.extra_field + 8)};
     Gdiplus::SolidBrush swatch(Gdiplus::Color(255, static_cast<BYTE>(c.red), static_cast<BYTE>(c.green),
                                               static_cast<BYTE>(c.blue)));
     g.FillRectangle(&swatch, 0, 0, 25, h);
