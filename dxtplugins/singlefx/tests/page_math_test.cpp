@@ -30,6 +30,7 @@ TEST(PageMath, SliderFillAndPercent) {
   EXPECT_EQ(SliderFill(193, -4), 0);
   EXPECT_EQ(SliderFill(193, kNaN), 0);
   EXPECT_EQ(SliderFill(0, 50), 0);
+  EXPECT_EQ(SliderFill(1, 100), 1);
   EXPECT_NEAR(SliderPercent(1.85, 1.33, 3.0), (1.85 - 1.33) * 59.880239520958085, 1e-9);
   EXPECT_DOUBLE_EQ(SliderPercent(3.0, 1.33, 3.0), 100);
   EXPECT_DOUBLE_EQ(SliderPercent(40, 0, 100), 40);
@@ -50,6 +51,8 @@ TEST(PageMath, KeyStepsComeFromVirtualKeysAndClamp) {
   EXPECT_DOUBLE_EQ(StepValue(5, -10), 0);
   EXPECT_DOUBLE_EQ(StepValue(40, 1), 41);
   EXPECT_DOUBLE_EQ(StepValue(kNaN, 1), 1);
+  EXPECT_DOUBLE_EQ(StepValue(100, -1), 99);
+  EXPECT_DOUBLE_EQ(StepValue(150, -10), 90);  // a stored value past the top steps from 100
 }
 
 TEST(PageMath, LinkedSizesFollowTheChangeEachClamped) {
@@ -106,6 +109,9 @@ TEST(PageMath, MarkersFindTheStripColourAgain) {
   EXPECT_EQ(StripMarker({128, 128, 128}, 235, 28).x, 60);
   EXPECT_EQ(StripMarker({0, 0, 0}, 235, 28).y, 28);
   EXPECT_EQ(StripMarker({255, 255, 255}, 235, 28).y, 0);
+  EXPECT_EQ(StripMarker({254, 254, 254}, 235, 28).y, 0);  // (508 x 100 + 255) / 510 = 100
+  // Red at the top: hue = bd - gd = 28 - 14 on a scale of 170 with sixths of 28.
+  EXPECT_EQ(StripMarker({200, 100, 0}, 235, 28).x, 79);
   for (int d : {66, 80, 120, 150, 200, 230}) {
     for (int y : {5, 14, 20}) {
       const Marker m = StripMarker(StripColor(d, y, 235, 28), 235, 28);
