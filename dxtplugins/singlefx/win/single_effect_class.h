@@ -21,6 +21,7 @@
 
 #include "dxtplugins/singlefx/win/single_effect.h"
 #include "dxtplugins/singlefx/win/single_effect_resource.h"
+#include "dxtplugins/singlefx/win/skinned_page.h"
 #include "platform/dxt/plugin_shell.h"
 
 namespace singlefx {
@@ -74,24 +75,22 @@ class CSingleEffect
   fx::dxt::GdiplusSession m_gdiplus;
 };
 
-// The page: for now the render-settings box of the skinned page.
+// The page: the skinned page of the effect's layout (Traits::kPage).
 template <class Traits>
 class CSingleEffectPP : public fx::dxt::PluginPage<CSingleEffectPP<Traits>, typename Traits::Props,
                                                    &Traits::kPageClsid, kSingleEffectPage> {
  public:
-  CSingleEffectPP() : CSingleEffectPP::PluginPage(Traits::Presets()[0]) {}
+  CSingleEffectPP()
+      : CSingleEffectPP::PluginPage(Traits::Presets()[0]), m_skin(Traits::kPage, &this->m_props, sizeof this->m_props) {}
 
-  void ShowProps() {
-    CheckDlgButton(this->m_hWnd, IDC_RENDER_SETTINGS,
-                   this->m_props.renderSettings == 1 ? BST_CHECKED : BST_UNCHECKED);
+  void InitControls() {
+    m_skin.Init(this->m_hWnd, this->m_pObject, [this] { this->Apply(); });
   }
-  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
-    if (msg != WM_COMMAND || LOWORD(wp) != IDC_RENDER_SETTINGS) return FALSE;
-    this->m_props.renderSettings = this->m_props.renderSettings == 1 ? 0 : 1;
-    ShowProps();
-    this->Apply();
-    return TRUE;
-  }
+  void ShowProps() { m_skin.Show(); }
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return m_skin.OnMessage(msg, wp, lp, result); }
+
+ private:
+  SkinnedPage m_skin;
 };
 
 }  // namespace singlefx
