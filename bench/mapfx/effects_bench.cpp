@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "mapfx/core/effect/app.h"
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/vedazaz/exports.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 #include "mapfx/effects/tests/render_hashes.h"

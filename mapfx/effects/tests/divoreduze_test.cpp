@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
@@ -184,6 +185,36 @@ TEST(DivorEduze, AngleAndFieldOrderTurnTheVectors) {
   const Pixels plain = render(0, 0);
   EXPECT_NE(render(90, 0), plain);
   EXPECT_NE(render(90, 0), render(90, 1));  // the turn's sign follows the field order
+}
+
+// Committed renders of settings that reach each step's constants: the
+// strength curve's flanks and peak, the map's blur, the gradient and the
+// direction tables, the vector turn and the field order.
+TEST(DivorEduze, RendersMatchTheirCommittedHashes) {
+  const Pixels a = Card(64, 48, false, 5);
+  struct Case {
+    std::vector<std::pair<int, double>> params;
+    int lowerFirst;
+    uint32_t hash;
+  } cases[] = {
+      {{{E::kRamping, 30}, {E::kRise, 10}, {E::kFall, 90}}, 0, 0xAFFB11AD},
+      {{{E::kRamping, 100}, {E::kSpread, 60}}, 0, 0x539F5205},
+      {{{E::kSoftness, 70}, {E::kType, 2}}, 0, 0xD08A13FD},
+      {{{E::kLite, 1}, {E::kMultiplier, 3}, {E::kType, 2}}, 0, 0x6FDEE1EB},
+      {{{E::kLite, 1}, {E::kMultiplier, 3}, {E::kType, 2}}, 1, 0x45C338F4},
+      {{{E::kAngle, 90}, {E::kType, 0}, {E::kFactorY, -0.5}}, 1, 0x55ECEDDC},
+  };
+  for (const Case& c : cases) {
+    E e;
+    SetValue(e, E::kClip, 0);
+    SetValue(e, E::kMixer, 60);
+    SetValue(e, E::kAmount, 4);
+    SetValue(e, E::kSpread, 40);
+    for (const auto& [id, value] : c.params) SetValue(e, id, value);
+    RenderOptions o;
+    o.lowerFieldFirst = c.lowerFirst;
+    EXPECT_EQ(Hash(Render(e, a, o)), c.hash) << &c - cases;
+  }
 }
 
 }  // namespace
