@@ -22,6 +22,9 @@ enum class ParamKind {
   WordMagenta, // type 5, the words the Part names for the magenta graph
   Text,        // type 11, 262 bytes: vesker name and full path
   Colour,      // type 12, 4 bytes, interpolated by the effect
+  Slider10Wide,  // type 1, clamp 0..100 with the pair and view of a 0..10 slider
+  Factor,        // type 1, -1..1
+  Angle,         // type 1, clamp -3600..3600 with the pair of 0..360, yellow graph viewed over -400..400
 };
 
 // One row of an effect's parameter table, in definition order.
@@ -93,6 +96,7 @@ enum class Recipe {
   Slider,        // kind 2, 219 x 18: " Original", 0..100, key LED, caption layout 1, 54, 11579624, help 15
   SliderNoLed,   // as Slider, without the key LED
   Slider10,      // as Slider, " Displace" over 0..10
+  Slider360,     // as Slider, " Displace" over 0..360
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
 };

@@ -18,6 +18,12 @@ T* Row0(const CFxImage& image) {
 }  // namespace
 
 void BuildMask(const RenderImages& f, CFxImage& k, const MaskSettings& s) {
+  MixedMap(f, k, s);
+  if (s.maskBlur > 0) k.BoxBlur(s.maskBlur);
+  ApplySoftness(k, s.progress, s.softness, s.fold);
+}
+
+void MixedMap(const RenderImages& f, CFxImage& k, const MaskSettings& s) {
   CFxImage* source = const_cast<CFxImage*>(&f.src);
   k.CopyFormat(&f.map);
   k.SetSource(const_cast<CFxImage*>(&f.map));
@@ -31,8 +37,6 @@ void BuildMask(const RenderImages& f, CFxImage& k, const MaskSettings& s) {
     if (s.channelBlur > 0) c.BoxBlur(s.channelBlur);
     MixChannel(k, c, s.mixer, f.depth);
   }
-  if (s.maskBlur > 0) k.BoxBlur(s.maskBlur);
-  ApplySoftness(k, s.progress, s.softness, s.fold);
 }
 
 void MixChannel(CFxImage& k, CFxImage& c, double mixer, int depth) {

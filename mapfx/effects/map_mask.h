@@ -22,6 +22,10 @@ struct MaskSettings {
   bool fold = false;
 };
 
+// K = a copy of the frame's map, mixed with the source's channel when the
+// mixer is not 0 (the channel blurred first when asked).
+void MixedMap(const RenderImages& frame, CFxImage& k, const MaskSettings& settings);
+
 // K = the frame's map, mixed with the source's channel when the mixer is
 // not 0, blurred when asked, through the softness curve.
 void BuildMask(const RenderImages& frame, CFxImage& k, const MaskSettings& settings);

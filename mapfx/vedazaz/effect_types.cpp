@@ -3,6 +3,7 @@
 #include <new>
 
 #include "mapfx/effects/devoradido.h"
+#include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/zezarov.h"
 
@@ -12,6 +13,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
   switch (type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
+    case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 12: return new (std::nothrow) fxeffects::CFxJQ;
     default: return nullptr;
   }

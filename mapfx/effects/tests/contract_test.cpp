@@ -15,7 +15,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 12};
+constexpr unsigned kTypes[] = {0, 1, 4, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -25,6 +25,9 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 1) {
     for (int id : {1, 2, 3}) SetValue(e, id, 1);  // gains 1, offsets one whole number
     SetValue(e, 35, 0);
+  } else if (type == 4) {
+    SetValue(e, 1, 0);  // the band stands outside the levels
+    SetValue(e, 30, 0);
   }
 }
 
@@ -46,6 +49,11 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 28, 5);
     SetValue(e, 10, 2);
     SetValue(e, 11, 2);
+  } else if (type == 4) {
+    SetValue(e, 12, 60);  // the source's luminance in the map
+    SetValue(e, 15, 5);
+    SetValue(e, 17, 40);
+    SetValue(e, 25, 30);
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -90,7 +98,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
     auto e = Make(type);
     Neutral(*e, type);
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

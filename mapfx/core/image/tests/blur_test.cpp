@@ -107,6 +107,23 @@ TEST(Blur, SmoothingAndGaussianResults) {
   EXPECT_EQ(GetPixel<uint8_t>(out, 3, 4)[0], 0);
 }
 
+TEST(Blur, GaussianOfOddLinesOf16BitGray) {
+  // Line lengths that leave the scratch line at an odd number of samples.
+  for (int w : {7, 9, 13}) {
+    CFxImage src, out;
+    Make(src, w, 5, CFxImage::Gray, 16, 0);
+    fxtest::SetPixel<uint16_t>(src, w / 2, 2, {4000});
+    Make(out, w, 5, CFxImage::Gray, 16);
+    const float sizes[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    out.SetSource(&src);
+    out.GaussianBlurRows(sizes, 1);
+    EXPECT_GT(GetPixel<uint16_t>(out, w / 2 - 1, 2)[0], 0) << w;
+    out.SetSource(&src);
+    out.GaussianBlurColumns(sizes, 1);
+    EXPECT_GT(GetPixel<uint16_t>(out, w / 2, 1)[0], 0) << w;
+  }
+}
+
 TEST(Blur, SelectiveBlurOfColourKeepsEdges) {
   CFxImage img;
   Make(img, 8, 2, CFxImage::Color, 8, 0);
