@@ -19,7 +19,16 @@ constexpr KindConvention kConventions[] = {
     {ParamKind::WordMagenta,   5, 0, 0, 0, 0, 0, 0, 0, 0, 0xffff00ff, 0xff800080, 0},
     {ParamKind::Text,          11, 0, 0, 0, 0, 0, 0, 0, 0, 0xffff00ff, 0xff800080, kTextBytes},
     {ParamKind::Colour,        12, 4, 8, 0, 0, 0, 0, -5, 105, 0xffc080ff, 0xff604080, 4},
+    {ParamKind::Factor,        1, 4, 4, -1, 1, -1, 1, -1.1, 1.1, 0xff00ffff, 0xff800080, 0},
+    {ParamKind::Angle,         1, 4, 4, -3600, 3600, 0, 360, -3800, 3800, 0xffffff00, 0xff808000, 0},
 };
+
+// Kinds whose graph view is narrower than their limits.
+struct ViewRange {
+  ParamKind kind;
+  double min, max;
+};
+constexpr ViewRange kViews[] = {{ParamKind::Angle, -400, 400}};
 
 }  // namespace
 
@@ -47,7 +56,10 @@ bool DefineParams(CFxEffect& effect, std::span<const ParamRow> rows) {
     if (c.type == FxTypeDouble) scratch.SetClampRange(c.clampMin, c.clampMax, c.pairMin, c.pairMax);
     if (c.limitMin != c.limitMax) {
       scratch.SetLimits(c.limitMin, c.limitMax);
-      scratch.SetViewRange(c.limitMin, c.limitMax);
+      double viewMin = c.limitMin, viewMax = c.limitMax;
+      for (const ViewRange& v : kViews)
+        if (v.kind == row.kind) viewMin = v.min, viewMax = v.max;
+      scratch.SetViewRange(viewMin, viewMax);
     }
     if (!effect.AddParam(scratch.GetKeyBlock(), &scratch.GetInfo())) return false;
   }

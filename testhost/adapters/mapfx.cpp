@@ -104,6 +104,8 @@ class MapFxAdapter : public Adapter {
         {"DevorAdido: warp in HSV", "DevorAdido", std::nullopt, {{10, "1"}, {11, "1"}, {1, "1"}, {2, "2"}, {3, "1"}},
          ""},
         {"DevorAdido: warp gains by a diagonal vesker", "DevorAdido", std::nullopt, {{12, "2"}}, diagonal},
+        {"VezozUvev: defaults", "VezozUvev", std::nullopt, {}, ""},
+        {"VezozUvev: with the second light", "VezozUvev", std::nullopt, {{16, "70"}, {15, "1"}}, ""},
         {"DizaRozir: 16-pixel mirrored edges", "DizaRozir", std::nullopt, {{1, "9"}, {5, "1"}}, ""},
         {"DizaRozir: red tinted border", "DizaRozir", std::nullopt, {{1, "10"}, {5, "1"}, {7, "0xFF"}, {8, "80"}}, ""},
         {"DizaRozir: lower clips fade the edges", "DizaRozir", std::nullopt, {{1, "11"}, {5, "1"}, {9, "1"}, {8, "100"}},

@@ -51,7 +51,9 @@ template <typename T, int C, bool Columns>
 unsigned GaussKernel(BandWork* w) {
   const GaussParams& p = *static_cast<const GaussParams*>(w->params);
   const int n = fxlines::LineLength(p.buf, Columns);
-  const size_t lineBytes = (static_cast<size_t>(n) + 2 * kPad) * C * sizeof(T);
+  // The taps follow the line, aligned for their type (odd 16-bit gray lines end on a half word).
+  const size_t lineBytes =
+      ((static_cast<size_t>(n) + 2 * kPad) * C * sizeof(T) + alignof(int32_t) - 1) & ~(alignof(int32_t) - 1);
   uint8_t* scratch = static_cast<uint8_t*>(std::malloc(lineBytes + kMaxTaps * sizeof(int32_t)));
   if (!scratch) {
     FinishBand(w);
