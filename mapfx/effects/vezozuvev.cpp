@@ -134,19 +134,21 @@ void Copy(CFxImage& to, CFxImage& from) {
   to.CopyPixels();
 }
 
-// Horizontal slope into x, vertical into y, both from x's heights.
-void Slopes(CFxImage& x, CFxImage& y, double ws, double hs) {
-  Copy(y, x);
-  x.DirectionalGradientGrid(static_cast<float>(ws / 3), 0.0f, 1);
-  y.DirectionalGradientGrid(static_cast<float>(hs / 3), 0.25f, 1);
-}
-
 void Blur(CFxImage& image, double amount, double ws, double hs, float extent) {
   if (!(amount > 0.00001)) return;
   const float rows = static_cast<float>(amount * ws / 3), columns = static_cast<float>(hs * amount / 3);
   const float r[4] = {rows, rows, rows, rows}, c[4] = {columns, columns, columns, columns};
   image.GaussianBlurRows(r, extent);
   image.GaussianBlurColumns(c, extent);
+}
+
+// The slopes of the heights, blurred first: horizontal into x, vertical into y.
+void Slopes(CFxImage& heights, CFxImage& x, CFxImage& y, double blur, float extent, double ws, double hs) {
+  Copy(x, heights);
+  Blur(x, blur, ws, hs, extent);
+  Copy(y, x);
+  x.DirectionalGradientGrid(static_cast<float>(ws / 3), 0.0f, 1);
+  y.DirectionalGradientGrid(static_cast<float>(hs / 3), 0.25f, 1);
 }
 
 }  // namespace
@@ -198,9 +200,7 @@ bool CFxXY::RenderWork(RenderImages& f) {
   }
 
   if (displace) {
-    Copy(x, e);
-    Blur(x, bd, ws, hs, 1.0f);
-    Slopes(x, y, ws, hs);
+    Slopes(e, x, y, bd, 1.0f, ws, hs);
     if (rot != 0) x.RotateVectors(&y, static_cast<float>(rot));
     f.Bind().DisplaceTapered(&x, &y, static_cast<float>(-10 * depth * kx), 0.5f, static_cast<float>(-10 * depth * ky),
                              0.5f, 0.1f, static_cast<float>(js), mask ? &m : nullptr);
@@ -211,9 +211,7 @@ bool CFxXY::RenderWork(RenderImages& f) {
     m.ShiftLeft(8);
   }
   if (shine) {
-    Copy(x, e);
-    Blur(x, bs, ws, hs, 2.5f);
-    Slopes(x, y, ws, hs);
+    Slopes(e, x, y, bs, 2.5f, ws, hs);
     x.ShadeByLight(&y, static_cast<float>(light), static_cast<float>(intensity), static_cast<float>(g),
                    static_cast<float>((1 - g * 0.33) * h + 0.75), static_cast<float>(am), static_cast<float>(sh));
     Combine(f, x, mask ? &m : nullptr, mode);
