@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "mapfx/effects/tests/effect_fixture.h"
 
 namespace fxeffects::test {
@@ -113,12 +115,20 @@ TEST(VezozUvev, AlphaMaskKeepsTransparentPixels) {
   }
 }
 
-TEST(VezozUvev, CombinationsOutsideTheMenuKeepTheSource) {
+TEST(VezozUvev, EachCombinationItsOwnAndOthersKeepTheSource) {
   const Pixels a = Card(40, 30, false);
-  E e;
-  SetValue(e, E::kCombine, 7);
-  SetValue(e, E::kTrim, 0);
-  EXPECT_EQ(Render(e, a), a);
+  std::vector<Pixels> outs;
+  for (int mode : {0, 1, 2, 3, -1}) {
+    E e;
+    SetValue(e, E::kCombine, mode);
+    SetValue(e, E::kTrim, 0);
+    outs.push_back(Render(e, a));
+  }
+  EXPECT_NE(outs[0], outs[1]);
+  EXPECT_NE(outs[0], outs[2]);
+  EXPECT_NE(outs[1], outs[2]);
+  EXPECT_EQ(outs[3], a);
+  EXPECT_EQ(outs[4], a);
 }
 
 }  // namespace
