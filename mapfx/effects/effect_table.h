@@ -76,6 +76,8 @@ struct VeskerIDs {
 // presets live in the section-presets folder + `presetFolder`.
 struct Section {
   const char* presetFolder;  // "\Blur"
+  int controlID = 0;         // a title control of its own; 0: 0x80000006 + index
+  int pathIndex = -1;        // the remembered preset path it uses; -1: its index
 };
 
 // A row of the import/export dialog: kind 6 heading or 9 check box; a check
@@ -91,6 +93,7 @@ struct ExportRow {
 // Control recipes (layout.cpp) of a layout row.
 enum class Recipe {
   Title,         // kind 8, 219 x 18: section title with the preset button (346, 347, 36), help 8
+  TitleHelp15,   // as Title, help 15
   Picture,       // kind 8: a plain picture, help 15
   Menu,          // kind 3, 219 x 18: items by value, bound int (type 4), picture 54 x 18 or a label, help 15
   Slider,        // kind 2, 219 x 18: " Original", 0..100, key LED, caption layout 1, 54, 11579624, help 15
@@ -99,6 +102,7 @@ enum class Recipe {
   Slider360,     // as Slider, " Displace" over 0..360
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
+  KeyframeSwitch,  // the keyframe switch and its caption, x from the tab dialog's left
 };
 
 // One control of a pane. Sizes 0 take the recipe's size.
@@ -109,7 +113,7 @@ struct ControlRow {
   int x, y;
   int width, height;
   int picture;
-  const char* label;                  // check boxes; a menu's label in place of a picture
+  const char* label;                  // check boxes; a slider's caption; a menu's label in place of a picture
   std::span<const char* const> items; // menus, by value
   int labelWidth;                     // a menu's label area when it has no picture
 };
@@ -132,6 +136,7 @@ struct EffectSpec {
   int curveParamID;                       // GetCurveParamID
   int canChooseSettings;
   int canKeyframe;
+  int presetsTop = 0;  // first row of the presets pane, 5 or 7; 0: 5 with a vesker, else 7
 };
 
 }  // namespace fxeffects

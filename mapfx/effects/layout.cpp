@@ -80,18 +80,21 @@ int PatternEffect::CreateControls(HWND parent, int x, int y) {
 bool PatternEffect::CreateRow(const ControlRow& row) {
   HWND pane = tab_->Pane(row.pane);
   const int id = row.id;
-  void* value = row.recipe == Recipe::Title || row.recipe == Recipe::Picture ? nullptr : GetValueBuffer(id);
-  if (!value && row.recipe != Recipe::Title && row.recipe != Recipe::Picture) return false;
+  const bool unbound = row.recipe == Recipe::Title || row.recipe == Recipe::TitleHelp15 ||
+                       row.recipe == Recipe::Picture || row.recipe == Recipe::KeyframeSwitch;
+  void* value = unbound ? nullptr : GetValueBuffer(id);
+  if (!value && !unbound) return false;
   auto size = [&](int w, int h, auto& def) {
     def.SetRect(row.x, row.y, row.width ? row.width : w, row.height ? row.height : h);
   };
   switch (row.recipe) {
-    case Recipe::Title: {
+    case Recipe::Title:
+    case Recipe::TitleHelp15: {
       CFxBitmapDef d;
       d.SetPicture(row.picture);
       d.SetButton(346, 347, 36);
       d.SetControlID(id);
-      d.SetHelpID(kTitleHelp);
+      d.SetHelpID(row.recipe == Recipe::Title ? kTitleHelp : kContentHelp);
       size(kRowWidth, kRowHeight, d);
       return CreateControl(FxCtlBitmap, 0, &d, pane);
     }
@@ -129,7 +132,7 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
       else if (row.recipe == Recipe::Slider360)
         d.SetValueAndRange(" Displace", value, 8, 0, 360, 0, 360);
       else
-        d.SetValue(" Original", value, 8);
+        d.SetValue(row.label ? row.label : " Original", value, 8);
       if (row.recipe != Recipe::SliderNoLed) d.SetKeyState(FindParam(id)->GetState());
       d.SetBitmap(row.picture);
       d.SetLayout(1, 54, kCaptionColour);
@@ -147,6 +150,8 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
       size(kRowWidth, kCheckHeight, d);
       return CreateControl(FxCtlOption, id, &d, pane);
     }
+    case Recipe::KeyframeSwitch:
+      return CreateKeyframeSwitch(pane, tabLeft_ + row.x, row.y);
     case Recipe::ColourPicker: {
       CFxColorPickerDef d;
       d.SetValue(value, 3);
@@ -160,8 +165,25 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
   return false;
 }
 
+bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) {
+  CFxOptionDef keyframes;
+  keyframes.SetLabelAndValue(nullptr, &keyframeWindow, 4);
+  keyframes.SetRect(x, y, 54, 17);
+  keyframes.SetControlID(kKeyframeSwitch);
+  keyframes.SetHelpID(kContentHelp);
+  keyframes.SetBitmaps(410, 411);
+  if (!CreateControl(FxCtlOption, kKeyframeSwitch, &keyframes, parent)) return false;
+  CFxTexturePickerDef label;
+  label.SetLabel("Keyframes");
+  label.fontSize = kLabelSize;
+  label.fontFace = kLabelFace;
+  label.bold = 1;
+  label.SetRect(x + 58, y, 68, 17);
+  return CreateControl(FxCtlTexturePicker, kKeyframeSwitch, &label, parent);
+}
+
 bool PatternEffect::CreatePresetsPane(HWND pane) {
-  const bool vesker = spec_.vesker != nullptr;
+  const bool vesker = spec_.presetsTop ? spec_.presetsTop == 5 : spec_.vesker != nullptr;
   for (const PresetRow& r : kPresetsPane) {
     const int y = vesker ? r.yVesker : r.yPlain;
     bool made = false;

@@ -57,10 +57,11 @@ bool DefineParams(CFxEffect& effect, std::span<const ParamRow> rows) {
     if (c.type == FxTypeDouble) scratch.SetClampRange(c.clampMin, c.clampMax, c.pairMin, c.pairMax);
     if (c.limitMin != c.limitMax) {
       scratch.SetLimits(c.limitMin, c.limitMax);
-      scratch.SetViewRange(c.limitMin, c.limitMax);
+      double viewMin = c.limitMin, viewMax = c.limitMax;
+      for (const ViewRange& v : kViews)
+        if (v.kind == row.kind) viewMin = v.min, viewMax = v.max;
+      scratch.SetViewRange(viewMin, viewMax);
     }
-    for (const ViewRange& v : kViews)
-      if (v.kind == row.kind) scratch.SetViewRange(v.min, v.max);
     if (!effect.AddParam(scratch.GetKeyBlock(), &scratch.GetInfo())) return false;
   }
   return true;

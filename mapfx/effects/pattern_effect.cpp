@@ -188,8 +188,12 @@ int PatternEffect::GetHelpPage(char* page, int context, int x, int y) {
 }
 
 int PatternEffect::SectionIndex(int controlID) const {
-  const int64_t i = int64_t{controlID} - kSectionTitle;
-  return i >= 0 && i < static_cast<int64_t>(spec_.sections.size()) ? static_cast<int>(i) : -1;
+  const int64_t n = static_cast<int64_t>(spec_.sections.size());
+  for (int64_t i = 0; i < n; ++i) {
+    const int own = spec_.sections[static_cast<size_t>(i)].controlID;
+    if (own != 0 ? own == controlID : int64_t{controlID} - kSectionTitle == i) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int PatternEffect::IsSectionPresetControl(int controlID) { return SectionIndex(controlID) >= 0; }
@@ -206,7 +210,9 @@ int PatternEffect::SectionPresetMenu(int controlID, HWND parent) {
   services->ControlScreenRect(control, left, top, right, bottom);
   FileMenuRequest request;
   request.folder = folder + spec_.sections[static_cast<size_t>(index)].presetFolder;
-  request.currentFile = sectionPaths[index];
+  const int path = spec_.sections[static_cast<size_t>(index)].pathIndex;
+  const int slot = path >= 0 ? path : index;
+  request.currentFile = sectionPaths[slot];
   request.extension = "." + fx::AsciiLower(settingsExtension ? settingsExtension : "");
   request.x = left + 199;
   request.y = bottom;
@@ -214,7 +220,7 @@ int PatternEffect::SectionPresetMenu(int controlID, HWND parent) {
   int result = 0;
   std::string chosen;
   if (services->TrackFileMenu(request, chosen)) {
-    sectionPaths[index] = chosen;
+    sectionPaths[slot] = chosen;
     const int selected = GetSelectedParamID();
     LoadSettingsFile(chosen.c_str(), nullptr, 0);
     if (!IsKeyframed(selected) && GetParamID(0) != 0) {

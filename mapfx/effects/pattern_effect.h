@@ -71,6 +71,8 @@ class PatternEffect : public CFxEffect {
   virtual bool CreatePicker(HWND, int, int) { return true; }
   // Forgets where the tab dialog was placed (GetHelpPage then measures from 0).
   void ForgetTabLeft() { tabLeft_ = 0; }
+  // The keyframe switch at (x, y) and its caption right of it.
+  bool CreateKeyframeSwitch(HWND parent, int x, int y);
 
   // Parameter values at a progress: doubles held to their clamp range, ints as stored.
   double Double(int id, double progress);

@@ -79,20 +79,7 @@ bool VeskerEffect::CreatePicker(HWND parent, int x, int y) {
   picker.SetFullPath(reinterpret_cast<char*>(buffer(v.fullPath)));
   if (!CreateControl(FxCtlVeskerPicker, v.name, &picker, parent)) return false;
   // The keyframe switch and its label sit at y 198 whatever y is.
-  fxeditor::CFxOptionDef keyframes;
-  keyframes.SetLabelAndValue(nullptr, &keyframeWindow, 4);
-  keyframes.SetRect(x + 10, 198, 54, 17);
-  keyframes.SetControlID(kKeyframeSwitch);
-  keyframes.SetHelpID(15);
-  keyframes.SetBitmaps(410, 411);
-  if (!CreateControl(FxCtlOption, kKeyframeSwitch, &keyframes, parent)) return false;
-  fxeditor::CFxTexturePickerDef label;
-  label.SetLabel("Keyframes");
-  label.fontSize = fxeditor::kLabelSize;
-  label.fontFace = fxeditor::kLabelFace;
-  label.bold = 1;
-  label.SetRect(x + 68, 198, 68, 17);
-  return CreateControl(FxCtlTexturePicker, kKeyframeSwitch, &label, parent);
+  return CreateKeyframeSwitch(parent, x + 10, 198);
 }
 
 bool VeskerEffect::FetchMap(RenderImages& f) {

@@ -5,6 +5,7 @@
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
+#include "mapfx/effects/vezozuvev.h"
 #include "mapfx/effects/zezarov.h"
 
 CFxEffect* FxCreateEffect(unsigned type) {
@@ -14,6 +15,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
+    case 5: return new (std::nothrow) fxeffects::CFxXY;
     case 12: return new (std::nothrow) fxeffects::CFxJQ;
     default: return nullptr;
   }

@@ -109,6 +109,8 @@ class MapFxAdapter : public Adapter {
          {{12, "70"}, {15, "5"}, {17, "40"}}, radial},
         {"DivorEduze: directions by gray level", "DivorEduze", std::nullopt, {{22, "1"}, {18, "3"}, {15, "5"}, {17, "40"}},
          diagonal},
+        {"VezozUvev: defaults", "VezozUvev", std::nullopt, {}, ""},
+        {"VezozUvev: with the second light", "VezozUvev", std::nullopt, {{16, "70"}, {15, "1"}}, ""},
         {"DizaRozir: 16-pixel mirrored edges", "DizaRozir", std::nullopt, {{1, "9"}, {5, "1"}}, ""},
         {"DizaRozir: red tinted border", "DizaRozir", std::nullopt, {{1, "10"}, {5, "1"}, {7, "0xFF"}, {8, "80"}}, ""},
         {"DizaRozir: lower clips fade the edges", "DizaRozir", std::nullopt, {{1, "11"}, {5, "1"}, {9, "1"}, {8, "100"}},

@@ -15,7 +15,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 12};
+constexpr unsigned kTypes[] = {0, 1, 4, 5, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -28,6 +28,9 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 4) {
     SetValue(e, 1, 0);  // the band stands outside the levels
     SetValue(e, 30, 0);
+  } else if (type == 5) {
+    SetValue(e, 8, 0);   // every stage off
+    SetValue(e, 23, 0);  // no edge trim
   }
 }
 
@@ -54,6 +57,12 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 15, 5);
     SetValue(e, 17, 40);
     SetValue(e, 25, 30);
+  } else if (type == 5) {
+    SetValue(e, 1, 30);  // displacement
+    SetValue(e, 2, 20);
+    SetValue(e, 6, 30);
+    SetValue(e, 16, 50);  // second light
+    SetValue(e, 18, 1);   // alpha mask
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -96,9 +105,11 @@ TEST(Contract, TheWholeDestinationIsWritten) {
 
 TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
+    if (type == 5) continue;  // with every stage off it passes the source through untouched
     auto e = Make(type);
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "mapfx/effects/devoradido.h"
+#include "mapfx/effects/vezozuvev.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 
 namespace fxeffects::test {
@@ -178,6 +179,37 @@ TEST(Layout, DizaRozir) {
   EXPECT_EQ(editor.tab->paneHelp[1], 1);
   EXPECT_EQ(editor.tab->paneHelp[2], 9);
   EXPECT_STREQ(editor.recorder.Find(5)->As<fxeditor::CFxOptionDef>()->captionText, "Adjust all");
+}
+
+TEST(Layout, VezozUvev) {
+  FakeEditor editor;
+  auto e = Make(5);
+  const Rows expected = Join(
+      {
+          "8 0 pane1 1,7 219x18 pic 515 button 346/347/36 id 80000007 mode 0 help 15",
+          "2 8 pane1 1,26 219x18 pic 458 led 1 range 0..100 \" Intensity\" layout 1/54/11579624 id 8 help 15",
+          "2 9 pane1 1,45 219x18 pic 435 led 1" + kSlider + " id 9 help 15",
+          "2 b pane1 1,64 219x18 pic 510 led 1" + kSlider + " id 11 help 15",
+          "2 c pane1 1,83 219x18 pic 456 led 1" + kSlider + " id 12 help 15",
+          "2 d pane1 1,102 219x18 pic 511 led 1" + kSlider + " id 13 help 15",
+          "2 e pane1 1,121 219x18 pic 512 led 1" + kSlider + " id 14 help 15",
+          "3 3 pane1 1,140 219x18 pic 513/54 id 3 help 15 items Luminance|Alpha|Blue|Green|Red",
+          "9 12 pane1 16,161 219x15 pics 503/502 type 4 id 12 help 15",
+          "9 80000019 pane1 19,188 54x17 pics 410/411 type 4 id 80000019 help 15",
+          "6 80000019 pane1 77,188 68x17 \"Keyframes\" 11 Arial bold 1",
+          "8 0 pane2 1,5 219x18 pic 492 button 346/347/36 id 80000008 mode 0 help 15",
+          "2 a pane2 1,24 219x18 pic 459 led 1 range 0..360 \" Displace\" layout 1/54/11579624 id 10 help 15",
+          "3 f pane2 1,43 219x18 pic 436/54 id 15 help 15 items Multiply|Add|Normal",
+          "2 10 pane2 1,62 219x18 pic 514 led 1" + kSlider + " id 16 help 15",
+          "9 11 pane2 16,82 219x15 pics 503/502 type 4 id 11 help 15",
+          "3 17 pane2 23,100 174x18 pic 0/102 id 23 help 15 label" + kEdges,
+      },
+      PresetsPane(3, 19, true));
+  EXPECT_EQ(Layout(editor, *e, 5, 6), expected);
+  EXPECT_EQ(editor.tab->singlePage, 1);
+  EXPECT_EQ(editor.tab->tabCount, 3);
+  EXPECT_EQ(editor.tab->paneHelp[2], 1);
+  EXPECT_EQ(editor.tab->paneHelp[3], 9);
 }
 
 TEST(Layout, DevorAdido) {

@@ -51,6 +51,9 @@ TEST(Pattern, TextsOfTheThreeEffects) {
       {1, {"DevorAdido 2", "2.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\DevorAdido\\1.0", "DevorAdido Setings V1.0",
            "zvf", "DevorAdido Settings (*.zvf)|*.zvf|", "ZV_MRU_PresetList_V", "ZV_MRU_VeskerList_V",
            "\\devoradido\\saved settings", "\\devoradido", "\\devoradido\\section presets", "DefaultZVSettings.zvf"}},
+      {5, {"VezozUvev", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\VezozUvev\\1.0", "Displace Setings V1.0", "qyf",
+           "VezozUvev Settings (*.qyf)|*.qyf|", "XY_MRU_PresetList_V", "XY_MRU_VeskerList_V",
+           "\\vezozuvev\\saved settings", "\\vezozuvev", "\\vezozuvev\\section presets", "DefaultQYSettings.qyf"}},
       {12, {"DizaRozir", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\DizaRozir\\1.0", "DizaRozir Setings V1.0",
             "jqf", "DizaRozir Settings (*.jqf)|*.jqf|", "JQ_MRU_PresetList_V", "JQ_MRU_VeskerList_V",
             "\\dizarozir\\saved settings", "\\dizarozir", "\\dizarozir\\section presets", "DefaultJQSettings.jqf"}},
@@ -111,6 +114,14 @@ TEST(Pattern, ParameterTablesInDefinitionOrder) {
       "7:12:0:7:7:c080ff 9:5:0:9:9:ffff00 8:1:0:8:8:ffff 10:1:50:10:10:ffff 11:5:0:11:11:ffff00 "
       "12:5:0:12:12:ffff00 13:5:-1:13:13:ffff00 14:5:0:14:14:ffff00 15:5:2:15:15:ffff00 16:5:-1:16:16:ffff00 "
       "17:5:-1:17:17:ffff00 18:5:0:18:18:ffff00 19:5:1:19:19:ffff00 20:5:0:20:20:ffff00";
+  const std::string vezozuvev =
+      "1:1:0:1:1:ffff 2:1:0:2:2:ffff 3:5:4:3:3:ffff00 4:1:1:4:4:ffff 5:1:1:5:5:ffff 6:1:0:6:6:ffff00 "
+      "7:1:0:7:7:ffff 8:1:50:8:8:ffff 9:1:10:9:9:ffff 10:1:225:10:10:ffff00 11:1:50:11:11:ffff "
+      "12:1:50:12:12:ffff 13:1:0:13:13:ffff 14:1:0:14:14:ffff 15:5:0:15:15:ffff00 16:1:0:16:16:ffff "
+      "17:5:0:17:17:ffff00 18:5:0:18:18:ffff00 19:5:0:19:19:ffff00 20:5:0:20:20:ffff00 "
+      "21:5:-1:21:21:ffff00 22:5:0:22:22:ffff00 23:5:2:23:23:ffff00 24:5:-1:24:24:ffff00 "
+      "25:5:-1:25:25:ffff00 26:5:0:26:26:ffff00 27:5:1:27:27:ffff00 28:5:0:28:28:ffff00";
+  EXPECT_EQ(Describe(*Make(5)), vezozuvev);
   EXPECT_EQ(Describe(*Make(0)), zezarov);
   EXPECT_EQ(Describe(*Make(1)), devoradido);
   EXPECT_EQ(Describe(*Make(12)), dizarozir);
@@ -130,6 +141,8 @@ TEST(Pattern, ParameterConventions) {
       {0, 18, -36000, 36000, -400, 400, 0xff808000},  // vesker rotation
       {1, 1, 0, 10, -0.5, 10.5, 0xff800080},        // slider 0..10
       {1, 15, 0, 1000, -5, 105, 0xff800080},        // DevorAdido's softness
+      {5, 4, -1, 1, -1.1, 1.1, 0xff800080},         // VezozUvev's displacement factor
+      {5, 8, 0, 1000, -5, 105, 0xff800080},         // its intensity
   };
   for (const Case& c : cases) {
     auto e = Make(c.type);
@@ -174,6 +187,8 @@ TEST(Pattern, KeyableParametersInListOrder) {
       {1, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 12, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
               16, 29, 30}},
       {12, 5, {1, 2, 3, 4, 6, 5, 7, 9, 8, 10}},
+      {5, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+      {5, 4, {}},
       {12, 4, {}},
       {12, 0, {}},
   };
@@ -248,6 +263,13 @@ TEST(Pattern, ImportExportRowsAndChosenSections) {
                                         25, 26, 12, 13, 14, 15, 16, 29, 30}));
   EXPECT_EQ(editor.settingsItems[4].x, 120);
 
+  auto xy = Make(5);
+  ASSERT_EQ(xy->ImportExportSettings(ids, count, 0), 1);
+  EXPECT_EQ(Ids(ids, ids + count), (Ids{8, 9, 11, 12, 13, 14, 3, 18, 10, 15, 16, 17}));
+  ASSERT_EQ(editor.settingsItems.size(), 7u);
+  EXPECT_EQ(editor.settingsItems[4].kind, 6);
+  EXPECT_EQ(editor.settingsItems[6].controlID, 16);
+
   editor.settingsAnswer = false;  // Cancel
   EXPECT_EQ(zv->ImportExportSettings(ids, count, 0), 0);
   EXPECT_EQ(zv->ImportExportSettings(nullptr, count, 0), 0);
@@ -273,8 +295,13 @@ TEST(Pattern, HelpPages) {
       {12, 13, 265, 5, "prefs01.htm"},      {12, 13, 40, 5, "jq01.htm"},          {12, 13, 0, 5, "jq01.htm"},
       {1, 13, 164 + 123, 5, "prefs01.htm"}, {1, 13, 164 + 163, 5, "prefs01.htm"}, {1, 13, 164 + 307, 5, "prefs01.htm"},
       {1, 13, 164 + 347, 5, "prefs01.htm"}, {1, 13, 164 + 348, 5, "zv01.htm"},
+      // VezozUvev: three tabs at x 0, the presets tab at 82..122 and 266..306.
+      {5, 1, 0, 0, "qy01.htm"},             {5, 13, 81, 5, "qy01.htm"},           {5, 13, 82, 5, "prefs01.htm"},
+      {5, 13, 122, 5, "prefs01.htm"},       {5, 13, 123, 5, "qy01.htm"},          {5, 13, 265, 5, "qy01.htm"},
+      {5, 13, 266, 5, "prefs01.htm"},       {5, 13, 306, 5, "prefs01.htm"},       {5, 13, 307, 5, "qy01.htm"},
+      {5, 13, 266, 20, "qy01.htm"},         {5, 13, -1, 5, nullptr},
   };
-  for (unsigned type : {0u, 1u, 12u}) {
+  for (unsigned type : {0u, 1u, 5u, 12u}) {
     auto e = Make(type);
     ASSERT_EQ(e->CreateControls(PaneHandle(9), 0, 0), 1);
     for (const Case& c : cases) {
@@ -290,7 +317,7 @@ TEST(Pattern, HelpPages) {
 }
 
 TEST(Pattern, DefaultBlocksLoadBackAndRender) {
-  for (unsigned type : {0u, 1u, 12u}) {
+  for (unsigned type : {0u, 1u, 5u, 12u}) {
     std::vector<uint8_t> block(kFxParamBlockMax, 0);
     ASSERT_EQ(GetDefaultData(block.data(), type), 1);
     auto e = Make(type);
@@ -408,6 +435,7 @@ TEST(Pattern, OverridesAnswering) {
       {0, 1, 1, 9, {390, 622, 222, 0}, {6, 7, 8}},
       {1, 1, 1, 14, {390, 622, 222, 0}, {6, 7, 8}},
       {12, 0, 0, 0, {228, 460, 222, 0}, {6}},
+      {5, 1, 1, 0, {228, 460, 222, 0}, {7, 8}},
   };
   for (const Case& c : cases) {
     auto e = Make(c.type);

@@ -99,6 +99,11 @@ TEST(Gaussian, NarrowImagesOnePixelLinesAndThresholdOne) {
   SelectiveGaussianRowsARGB(7, 1, px.data(), 28, sel.data(), 28, 20, 0, 0, 0, 1);
   for (int i = 0; i < 7; ++i)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR((plain[i] >> (8 * c)) & 255, (sel[i] >> (8 * c)) & 255, 1);
+  // Odd 16-bit gray lines (the taps after such a line stay aligned, as the sanitizer checks).
+  std::vector<int16_t> gray(3 * 5, 1000), grayOut(3 * 5);
+  GaussianRows16(3, 5, gray.data(), 6, grayOut.data(), 6, 2, 1);
+  GaussianColumns16(3, 5, gray.data(), 6, grayOut.data(), 6, 2, 1);
+  for (int16_t v : grayOut) EXPECT_NEAR(v, 1000, 1);
 }
 
 TEST(Gaussian, CorruptSizesDoNotCrash) {
