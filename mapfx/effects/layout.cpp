@@ -121,10 +121,13 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
     }
     case Recipe::Slider:
     case Recipe::SliderNoLed:
-    case Recipe::Slider10: {
+    case Recipe::Slider10:
+    case Recipe::SliderSigned: {
       CFxSliderDef d;
       if (row.recipe == Recipe::Slider10)
         d.SetValueAndRange(" Displace", value, 8, 0, 10, 0, 10);
+      else if (row.recipe == Recipe::SliderSigned)
+        d.SetValueAndRange(" Displace", value, 8, -1, 1, -1, 1);
       else
         d.SetValue(" Original", value, 8);
       if (row.recipe != Recipe::SliderNoLed) d.SetKeyState(FindParam(id)->GetState());

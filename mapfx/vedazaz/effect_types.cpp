@@ -5,6 +5,8 @@
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/zezarov.h"
+#include "mapfx/effects/vadororode.h"
+#include "mapfx/effects/vadororodev.h"
 
 CFxEffect* FxCreateEffect(unsigned type) {
   //  0 CFxZK  1 CFxZV  2 CFxGD  3 CFxNoise  4 CFxGB  5 CFxXY  6 CFxGW
@@ -12,6 +14,8 @@ CFxEffect* FxCreateEffect(unsigned type) {
   switch (type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
+    case 8: return new (std::nothrow) fxeffects::CFxMB;
+    case 11: return new (std::nothrow) fxeffects::CFxMBS;
     case 12: return new (std::nothrow) fxeffects::CFxJQ;
     default: return nullptr;
   }

@@ -15,7 +15,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 12};
+constexpr unsigned kTypes[] = {0, 1, 8, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -25,6 +25,8 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 1) {
     for (int id : {1, 2, 3}) SetValue(e, id, 1);  // gains 1, offsets one whole number
     SetValue(e, 35, 0);
+  } else if (type == 8 || type == 11) {
+    for (int id : {3, 4}) SetValue(e, id, 0);  // the lag is not shown
   }
 }
 
@@ -46,6 +48,10 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 28, 5);
     SetValue(e, 10, 2);
     SetValue(e, 11, 2);
+  } else if (type == 8 || type == 11) {
+    for (int id : {3, 4}) SetValue(e, id, -1);  // the lag shows
+    SetValue(e, 1, 50);
+    SetValue(e, 8, 1);
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -90,7 +96,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
     auto e = Make(type);
     Neutral(*e, type);
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

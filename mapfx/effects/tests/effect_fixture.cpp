@@ -149,6 +149,8 @@ void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions
   r.pixelsB = b.bytes.data();
   r.pixelsDst = out.bytes.data();
   r.paramBlock = o.withBlock ? block.data() : nullptr;
+  r.frameRequest = o.frameRequest;
+  r.callbackContext = o.callbackContext;
   ProcessFrame(&effect, &r);
 }
 
