@@ -15,6 +15,7 @@ enum class ParamKind {
   Slider10,    // type 1, 0..10
   Slider1000,  // type 1, clamp 0..1000 with the pair and view of a 0..100 slider
   Signed1,     // type 1, -1..1
+  Tempo30,     // type 1, 0..30
   OffsetX,     // type 1, vesker offset 0..1, blue graph
   OffsetY,     // type 1, vesker offset 0..1, red graph
   Rotation,    // type 1, vesker rotation in degrees
@@ -95,6 +96,7 @@ enum class Recipe {
   SliderNoLed,   // as Slider, without the key LED
   Slider10,      // as Slider, " Displace" over 0..10
   SliderSigned,  // as Slider, " Displace" over -1..1
+  Slider30,      // as Slider, " Displace" over 0..30 in whole steps
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
 };

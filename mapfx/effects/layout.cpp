@@ -122,12 +122,17 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
     case Recipe::Slider:
     case Recipe::SliderNoLed:
     case Recipe::Slider10:
-    case Recipe::SliderSigned: {
+    case Recipe::SliderSigned:
+    case Recipe::Slider30: {
       CFxSliderDef d;
       if (row.recipe == Recipe::Slider10)
         d.SetValueAndRange(" Displace", value, 8, 0, 10, 0, 10);
       else if (row.recipe == Recipe::SliderSigned)
         d.SetValueAndRange(" Displace", value, 8, -1, 1, -1, 1);
+      else if (row.recipe == Recipe::Slider30) {
+        d.SetValueAndRange(" Displace", value, 8, 0, 30, 0, 30);
+        d.SetSteps(30, 1);
+      }
       else
         d.SetValue(" Original", value, 8);
       if (row.recipe != Recipe::SliderNoLed) d.SetKeyState(FindParam(id)->GetState());

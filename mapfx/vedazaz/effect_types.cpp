@@ -5,6 +5,7 @@
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/zezarov.h"
+#include "mapfx/effects/zozedeza.h"
 #include "mapfx/effects/vadororode.h"
 #include "mapfx/effects/vadororodev.h"
 
@@ -15,6 +16,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
+    case 9: return new (std::nothrow) fxeffects::CFxPT;
     case 11: return new (std::nothrow) fxeffects::CFxMBS;
     case 12: return new (std::nothrow) fxeffects::CFxJQ;
     default: return nullptr;

@@ -182,6 +182,12 @@ bool StoreCallback(Fn fn, void* context, Fn& slot, void*& slotContext) {
 
 }  // namespace
 
+bool CFxEffect::RequestFrame(int frame, void* target) {
+  if (!HasFrameCallback()) return false;
+  frameRequest_(0, frame, target, frameContext_);
+  return true;
+}
+
 bool CFxEffect::SetFrameCallback(FxFrameRequest fn, void* context) {
   return StoreCallback(fn, context, frameRequest_, frameContext_);
 }

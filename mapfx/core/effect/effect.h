@@ -102,6 +102,8 @@ class CFxEffect {
   int GetEditorMode() const { return editorMode_; }
   bool SetFrameCallback(FxFrameRequest fn, void* context);
   bool HasFrameCallback() const { return frameRequest_ && frameContext_; }
+  // Asks the host for a frame into `target` (the callback's third argument); false without a callback.
+  bool RequestFrame(int frame, void* target);
   bool SetPreviewCallbackA(FxPreviewCallback fn, void* context);
   bool SetPreviewCallbackB(FxPreviewCallback fn, void* context);
   void SetHostBlock(void* block) { hostBlock_ = static_cast<uint8_t*>(block); }

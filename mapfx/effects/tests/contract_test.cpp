@@ -15,7 +15,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 8, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 8, 9, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -27,6 +27,8 @@ void Neutral(CFxEffect& e, unsigned type) {
     SetValue(e, 35, 0);
   } else if (type == 8 || type == 11) {
     for (int id : {3, 4}) SetValue(e, id, 0);  // the lag is not shown
+  } else if (type == 9) {
+    SetValue(e, 1, 0);  // one frame a step
   }
 }
 
@@ -52,6 +54,12 @@ void Busy(CFxEffect& e, unsigned type) {
     for (int id : {3, 4}) SetValue(e, id, -1);  // the lag shows
     SetValue(e, 1, 50);
     SetValue(e, 8, 1);
+  } else if (type == 9) {
+    SetValue(e, 1, 5);
+    SetValue(e, 2, 50);
+    SetValue(e, 3, 30);
+    SetValue(e, 4, 1);  // lighter
+    SetValue(e, 5, 1);  // freeze behind
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -96,7 +104,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
     auto e = Make(type);
     Neutral(*e, type);
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

@@ -117,6 +117,7 @@ struct RenderOptions {
   int frame = 0;
   int frames = 1;
   bool withBlock = true;  // the effect's own block travels in the record
+  bool bottomUp = false;  // rows from the end of each buffer upwards, negative strides
   FxFrameRequest frameRequest = nullptr;
   void* callbackContext = nullptr;
 };
