@@ -6,6 +6,7 @@
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/zezarov.h"
 #include "mapfx/effects/zozedeza.h"
+#include "mapfx/effects/zozedezav.h"
 #include "mapfx/effects/vadororode.h"
 #include "mapfx/effects/vadororodev.h"
 
@@ -17,6 +18,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 1: return new (std::nothrow) fxeffects::CFxZV;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
     case 9: return new (std::nothrow) fxeffects::CFxPT;
+    case 10: return new (std::nothrow) fxeffects::CFxPTS;
     case 11: return new (std::nothrow) fxeffects::CFxMBS;
     case 12: return new (std::nothrow) fxeffects::CFxJQ;
     default: return nullptr;
