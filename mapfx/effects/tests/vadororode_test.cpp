@@ -85,6 +85,13 @@ TEST(VadorOrode, CatchUpRunsRequestTheFramesOfTheRun) {
   Model early;
   EXPECT_EQ(clip.Render(e, 5), early.Run(5, 2, 5, 1, kRate));
   EXPECT_EQ(clip.requests, Frames(2, 5));
+  // A new frame size starts a new run as well.
+  clip.Render(e, 6);
+  EXPECT_TRUE(clip.requests.empty());
+  clip.source = Blank(10, 6, false);
+  Model wider;
+  EXPECT_EQ(clip.Render(e, 7), wider.Run(7, 2, 7, 1, kRate));
+  EXPECT_EQ(clip.requests, Frames(2, 7));
 }
 
 TEST(VadorOrode, FieldsRunInStepsOfTwoWithAnAccumulatorEach) {
