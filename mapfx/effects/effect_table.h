@@ -14,6 +14,7 @@ enum class ParamKind {
   Slider100,   // type 1, 0..100
   Slider10,    // type 1, 0..10
   Slider1000,  // type 1, clamp 0..1000 with the pair and view of a 0..100 slider
+  Tempo30,     // type 1, 0..30
   OffsetX,     // type 1, vesker offset 0..1, blue graph
   OffsetY,     // type 1, vesker offset 0..1, red graph
   Rotation,    // type 1, vesker rotation in degrees
@@ -100,6 +101,8 @@ enum class Recipe {
   SliderNoLed,   // as Slider, without the key LED
   Slider10,      // as Slider, " Displace" over 0..10
   Slider360,     // as Slider, " Displace" over 0..360
+  SliderSigned,  // as Slider, " Displace" over -1..1
+  Slider30,      // as Slider, " Displace" over 0..30 in whole steps
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
   KeyframeSwitch,  // the keyframe switch and its caption, x from the tab dialog's left

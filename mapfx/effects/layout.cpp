@@ -125,12 +125,20 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
     case Recipe::Slider:
     case Recipe::SliderNoLed:
     case Recipe::Slider10:
-    case Recipe::Slider360: {
+    case Recipe::Slider360:
+    case Recipe::SliderSigned:
+    case Recipe::Slider30: {
       CFxSliderDef d;
       if (row.recipe == Recipe::Slider10)
         d.SetValueAndRange(" Displace", value, 8, 0, 10, 0, 10);
       else if (row.recipe == Recipe::Slider360)
         d.SetValueAndRange(" Displace", value, 8, 0, 360, 0, 360);
+      else if (row.recipe == Recipe::SliderSigned)
+        d.SetValueAndRange(" Displace", value, 8, -1, 1, -1, 1);
+      else if (row.recipe == Recipe::Slider30) {
+        d.SetValueAndRange(" Displace", value, 8, 0, 30, 0, 30);
+        d.SetSteps(30, 1);
+      }
       else
         d.SetValue(row.label ? row.label : " Original", value, 8);
       if (row.recipe != Recipe::SliderNoLed) d.SetKeyState(FindParam(id)->GetState());

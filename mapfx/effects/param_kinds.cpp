@@ -11,6 +11,7 @@ constexpr KindConvention kConventions[] = {
     {ParamKind::Slider100,     1, 4, 4, 0, 100, 0, 100, -5, 105, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Slider10,      1, 4, 4, 0, 10, 0, 10, -0.5, 10.5, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Slider1000,    1, 4, 4, 0, 1000, 0, 100, -5, 105, 0xff00ffff, 0xff800080, 0},
+    {ParamKind::Tempo30,       1, 4, 4, 0, 30, 0, 30, -3, 33, 0xff00ffff, 0xff800080, 0},
     {ParamKind::OffsetX,       1, 4, 4, 0, 1, 0, 1, -0.05, 1.05, 0xff0000ff, 0xff000080, 0},
     {ParamKind::OffsetY,       1, 4, 4, 0, 1, 0, 1, -0.05, 1.05, 0xffff0000, 0xff800000, 0},
     {ParamKind::Rotation,      1, 4, 4, -36000, 36000, 0, 360, -400, 400, 0xffffff00, 0xff808000, 0},

@@ -62,6 +62,24 @@ void RenderImages::CopyIfUnprocessed() {
 }
 
 void RenderImages::Finish(bool ccir, bool split, int hostFlags) {
+  FinishPicture(dst, sourceView_, depth, width, ccir, split, hostFlags);
+}
+
+void CrossfadeImages(const CFxImage& x, const CFxImage& y, CFxImage& d, int columns, int amount, int depth) {
+  const int rows = d.GetRows();
+  if (depth == 16) {
+    CrossfadeARGB64(columns, rows, reinterpret_cast<const uint16_t*>(x.GetFirstRow()), x.GetRowStep(),
+                    reinterpret_cast<const uint16_t*>(y.GetFirstRow()), y.GetRowStep(),
+                    reinterpret_cast<uint16_t*>(d.GetFirstRow()), d.GetRowStep(), amount);
+  } else {
+    CrossfadeARGB(columns, rows, reinterpret_cast<const uint32_t*>(x.GetFirstRow()), PixelStep(x),
+                  reinterpret_cast<const uint32_t*>(y.GetFirstRow()), PixelStep(y),
+                  reinterpret_cast<uint32_t*>(d.GetFirstRow()), PixelStep(d), amount);
+  }
+}
+
+void FinishPicture(CFxImage& dst, const CFxImage& shown, int depth, int width, bool ccir, bool split,
+                   int hostFlags) {
   dst.ClearSource();
   if (ccir) {
     // Colour channels held to 16..240, alpha as it is; 16-bit samples read entry v >> 8.
@@ -73,18 +91,7 @@ void RenderImages::Finish(bool ccir, bool split, int hostFlags) {
     }
     dst.ApplyCurve(colour, colour, colour, alpha);
   }
-  if (split && hostFlags != 0) {
-    const int half = width / 2, rows = dst.GetRows();
-    if (depth == 16) {
-      auto* d = reinterpret_cast<uint16_t*>(dst.GetFirstRow());
-      CrossfadeARGB64(half, rows, d, dst.GetRowStep(), reinterpret_cast<const uint16_t*>(sourceView_.GetFirstRow()),
-                      sourceView_.GetRowStep(), d, dst.GetRowStep(), 0);
-    } else {
-      auto* d = reinterpret_cast<uint32_t*>(dst.GetFirstRow());
-      CrossfadeARGB(half, rows, d, PixelStep(dst), reinterpret_cast<const uint32_t*>(sourceView_.GetFirstRow()),
-                    PixelStep(sourceView_), d, PixelStep(dst), 0);
-    }
-  }
+  if (split && hostFlags != 0) CrossfadeImages(dst, shown, dst, width / 2, 0, depth);
 }
 
 bool RenderImages::AttachMap(void* pixels, int stride) {

@@ -59,4 +59,11 @@ inline int PixelStep(const CFxImage& image) {
   return image.GetRowStep() / (image.GetDepth() == 16 ? 8 : 4);
 }
 
+// D = X crossfaded with Y over the first `columns` columns: amount 0..255
+// (0..65535 with 16-bit samples) weights X.
+void CrossfadeImages(const CFxImage& x, const CFxImage& y, CFxImage& d, int columns, int amount, int depth);
+// The common tail on a picture: colours held to 16..240 when `ccir`; the
+// left half of `width` shows `shown` when `split` and the host flags are set.
+void FinishPicture(CFxImage& dst, const CFxImage& shown, int depth, int width, bool ccir, bool split, int hostFlags);
+
 }  // namespace fxeffects

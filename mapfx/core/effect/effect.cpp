@@ -135,13 +135,17 @@ bool CFxEffect::BindFrames(const CFxFrame* a, const CFxFrame* b, const CFxFrame*
 
 CFxFrame* CFxEffect::GetFrame(int index) { return (index >= 0 && index <= 3) ? &frames_[index] : nullptr; }
 
-bool CFxEffect::PrepareFrames(int fieldMode) {
+bool CFxEffect::FramesMatch(int fieldMode) const {
   const CFxFrame &a = frames_[0], &b = frames_[1], &d = frames_[2];
   for (const CFxFrame* s : {&a, &b})
     if (s->GetWidth() != d.GetWidth() || s->GetHeight() != d.GetHeight() || s->GetStride() != d.GetStride() ||
         s->GetFlags() != d.GetFlags())
       return false;
-  if (!a.IsValid(fieldMode) || !b.IsValid(fieldMode) || !d.IsValid(fieldMode)) return false;
+  return a.IsValid(fieldMode) && b.IsValid(fieldMode) && d.IsValid(fieldMode);
+}
+
+bool CFxEffect::PrepareFrames(int fieldMode) {
+  if (!FramesMatch(fieldMode)) return false;
   if (currentFrame_ == lastFrame_) return true;
   if (frameRequest_ && frameContext_ && autoRender_) frameRequest_(0, currentFrame_, this, frameContext_);
   lastFrame_ = currentFrame_;
@@ -177,6 +181,12 @@ bool StoreCallback(Fn fn, void* context, Fn& slot, void*& slotContext) {
 }
 
 }  // namespace
+
+bool CFxEffect::RequestFrame(int frame, void* target) {
+  if (!HasFrameCallback()) return false;
+  frameRequest_(0, frame, target, frameContext_);
+  return true;
+}
 
 bool CFxEffect::SetFrameCallback(FxFrameRequest fn, void* context) {
   return StoreCallback(fn, context, frameRequest_, frameContext_);

@@ -86,6 +86,8 @@ class CFxEffect {
   // ---- frame views
   bool BindFrames(const CFxFrame* a, const CFxFrame* b, const CFxFrame* dst, int lastFrame);
   CFxFrame* GetFrame(int index);
+  // Sources and destination agree in size, stride and flags and are valid for the field mode.
+  bool FramesMatch(int fieldMode) const;
   bool PrepareFrames(int fieldMode);
   int GetLastFrame() const { return lastFrame_; }
 
@@ -99,6 +101,9 @@ class CFxEffect {
   void SetEditorMode(int mode) { editorMode_ = mode; }
   int GetEditorMode() const { return editorMode_; }
   bool SetFrameCallback(FxFrameRequest fn, void* context);
+  bool HasFrameCallback() const { return frameRequest_ && frameContext_; }
+  // Asks the host for a frame into `target` (the callback's third argument); false without a callback.
+  bool RequestFrame(int frame, void* target);
   bool SetPreviewCallbackA(FxPreviewCallback fn, void* context);
   bool SetPreviewCallbackB(FxPreviewCallback fn, void* context);
   void SetHostBlock(void* block) { hostBlock_ = static_cast<uint8_t*>(block); }

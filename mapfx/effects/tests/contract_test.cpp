@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "mapfx/core/kernels/tests/workers.h"
 #include "mapfx/effects/tests/effect_fixture.h"
@@ -15,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 5, 12};
+constexpr unsigned kTypes[] = {0, 1, 4, 5, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -31,6 +32,12 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 5) {
     SetValue(e, 8, 0);   // every stage off
     SetValue(e, 23, 0);  // no edge trim
+  } else if (type == 8 || type == 11) {
+    for (int id : {3, 4}) SetValue(e, id, 0);  // the lag is not shown
+  } else if (type == 9) {
+    SetValue(e, 1, 0);  // one frame a step
+  } else if (type == 10) {
+    SetValue(e, 5, 0);  // no flash
   }
 }
 
@@ -63,6 +70,20 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 6, 30);
     SetValue(e, 16, 50);  // second light
     SetValue(e, 18, 1);   // alpha mask
+  } else if (type == 8 || type == 11) {
+    for (int id : {3, 4}) SetValue(e, id, -1);  // the lag shows
+    SetValue(e, 1, 50);
+    SetValue(e, 8, 1);
+  } else if (type == 9) {
+    SetValue(e, 1, 5);
+    SetValue(e, 2, 50);
+    SetValue(e, 3, 30);
+    SetValue(e, 4, 1);  // lighter
+    SetValue(e, 5, 1);  // freeze behind
+  } else if (type == 10) {
+    SetValue(e, 3, 20);
+    SetValue(e, 4, 40);
+    SetValue(e, 6, 0x3080FF);
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -110,6 +131,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)
@@ -123,13 +145,17 @@ class ContractWorkers : public fxtest::WithWorkers {};
 TEST_F(ContractWorkers, OneAndEightWorkersGiveTheSameBits) {
   for (unsigned type : kTypes)
     for (bool deep : {false, true}) {
-      auto e = Make(type);
-      Busy(*e, type);
-      const Pixels a = Card(96, 72, deep, 11);
-      Workers(1);
-      const Pixels one = Render(*e, a);
-      Workers(8);
-      EXPECT_EQ(Render(*e, a), one) << type << " deep " << deep;
+      // Two renders of each effect in the same state: effects that keep frames keep them per effect.
+      auto e1 = Make(type), e8 = Make(type);
+      const Pixels a = Card(96, 72, deep, 11), b = Card(96, 72, deep, 12);
+      std::vector<Pixels> outs[2];
+      for (int i = 0; i < 2; ++i) {
+        CFxEffect& e = i == 0 ? *e1 : *e8;
+        Busy(e, type);
+        Workers(i == 0 ? 1 : 8);
+        outs[i] = {Render(e, a), Render(e, b)};
+      }
+      EXPECT_EQ(outs[0], outs[1]) << type << " deep " << deep;
     }
 }
 

@@ -148,7 +148,16 @@ void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions
   r.pixelsA = const_cast<uint8_t*>(a.bytes.data());
   r.pixelsB = b.bytes.data();
   r.pixelsDst = out.bytes.data();
+  if (o.bottomUp) {
+    const size_t last = static_cast<size_t>(a.height - 1) * a.width * a.PixelBytes();
+    r.pixelsA = static_cast<uint8_t*>(r.pixelsA) + last;
+    r.pixelsB = static_cast<uint8_t*>(r.pixelsB) + last;
+    r.pixelsDst = static_cast<uint8_t*>(r.pixelsDst) + last;
+    r.strideA = r.strideB = r.strideDst = -r.strideA;
+  }
   r.paramBlock = o.withBlock ? block.data() : nullptr;
+  r.frameRequest = o.frameRequest;
+  r.callbackContext = o.callbackContext;
   ProcessFrame(&effect, &r);
 }
 

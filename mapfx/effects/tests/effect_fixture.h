@@ -117,8 +117,12 @@ struct RenderOptions {
   int frame = 0;
   int frames = 1;
   bool withBlock = true;  // the effect's own block travels in the record
+  bool bottomUp = false;  // rows from the end of each buffer upwards, negative strides
+  FxFrameRequest frameRequest = nullptr;
+  void* callbackContext = nullptr;
 };
 // One ProcessFrame of the effect on source A (and B = A) into `out`, which keeps its size.
+// The frame-request callback writes `a` itself.
 void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions& options = {});
 Pixels Render(CFxEffect& effect, const Pixels& a, const RenderOptions& options = {});
 
