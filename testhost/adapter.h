@@ -30,6 +30,7 @@ struct RenderRequest {
   std::string record_hex;             // --record-hex HEX
   std::vector<std::pair<int, std::string>> params;  // --param I=VALUE
   std::string block_file;             // --block FILE
+  std::string vesker;                 // --vesker FILE
 };
 
 // Called once per rendered frame, in order; the picture has the frame size.

@@ -110,6 +110,7 @@ bool Prepare(const Options& o, RenderRequest& req, std::string& error) {
   req.record_hex = o.record_hex;
   req.params = o.params;
   req.block_file = o.block_file;
+  req.vesker = o.vesker;
   req.effect = o.effect;
   return true;
 }

@@ -9,7 +9,7 @@ const char kUsage[] =
     "usage: fxhost list\n"
     "       fxhost render DELIVERABLE [EFFECT] [--a PIC] [--b PIC] [--size WxH]\n"
     "                     [--progress P | --frames N] [--preset K] [--record-hex HEX]\n"
-    "                     [--param I=VALUE ...] [--block FILE] --out DIR\n"
+    "                     [--param I=VALUE ...] [--block FILE] [--vesker FILE] --out DIR\n"
     "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
     "       fxhost gallery [--size WxH] --out DIR\n";
 
@@ -104,6 +104,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.params.emplace_back(index, value.substr(eq + 1));
     } else if (arg == "--block") {
       o.block_file = value;
+    } else if (arg == "--vesker") {
+      o.vesker = value;
     } else if (arg == "--out") {
       o.out = value;
     } else if (arg == "--shot") {

@@ -9,7 +9,8 @@ TEST(Options, RenderTakesEveryOption) {
   Options o;
   std::string error;
   ASSERT_TRUE(ParseOptions({"render", "Zarnick", "0", "--size", "720x576", "--frames", "5", "--preset", "2",
-                            "--record-hex", "0100aB", "--param", "3=0.5", "--param", "0=x", "--out", "d"},
+                            "--record-hex", "0100aB", "--param", "3=0.5", "--param", "0=x", "--vesker", "v.vkg",
+                            "--out", "d"},
                            o, error))
       << error;
   EXPECT_EQ(o.deliverable, "Zarnick");
@@ -20,6 +21,7 @@ TEST(Options, RenderTakesEveryOption) {
   ASSERT_EQ(o.params.size(), 2u);
   EXPECT_EQ(o.params[0].first, 3);
   EXPECT_EQ(o.params[0].second, "0.5");
+  EXPECT_EQ(o.vesker, "v.vkg");
   EXPECT_EQ(FramePositions(o), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
 }
 
