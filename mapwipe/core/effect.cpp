@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "mapfx/core/kernels/pixel.h"
 #include "platform/base/le.h"
 
 namespace mapwipe {
@@ -156,7 +157,7 @@ double CFxEffect::SnapProgress(double p) const {
   if (!snapping_) return p;
   if (frameCount_ <= 1) return 0;
   const int c = frameCount_ - 1;
-  return std::clamp(static_cast<int>(p * c + 0.5) / static_cast<double>(c), 0.0, 1.0);
+  return std::clamp(fxpix::TruncSat(p * c + 0.5, 0, INT32_MAX) / static_cast<double>(c), 0.0, 1.0);
 }
 
 int CFxEffect::SetProgress(double p) {
@@ -166,7 +167,7 @@ int CFxEffect::SetProgress(double p) {
     return 0;
   }
   progress_ = SnapProgress(p);
-  currentFrame_ = static_cast<int>(progress_ * (frameCount_ - 1) + 0.5);
+  currentFrame_ = fxpix::TruncSat(progress_ * (frameCount_ - 1) + 0.5, 0, INT32_MAX);
   return currentFrame_;
 }
 

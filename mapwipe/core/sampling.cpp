@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/pixel.h"
 #include "mapfx/core/kernels/procedural.h"
 #include "mapfx/core/vesker/placement.h"
 
@@ -147,7 +148,7 @@ void SoftnessCurve(double p, double s1, double s2, uint8_t* table, double unit) 
     else if (x >= h - o)
       v = 255;
     else
-      v = static_cast<int>(std::clamp((x - q) / s1 * 255, 0.0, 255.0));
+      v = fxpix::TruncSat((x - q) / s1 * 255, 0, 255);
     table[i] = static_cast<uint8_t>(v);
   }
 }

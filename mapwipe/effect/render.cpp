@@ -79,10 +79,13 @@ CFxFrame* WipeRender::Run(int fieldMode) {
 
 void WipeRender::ReadParameters(double p) {
   uint8_t v[kFxValueMax];
+  // Numbers held within their clamp ranges: keys from a host's block arrive unclamped.
   auto D = [&](int id) {
     std::memset(v, 0, 8);
     e_.GetParamValue(id, p, v);
-    return fx::le::F64(v);
+    double d = fx::le::F64(v);
+    if (const CFxParam* q = e_.FindParam(id)) q->ClampValue(d);
+    return d;
   };
   auto I = [&](int id) {
     std::memset(v, 0, 4);
@@ -346,6 +349,7 @@ bool WipeRender::PrepareImages() {
 // The work map mixed around its middle value with an 8-bit picture of the
 // given weight (1 - weight for the map).
 void WipeRender::MixAroundMiddle(const CFxImage& picture, double weight) {
+  weight = std::clamp(weight, 0.0, 1.0);
   const int w1 = static_cast<int>((1 - weight) * 256), w2 = static_cast<int>(weight * 256);
   const int w = work_.GetWidth(), h = work_.GetRows();
   if (depth_ == 2) {
