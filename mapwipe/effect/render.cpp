@@ -436,18 +436,21 @@ void WipeRender::Smooth(CFxImage& image, double s) {
   image.SmoothColumns(columns);
 }
 
-void WipeRender::WipeMask() {
+void WipeRender::Transition(double ramp, uint8_t* table, uint8_t* out, CFxImage& image) {
   const int w = work_.GetWidth(), h = work_.GetRows();
   if (depth_ == 2) {
-    BuildSoftnessCurve12to8(completion, softness, band, table1_);
-    Lookup12to8(w, h, work_.GetRowStep(), reinterpret_cast<const uint16_t*>(work_.GetFirstRow()), W_, maskBuf_,
-                table1_);
+    BuildSoftnessCurve12to8(completion, ramp, band, table);
+    Lookup12to8(w, h, work_.GetRowStep(), reinterpret_cast<const uint16_t*>(work_.GetFirstRow()), W_, out, table);
   } else {
-    BuildSoftnessCurve8(completion, softness, band, table1_);
-    Lookup8(w, h, work_.GetRowStep(), work_.GetFirstRow(), W_, maskBuf_, table1_);
+    BuildSoftnessCurve8(completion, ramp, band, table);
+    Lookup8(w, h, work_.GetRowStep(), work_.GetFirstRow(), W_, out, table);
   }
-  wipe_.Attach(dst_.width, dst_.height, maskBuf_, W_, CFxImage::Gray, 0, 8);
-  if (fieldMode_ != 3) wipe_.SetScale(scale_, step_);
+  image.Attach(dst_.width, dst_.height, out, W_, CFxImage::Gray, 0, 8);
+  if (fieldMode_ != 3) image.SetScale(scale_, step_);
+}
+
+void WipeRender::WipeMask() {
+  Transition(softness, table1_, maskBuf_, wipe_);
   if (maskSoftness > 0.000001) {
     Smooth(wipe_, maskSoftness);
     uint8_t ends[256];

@@ -39,6 +39,9 @@ class WipeRender {
   void RawPicture();
   void Noise();
   void AlphaPicture();
+  // The work map through the transition table of (completion, ramp, band)
+  // into `out`, which `image` then views.
+  void Transition(double ramp, uint8_t* table, uint8_t* out, CFxImage& image);
   void WipeMask();
   void Smooth(CFxImage& image, double softness);
 

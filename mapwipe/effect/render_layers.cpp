@@ -74,16 +74,7 @@ void WipeRender::MoveMasks() {
 
 void WipeRender::EdgeLayer() {
   const int w = dst_.width, h = dst_.height;
-  if (depth_ == 2) {
-    BuildSoftnessCurve12to8(completion, edgeWidth, band, table2_);
-    Lookup12to8(w, h, work_.GetRowStep(), reinterpret_cast<const uint16_t*>(work_.GetFirstRow()), W_, edgeBuf_,
-                table2_);
-  } else {
-    BuildSoftnessCurve8(completion, edgeWidth, band, table2_);
-    Lookup8(w, h, work_.GetRowStep(), work_.GetFirstRow(), W_, edgeBuf_, table2_);
-  }
-  edge_.Attach(w, h, edgeBuf_, W_, CFxImage::Gray, 0, 8);
-  if (fieldMode_ != 3) edge_.SetScale(scale_, step_);
+  Transition(edgeWidth, table2_, edgeBuf_, edge_);
   if (alphaMode) edge_.MultiplyMask(&alpha_);
   if (edgeSoftness > 0.001) {
     if (maskMoves) MoveWithMask(edge_);

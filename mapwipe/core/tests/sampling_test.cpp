@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
+
+#include "mapfx/core/vesker/placement.h"
 
 #include "mapfx/core/kernels/procedural.h"
 #include "mapwipe/core/sampling.h"
@@ -16,6 +19,13 @@ TEST(WipeSampling, Q12AndSignedSamplers) {
   const uint32_t px[2] = {0xFF000000u, 0x01FF8040u};
   EXPECT_EQ(SampleBilinearARGBQ12(1, 0, 2048, 0, px, 2), 0x807F4020u);
   const int16_t s[2] = {-100, 100};
+  // Two rows: the lower row weighs by the y fraction.
+  const uint8_t grid[4] = {0, 100, 200, 40};
+  EXPECT_EQ(SampleBilinear8Q12(1, 1, 2048, 1024, grid, 2), ((((100u * 128 + 0 * 128) >> 8) * 192) + (((40u * 128 + 200 * 128) >> 8) * 64)) >> 8);
+  const uint32_t quad[4] = {0x00000000u, 0x00000000u, 0xFF000000u, 0xFF000000u};
+  EXPECT_EQ(SampleBilinearARGBQ12(1, 1, 0, 2048, quad, 2), 0x7F000000u);
+  const int16_t sgrid[4] = {-100, 100, 400, 0};
+  EXPECT_EQ(SampleBilinear16S(1, 1, 32768, 16384, sgrid, 2), (16384 * 200 + 0 * 49152) >> 16);  // rows 0 and 200
   EXPECT_EQ(SampleBilinear16S(1, 0, 32768, 0, s, 2), 0);
   EXPECT_EQ(SampleBilinear16S(1, 0, 49152, 0, s, 2), 50);
   // A negative cell reads column 0 with the weight from the coordinate's bits.
@@ -37,6 +47,27 @@ TEST(WipeSampling, RotationAtZeroKeepsTheMap) {
   int worst = 0;
   for (size_t i = 0; i < map.size(); ++i) worst = std::max(worst, std::abs(int{out[i]} - map[i]) % 255);
   EXPECT_LE(worst, 1);  // cover factor 1: the map itself, within the positions' last bit
+}
+
+TEST(WipeSampling, AnOffsetAtZeroDegreesZoomsLikeTheOffsetTransform) {
+  const int n = 32;  // even: the halves are exact and the cover factor is 1
+  std::vector<uint8_t> map(n * n), turned(n * n), shifted(n * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) map[y * n + x] = static_cast<uint8_t>(x * 7 + y);
+  RotateMap8(n, n, n, map.data(), n, n, n, turned.data(), 0.6, -0.2, 0, 0, 0, 0);
+  PlaceMap8(n, n, n, map.data(), n, n, n, shifted.data(), 0.6f, -0.2f, 0, 0);
+  for (int i = 0; i < n * n; ++i) ASSERT_LE(std::abs(turned[i] - shifted[i]), 1) << i;
+}
+
+TEST(WipeSampling, TurnedTwelveBitMapsStayInsideTheMap) {
+  // At 45 degrees the corners sample beyond the map: positions are clamped.
+  std::vector<uint16_t> map(5 * 4), out(7 * 6);
+  for (int i = 0; i < 20; ++i) map[i] = static_cast<uint16_t>(i * 200);
+  RotateMap12(5, 4, 5, map.data(), 7, 6, 7, out.data(), 0, 0, 45, 1, 3, 4095);
+  for (uint16_t v : out) EXPECT_LE(v, 4095);
+  std::vector<uint16_t> plain(out.size());
+  RotateMap12(5, 4, 5, map.data(), 7, 6, 7, plain.data(), 0, 0, 45, 1, 3, 0);
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], plain[i] ^ 4095);
 }
 
 TEST(WipeSampling, OddMapsUseTruncatedHalves) {
@@ -81,6 +112,10 @@ TEST(WipeSampling, SoftnessCurves) {
   BuildSoftnessCurve12to8(0.25, 0, 0, u.data());
   EXPECT_EQ(u[1023], 0);  // 1023 / 4095 < 0.25
   EXPECT_EQ(u[1024], 255);
+  BuildSoftnessCurve8(2, 0.2, 0.2, t);  // progress held within 0..1
+  EXPECT_EQ(t[255], 0);
+  BuildSoftnessCurve8(std::nan(""), 0.2, 0.2, t);
+  EXPECT_EQ(t[0], 255);
   BuildSoftnessCurve8(0.5, 0.2, 0.2, nullptr);  // nothing to write
 }
 

@@ -224,6 +224,12 @@ TEST_F(Render, LayersThatAreOffDrawNothing) {
   };
   EXPECT_EQ(render(glow(0)), plain);
   EXPECT_NE(render(glow(1)), plain);
+  // Opacity from 99.9 up leaves the composite as it is.
+  EXPECT_EQ(render([](CFxYM& e) {
+              Set(e, kSoftness, 30);
+              Set(e, kOpacity, 99.95);
+            }),
+            plain);
   // Opacity 0 in the host's mode: (almost) the other clip, 1/256 of the composite left.
   const auto clear = render([](CFxYM& e) { Set(e, kOpacity, 0); });
   for (size_t i = 0; i < clear.size(); ++i)
