@@ -21,7 +21,7 @@ struct Options {
   std::string record_hex;
   std::vector<std::pair<int, std::string>> params;
   std::string block_file;
-  std::string vesker;  // a vesker file for the map-driven effects
+  std::string vesker;  // a vesker file for the families that take one
   std::string out;   // output folder
   std::string shot;  // page picture
 };

@@ -127,6 +127,15 @@ double EvalKeyCurveValue(double u, double va, uint32_t w0, double vb, uint32_t w
   return q * q * q * va + 3 * s * q * q * W1 + 3 * s * s * q * W2 + s * s * s * vb;
 }
 
+double EvalKeyCurveValueBySearch(double u, double va, uint32_t w0, double vb, uint32_t w1) {
+  u = std::clamp(u, 0.0, 1.0);
+  if (std::fabs(vb - va) < 1e-9) return va;
+  Handles h = HandlesOf(w0, w1);
+  double W1 = va + (vb - va) * h.Y1, W2 = va + (vb - va) * h.Y2;
+  double s = SolveX(h, u), q = 1 - s;
+  return q * q * q * va + 3 * s * q * q * W1 + 3 * s * s * q * W2 + s * s * s * vb;
+}
+
 double IntegrateKeyCurve(double t, double va, uint32_t w0, double vb, uint32_t w1) {
   t = std::clamp(t, 0.0, 1.0);
   Handles h = HandlesOf(w0, w1);

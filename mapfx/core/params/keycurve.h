@@ -19,6 +19,10 @@ void SolveCubic(const double a[4], double roots[3], int& count);
 
 // Value at normalised time u (0..1) along the segment.
 double EvalKeyCurveValue(double u, double va, uint32_t w0, double vb, uint32_t w1);
+// The same value with the curve parameter found by the halving search of
+// IntegrateKeyCurve (at most 33 steps, tolerance 1e-9) instead of the cubic's
+// roots; |vb - va| < 1e-9 gives va.
+double EvalKeyCurveValueBySearch(double u, double va, uint32_t w0, double vb, uint32_t w1);
 // Area under the value curve from 0 to normalised time t (0..1).
 double IntegrateKeyCurve(double t, double va, uint32_t w0, double vb, uint32_t w1);
 // Splits the segment at normalised time t; rewrites w0's outgoing and w1's

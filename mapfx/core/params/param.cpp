@@ -482,6 +482,7 @@ void CFxData::LoadParamBlock(const uint8_t* block, size_t size, const int* ids, 
   if (!block || size < kFxParamBlockHeader) return;
   int32_t count = le::I32(block + 16);
   if (count <= 0 || count > kFxBlocksMax) return;
+  if (bodyRule_ == FxBodyRule::RefuseOversized && le::U32(block + 12) > kFxParamBlockMax - kFxParamBlockHeader) return;
   uint64_t limit = std::min<uint64_t>({uint64_t{kFxParamBlockHeader} + le::U32(block + 12), size,
                                         uint64_t{kFxParamBlockMax}});
   uint64_t off = kFxParamBlockHeader;

@@ -182,6 +182,12 @@ class CFxParam {
 // An id list selects parameters only when 0 < n < 128; otherwise every parameter.
 bool FxIdSelected(int id, const int* ids, int n);
 
+// How a parameter set treats a block whose bodySize word runs past the
+// 0x8000-byte block: the walk cut at the block's end (the core's rule), or
+// the whole block refused (the wipe's rule). Either way the walk stays
+// inside min(20 + bodySize, 0x8000) and a key block ending exactly there loads.
+enum class FxBodyRule { CutAtBlockEnd, RefuseOversized };
+
 class CFxData {
  public:
   CFxData() = default;
@@ -205,6 +211,7 @@ class CFxData {
   int SaveParamBlock(uint8_t* buffer, int& blockCount, const int* ids, int n) const;
   // Walks the key blocks of a parameter block of `size` bytes (version already checked).
   void LoadParamBlock(const uint8_t* block, size_t size, const int* ids, int n);
+  void SetBodyRule(FxBodyRule rule) { bodyRule_ = rule; }
   void UpdateKeyStates(int frame, int frameCount, bool selectNearest);
   void RestoreSaved(int id);
 
@@ -226,4 +233,5 @@ class CFxData {
 
  private:
   std::vector<std::unique_ptr<CFxParam>> params_;
+  FxBodyRule bodyRule_ = FxBodyRule::CutAtBlockEnd;
 };

@@ -109,6 +109,33 @@ int Rotated(int sw, int sh, int sstride, const T* src, int dw, int dh, int dstri
   return RunBands(dh, PlaceKernel<T>, &p);
 }
 
+template <typename T>
+void Normalise(T* p, int width, int height, int rowStep, int full, int shift) {
+  int lo = full, hi = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int v = p[static_cast<size_t>(y) * rowStep + x];
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  if (lo >= hi) return;
+  const int64_t k = static_cast<int64_t>(static_cast<double>(full) / (hi - lo) * full);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      T& v = p[static_cast<size_t>(y) * rowStep + x];
+      v = static_cast<T>(((v - lo) * k) >> shift);
+    }
+}
+
+template <typename T>
+void MirrorCopy(const T* src, int sw, int sh, int sstep, T* dst, int dstep, int flags, T invert) {
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      const int sx = flags & 1 ? sw - 1 - x : x, sy = flags & 2 ? sh - 1 - y : y;
+      dst[static_cast<size_t>(y) * dstep + x] = static_cast<T>(src[static_cast<size_t>(sy) * sstep + sx] ^ invert);
+    }
+}
+
 }  // namespace
 
 int PlaceMap8(int sw, int sh, int sstride, const uint8_t* src, int dw, int dh, int dstride, uint8_t* dst,
@@ -131,3 +158,12 @@ int PlaceMapRotated16(int sw, int sh, int sstride, const uint16_t* src, int dw, 
                       double offsetX, double offsetY, double angle, int fit, int flags, uint16_t invert) {
   return Rotated(sw, sh, sstride, src, dw, dh, dstride, dst, offsetX, offsetY, angle, fit, flags, invert);
 }
+
+void MirrorMap8(const uint8_t* src, int w, int h, int ss, uint8_t* dst, int ds, int flags, uint8_t invert) {
+  MirrorCopy<uint8_t>(src, w, h, ss, dst, ds, flags, invert);
+}
+void MirrorMap16(const uint16_t* src, int w, int h, int ss, uint16_t* dst, int ds, int flags, uint16_t invert) {
+  MirrorCopy<uint16_t>(src, w, h, ss, dst, ds, flags, invert);
+}
+void NormaliseMap8(uint8_t* map, int w, int h, int stride) { Normalise<uint8_t>(map, w, h, stride, 255, 8); }
+void NormaliseMap16(uint16_t* map, int w, int h, int stride) { Normalise<uint16_t>(map, w, h, stride, 4095, 12); }

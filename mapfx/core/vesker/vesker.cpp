@@ -36,34 +36,6 @@ int FromPicture(fx::picture::Result r) {
   }
 }
 
-// Stretches a map to the full range; the top lands one step below full scale.
-template <typename T>
-void Normalise(T* p, int width, int height, int rowStep, int full, int shift) {
-  int lo = full, hi = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int v = p[static_cast<size_t>(y) * rowStep + x];
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
-  if (lo >= hi) return;
-  const int64_t k = static_cast<int64_t>(static_cast<double>(full) / (hi - lo) * full);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      T& v = p[static_cast<size_t>(y) * rowStep + x];
-      v = static_cast<T>(((v - lo) * k) >> shift);
-    }
-}
-
-template <typename T>
-void MirrorCopy(const T* src, int sw, int sh, int sstep, T* dst, int dstep, int flags, T invert) {
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      const int sx = flags & 1 ? sw - 1 - x : x, sy = flags & 2 ? sh - 1 - y : y;
-      dst[static_cast<size_t>(y) * dstep + x] = static_cast<T>(src[static_cast<size_t>(sy) * sstep + sx] ^ invert);
-    }
-}
-
 }  // namespace
 
 void SetVeskerResource(FxVeskerResource lookup) { ResourceLookup() = std::move(lookup); }
@@ -175,18 +147,18 @@ void* CFxVesker::Transform(int flags, double offsetX, double offsetY, double ang
     }
   } else if (flags || invert) {
     if (wide)
-      MirrorCopy<uint16_t>(s16, s.width, s.height, s.rowStep, d16, d.rowStep, flags, inv16);
+      MirrorMap16(s16, s.width, s.height, s.rowStep, d16, d.rowStep, flags, inv16);
     else
-      MirrorCopy<uint8_t>(s8, s.width, s.height, s.rowStep, d8, d.rowStep, flags, invert ? 255 : 0);
+      MirrorMap8(s8, s.width, s.height, s.rowStep, d8, d.rowStep, flags, invert ? 255 : 0);
   } else {
     d.bytes = s.bytes;
   }
   key_ = Key{flags, offsetX, offsetY, angle, fit, normalise, invert};
   if (normalise) {
     if (wide)
-      Normalise<uint16_t>(d16, d.width, d.height, d.rowStep, 4095, 12);
+      NormaliseMap16(d16, d.width, d.height, d.rowStep);
     else
-      Normalise<uint8_t>(d8, d.width, d.height, d.rowStep, 255, 8);
+      NormaliseMap8(d8, d.width, d.height, d.rowStep);
   }
   return d.bytes.data();
 }
@@ -233,6 +205,13 @@ void* CFxVesker::GetDefaultMap(int width, int height, int flags, double offsetX,
   ClearTransformed();
   if (!Allocate(placed_, width, height)) return nullptr;
   return Transform(flags, offsetX, offsetY, angle, fit, normalise, invert);
+}
+
+const uint8_t* CFxVesker::SourceMap(int& width, int& height, int& rowStep) const {
+  width = source_.width;
+  height = source_.height;
+  rowStep = source_.rowStep;
+  return source_.empty() ? nullptr : source_.bytes.data();
 }
 
 int CFxVesker::RasterizeDescription(const VkgDescription* d, int width, int height, double aspect) {

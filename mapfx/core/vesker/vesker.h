@@ -55,6 +55,9 @@ class CFxVesker {
   void* Transform(int flags, double offsetX, double offsetY, double angle, int fit, int normalise, int invert);
 
   const std::string& Path() const { return path_; }
+  // The source map as loaded or rasterised (row step in samples of the
+  // depth), valid until the next call on the object; null when there is none.
+  const uint8_t* SourceMap(int& width, int& height, int& rowStep) const;
   // Counters of the expensive steps, for callers that check the caching.
   int loads() const { return loads_; }
   int placements() const { return placements_; }
