@@ -96,9 +96,9 @@ void CVeskerView::OnInitialUpdate() {
   const size_t pixels = static_cast<size_t>(g.image_width + 7) / 8 * 8 * g.image_height;
   start_.assign(pixels, kStartGray);
   end_.assign(pixels, kEndGray);
+  DeleteIcons();
   SetSizes(0, 0);  // to the origin
   doc_.icon_view = this;
-  DeleteIcons();
 
   VeskerLibrary& lib = doc_.library();
   if (lib.current_folder && !lib.pending_selection) {
