@@ -20,8 +20,8 @@ inline ParamValue ReadParam(IVideoHost* host, int index, int kind, ParamValue pr
 // as a zero cell.
 inline ParamValue ReadParam(IVideoHost* host, const EffectTable& table, int index) {
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(table.params.count)) return ParamValue::Word(0);
-  const ParamSpec& spec = table.params.specs[index];
-  return ReadParam(host, index, spec.kind, spec.value);
+  const ParamSpec& def = table.params.specs[index];
+  return ReadParam(host, index, def.kind, def.value);
 }
 
 // The slider policy: a float kept to 0..1 (-0 reads as 0); NaN reads as

@@ -46,16 +46,16 @@ int PatternEffect::CreateControls(HWND parent, int x, int y) {
   if (services) tab_ = services->MakeTabDialog();
   if (!tab_) return 0;
   // 1. The tab dialog, right of the vesker picker in vesker effects.
-  const int tabs = static_cast<int>(std::min<size_t>(spec_.tabNames.size(), 4));
+  const int tabs = static_cast<int>(std::min<size_t>(def_.tabNames.size(), 4));
   const char* names[4] = {};
-  std::copy_n(spec_.tabNames.begin(), tabs, names);
+  std::copy_n(def_.tabNames.begin(), tabs, names);
   tab_->SetRegistryKey(registryKey);
   tab_->SetTabCount(tabs);
   tab_->SetTabNames(names);
-  const int state = CurrentInt(spec_.service.tabState, -1);
+  const int state = CurrentInt(def_.service.tabState, -1);
   if (state >= 0) tab_->SetCurrentTab(state);
-  if (spec_.singlePage) tab_->SetSinglePage(1);
-  const int left = spec_.vesker ? x + 164 : x;
+  if (def_.singlePage) tab_->SetSinglePage(1);
+  const int left = def_.vesker ? x + 164 : x;
   if (!tab_->Create(parent, left, y, 459, 221)) return 0;
   tabLeft_ = left;
   // 2. Help contexts.
@@ -63,14 +63,14 @@ int PatternEffect::CreateControls(HWND parent, int x, int y) {
   tab_->SetPaneHelp(tabs, kPresetsHelp);
   tab_->SetCaptionHelp(13);
   // 3. Editor state kept in the block, and the option words.
-  const int window = CurrentInt(spec_.service.keyframeWindow, -1);
+  const int window = CurrentInt(def_.service.keyframeWindow, -1);
   if (window >= 0) keyframeWindow = window;
-  const int selected = CurrentInt(spec_.service.selection, -1);
+  const int selected = CurrentInt(def_.service.selection, -1);
   if (selected >= 0) SelectParam(selected);
   LoadOptions();
   // 4. The vesker picker; 5. the sections; 6. the presets pane.
   if (!CreatePicker(parent, x, y)) return 0;
-  for (const ControlRow& row : spec_.layout)
+  for (const ControlRow& row : def_.layout)
     if (!CreateRow(row)) return 0;
   if (!CreatePresetsPane(tab_->Pane(tabs))) return 0;
   RedrawControls();
@@ -191,7 +191,7 @@ bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) {
 }
 
 bool PatternEffect::CreatePresetsPane(HWND pane) {
-  const bool vesker = spec_.presetsTop ? spec_.presetsTop == 5 : spec_.vesker != nullptr;
+  const bool vesker = def_.presetsTop ? def_.presetsTop == 5 : def_.vesker != nullptr;
   for (const PresetRow& r : kPresetsPane) {
     const int y = vesker ? r.yVesker : r.yPlain;
     bool made = false;
@@ -212,7 +212,7 @@ bool PatternEffect::CreatePresetsPane(HWND pane) {
       made = CreateControl(FxCtlButton, r.controlID, &d, pane);
     } else {
       CFxOptionDef d;
-      const int id = r.option ? r.controlID : spec_.service.ccir;
+      const int id = r.option ? r.controlID : def_.service.ccir;
       void* value = r.option ? static_cast<void*>(&(this->*r.option)) : GetValueBuffer(id);
       if (!value) return false;
       d.SetLabelAndValue(r.label, value, r.option ? 3 : 4);

@@ -12,9 +12,9 @@
 
 namespace fxeffects {
 
-PatternEffect::PatternEffect(const EffectSpec& spec) : spec_(spec) {
-  effectType_ = spec.type;
-  const EffectTexts& t = spec.texts;
+PatternEffect::PatternEffect(const EffectSpec& def) : def_(def) {
+  effectType_ = def.type;
+  const EffectTexts& t = def.texts;
   displayName = t.displayName;
   versionText = t.version;
   registryKey = t.registryKey;
@@ -28,7 +28,7 @@ PatternEffect::PatternEffect(const EffectSpec& spec) : spec_(spec) {
   sectionPresetsFolder = t.sectionPresetsFolder;
   defaultSettingsName = t.defaultSettingsFile;
   baseFolder_ = FxProgramFolder;
-  DefineParams(*this, spec.params);
+  DefineParams(*this, def.params);
   PatternEffect::LoadDefaultSettings(nullptr, 0);
 }
 
@@ -61,7 +61,7 @@ int PatternEffect::Index(int value, int last) { return std::clamp(value, 0, last
 int PatternEffect::GetFieldOptions() {
   int bits = 0;
   for (int i = 0; i < 3; ++i)
-    if (Int(spec_.service.fields[i], 0) != 0) bits |= 1 << i;
+    if (Int(def_.service.fields[i], 0) != 0) bits |= 1 << i;
   return bits;
 }
 
@@ -72,17 +72,17 @@ int PatternEffect::LoadSettingsFile(const char* path, const int* ids, int n) {
 }
 
 int PatternEffect::LoadDefaultSettings(const int* ids, int n) {
-  return fxsettings::LoadDefaultSettings(*this, baseFolder_, spec_.lastContentID, ids, n);
+  return fxsettings::LoadDefaultSettings(*this, baseFolder_, def_.lastContentID, ids, n);
 }
 
 int PatternEffect::GetKeyableParams(int* list, int& count, int kinds) {
   count = 0;
   const int n = GetParamCount();
   if (n == 0 || n > kFxBlocksMax || !list || kinds == 0) return 0;
-  const VeskerIDs* v = spec_.vesker;
+  const VeskerIDs* v = def_.vesker;
   for (int i = 0; i < n; ++i) {
     const int id = GetParamID(i);
-    const bool keyable = (kinds & 1) && std::ranges::find(spec_.keyable, id) != spec_.keyable.end();
+    const bool keyable = (kinds & 1) && std::ranges::find(def_.keyable, id) != def_.keyable.end();
     const bool vesker = (kinds & 4) && v && (id == v->name || id == v->fullPath);
     if (keyable || vesker) list[count++] = id;
   }
@@ -92,7 +92,7 @@ int PatternEffect::GetKeyableParams(int* list, int& count, int kinds) {
 int PatternEffect::ImportExportSettings(int* ids, int& count, int) {
   if (!ids) return 0;
   EditorServices* services = GetEditorServices();
-  const std::span<const ExportRow> rows = spec_.exportRows;
+  const std::span<const ExportRow> rows = def_.exportRows;
   std::vector<fxeditor::FxSettingsItem> items(rows.size());
   std::vector<int> checked(rows.size(), 1);
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -119,10 +119,10 @@ int PatternEffect::StoreUIState() {
     SyncParamValue(id, 0);
     return true;
   };
-  store(spec_.service.keyframeWindow, keyframeWindow);
-  store(spec_.service.selection, GetSelectedParamID());
+  store(def_.service.keyframeWindow, keyframeWindow);
+  store(def_.service.selection, GetSelectedParamID());
   const int state = GetTabState();
-  return store(spec_.service.tabState, state) ? state : 0;
+  return store(def_.service.tabState, state) ? state : 0;
 }
 
 int PatternEffect::GetTabState() {
@@ -147,7 +147,7 @@ void PatternEffect::EnableUndoButton(bool on) {
   if (tab_) tab_->EnableButton(1252, on);
 }
 
-int PatternEffect::GetPanelSize(int index) { return index >= 0 && index <= 2 ? spec_.panelSize[index] : 0; }
+int PatternEffect::GetPanelSize(int index) { return index >= 0 && index <= 2 ? def_.panelSize[index] : 0; }
 
 // ---------------------------------------------------------------- help and section presets
 
@@ -157,7 +157,7 @@ int PatternEffect::GetHelpPage(char* page, int context, int x, int y) {
     std::strcpy(page, "help.htm");
     return 1;
   }
-  const char* own = spec_.texts.helpPage;
+  const char* own = def_.texts.helpPage;
   const char* name = nullptr;
   switch (context & 0xFFFF) {
     case 1: case 5: case 6: case 15: name = own; break;
@@ -174,7 +174,7 @@ int PatternEffect::GetHelpPage(char* page, int context, int x, int y) {
       if (y >= 20) break;
       const int along = dx > 221 ? dx - 184 : dx;
       const int tab = along >= 41 ? along / 41 : along >= 1 ? 0 : -1;
-      if (tab == static_cast<int>(spec_.tabNames.size()) - 1) name = "prefs01.htm";
+      if (tab == static_cast<int>(def_.tabNames.size()) - 1) name = "prefs01.htm";
       break;
     }
     default: break;
@@ -188,9 +188,9 @@ int PatternEffect::GetHelpPage(char* page, int context, int x, int y) {
 }
 
 int PatternEffect::SectionIndex(int controlID) const {
-  const int64_t n = static_cast<int64_t>(spec_.sections.size());
+  const int64_t n = static_cast<int64_t>(def_.sections.size());
   for (int64_t i = 0; i < n; ++i) {
-    const int own = spec_.sections[static_cast<size_t>(i)].controlID;
+    const int own = def_.sections[static_cast<size_t>(i)].controlID;
     if (own != 0 ? own == controlID : int64_t{controlID} - kSectionTitle == i) return static_cast<int>(i);
   }
   return -1;
@@ -209,8 +209,8 @@ int PatternEffect::SectionPresetMenu(int controlID, HWND parent) {
   int left = 0, top = 0, right = 0, bottom = 0;
   services->ControlScreenRect(control, left, top, right, bottom);
   FileMenuRequest request;
-  request.folder = folder + spec_.sections[static_cast<size_t>(index)].presetFolder;
-  const int path = spec_.sections[static_cast<size_t>(index)].pathIndex;
+  request.folder = folder + def_.sections[static_cast<size_t>(index)].presetFolder;
+  const int path = def_.sections[static_cast<size_t>(index)].pathIndex;
   const int slot = path >= 0 ? path : index;
   request.currentFile = sectionPaths[slot];
   request.extension = "." + fx::AsciiLower(settingsExtension ? settingsExtension : "");
@@ -243,7 +243,7 @@ CFxFrame* PatternEffect::Render(int fieldMode) {
     const double p = frames >= 2 ? static_cast<double>(GetCurrentFrame()) / (frames - 1) : 0.5;
     RenderImages frame(*this, fieldMode, p);
     if (frame.Ready() && RenderWork(frame))
-      frame.Finish(Int(spec_.service.ccir, p) != 0, Int(spec_.service.output, p) != 0, GetHostFlags());
+      frame.Finish(Int(def_.service.ccir, p) != 0, Int(def_.service.output, p) != 0, GetHostFlags());
   }
   renderGuard_ = 0;
   return GetFrame(2);

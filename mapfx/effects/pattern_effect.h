@@ -31,13 +31,13 @@ inline constexpr int kCurvePresetCommand = 8192;
 
 class PatternEffect : public CFxEffect {
  public:
-  explicit PatternEffect(const EffectSpec& spec);
+  explicit PatternEffect(const EffectSpec& def);
   ~PatternEffect() override;
 
   int GetFieldOptions() override;
-  int CanChooseSettings() override { return spec_.canChooseSettings; }
-  int CanKeyframe() override { return spec_.canKeyframe; }
-  int GetCurveParamID() override { return spec_.curveParamID; }
+  int CanChooseSettings() override { return def_.canChooseSettings; }
+  int CanKeyframe() override { return def_.canKeyframe; }
+  int GetCurveParamID() override { return def_.curveParamID; }
   int ImportExportSettings(int* ids, int& count, int includeVesker) override;
   int GetHelpPage(char* page, int context, int x, int y) override;
   int GetKeyableParams(int* list, int& count, int kinds) override;
@@ -58,7 +58,7 @@ class PatternEffect : public CFxEffect {
   int GetBlockVersion() override { return 1; }
   int CreateControls(HWND parent, int x, int y) override;
 
-  const EffectSpec& Spec() const { return spec_; }
+  const EffectSpec& Definition() const { return def_; }
   TabDialog* GetTabDialog() const { return tab_.get(); }
   // The settings base folder: FxProgramFolder when the effect was made.
   const std::string& BaseFolder() const { return baseFolder_; }
@@ -87,7 +87,7 @@ class PatternEffect : public CFxEffect {
   bool CreatePresetsPane(HWND pane);
   int SectionIndex(int controlID) const;
 
-  const EffectSpec& spec_;
+  const EffectSpec& def_;
   std::string baseFolder_;
   int renderGuard_ = 0;
   std::unique_ptr<TabDialog> tab_;

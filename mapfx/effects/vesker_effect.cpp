@@ -40,7 +40,7 @@ fx::Prompt* RenderPrompt() {
 
 }  // namespace
 
-VeskerEffect::VeskerEffect(const EffectSpec& spec) : PatternEffect(spec) {
+VeskerEffect::VeskerEffect(const EffectSpec& def) : PatternEffect(def) {
   uint32_t silent = 0;
   if (registryKey && RegReadDword(registryKey, "Silent", &silent)) silentMode_ = static_cast<int>(silent);
 }
@@ -62,7 +62,7 @@ MaskSettings VeskerEffect::ReadMask(const MaskIDs& ids, double p) {
 }
 
 bool VeskerEffect::CreatePicker(HWND parent, int x, int y) {
-  const VeskerIDs& v = *Spec().vesker;
+  const VeskerIDs& v = *Definition().vesker;
   auto buffer = [&](int id) { return GetValueBuffer(id); };
   auto state = [&](int id) { return FindParam(id) ? FindParam(id)->GetState() : nullptr; };
   for (int id : {v.name, v.fullPath, v.x, v.y, v.rotation, v.flipH, v.flipV, v.invert, v.fit, v.normalise})
@@ -83,7 +83,7 @@ bool VeskerEffect::CreatePicker(HWND parent, int x, int y) {
 }
 
 bool VeskerEffect::FetchMap(RenderImages& f) {
-  const VeskerIDs& v = *Spec().vesker;
+  const VeskerIDs& v = *Definition().vesker;
   const double p = f.progress;
   char name[kTextBytes] = {}, full[kTextBytes] = {};
   GetParamValue(v.name, p, name);
@@ -121,7 +121,7 @@ bool VeskerEffect::Report(int status, const std::string& path, int frameWidth) {
     return false;
   }
   if (frameWidth <= 32 || (silentMode_ != 0 && silentMode_ != 1)) return false;
-  const int nameID = Spec().vesker->name;
+  const int nameID = Definition().vesker->name;
   if (silentMode_ == 1) {
     prompt->Ask(kNotFoundHead + path + kTellTail, kNotFoundTitle, PromptButtons::Ok);
     missingPath_ = path;
@@ -153,7 +153,7 @@ int VeskerEffect::FindFile(const std::string& missing) {
     if (fx::Prompt* prompt = RenderPrompt()) prompt->Ask("File not found!", "Error!", PromptButtons::Ok);
     return 0;
   }
-  const VeskerIDs& v = *Spec().vesker;
+  const VeskerIDs& v = *Definition().vesker;
   uint8_t* name = GetValueBuffer(v.name);
   if (!name) return 0;
   for (int id : {v.name, v.fullPath}) {

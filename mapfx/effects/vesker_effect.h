@@ -16,7 +16,7 @@ namespace fxeffects {
 
 class VeskerEffect : public PatternEffect {
  public:
-  explicit VeskerEffect(const EffectSpec& spec);
+  explicit VeskerEffect(const EffectSpec& def);
 
   void SetVeskerFile(std::string path) override { missingPath_ = std::move(path); }
   void GetVeskerFile(std::string& path) override { path = missingPath_; }

@@ -359,7 +359,7 @@ TEST(Pattern, DefaultBlockThatDoesNotFitLeavesTheBuffer) {
 TEST(Pattern, DefaultsWithoutAFileRestoreTheContentIds) {
   for (unsigned type : {0u, 1u, 12u}) {
     auto e = Make(type);
-    const int last = dynamic_cast<PatternEffect&>(*e).Spec().lastContentID;
+    const int last = dynamic_cast<PatternEffect&>(*e).Definition().lastContentID;
     const std::string defaults = Describe(*e);
     for (int i = 0; i < e->GetParamCount(); ++i) {
       const int id = e->GetParamID(i);
