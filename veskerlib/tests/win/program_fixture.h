@@ -63,7 +63,12 @@ class TestApp : public CVeskerApp {
     opened = file;
     opened_in = folder;
   }
+  void WinHelp(DWORD_PTR data, UINT command) override {
+    help_context = data;
+    CVeskerApp::WinHelp(data, command);
+  }
   std::string opened, opened_in;
+  DWORD_PTR help_context = 0;
 };
 
 class Program {

@@ -3,7 +3,6 @@
 
 #include <commctrl.h>
 
-#include "platform/winui/window_picture.h"
 #include "veskerlib/tests/win/program_fixture.h"
 #include "veskerlib/win/dialogs.h"
 #include "veskerlib/win/resource.h"
@@ -19,8 +18,7 @@ bool Open(D& d, Program& p, const char* picture) {
   d.Move(60, 60, r.right - r.left, r.bottom - r.top);
   d.Show(SW_SHOW);
   SetForegroundWindow(d.hwnd());
-  Pump(200);
-  return winui::SaveWindowPicture(d.hwnd(), picture, winui::PictureArea::BelowCaption);
+  return SavePaintedPicture(d.hwnd(), picture);
 }
 
 std::vector<HTREEITEM> Children(const winui::TreeCtrl& t, HTREEITEM parent) {

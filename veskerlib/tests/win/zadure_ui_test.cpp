@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "platform/winui/window_picture.h"
 #include "veskerlib/startup.h"
 #include "veskerlib/tests/win/program_fixture.h"
 #include "veskerlib/win/dialogs.h"
@@ -102,7 +101,7 @@ TEST(ZadureFrame, StartsWithMenuToolbarStatusBarSplitterAndTree) {
   f.Move(40, 40, 820, 520);
   SetForegroundWindow(f.hwnd());
   Pump(300);
-  EXPECT_TRUE(winui::SaveWindowPicture(f.hwnd(), "zadure_main_frame.png", winui::PictureArea::BelowCaption));
+  EXPECT_TRUE(SavePaintedPicture(f.hwnd(), "zadure_main_frame.png"));
 }
 
 TEST(ZadureFrame, PluginModeCommandsAndTiling) {
