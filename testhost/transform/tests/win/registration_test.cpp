@@ -1,8 +1,11 @@
 // Every built COM server registered and removed side by side, in several
-// orders. After each step the whole registry (HKLM and HKEY_USERS) is compared
-// with what the registered set should hold, worked out from what each server
-// writes alone: every registered server complete, nothing of a removed one
-// left, nothing else changed.
+// orders. After each step the keys the servers write are compared with what
+// the registered set should hold, worked out from what each server writes
+// alone: every registered server complete, nothing of a removed one left. The
+// whole registry (HKLM and HKEY_USERS) is compared before each test, with all
+// servers registered, and around each server registered alone, so a write
+// anywhere else is caught too; walking all of it at every step is too slow
+// under Wine.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleauto.h>
@@ -72,6 +75,36 @@ Registry Snapshot() {
   Walk(HKEY_LOCAL_MACHINE, "hklm", r);
   Walk(HKEY_USERS, "hku", r);
   return r;
+}
+
+// The subtrees under HKLM named by roots ("hklm\\..."), those that exist.
+Registry Snapshot(const std::set<std::string>& roots) {
+  Registry r;
+  for (const std::string& root : roots) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, fx::com::Widen(root.substr(5)).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+      continue;
+    Walk(key, root, r);
+    RegCloseKey(key);
+  }
+  return r;
+}
+
+bool Under(const std::string& entry, const std::string& root) {
+  return entry.rfind(root, 0) == 0 &&
+         (entry.size() == root.size() || entry[root.size()] == '\\' || entry[root.size()] == '|');
+}
+
+Registry Within(const Registry& r, const std::set<std::string>& roots) {
+  Registry out;
+  for (const auto& [k, v] : r)
+    for (const std::string& root : roots)
+      if (Under(k, root)) {
+        out[k] = v;
+        break;
+      }
+  return out;
 }
 
 // Differences, one a line: + unexpected, - missing, ~ changed.
@@ -170,11 +203,24 @@ class Registration : public ::testing::Test {
       for (const auto& [k, v] : *base_)
         if (!after.count(k)) (*removal_diffs_)[i] += "registration removed " + k + "\n";
     }
+    // The keys a step can touch: each class, type library and interface key and
+    // each ProgID that some server writes.
+    roots_ = new std::set<std::string>;
+    for (const Server& s : *servers_)
+      for (const auto& [entry, v] : s.delta) {
+        if (entry.rfind(kClasses, 0) != 0) continue;
+        const std::string rest = entry.substr(sizeof kClasses - 1);
+        const std::string top = rest.substr(0, rest.find_first_of("\\|"));
+        const bool guid_keyed = top == "clsid" || top == "typelib" || top == "interface";
+        if (guid_keyed && rest.size() < top.size() + 1 + 38) continue;
+        roots_->insert(kClasses + (guid_keyed ? rest.substr(0, top.size() + 1 + 38) : top));
+      }
   }
 
   static void TearDownTestSuite() {
     for (int i = 0; i < kCount; ++i) Call(i, "DllUnregisterServer");
     for (Server& s : *servers_) FreeLibrary(s.module);
+    delete roots_;
     delete removal_diffs_;
     delete base_;
     delete servers_;
@@ -216,8 +262,14 @@ class Registration : public ::testing::Test {
       registered_.push_back(i);
       for (const auto& entry : (*servers_)[i].delta) last_writer_[entry.first] = i;
     }
-    const std::string diff = Diff(Expected(), Snapshot());
+    const std::string diff = Diff(Within(Expected(), *roots_), Snapshot(*roots_));
     ASSERT_TRUE(diff.empty()) << "after " << what << ":\n" << diff;
+  }
+
+  // The whole registry against what the registered set should hold.
+  void CheckWhole(const char* when) {
+    const std::string diff = Diff(Expected(), Snapshot());
+    ASSERT_TRUE(diff.empty()) << when << ":\n" << diff;
   }
 
   void SetUp() override { ASSERT_EQ(Diff(*base_, Snapshot()), ""); }
@@ -229,6 +281,7 @@ class Registration : public ::testing::Test {
   static std::vector<Server>* servers_;
   static Registry* base_;
   static std::vector<std::string>* removal_diffs_;
+  static std::set<std::string>* roots_;
   std::vector<int> registered_;         // in registration order
   std::map<std::string, int> last_writer_;  // entry -> server that wrote it last
 };
@@ -237,6 +290,7 @@ ComApartment* Registration::com_ = nullptr;
 std::vector<Server>* Registration::servers_ = nullptr;
 Registry* Registration::base_ = nullptr;
 std::vector<std::string>* Registration::removal_diffs_ = nullptr;
+std::set<std::string>* Registration::roots_ = nullptr;
 
 // Alone, a server writes only keys of its own classes, type library and
 // interfaces (never the platform's IDXEffect), and removal takes all of it back.
@@ -265,11 +319,13 @@ TEST_F(Registration, EachServerAloneWritesOnlyItsOwnKeys) {
 
 TEST_F(Registration, AllThenRemovedInTheSameOrder) {
   for (int i = 0; i < kCount; ++i) Step(i, true);
+  CheckWhole("all registered");
   for (int i = 0; i < kCount; ++i) Step(i, false);
 }
 
 TEST_F(Registration, AllThenRemovedInTheReverseOrderThroughRegsvr32) {
   for (int i = 0; i < kCount; ++i) Step(i, true, true);
+  CheckWhole("all registered through regsvr32");
   for (int i = kCount - 1; i >= 0; --i) Step(i, false, true);
 }
 
@@ -293,6 +349,7 @@ TEST_F(Registration, Interleaved) {
     const int i = static_cast<int>((seed >> 16) % kCount);
     Step(i, !Registered(i));
   }
+  CheckWhole("after the shuffle");
 }
 
 }  // namespace
