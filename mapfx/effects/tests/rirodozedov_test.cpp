@@ -80,6 +80,11 @@ TEST(RirodOzedov, IdentityAndParameterTable) {
   }
   EXPECT_EQ(e.FindParam(12)->GetFlags(), 0);
   EXPECT_EQ(e.FindParam(27)->GetValueSize(), 262);
+
+  const std::pair<int, uint32_t> colours[] = {{1, 0xffc0c0c0}, {28, 0xffff00ff}, {29, 0xff0000ff}, {30, 0xffff0000},
+                                              {11, 0xffffff00}, {15, 0xffffff00}, {20, 0xffffff00}, {38, 0xffff00ff},
+                                              {43, 0xffffff00}, {13, 0xff00ffff}, {37, 0xff00ffff}};
+  for (const auto& [id, colour] : colours) EXPECT_EQ(e.FindParam(id)->GetGraphColor(), colour) << id;
 }
 
 TEST(RirodOzedov, ProgressStartsKeyedOverTheClipAndComesBackSo) {
@@ -303,6 +308,27 @@ TEST(RirodOzedov, TextureWithoutMotionIsOneFieldForEveryFrame) {
   EXPECT_EQ(render(60, 50, 0), still);  // no motion ramped in yet at the first frame
   EXPECT_NE(render(60, 50, 7), still);
   EXPECT_NE(render(60, 50, 7), render(60, 50, 8));
+}
+
+TEST(RirodOzedov, TextureAtTheEndsOfItsRanges) {
+  for (bool deep : {false, true}) {
+    const Pixels a = Card(33, 21, deep, 8);
+    std::vector<Pixels> outs;
+    for (double size : {100.0, 0.0}) {
+      E e;
+      StaticProgress(e, 50);
+      SetValue(e, E::kMixer, 0);
+      for (int id : {E::kTexAmount, E::kDensity, E::kMotion}) SetValue(e, id, 100);
+      SetValue(e, E::kTexX, size);
+      SetValue(e, E::kTexY, size);
+      RenderOptions o;
+      o.frames = 1000;
+      o.frame = 999;
+      o.fieldFlags = deep ? 1 : 3;
+      outs.push_back(Render(e, a, o));
+    }
+    EXPECT_NE(outs[0], outs[1]) << deep;  // a zoom into one sample against the full field
+  }
 }
 
 // A picture whose luminance rises from top to bottom over levels where the
