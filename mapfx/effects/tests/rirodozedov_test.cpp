@@ -308,6 +308,23 @@ TEST(RirodOzedov, TextureWithoutMotionIsOneFieldForEveryFrame) {
   EXPECT_EQ(render(60, 50, 0), still);  // no motion ramped in yet at the first frame
   EXPECT_NE(render(60, 50, 7), still);
   EXPECT_NE(render(60, 50, 7), render(60, 50, 8));
+
+  // Two frames: at the last, n = 2 x motion x 0.0001; below 0.001 the one field stays alone.
+  auto last = [&](double motion) {
+    E e;
+    StaticProgress(e, 50);
+    SetValue(e, E::kClip, 0);
+    SetValue(e, E::kHeight, 20);
+    SetValue(e, E::kMixer, 30);
+    SetValue(e, E::kTexAmount, 60);
+    SetValue(e, E::kMotion, motion);
+    RenderOptions o;
+    o.frames = 2;
+    o.frame = 1;
+    return Render(e, a, o);
+  };
+  EXPECT_EQ(last(4.5), last(0));
+  EXPECT_NE(last(5.5), last(0));
 }
 
 TEST(RirodOzedov, TextureAtTheEndsOfItsRanges) {
