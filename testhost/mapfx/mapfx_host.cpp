@@ -111,7 +111,7 @@ int MapFxHost::RequestFrame(int32_t, int32_t frame, void* target, void* context)
   const FxHostFrame& r = host->record_;
   if (target == host->effect_) {
     host->FillSources(frame);
-  } else if (target && r.width > 0 && r.height > 0) {
+  } else {  // a frame buffer of the effect's own: the record's height and stride (a null target takes nothing)
     host->clipA_.Write(frame, static_cast<uint8_t*>(target), static_cast<ptrdiff_t>(r.strideA) * 4, r.height,
                        static_cast<size_t>(r.width) * 4);
   }

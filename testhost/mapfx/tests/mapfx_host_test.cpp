@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -127,8 +128,28 @@ TEST(SourceClip, MovingClipAnswersAnyIndex) {
   EXPECT_EQ(f0.row(py)[px * 4], 24);
   EXPECT_EQ(f10.row(py)[px * 4], 232);
   EXPECT_EQ(clip.Frame(2 * SourceClip::kPatchFrames).row(py)[px * 4], 24);
-  EXPECT_EQ(f0.row(first.markY)[4 * 1], 16);
-  EXPECT_EQ(f0.row(first.markY)[4 * (first.side + 1)], MakeCardA(96, 72).row(first.markY)[4 * (first.side + 1)]);
+  // Only the square and the patch differ from card A; the square runs over the bars, the patch sits on the ramp.
+  const Picture card = MakeCardA(96, 72);
+  for (int i : {0, 17, SourceClip::kPeriod - 1}) {
+    const auto m = SourceClip::MarksAt(96, 72, i);
+    EXPECT_LE(m.markY + m.side, 48);  // card A's bars take the upper two thirds
+    EXPECT_GE(m.patchY, 48);
+    EXPECT_LE(m.patchY + m.side, 72);
+    const Picture f = clip.Frame(i);
+    for (int y = 0; y < 72; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const bool inMark = x >= m.markX && x < m.markX + m.side && y >= m.markY && y < m.markY + m.side;
+        const bool inPatch = x >= m.patchX && x < m.patchX + m.side && y >= m.patchY && y < m.patchY + m.side;
+        const uint8_t* p = f.row(y) + x * 4;
+        ASSERT_EQ(p[3], 255);
+        if (inMark)
+          ASSERT_EQ(p[0] + p[1] + p[2], 3 * 16) << x << ',' << y;
+        else if (inPatch)
+          ASSERT_EQ(p[1], m.patchLevel) << x << ',' << y;
+        else
+          ASSERT_TRUE(std::equal(p, p + 4, card.row(y) + x * 4)) << i << ": " << x << ',' << y;
+      }
+  }
   // Tiny frames still have a mark inside them.
   EXPECT_EQ(SourceClip::Moving(1, 1).Frame(7).bgra.size(), 4u);
 }
@@ -138,6 +159,10 @@ TEST(SourceClip, WritesExactlyTheRowsAsked) {
   std::string error;
   EXPECT_FALSE(SourceClip::FromPictures({}, clip, error));
   EXPECT_FALSE(SourceClip::FromPictures({Picture(4, 3), Picture(4, 2)}, clip, error));
+  EXPECT_FALSE(SourceClip::FromPictures({Picture(4, 3), Picture(5, 3)}, clip, error));
+  EXPECT_FALSE(SourceClip::FromPictures({Picture(0, 3)}, clip, error));
+  EXPECT_FALSE(SourceClip::FromPictures({Picture(3, 0)}, clip, error));
+  EXPECT_TRUE(SourceClip::FromPictures({Picture(1, 1)}, clip, error));
   ASSERT_TRUE(SourceClip::FromPictures(Clip(3, 50), clip, error));
   EXPECT_EQ(clip.Frame(-5).bgra[0], 50);
   EXPECT_EQ(clip.Frame(99).bgra[0], 70);
@@ -174,6 +199,8 @@ TEST(MapFxHost, LagCatchUpRunsOverTheMovingClip) {
   MapFxHost host(Linked());
   std::string error;
   const int w = 120, h = 90;
+  EXPECT_FALSE(host.SetClip(SourceClip::Moving(w, h), SourceClip::Moving(w, h + 1), error));
+  EXPECT_FALSE(host.SetClip(SourceClip::Moving(w, h), SourceClip(), error));
   ASSERT_TRUE(host.SetClip(SourceClip::Moving(w, h), SourceClip::Moving(w, h), error)) << error;
   ASSERT_TRUE(host.Open(8, error)) << error;  // VadorOrode, catch-up on
   ASSERT_TRUE(host.DefaultBlock(error)) << error;
@@ -213,6 +240,33 @@ TEST(MapFxHost, SteppedTimeFetchesFramesIntoTheEffectsBuffers) {
   ASSERT_TRUE(host.SetParam(3, "100", error));  // all live
   ASSERT_TRUE(host.Render(14, 100, out, error));
   EXPECT_EQ(out.bgra, clip.Frame(14).bgra);
+}
+
+TEST(MapFxHost, NeutralTimeEffectsShowEachFrameOfTheClip) {
+  struct Case {
+    unsigned type;
+    std::vector<std::pair<int, std::string>> params;
+  };
+  const Case cases[] = {
+      {8, {{3, "0"}, {4, "0"}}},               // reactions 0: the source, however the lag runs
+      {11, {{3, "0"}, {4, "0"}}},
+      {9, {{1, "0"}, {2, "100"}}},             // one-frame steps, held hard: frames early in a clip show themselves
+  };
+  const int w = 40, h = 30;
+  const SourceClip clip = SourceClip::Moving(w, h);
+  for (const Case& c : cases) {
+    MapFxHost host(Linked());
+    std::string error;
+    ASSERT_TRUE(host.SetClip(clip, clip, error)) << error;
+    ASSERT_TRUE(host.Open(c.type, error)) << error;
+    ASSERT_TRUE(host.DefaultBlock(error)) << error;
+    for (const auto& [id, value] : c.params) ASSERT_TRUE(host.SetParam(id, value, error)) << error;
+    Picture out;
+    for (int f : {0, 1, 2, 3, 12, 5, 20}) {
+      ASSERT_TRUE(host.Render(f, 100, out, error)) << error;
+      EXPECT_EQ(out.bgra, clip.Frame(f).bgra) << c.type << " frame " << f;
+    }
+  }
 }
 
 }  // namespace
