@@ -241,7 +241,8 @@ int Gallery(const Options& o) {
     if (!Save(Sheet(rows, w, h), fs::path(o.out) / file, error)) return Fail(error);
     ++sheets;
     std::printf("%s: %zu rows -> %s\n", name.c_str(), rows.size(), (fs::path(o.out) / file).string().c_str());
-    html += "<h2>" + Html(name) + "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75, or the frames a row names. Rows:</p>\n<ol>\n";
+    html += "<h2>" + Html(name) +
+            "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75, or the frames a row names. Rows:</p>\n<ol>\n";
     for (const auto& l : labels) html += "<li>" + Html(l) + "</li>\n";
     html += "</ol>\n<img src=\"" + file + "\">\n";
   }

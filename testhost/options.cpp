@@ -89,7 +89,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         size_t comma = value.find(',', at);
         if (comma == std::string::npos) comma = value.size();
         int index;
-        if (!ParseInt(value.substr(at, comma - at), index) || index < 0 || index >= 100000 || o.order.size() >= 100000) {
+        if (!ParseInt(value.substr(at, comma - at), index) || index < 0 || index >= 100000) {
           error = "--order takes frame indexes from 0 to 99999, separated by commas";
           return false;
         }

@@ -72,7 +72,8 @@ class MapFxAdapter : public Adapter {
     } else if (!SourceClip::FromPictures({req.a}, a, error)) {
       return false;
     }
-    if (!SourceClip::FromPictures(req.clip_b.empty() ? std::vector<Picture>{req.b} : req.clip_b, b, error)) return false;
+    if (!SourceClip::FromPictures(req.clip_b.empty() ? std::vector<Picture>{req.b} : req.clip_b, b, error))
+      return false;
     if (!host.SetClip(std::move(a), std::move(b), error) || !host.Open(type, error)) return false;
     if (!req.block_file.empty()) {
       std::vector<uint8_t> bytes;
@@ -109,7 +110,7 @@ class MapFxAdapter : public Adapter {
     const std::vector<int> lagStrip = {0, 4, 8, 12, 16, 20, 24, 28};
     const std::vector<int> stepStrip = {0, 3, 6, 9, 10, 13, 16, 19, 20};
     const std::vector<int> flashStrip = {0, 2, 4, 6, 14, 16, 18, 20, 22};
-    const std::vector<int> captureStrip = {0, 5, 10, 15, 20, 25, 30, 35, 40};
+    const std::vector<int> captureStrip = {0, 4, 6, 10, 14, 16, 20, 24, 26};
     std::vector<GalleryItem> all = {
         // label, effect, preset, parameters, vesker, strip, frames
         {"ZezaRov: box blur", "ZezaRov", std::nullopt, {{2, "30"}}, ""},
@@ -140,7 +141,8 @@ class MapFxAdapter : public Adapter {
         {"ZozeDeza: steps of 10 frames blending to the next", "ZozeDeza", std::nullopt, {{1, "9"}}, "", stepStrip, 40},
         {"ZozeDezaV: defaults, from capture to capture through black", "ZozeDezaV", std::nullopt, {}, "", flashStrip,
          23},
-        {"ZozeDezaV: hard switch, no flash", "ZozeDezaV", std::nullopt, {{2, "100"}, {5, "0"}}, "", captureStrip, 41},
+        {"ZozeDezaV: no flash, a hard switch to the later capture past the middle", "ZozeDezaV", std::nullopt,
+         {{2, "100"}, {5, "0"}}, "", captureStrip, 27},
     };
     std::vector<EffectEntry> built;
     std::string error;
