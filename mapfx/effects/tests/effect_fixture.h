@@ -109,6 +109,9 @@ void PrintTo(const Pixels& p, std::ostream* out);
 Pixels Blank(int width, int height, bool deep, uint8_t fill = 0);
 // A deterministic opaque picture with gradients and detail.
 Pixels Card(int width, int height, bool deep, uint32_t seed = 1);
+// Source A with `clip` border pixels rebuilt as the vesker effects do before
+// their work; `fieldFlags` 1 or 2: a one-field buffer, its rows first.
+Pixels Refilled(const Pixels& a, int clip, int fieldFlags);
 
 struct RenderOptions {
   int fieldFlags = 3;
