@@ -225,17 +225,21 @@ TEST(DazozeDivov, TheGrainMovesWithMotionAndFrames) {
     SetValue(e, E::kClip, 0);
     SetValue(e, E::kMotion, motion);
     RenderOptions o;
-    o.frames = 50;
+    o.frames = 250;
     o.frame = frame;
     o.fieldFlags = fieldFlags;
     return Render(e, a, o);
   };
   // Motion 0: one field of seed 0 in every frame.
-  EXPECT_EQ(render(0, 0, 3), render(0, 49, 3));
+  EXPECT_EQ(render(0, 0, 3), render(0, 249, 3));
   EXPECT_EQ(render(0, 10, 1), render(0, 40, 1));
   EXPECT_NE(render(100, 10, 3), render(100, 40, 3));
   EXPECT_EQ(render(100, 40, 3), render(100, 40, 3));
   EXPECT_NE(render(100, 40, 3), render(0, 40, 3));
+  // Two fields crossfaded by the fraction of the motion, halved on a field render.
+  EXPECT_EQ(Hash(render(100, 120, 3)), 0xAC74385Du);
+  EXPECT_EQ(Hash(render(100, 120, 2)), 0x3BFAE2DAu);
+  EXPECT_EQ(Hash(render(100, 249, 3)), 0xB1745080u);
 }
 
 // Committed renders of settings that reach each step: both curve forms, the
@@ -254,6 +258,7 @@ TEST(DazozeDivov, RendersMatchTheirCommittedHashes) {
       {{{E::kMaskMode, 1}, {E::kSoftOnly, 1}, {E::kRise, 10}, {E::kFall, 90}, {E::kMixer, 50}}, 3, false, 0x49A03223},
       {{{E::kVectorMode, 1}, {E::kFrequency, 3}, {E::kAngle, 45}, {E::kBaseSoftness, 40}}, 3, false, 0xC87D91DD},
       {{{E::kGrainX, 60}, {E::kGrainY, 30}, {E::kDensity, 40}, {E::kGrainMode, 0}}, 3, false, 0xF0B49243},
+      {{{E::kGrainY, 45}}, 3, false, 0x394B30C7},
       {{{E::kHard, 1}, {E::kGrainSoftness, 50}, {E::kInvertMixer, 1}, {E::kMixer, 70}}, 1, false, 0xBA064458},
       {{{E::kGrainSoftness, 50}, {E::kAmount, 6}, {E::kFactorX, -0.5}}, 2, false, 0xE0663092},
       {{{E::kMaskMode, 1}, {E::kMixer, 80}, {E::kAmount, 4}}, 3, true, 0xD330DD13},
