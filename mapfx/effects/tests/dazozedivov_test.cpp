@@ -45,7 +45,14 @@ TEST(DazozeDivov, DefaultsWithoutADefaultFile) {
   EXPECT_STREQ(e.defaultSettingsName, "DefaultZGSettings.kxf");
   EXPECT_STREQ(e.effectFolder, "\\dazozedivov");
   EXPECT_EQ(e.GetCurveParamID(), E::kProgress);
+  EXPECT_FALSE(e.IsParamSelected(E::kProgress));
   EXPECT_EQ(e.GetBlockVersion(), 1);
+  EXPECT_EQ(e.GetTabState(), -1);
+  const int sizes[] = {e.GetPanelSize(0), e.GetPanelSize(1), e.GetPanelSize(2), e.GetPanelSize(3), e.GetPanelSize(-1)};
+  EXPECT_EQ(std::vector<int>(sizes, sizes + 5), (std::vector<int>{390, 622, 222, 0, 0}));
+  char page[64] = {};
+  ASSERT_EQ(e.GetHelpPage(page, 15, 0, 0), 1);
+  EXPECT_STREQ(page, "zg01.htm");
 }
 
 TEST(DazozeDivov, KeyableListsSectionsAndTheZadureEffectRow) {

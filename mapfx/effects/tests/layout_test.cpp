@@ -347,6 +347,14 @@ TEST(Layout, DazozeDivov) {
   EXPECT_EQ(editor.tab->x, 164);
   EXPECT_EQ(editor.tab->paneHelp[3], 1);
   EXPECT_EQ(editor.tab->paneHelp[4], 9);
+  // The caption rows hold four tabs: the fourth, in either row, is the presets pane's.
+  for (const auto& [dx, page] : std::vector<std::pair<int, std::string>>{
+           {0, "zg01.htm"}, {122, "zg01.htm"}, {123, "prefs01.htm"}, {163, "prefs01.htm"}, {164, "zg01.htm"},
+           {306, "zg01.htm"}, {307, "prefs01.htm"}, {347, "prefs01.htm"}}) {
+    char text[64] = {};
+    ASSERT_EQ(e->GetHelpPage(text, 13, 164 + dx, 5), 1) << dx;
+    EXPECT_EQ(text, page) << dx;
+  }
   // The tab state comes from parameter 37.
   SetValue(*e, 37, 0x12);
   FakeEditor again;
