@@ -242,7 +242,8 @@ void CFxGW::Grain(const RenderImages& f, CFxImage& q) {
   f.ScaleForField(t);
   const double grainX = std::pow(Double(kGrainX, p) * 0.01, 1 / f.sx);
   const double grainY = std::pow(Double(kGrainY, p) * 0.01, 1 / f.sy);
-  if (grainX > 0.001 || grainY > 0.001) t.ZoomCenteredNoEdge(static_cast<float>(1 - grainX), static_cast<float>(1 - grainY));
+  if (grainX > 0.001 || grainY > 0.001)
+    t.ZoomCenteredNoEdge(static_cast<float>(1 - grainX), static_cast<float>(1 - grainY));
   const double density = 1 - Double(kDensity, p) * 0.01;
   uint8_t bytes[256];
   if (density > 0.001) {

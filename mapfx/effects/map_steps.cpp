@@ -61,7 +61,8 @@ void BuildStrengthCurve(uint16_t* curve, double progress, double spread, double 
       continue;
     }
     const double x = e * kLevelScale;
-    const double s = x < ramp ? std::pow(x / ramp, rise * 1.5 + 0.25) : std::pow((1 - x) / (1 - ramp), fall * 1.5 + 0.25);
+    const double s =
+        x < ramp ? std::pow(x / ramp, rise * 1.5 + 0.25) : std::pow((1 - x) / (1 - ramp), fall * 1.5 + 0.25);
     curve[i] = static_cast<uint16_t>(static_cast<int>(s * 4095));
   }
 }
