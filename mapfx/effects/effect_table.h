@@ -27,6 +27,7 @@ enum class ParamKind {
   Factor,        // type 1, -1..1
   Angle,         // type 1, clamp -3600..3600 with the pair of 0..360, yellow graph viewed over -400..400
   ProgressKeyed, // as Progress, created keyframed and selected: the default at time 0, 100 at time 1
+  Slider400,     // type 1, clamp 0..400 with the pair and view of a 0..100 slider
 };
 
 // One row of an effect's parameter table, in definition order.
@@ -141,6 +142,7 @@ struct EffectSpec {
   int canChooseSettings;
   int canKeyframe;
   int presetsTop = 0;  // first row of the presets pane, 5 or 7; 0: 5 with a vesker, else 7
+  bool presetsOptionsOnly = false;  // the presets pane without the colour limit and the rule, rows 15 apart
 };
 
 }  // namespace fxeffects

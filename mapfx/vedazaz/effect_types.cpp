@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "mapfx/effects/dazozedivov.h"
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
@@ -22,6 +23,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 2: return new (std::nothrow) fxeffects::CFxGD;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
+    case 6: return new (std::nothrow) fxeffects::CFxGW;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
     case 9: return new (std::nothrow) fxeffects::CFxPT;
     case 10: return new (std::nothrow) fxeffects::CFxPTS;

@@ -16,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -36,6 +36,10 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 5) {
     SetValue(e, 8, 0);   // every stage off
     SetValue(e, 23, 0);  // no edge trim
+  } else if (type == 6) {
+    SetValue(e, 33, 1);    // the mask, past its end: no strength anywhere
+    SetValue(e, 1, 100);
+    SetValue(e, 39, 0);
   } else if (type == 8 || type == 11) {
     for (int id : {3, 4}) SetValue(e, id, 0);  // the lag is not shown
   } else if (type == 9) {
@@ -76,6 +80,12 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 12, 60);  // the source's luminance in the map
     SetValue(e, 15, 5);
     SetValue(e, 17, 40);
+    SetValue(e, 25, 30);
+  } else if (type == 6) {
+    SetValue(e, 33, 1);   // the mask
+    SetValue(e, 12, 60);  // the source's luminance in the map
+    SetValue(e, 15, 4);
+    SetValue(e, 31, 30);  // soft grain
     SetValue(e, 25, 30);
   } else if (type == 5) {
     SetValue(e, 1, 30);  // displacement
@@ -144,7 +154,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 6 ? 35 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

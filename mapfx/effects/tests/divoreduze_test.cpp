@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "mapfx/core/image/image.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 
 namespace fxeffects::test {
@@ -72,27 +71,7 @@ TEST(DivorEduze, DefaultsWithoutAFileKeepTheVeskerFile) {
 }
 
 TEST(DivorEduze, NoDisplacementGivesTheSourceWithoutTheTail) {
-  const Pixels a = Card(40, 30, false, 4);
-  struct Case {
-    double amount, fx, fy;
-    int clip;
-  } cases[] = {{0, 1, 1, 0}, {2, 0, 0, 0}, {0, 1, 1, 3}, {5, 0, 0, 2}};
-  for (const Case& c : cases) {
-    E e;
-    SetValue(e, E::kAmount, c.amount);
-    SetValue(e, E::kFactorX, c.fx);
-    SetValue(e, E::kFactorY, c.fy);
-    SetValue(e, E::kClip, c.clip);
-    SetValue(e, E::kCCIR, 1);
-    SetValue(e, E::kOutput, 1);
-    RenderOptions o;
-    o.hostFlags = 1;
-    const Pixels out = Render(e, a, o);
-    if (c.clip == 0)
-      EXPECT_EQ(out, a) << c.amount;
-    else
-      EXPECT_EQ(out, Refilled(a, c.clip, 3)) << c.amount << " clip " << c.clip;
-  }
+  EXPECT_EQ(NoDisplacementMismatch(4, {E::kAmount, E::kFactorX, E::kFactorY, E::kClip, E::kCCIR, E::kOutput}), "");
 }
 
 TEST(DivorEduze, ClipThreeOnAFieldRebuildsThreeColumnsAndTwoRows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/vedazaz/effect_types.h"
@@ -237,5 +238,30 @@ std::vector<uint8_t> BlockOf(CFxEffect& e, const int* ids, int n) {
 }
 
 std::unique_ptr<CFxEffect> Make(unsigned type) { return std::unique_ptr<CFxEffect>(FxCreateEffect(type)); }
+
+std::string NoDisplacementMismatch(unsigned type, const DisplacementIDs& ids) {
+  std::string mismatches;
+  const Pixels a = Card(40, 30, false, 4);
+  struct Case {
+    double amount, fx, fy;
+    int clip;
+  } cases[] = {{0, 1, 1, 0}, {2, 0, 0, 0}, {0, -1, 1, 3}, {5, 0, 0, 2}};
+  for (const Case& c : cases) {
+    auto e = Make(type);
+    SetValue(*e, ids.amount, c.amount);
+    SetValue(*e, ids.factorX, c.fx);
+    SetValue(*e, ids.factorY, c.fy);
+    SetValue(*e, ids.clip, c.clip);
+    SetValue(*e, ids.ccir, 1);
+    SetValue(*e, ids.output, 1);
+    RenderOptions o;
+    o.hostFlags = 1;
+    const Pixels out = Render(*e, a, o);
+    if (out != (c.clip == 0 ? a : Refilled(a, c.clip, 3)))
+      mismatches += "amount " + std::to_string(c.amount) + " factors " + std::to_string(c.fx) + ' ' +
+                    std::to_string(c.fy) + " clip " + std::to_string(c.clip) + "; ";
+  }
+  return mismatches;
+}
 
 }  // namespace fxeffects::test

@@ -317,7 +317,7 @@ TEST(Pattern, HelpPages) {
 }
 
 TEST(Pattern, DefaultBlocksLoadBackAndRender) {
-  for (unsigned type : {0u, 1u, 2u, 5u, 12u}) {
+  for (unsigned type : {0u, 1u, 2u, 5u, 6u, 12u}) {
     std::vector<uint8_t> block(kFxParamBlockMax, 0);
     ASSERT_EQ(GetDefaultData(block.data(), type), 1);
     auto e = Make(type);
