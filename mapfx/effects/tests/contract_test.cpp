@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapfx/core/kernels/tests/workers.h"
+#include "mapfx/effects/pattern_effect.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 #include "platform/base/le.h"
 
@@ -147,14 +148,20 @@ TEST(Contract, TheWholeDestinationIsWritten) {
       }
 }
 
+// The id of the effect's "CCIR Levels" parameter.
+int CcirId(CFxEffect& e) {
+  for (const ParamRow& row : static_cast<PatternEffect&>(e).Definition().params)
+    if (std::strcmp(row.name, "CCIR Levels") == 0) return row.id;
+  ADD_FAILURE() << "no CCIR Levels";
+  return 0;
+}
+
 TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
     if (type == 2 || type == 5) continue;  // with every stage off they pass the source through untouched
     auto e = Make(type);
     Neutral(*e, type);
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 6 ? 35 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, CcirId(*e), 1);
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)
