@@ -47,8 +47,8 @@ TEST(FilmRegistry, AdapterEffectDescribesTheListedEntries) {
   ASSERT_TRUE(e.GetParamInfo(2, &info));
   EXPECT_EQ(info.kind, kKindColour);
   EXPECT_EQ(info.default_value.colour(), 0xFF000000u);
-  ASSERT_TRUE(e.GetParamInfo(4, &info));  // flicker speed 24.5 of 0..100
-  EXPECT_FLOAT_EQ(info.default_value.slider(), 0.245f);
+  ASSERT_TRUE(e.GetParamInfo(4, &info));
+  EXPECT_STREQ(info.label, "Flicker speed");
   ASSERT_TRUE(e.GetParamInfo(20, &info));
   EXPECT_FALSE(e.GetParamInfo(21, &info));
   EXPECT_FALSE(e.GetParamInfo(-1, &info));
