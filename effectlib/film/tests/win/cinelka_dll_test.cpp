@@ -19,7 +19,11 @@ namespace {
 using namespace testing::slots;
 namespace host = fxhost::effectlib;
 
-TEST(CinelkaDll, ProtocolThroughTheTables) { CheckLibraryDll("Cinelka.dll", kLibraryFacts); }
+TEST(CinelkaDll, ProtocolThroughTheTables) {
+  CheckLibraryDll("Cinelka.dll", kLibraryFacts);
+  const std::string help = fxhost::ProgramFolder() + "\\Cinelka.chm";
+  EXPECT_NE(GetFileAttributesA(help.c_str()), INVALID_FILE_ATTRIBUTES) << help;
+}
 
 TEST(CinelkaDll, EveryFilterDrawsTheCommittedBytes) {
   ASSERT_TRUE(SetEnvironmentVariableA("CINELKA_FILM_SEED", std::to_string(fixture::kSeed).c_str()));
