@@ -143,7 +143,8 @@ void CRsFX_IntegerSlider::FillParamInfo(ParamInfo* info) {
 
 void CRsFX_IntegerSlider::ReadFromHost(IVideoHost* host, int index) {
   ParamValue cell = ParamValue::Slider(0);
-  if (Ask(host, index, kKindSlider, cell)) value_ = static_cast<int32_t>(RoundHalfAway(static_cast<float>(max_ * Unit(cell))));  // max · v in float
+  // max · v as a float, rounded half away from zero.
+  if (Ask(host, index, kKindSlider, cell)) value_ = static_cast<int32_t>(RoundHalfAway(static_cast<float>(max_ * Unit(cell))));
 }
 
 void CRsFX_CheckBox::FillParamInfo(ParamInfo* info) {

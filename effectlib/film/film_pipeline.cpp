@@ -436,47 +436,47 @@ void Spots(FilmContext& c, const FilmSettings& s, FilmRandom& g) {
 }  // namespace
 
 FilmSettings LoadFilmSettings(const ParamRegistry& reg) {
+  // Each getter leaves the preload (0) when its entry is missing.
+  auto fraction = [&](int32_t id) {
+    double v = 0;
+    reg.GetPercentFraction(id, v);
+    return v;
+  };
+  auto signed_value = [&](int32_t id) {
+    double v = 0;
+    reg.GetPercentSigned(id, v);
+    return v;
+  };
+  auto check = [&](int32_t id) {
+    int32_t v = 0;
+    reg.GetCheckValue(id, v);
+    return v != 0;
+  };
   FilmSettings s;
   reg.GetIntegerValue(101, s.y_jitter);
   reg.GetIntegerValue(102, s.x_jitter);
   reg.GetColorValue(103, s.border);
-  reg.GetPercentFraction(201, s.glow);
-  double fraction = 0;
-  reg.GetPercentFraction(301, fraction);
-  s.saturation = fraction * 4 - 3;
-  reg.GetPercentFraction(302, s.flicker);
-  fraction = 0;
-  reg.GetPercentFraction(303, fraction);
-  s.flicker_rate = std::max(0, HalfUp(fraction * 30));
-  double signed_value = 0;
-  reg.GetPercentSigned(304, signed_value);
-  s.brightness = signed_value * 2 - 1;
-  signed_value = 0;
-  reg.GetPercentSigned(305, signed_value);
-  s.contrast = signed_value * 2 - 1;
-  reg.GetPercentFraction(501, s.gamma);
-  fraction = 0;
-  reg.GetPercentFraction(503, fraction);
-  const double t = fraction * 4 - 3;
+  s.glow = fraction(201);
+  s.saturation = fraction(301) * 4 - 3;
+  s.flicker = fraction(302);
+  s.flicker_rate = std::max(0, HalfUp(fraction(303) * 30));
+  s.brightness = signed_value(304) * 2 - 1;
+  s.contrast = signed_value(305) * 2 - 1;
+  s.gamma = fraction(501);
+  const double t = fraction(503) * 4 - 3;
   uint32_t tint = 0;
   reg.GetColorValue(502, tint);
   const uint32_t channel[3] = {(tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
   for (int k = 0; k < 3; ++k) s.tint[k] = (channel[k] / 255.0 - 0.5) * t * 0.5 + 0.5;
-  reg.GetPercentFraction(601, s.grain);
+  s.grain = fraction(601);
   reg.GetMenuValue(602, s.grain_style);
-  int32_t best = 0;
-  reg.GetCheckValue(603, best);
-  s.grain_mode = best ? 4 : 7;
-  const int32_t flag_ids[3] = {704, 705, 706};
-  for (int k = 0; k < 3; ++k) {
-    int32_t on = 0;
-    reg.GetCheckValue(flag_ids[k], on);
-    if (on) s.scratch_flags |= 1 << k;
-  }
+  s.grain_mode = check(603) ? 4 : 7;
+  s.scratch_flags = (check(704) ? kBlackScratches : 0) | (check(705) ? kWhiteScratches : 0) |
+                    (check(706) ? kThickScratches : 0);
   if (s.scratch_flags != 0) {
     double raw = 0;
     reg.GetPercentValue(701, raw);
-    reg.GetPercentFraction(702, s.scratch_depth);
+    s.scratch_depth = fraction(702);
     if (raw >= kTiny && s.scratch_depth >= kTiny) {
       s.scratch_count = std::max(1, HalfUp(raw / 6.25));
       s.scratch_seed = static_cast<float>(raw + s.scratch_depth + 35);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "effectlib/film/film_data.h"
+#include "effectlib/film/film_effect.h"
 #include "effectlib/film/film_pipeline.h"
 #include "effectlib/film/tests/film_host.h"
+#include "testhost/effectlib/effect_host.h"
 
 namespace effectlib::cinelka {
 namespace {
@@ -124,6 +126,10 @@ TEST(FilmPipeline, TintOffsetsEachChannel) {
   EXPECT_EQ(run.At(0, 0)[1], 48);   // round(36 · 255 / 192)
   EXPECT_EQ(run.At(0, 0)[0], 48);
   EXPECT_EQ(run.At(0, 0)[3], 200);
+  PipelineRun white(3, 2, Uniform(3, 2, 255, 255, 255));
+  white.Go(s, state);
+  EXPECT_EQ(white.At(1, 1)[2], 255);  // round(64 + 255 · 192 / 255) = 256, kept to 255
+  EXPECT_EQ(white.At(1, 1)[0], 254);  // round((255 - 64) · 255 / 192)
   // Film gamma alone: the S curve keeps black and pulls the middle up or down.
   s = FilmSettings{};
   s.gamma = 1;
@@ -301,6 +307,62 @@ TEST(FilmPipeline, ASpotNearTheEdgeIsClippedNotMoved) {
     return;
   }
   FAIL() << "no seed puts a spot over the left edge";
+}
+
+// Host values v through the registry: s, b, k and t are 2v - 1; g, f, γ, a
+// and d are v.
+TEST(FilmPipeline, SettingsComeFromTheListedParameters) {
+  CRsOstranyEffect adapter;
+  std::vector<ParamInfo> infos;
+  ParamInfo info;
+  for (int i = 0; adapter.GetParamInfo(i, &info); ++i) infos.push_back(info);
+  ASSERT_EQ(infos.size(), static_cast<size_t>(kListedParams));
+  fxhost::effectlib::ParamTableHost host(infos);
+  const std::pair<int, ParamValue> values[] = {
+      {0, ParamValue::Slider(0.3f)},  {1, ParamValue::Slider(0.35f)}, {2, ParamValue::Colour(0x112233)},
+      {3, ParamValue::Slider(0.3f)},  {4, ParamValue::Slider(0.25f)}, {5, ParamValue::Slider(0.25f)},
+      {6, ParamValue::Slider(1)},     {7, ParamValue::Slider(0.75f)}, {8, ParamValue::Colour(17 | 34 << 8 | 51 << 16)},
+      {9, ParamValue::Slider(1)},     {10, ParamValue::Slider(0.6f)}, {11, ParamValue::Slider(0.4f)},
+      {12, ParamValue::Slider(0.2f)}, {13, ParamValue::Menu(4)},      {14, ParamValue::Check(true)},
+      {15, ParamValue::Slider(0.5f)}, {16, ParamValue::Slider(0.5f)}, {17, ParamValue::Slider(0.4f)},
+      {18, ParamValue::Check(true)},  {19, ParamValue::Check(false)}, {20, ParamValue::Check(true)},
+  };
+  for (const auto& [i, v] : values) ASSERT_TRUE(host.Set(i, v));
+  auto read_all = [&] {
+    int listed = 0;
+    for (CRsFX_Param* const* p = Registry().begin(); *p != nullptr; ++p)
+      if ((*p)->listed()) (*p)->ReadFromHost(&host, listed++);
+    return LoadFilmSettings(Registry());
+  };
+  const FilmSettings s = read_all();
+  EXPECT_EQ(s.y_jitter, 3);
+  EXPECT_EQ(s.x_jitter, 4);
+  EXPECT_EQ(s.border, 0xFF332211u);
+  EXPECT_FLOAT_EQ(static_cast<float>(s.flicker), 0.3f);
+  EXPECT_EQ(s.flicker_rate, 8);  // 7.5 half up
+  EXPECT_NEAR(s.brightness, -0.5, 1e-6);
+  EXPECT_NEAR(s.contrast, 1, 1e-6);
+  EXPECT_NEAR(s.saturation, 0.5, 1e-6);
+  EXPECT_NEAR(s.gamma, 0.6, 1e-6);
+  EXPECT_NEAR(s.glow, 0.4, 1e-6);
+  EXPECT_NEAR(s.tint[0], (17 / 255.0 - 0.5) * 0.5 + 0.5, 1e-6);
+  EXPECT_NEAR(s.tint[2], (51 / 255.0 - 0.5) * 0.5 + 0.5, 1e-6);
+  EXPECT_NEAR(s.grain, 0.2, 1e-6);
+  EXPECT_EQ(s.grain_style, 2004);
+  EXPECT_EQ(s.grain_mode, 4);
+  EXPECT_EQ(s.scratch_flags, kBlackScratches | kThickScratches);
+  EXPECT_EQ(s.scratch_count, 8);
+  EXPECT_NEAR(s.scratch_depth, 0.4, 1e-6);
+  EXPECT_EQ(s.scratch_seed, static_cast<float>(50 + static_cast<double>(0.4f) + 35));
+  EXPECT_NEAR(s.spots, 50, 1e-4);
+
+  host.Set(16, ParamValue::Slider(0.01f));  // one scratch at the least
+  EXPECT_EQ(read_all().scratch_count, 1);
+  host.Set(17, ParamValue::Slider(0));  // no depth: no scratches
+  EXPECT_EQ(read_all().scratch_count, 0);
+  for (int k : {18, 20}) host.Set(k, ParamValue::Check(false));
+  host.Set(17, ParamValue::Slider(0.4f));
+  EXPECT_EQ(read_all().scratch_count, 0);  // no kind of scratch chosen
 }
 
 TEST(FilmPipeline, SlotsNeedRoomForTheirRowsAndAStartInside) {
