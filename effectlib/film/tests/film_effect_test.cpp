@@ -224,6 +224,32 @@ TEST_F(FilmEffects, ANarrowerDestinationTakesTheCommonArea) {
   EXPECT_EQ(e->Release(), 0u);
 }
 
+// The reserved words of a frame record are the column and row where its
+// processed area starts.
+TEST_F(FilmEffects, TheProcessedAreaStartsWhereTheRecordsSay) {
+  IVideoEffect* e = Create(1);
+  host::ParamTableHost params(host::Describe(e).params);
+  params.Set(1, ParamValue::Slider(1));
+  params.Set(0, ParamValue::Colour(0x00FF00));
+  Frames whole(12, 6);
+  ASSERT_TRUE(whole.Process(e, &params));
+  Frames offset(12, 6);
+  offset.fa.reserved[0] = 2, offset.fa.reserved[1] = 1;  // source from (2, 1)
+  offset.fo.reserved[0] = 1;                              // destination from (1, 0)
+  ASSERT_TRUE(offset.Process(e, &params));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const uint8_t* got = &offset.out[(static_cast<size_t>(y) * 12 + x) * 4];
+      const bool inside = x >= 1 && x < 11 && y < 5;  // 10 x 5: the source's remaining area
+      if (inside) {
+        EXPECT_EQ(0, std::memcmp(got, &whole.out[(static_cast<size_t>(y + 1) * 12 + x + 1) * 4], 4)) << x << "," << y;
+      } else {
+        EXPECT_EQ(got[0], 0x5A) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(e->Release(), 0u);
+}
+
 TEST_F(FilmEffects, FarTimesAndNaNRenderPromptly) {
   IVideoEffect* e = Create(2);
   const host::EffectDescription d = host::Describe(e);

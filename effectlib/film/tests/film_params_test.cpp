@@ -49,7 +49,19 @@ TEST(FilmRegistry, AdapterEffectDescribesTheListedEntries) {
   EXPECT_EQ(info.default_value.colour(), 0xFF000000u);
   ASSERT_TRUE(e.GetParamInfo(4, &info));
   EXPECT_STREQ(info.label, "Flicker speed");
+  // Ranges as the hosts show them.
+  const struct {
+    int listed;
+    float min, max;
+  } ranges[] = {{0, 0, 10}, {5, -100, 100}, {9, -100, 100}, {10, 0, 100}, {12, 0, 100}, {17, 0, 100}};
+  for (const auto& r : ranges) {
+    ASSERT_TRUE(e.GetParamInfo(r.listed, &info));
+    EXPECT_EQ(info.kind, kKindSlider) << r.listed;
+    EXPECT_EQ(info.minimum, r.min) << r.listed;
+    EXPECT_EQ(info.maximum, r.max) << r.listed;
+  }
   ASSERT_TRUE(e.GetParamInfo(20, &info));
+  EXPECT_EQ(info.kind, kKindCheck);
   EXPECT_FALSE(e.GetParamInfo(21, &info));
   EXPECT_FALSE(e.GetParamInfo(-1, &info));
   EXPECT_EQ(e.GetPresetName(0), nullptr);
@@ -88,10 +100,13 @@ TEST(FilmParams, MenuOutsideItsItemsKeepsThePreviousValue) {
   EXPECT_EQ(info.default_value.menu(), 1);
   m.ReadFromHost(&host, 0);
   EXPECT_EQ(m.value(), 30);
+  host.Set(ParamValue::Menu(0));
+  m.ReadFromHost(&host, 0);
+  EXPECT_EQ(m.value(), 10);
   for (int bad : {3, -1, 1000}) {
     host.Set(ParamValue::Menu(bad));
     m.ReadFromHost(&host, 0);
-    EXPECT_EQ(m.value(), 30) << bad;
+    EXPECT_EQ(m.value(), 10) << bad;
   }
 }
 
