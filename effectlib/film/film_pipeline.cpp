@@ -9,6 +9,7 @@
 #include "effectlib/film/film_data.h"
 #include "effectlib/film/film_memory.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/triangle.h"
 
 namespace effectlib::cinelka {
 
@@ -89,7 +90,8 @@ void Jitter(FilmContext& c, FilmSettings& s, FilmRandom& g) {
 }
 
 // Stage 2: the bright part of the picture, blurred by a triangular kernel of
-// 1 + 0.08 · g · h taps through the separable 1-byte filters, added to it.
+// 1 + 0.08 · g · h taps through the separable 1-byte triangle filters, added
+// to it.
 void Glow(FilmContext& c, const FilmSettings& s) {
   const int w = c.width, h = c.height;
   const int gain = static_cast<int>(255 * s.glow);
@@ -102,11 +104,8 @@ void Glow(FilmContext& c, const FilmSettings& s) {
   const int half = taps / 2, pad = half + 2;
   const int bw = w + 2 * pad, bh = h + 2 * pad;
   const size_t plane = static_cast<size_t>(bw) * static_cast<size_t>(bh);
-  Scratch bright(plane), rows(plane), kernel_bytes(static_cast<size_t>(taps) * sizeof(int32_t));
-  if (!bright.get() || !rows.get() || !kernel_bytes.get()) return;
-  auto* kernel = reinterpret_cast<int32_t*>(kernel_bytes.get());
-  int32_t divisor = 0;
-  for (int i = 0; i < taps; ++i) divisor += kernel[i] = std::min(i + 1, taps - i);
+  Scratch bright(plane), rows(plane);
+  if (!bright.get() || !rows.get()) return;
 
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = Row(in, y);
@@ -123,9 +122,10 @@ void Glow(FilmContext& c, const FilmSettings& s) {
   uint8_t* b_inner = b0 + static_cast<size_t>(pad) * bw + pad;
   uint8_t* r_inner = r0 + static_cast<size_t>(pad) * bw + pad;
   fxi::CopyReplicateBorder_8u_C1R(b_inner, bw, inner, b0, bw, whole, pad, pad);
-  fxi::FilterRow_8u(b_inner, bw, r_inner, bw, inner, 1, kernel, taps, half, divisor);
+  // The weights 1, 2, ... up to the middle and back, over their sum.
+  fxi::FilterTriangleRow_8u_C1R(b_inner, bw, r_inner, bw, inner, taps, half);
   fxi::CopyReplicateBorder_8u_C1R(r_inner, bw, inner, r0, bw, whole, pad, pad);
-  fxi::FilterColumn_8u(r_inner, bw, b_inner, bw, inner, 1, kernel, taps, half, divisor);
+  fxi::FilterTriangleColumn_8u_C1R(r_inner, bw, b_inner, bw, inner, taps, half);
 
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = Row(in, y);
