@@ -18,11 +18,11 @@ struct Boxes {
   explicit Boxes(int length) : a((length + 1) / 2), b(length + 1 - (length + 1) / 2) {}
 };
 
-// (sum + divisor / 2) / divisor, 0 for sums ≤ 0, at most 255.
+// (sum + divisor / 2) / divisor: window sums of bytes lie in 0..255 · divisor,
+// so the quotients are bytes.
 void ToBytes(const int32_t* sums, uint8_t* out, int n, const Divider& div) {
   const uint32_t half = div.divisor() / 2;
-  for (int x = 0; x < n; ++x)
-    out[x] = sums[x] <= 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, div(static_cast<uint32_t>(sums[x]) + half)));
+  for (int x = 0; x < n; ++x) out[x] = static_cast<uint8_t>(div(static_cast<uint32_t>(sums[x]) + half));
 }
 
 bool Checked(const uint8_t* src, int srcStep, const uint8_t* dst, int dstStep, Size roi, int length) {
