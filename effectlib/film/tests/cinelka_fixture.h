@@ -18,13 +18,13 @@ struct FixtureRender {
   int preset;
   uint64_t hash;
 };
-// Earthquake!, Film Noir, Dirty, Newsreel, Super 8.
+// Earthquake!, Film Noir, Shredded, Newsreel, Super 8.
 constexpr FixtureRender kRenders[5] = {
     {0, 0xade1760b1836c02full},
     {9, 0x5a934748e07118eeull},
-    {2, 0xd44716c9b1b7c03aull},
-    {5, 0x3e15c72aeef752bfull},
-    {19, 0x853f88dad4b02ed8ull},
+    {5, 0x926f929fcae1275dull},
+    {5, 0xcfb5ba72a960bde9ull},
+    {19, 0x7256a73d95082f2bull},
 };
 
 }  // namespace effectlib::cinelka::fixture
