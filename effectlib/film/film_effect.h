@@ -29,8 +29,8 @@ void StartLibrary();
 // Seeds the generator (tests); after StartLibrary.
 void SeedFilmGenerator(uint32_t seed);
 
-// Times beyond a day (and NaN) are taken as 0 or a day: the scratch
-// simulation and the flicker draws grow with the time.
+// Frame times are kept to 0 .. one day (NaN as 0): the scratch simulation and
+// the flicker draws grow with the time.
 constexpr double kLongestTime = 86400;
 
 class CRsOstranyEffect final : public IVideoEffect {

@@ -131,6 +131,7 @@ class CRsFX_Group final : public CRsFX_Param {
  public:
   CRsFX_Group(int32_t id, const char* label, int32_t start) : CRsFX_Param(id, label), start_(start) {}
   bool IsKind(int kind_id) const override { return kind_id == kGroupKind; }
+  bool start() const { return start_ != 0; }
 
  private:
   int32_t start_;
@@ -164,8 +165,9 @@ class ParamRegistry {
   int count_ = 0;
 };
 
-// The process's registry, filled with its 33 entries on first use (once per
-// process, whichever thread comes first).
+// The process's registry: filled with its 33 entries and described once (every
+// non-group entry marked listed, the menu's items counted) on first use,
+// whichever thread comes first; never freed.
 ParamRegistry& Registry();
 
 // Number of registry entries and of listed parameters.
