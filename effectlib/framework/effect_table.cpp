@@ -38,6 +38,8 @@ bool FillParamInfo(const EffectTable& table, const GenerationRules& rules, int i
     out->item_count = p.item_count;
     if (clear) std::memset(out->items, 0, sizeof out->items);
     for (int i = 0; i < p.item_count; ++i) CopyText(out->items[i], sizeof out->items[i], p.items[i], false);
+  } else if (p.kind == kKindGroup) {
+    out->framed = p.frame;
   }
   CopyText(out->label, sizeof out->label, p.label, clear);
   out->x = p.x;

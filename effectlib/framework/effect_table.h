@@ -44,6 +44,7 @@ struct ParamSpec {
   int32_t decimals = kKeepDecimals;        // sliders: decimal places shown
   const char* const* items = nullptr;      // menus: 1 to 10 item texts
   int32_t item_count = 0;
+  uint8_t frame = 0;                            // groups: the byte after the kind
   int32_t x = 0, y = 0, width = 0, height = 0;  // panel rectangle in dialog pixels
 
   constexpr ParamSpec At(int32_t px, int32_t py, int32_t w, int32_t h) const {
@@ -98,6 +99,11 @@ constexpr ParamSpec Point(const char* label, float x, float y) {
 // A colour, 0x00BBGGRR.
 constexpr ParamSpec Colour(const char* label, uint32_t bgr) {
   return ParamSpec{.label = label, .kind = kKindColour, .value = ParamValue::Colour(bgr)};
+}
+
+// A group row; `frame` is the byte its record carries after the kind.
+constexpr ParamSpec Group(const char* label, uint8_t frame) {
+  return ParamSpec{.label = label, .kind = kKindGroup, .frame = frame};
 }
 
 // One preset cell as a table shows it; the parameter of its column turns it

@@ -11,6 +11,8 @@
 #include "effectlib/engine3d/tests/transition_fixture.h"
 #include "effectlib/explosions/kaboral.h"
 #include "effectlib/explosions/tests/kaboral_facts.h"
+#include "effectlib/film/cinelka.h"
+#include "effectlib/film/tests/cinelka_facts.h"
 #include "effectlib/motion/gaspeth.h"
 #include "effectlib/motion/tests/gaspeth_facts.h"
 #include "effectlib/transformations/kelvoran.h"
@@ -29,6 +31,7 @@ const Library kLibraries[] = {
     {kelvoran::NewLibrary, kelvoran::kLibraryFacts},
     {pictova::NewLibrary, pictova::kLibraryFacts},
     {gaspeth::NewLibrary, gaspeth::kLibraryFacts},
+    {cinelka::NewLibrary, cinelka::kLibraryFacts},
 };
 
 TEST(AllLibraries, EveryLibraryDescribesEveryEffect) {

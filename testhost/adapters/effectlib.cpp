@@ -63,6 +63,25 @@ class EffectLibraryAdapter final : public Adapter {
     return true;
   }
 
+  // Cinelka's filters are looks: every preset of every filter, a row each.
+  std::vector<GalleryItem> Gallery(const std::string& path) override {
+    const std::string file = Lower(path.substr(path.find_last_of("\\/") + 1));
+    if (file != "cinelka.dll") return Adapter::Gallery(path);
+    std::vector<GalleryItem> items;
+    EffectLibraryModule module;
+    std::string error;
+    if (!module.Load(path, error)) return items;
+    for (int i = 0; i < kMaxEffects; ++i) {
+      IVideoEffect* e = module.root()->CreateEffect(i);
+      if (e == nullptr) break;
+      const EffectDescription d = Describe(e);
+      e->Release();
+      for (size_t p = 0; p < d.preset_names.size(); ++p)
+        items.push_back({d.name + ": " + d.preset_names[p], std::to_string(i), static_cast<int>(p)});
+    }
+    return items;
+  }
+
   bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
     if (!req.record_hex.empty() || !req.block_file.empty()) {
       error = "effect libraries take --preset and --param, not a record or block";

@@ -156,7 +156,11 @@ void CheckLibrary(ProtocolCalls& calls, IEffectLibrary* library, const LibraryFa
   EXPECT_STREQ(calls.Name(library), facts.name);
   CheckQueries(calls, library, kIidEffectLibrary, kIidVideoEffect);
   EXPECT_EQ(calls.Reserved(library), nullptr);
-  CheckFrameProcessor(calls, library);
+  if (facts.frame_processor) {
+    CheckFrameProcessor(calls, library);
+  } else {
+    EXPECT_EQ(calls.CreateFrameProcessor(library), nullptr);
+  }
   const int count = static_cast<int>(facts.effects.size());
   EXPECT_EQ(calls.CreateEffect(library, count), nullptr);
   EXPECT_EQ(calls.CreateEffect(library, -1), nullptr);

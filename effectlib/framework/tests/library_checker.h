@@ -49,15 +49,18 @@ struct EffectFacts {
   int params, presets, columns;
 };
 
-// The library's name and its effects in factory order.
+// The library's name and its effects in factory order; whether it offers a
+// frame processor.
 struct LibraryFacts {
   const char* name;
   std::vector<EffectFacts> effects;
+  bool frame_processor = true;
 };
 
 // The library object: its name; QueryInterface (its own interface and
 // IUnknown, nothing else, E_FAIL for a null out pointer); counts; the
-// reserved operation null; a frame processor that copies a bottom-up frame;
+// reserved operation null; a frame processor that copies a bottom-up frame
+// (or none, as the facts say);
 // the factory's null answers outside 0..count-1. Each effect: name, flags,
 // QueryInterface and counts; every ParamInfo (shown, labelled, ranges and
 // defaults in bounds) and every preset (names, cells within their kinds'
