@@ -52,6 +52,8 @@
 //   rounded to nearest, saturated.
 // - Dilate: maximum over an m × n mask with anchor, edges of the image
 //   replicated, by van Herk / Gil-Werman: cost independent of the mask size.
+// - DilateMask: maximum over the set elements of any mask, edges replicated;
+//   two byte-wise maxima per run of set elements in a mask row.
 // - WarpAffine: destination pixel centres are mapped back through the
 //   inverse of x′ = m0 x + m3 y + m6, y′ = m1 x + m4 y + m7; a destination
 //   pixel is written only when its source point lies inside [0, w−1] × [0, h−1];
@@ -119,6 +121,14 @@ bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, S
                    int anchorX, int anchorY);
 bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
                   int anchorX, int anchorY);
+// Grey dilation over the nonzero elements of a maskSize mask (row by row, one
+// byte an element) anchored at (anchorX, anchorY): dst(x, y) = the maximum of
+// src(x − anchorX + u, y − anchorY + v) over the set (u, v), each of the four
+// bytes alone, positions outside the image taken from its nearest edge pixel.
+// Source and destination must not overlap. False for a mask without a set
+// element or an anchor outside the mask.
+bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
+                       Size maskSize, int anchorX, int anchorY);
 
 // Every byte (channels 1..4 as given).
 bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, uint8_t value);
@@ -132,6 +142,8 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {
+bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
+                       Size maskSize, int anchorX, int anchorY);
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
                    int anchorX, int anchorY);
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
