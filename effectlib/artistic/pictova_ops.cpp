@@ -44,39 +44,6 @@ int CutTo(double v, int lo, int hi) {
   return static_cast<int>(v);
 }
 
-BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator) {
-  n = std::max(1, n);
-  if (int64_t{n} + w > INT32_MAX / 8 || int64_t{n} + h > INT32_MAX / 8) return BlurResult::kNoKernel;
-  const int half = n / 2;
-  void* memory = nullptr;
-  if (!effectlib::AllocateWith(&memory, 4 * n + 1, allocator)) return BlurResult::kNoKernel;
-  auto* kernel = static_cast<int32_t*>(memory);
-  int sum = 0;
-  for (int i = 0; i < n; ++i) {
-    kernel[i] = i < (n + 1) / 2 ? i + 1 : kernel[n - 1 - i];
-    sum += kernel[i];
-  }
-  BlurResult result = BlurResult::kNoScratch;
-  {
-    ImageBuffer p, q;
-    if (p.Allocate(n + w, n + h, 4, allocator, 0) && q.Allocate(n + w, n + h, 4, allocator, 0)) {
-      result = BlurResult::kDone;
-      const int margin = half + 2;
-      effectlib::CopyImageRect(source, 0, 0, w, h, p, half, half);
-      if (effectlib::CopyReplicateBorder(p, p, margin, margin)) {
-        effectlib::FilterColumns(p, half, half, q, half, half, w, h, kernel, n, half, sum);
-        effectlib::CopyReplicateBorder(q, q, margin, margin);
-        effectlib::FilterRows(q, half, half, out, 0, 0, w, h, kernel, n, half, sum);
-      } else {
-        // Too small for the bordered copy: the blur is the picture itself.
-        effectlib::CopyImageRect(source, 0, 0, w, h, out, 0, 0);
-      }
-    }
-  }
-  effectlib::FreeWith(memory, allocator);
-  return result;
-}
-
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap) {
   const int caps[3] = {cap.b, cap.g, cap.r};
   for (int y = 0; y < h; ++y) {
@@ -107,13 +74,6 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
       d[3] = s[3];
     }
   }
-}
-
-void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density) {
-  const float f = 20.0f * density * density * density + 0.3f;
-  const float kernel[9] = {f, f, f, f, -8.0f * f, f, f, f, f};
-  ImageBuffer out = Region(destination, w, h);
-  effectlib::FilterImage(Region(source, w, h), out, kernel, 3);
 }
 
 }  // namespace effectlib::pictova

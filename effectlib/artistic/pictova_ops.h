@@ -1,10 +1,11 @@
 // Pieces the Pictova filters share: frame attachment, parameter reads, the
-// triangular blur, the glow combine and the brightness-banded shine.
+// glow combine and the brightness-banded shine.
 #pragma once
 
 #include <cstdint>
 
 #include "effectlib/framework/image_buffer.h"
+#include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 
@@ -41,13 +42,11 @@ inline int Luma(const uint8_t* p) { return (30 * p[0] + 149 * p[1] + 76 * p[2]) 
 // Float to int, cut toward zero, kept to lo..hi (NaN gives lo).
 int CutTo(double v, int lo, int hi);
 
-enum class BlurResult { kNoKernel, kNoScratch, kDone };
-// The triangular blur of the w x h area of `source` into `out` (colour bytes;
-// out's alpha is not written): kernel 1, 2, .. peak .. 2, 1 of n entries
-// (n below 1 is taken as 1), columns then rows over copies with replicated
-// margins of n / 2 + 2. A frame too small for the bordered copy gets the
-// picture itself. Scratch memory comes from `allocator`.
-BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator);
+// The triangular blur and the edge filter are the framework's
+// (effectlib/framework/image_filters.h).
+using effectlib::BlurResult;
+using effectlib::EdgeFilter;
+using effectlib::TriangleBlur;
 
 // Where the blur in `glow` (luminance x gain / 256) is brighter than the
 // picture, the picture is lifted by the difference tinted by `cap`; every
@@ -65,10 +64,5 @@ struct ShineParams {
   double kr, kg, kb;
 };
 void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, const ShineParams& p);
-
-// The 8-neighbour edge kernel (1 1 1 / 1 -8 1 / 1 1 1) x (20 d^3 + 0.3) from
-// the w x h area of `source` into `destination`, interior only (the one-pixel
-// ring is not written).
-void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density);
 
 }  // namespace effectlib::pictova
