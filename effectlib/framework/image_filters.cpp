@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/pixel_loops.h"
@@ -62,19 +63,6 @@ bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const floa
                                destination.stride, fxi::Size{x_end - h, y_end - h}, kernel, k, k - 1 - h);
 }
 
-namespace {
-
-// The same pixels seen as a w x h image (never owning them).
-ImageBuffer Region(const ImageBuffer& image, int w, int h) {
-  ImageBuffer view = image;
-  view.owned = false;
-  view.width = std::min(w, image.width);
-  view.height = std::min(h, image.height);
-  return view;
-}
-
-}  // namespace
-
 BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
                         BlurOrder order) {
   n = std::max(1, n);
@@ -115,6 +103,10 @@ void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int 
   const float f = 20.0f * density * density * density + 0.3f;
   const float kernel[9] = {f, f, f, f, -8.0f * f, f, f, f, f};
   ImageBuffer out = Region(destination, w, h);
+  if (w < 3 || h < 3) {
+    for (int y = 0; y < out.height; ++y) std::fill(out.Row(y), out.Row(y) + 4 * out.width, uint8_t{0});
+    return;
+  }
   FilterImage(Region(source, w, h), out, kernel, 3);
 }
 

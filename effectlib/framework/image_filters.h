@@ -47,7 +47,8 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
 
 // The 8-neighbour edge kernel (1 1 1 / 1 -8 1 / 1 1 1) x (20 d^3 + 0.3)
 // through FilterImage from the w x h area of `source` into `destination`,
-// interior only (the one-pixel ring is not written).
+// interior only (the one-pixel ring is not written). An area under 3 pixels
+// a side has no interior: it is zeroed, no edges.
 void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density);
 
 }  // namespace effectlib
