@@ -42,6 +42,7 @@ struct GalleryItem {
   std::optional<int> preset;
   std::vector<std::pair<int, std::string>> params;  // as --param
   std::string vesker;                               // as --vesker
+  std::vector<double> positions;                    // progress of each column; empty: the gallery's own
 };
 
 class Adapter {

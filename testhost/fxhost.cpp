@@ -184,6 +184,17 @@ std::string Html(const std::string& s) {
   return out;
 }
 
+// " 0, 0.25, 1": the positions as a caption shows them.
+std::string Positions(const std::vector<double>& positions) {
+  std::string text;
+  for (double p : positions) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", p);
+    text += (text.empty() ? " " : ", ") + std::string(buffer);
+  }
+  return text;
+}
+
 int Gallery(const Options& o) {
   std::string error;
   if (!MakeFolder(o.out, error)) return Fail(error);
@@ -213,7 +224,7 @@ int Gallery(const Options& o) {
       req.height = h;
       req.a = a;
       req.b = b;
-      req.positions = positions;
+      req.positions = item.positions.empty() ? positions : item.positions;
       req.frames = 1;
       req.effect = item.effect;
       req.preset = item.preset;
@@ -227,7 +238,7 @@ int Gallery(const Options& o) {
         rows.push_back({});
         continue;
       }
-      labels.push_back(item.label);
+      labels.push_back(item.positions.empty() ? item.label : item.label + " (progress" + Positions(item.positions) + ")");
       rows.push_back(std::move(frames));
     }
     if (rows.empty()) continue;
@@ -235,7 +246,7 @@ int Gallery(const Options& o) {
     if (!Save(Sheet(rows, w, h), fs::path(o.out) / file, error)) return Fail(error);
     ++sheets;
     std::printf("%s: %zu rows -> %s\n", name.c_str(), rows.size(), (fs::path(o.out) / file).string().c_str());
-    html += "<h2>" + Html(name) + "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75. Rows:</p>\n<ol>\n";
+    html += "<h2>" + Html(name) + "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75 unless a row names its own. Rows:</p>\n<ol>\n";
     for (const auto& l : labels) html += "<li>" + Html(l) + "</li>\n";
     html += "</ol>\n<img src=\"" + file + "\">\n";
   }
