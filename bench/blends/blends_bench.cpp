@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/effect_frames.h"
 #include "effectlib/blends/mixolve.h"
 #include "platform/imaging/lib.h"
 
@@ -18,18 +19,8 @@ using effectlib::IVideoEffect;
 using effectlib::ParamValue;
 using effectlib::VideoFrame;
 
-std::vector<uint8_t> Card(int w, int h, int seed) {
-  std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &v[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x + seed);
-      p[1] = static_cast<uint8_t>(y * 2);
-      p[2] = static_cast<uint8_t>(((x / 32) + (y / 32)) % 2 ? 220 : 30);
-      p[3] = 255;
-    }
-  return v;
-}
+using fxbench::Card;
+using fxbench::Frame;
 
 // Answers the given cells; every other parameter is refused (its default stays).
 class CellHost final : public effectlib::IVideoHost {
@@ -55,16 +46,6 @@ class CellHost final : public effectlib::IVideoHost {
  private:
   std::map<int, ParamValue> cells_;
 };
-
-VideoFrame Frame(std::vector<uint8_t>& pixels, int w, int h) {
-  VideoFrame f{};
-  f.data = pixels.data();
-  f.width = w;
-  f.height = h;
-  f.stride = w * 4;
-  f.bytes_per_pixel = 4;
-  return f;
-}
 
 void TransitionFrame(benchmark::State& state, int index, std::map<int, ParamValue> cells) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));

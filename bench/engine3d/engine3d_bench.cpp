@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/effect_frames.h"
 #include "effectlib/explosions/kaboral.h"
 #include "effectlib/transformations/kelvoran.h"
 #include "platform/imaging/perspective.h"
@@ -18,18 +19,8 @@ using effectlib::FrameInfo;
 using effectlib::IVideoEffect;
 using effectlib::VideoFrame;
 
-std::vector<uint8_t> Card(int w, int h, int seed) {
-  std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &v[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x + seed);
-      p[1] = static_cast<uint8_t>(y * 2);
-      p[2] = static_cast<uint8_t>(((x / 32) + (y / 32)) % 2 ? 220 : 30);
-      p[3] = 255;
-    }
-  return v;
-}
+using fxbench::Card;
+using fxbench::Frame;
 
 // Answers every parameter with the effect's preset (or nothing: the defaults).
 class PresetHost final : public effectlib::IVideoHost {
@@ -53,16 +44,6 @@ class PresetHost final : public effectlib::IVideoHost {
   IVideoEffect& effect_;
   int preset_;
 };
-
-VideoFrame Frame(std::vector<uint8_t>& pixels, int w, int h) {
-  VideoFrame f{};
-  f.data = pixels.data();
-  f.width = w;
-  f.height = h;
-  f.stride = w * 4;
-  f.bytes_per_pixel = 4;
-  return f;
-}
 
 template <typename Library>
 void TransitionFrame(benchmark::State& state, int index, int preset) {

@@ -20,6 +20,14 @@ bool AttachFrames(const VideoFrame* source_a, const VideoFrame* source_b, VideoF
   return true;
 }
 
+bool Transition::Begin(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination,
+                       const FrameInfo* info, float tempo) {
+  if (info == nullptr || !AttachFrames(source_a, source_b, destination, f)) return false;
+  p = ProgressOf(*info);
+  s = Strength(p, tempo);
+  return true;
+}
+
 double ProgressOf(const FrameInfo& info) {
   const double p = info.progress;
   return p > 0.0 ? (p < 1.0 ? p : 1.0) : 0.0;

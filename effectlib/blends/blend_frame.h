@@ -23,6 +23,16 @@ struct Frames {
 // False when a frame or its pixels is missing, or a frame is not 4 bytes a pixel.
 bool AttachFrames(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination, Frames& f);
 
+// What every transition's Process starts from: the frames wrapped, the
+// progress p and the strength s.
+struct Transition {
+  Frames f;
+  double p = 0, s = 0;
+  // False for a missing frame record or a frame AttachFrames refuses.
+  bool Begin(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination, const FrameInfo* info,
+             float tempo);
+};
+
 // The record's progress kept to 0..1 (NaN reads 0).
 double ProgressOf(const FrameInfo& info);
 

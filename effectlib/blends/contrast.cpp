@@ -38,15 +38,14 @@ const EffectTable& CContrast::Table() { return kTable; }
 
 bool CContrast::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                         VideoFrame* destination, const FrameInfo* info) {
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const float contrast = ReadSlider(host, 0);
   const float center = ReadSlider(host, 1);
   const float tempo = ReadSlider(host, 2);
   const float crossfade = ReadSlider(host, 3);
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   // C straight into the destination's working area.
   Crossfade(f, f.out, p, crossfade);
 

@@ -51,15 +51,14 @@ double Lum(double r, double g, double b) { return 0.298 * r + 0.586 * g + 0.113 
 
 bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                          VideoFrame* destination, const FrameInfo* info) {
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
   const float tempo = ReadSlider(host, 2);
   const float crossfade = ReadSlider(host, 3);
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   // C straight into the destination's working area, mapped in place.
   Crossfade(f, f.out, p, crossfade);
 

@@ -65,8 +65,6 @@ Rgb Faded(uint32_t cell, double s) {
 bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                      VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const float fog = ReadSlider(host, 0);
   const uint32_t fog_colour = ReadColour(host, Table(), 1);
   const float shine = ReadSlider(host, 2);
@@ -75,9 +73,10 @@ bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   const float motion = ReadSlider(host, 5);
   const float tempo = ReadSlider(host, 6);
   const float crossfade = ReadSlider(host, 7);
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   // The crossfade frame straight into the destination; no separate C, no final mix.
   Crossfade(f, f.out, p, crossfade);
 
@@ -90,13 +89,13 @@ bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   const double q = 1.5 * std::sqrt(0.8 * fog * s);
   if (q > 0) {
     // The fog's scratch comes from the ordinary heap, not from the host.
-    ImageBuffer t;
-    if (!t.Allocate(w, h, 4, nullptr, 0) ||
-        TriangleBlur(f.out, t, w, h, radius + 1, nullptr, BlurOrder::kRowsFirst) != BlurResult::kDone) {
+    ImageBuffer haze;
+    if (!haze.Allocate(w, h, 4, nullptr, 0) ||
+        TriangleBlur(f.out, haze, w, h, radius + 1, nullptr, BlurOrder::kRowsFirst) != BlurResult::kDone) {
       return true;  // the crossfade frame stays, without fog or shine
     }
-    GlowCombine(f.out, t, w, h, CutTo(380.0 * q, 0, 570), fog_rgb);
-    CopyImage(t, f.out);
+    GlowCombine(f.out, haze, w, h, CutTo(380.0 * q, 0, 570), fog_rgb);
+    CopyImage(haze, f.out);
   }
   const double level = s * shine;
   if (level > 0) {

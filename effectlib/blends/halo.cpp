@@ -49,15 +49,14 @@ const EffectTable& CHalo::Table() { return kTable; }
 bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                     VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const float width = ReadSlider(host, 0);
   const float rim = ReadSlider(host, 1);
   const float tempo = ReadSlider(host, 2);
   const float crossfade = ReadSlider(host, 3);
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   ImageBuffer c;
   if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
 

@@ -43,8 +43,6 @@ const EffectTable& CMetallic::Table() { return kTable; }
 
 bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                         VideoFrame* destination, const FrameInfo* info) {
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const Rgb colour = SplitColour(ReadColour(host, Table(), 0));
   const float shine = ReadSlider(host, 1);
   const float highlights = ReadSlider(host, 2);
@@ -53,9 +51,10 @@ bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   const float picture = ReadSlider(host, 5);
   const float tempo = ReadSlider(host, 6);
   const float crossfade = ReadSlider(host, 7);
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   // C in the destination's working area, turned to metal in place.
   Crossfade(f, f.out, p, crossfade);
   ShineParams sp{};

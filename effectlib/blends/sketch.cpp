@@ -45,8 +45,6 @@ const EffectTable& CSketch::Table() { return kTable; }
 bool CSketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                       VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
-  if (info == nullptr) return false;
-  const double p = ProgressOf(*info);
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
   const float density = ReadSlider(host, 2);
@@ -54,9 +52,10 @@ bool CSketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const float tempo = ReadSlider(host, 4);
   const float crossfade = ReadSlider(host, 5);
   const bool grow = ReadParam(host, 6).menu() == 1;
-  Frames f;
-  if (!AttachFrames(source_a, source_b, destination, f)) return false;
-  const double s = Strength(p, tempo);
+  Transition t;
+  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  Frames& f = t.f;
+  const double p = t.p, s = t.s;
   ImageBuffer c;
   if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
 

@@ -271,25 +271,12 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 }
 
 namespace reference {
+// The box as a mask with every element set.
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int mw, int mh, int ax,
                    int ay) {
-  if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4) || mw < 1 || mh < 1 || ax < 0 || ax >= mw ||
-      ay < 0 || ay >= mh)
-    return false;
-  std::vector<uint8_t> out(static_cast<size_t>(roi.width) * roi.height * 4);
-  for (int y = 0; y < roi.height; ++y)
-    for (int x = 0; x < roi.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        uint8_t m = 0;
-        for (int v = 0; v < mh; ++v)
-          for (int u = 0; u < mw; ++u)
-            m = std::max(m, RowOf(src, srcStep, std::clamp(y - ay + v, 0, roi.height - 1))
-                                [std::clamp(x - ax + u, 0, roi.width - 1) * 4 + c]);
-        out[(static_cast<size_t>(y) * roi.width + x) * 4 + c] = m;
-      }
-  for (int y = 0; y < roi.height; ++y)
-    std::copy_n(out.data() + static_cast<size_t>(y) * roi.width * 4, roi.width * 4, RowOf(dst, dstStep, y));
-  return true;
+  if (mw < 1 || mh < 1 || mw > 1 << 14 || mh > 1 << 14) return false;
+  const std::vector<uint8_t> box(static_cast<size_t>(mw) * mh, 1);
+  return reference::DilateMask_8u_C4R(src, srcStep, dst, dstStep, roi, box.data(), Size{mw, mh}, ax, ay);
 }
 }  // namespace reference
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/mixolve.h"
 #include "testhost/effectlib/effect_host.h"
 
@@ -50,6 +51,18 @@ struct Render {
   }
   const uint8_t* Out(int x, int y) const { return &out[(static_cast<size_t>(y) * w + x) * 4]; }
 };
+
+// The crossfade frame C of a render at progress p with crossfade x, drawn
+// over a copy of its destination.
+inline std::vector<uint8_t> CrossfadeOf(Render& r, double p, float x) {
+  std::vector<uint8_t> c(r.out);
+  VideoFrame fa = fxhost::effectlib::MakeFrame(r.a.data(), r.w, r.h, r.w * 4);
+  VideoFrame fb = fxhost::effectlib::MakeFrame(r.b.data(), r.w, r.h, r.w * 4);
+  VideoFrame fc = fxhost::effectlib::MakeFrame(c.data(), r.w, r.h, r.w * 4);
+  Frames f;
+  if (AttachFrames(&fa, &fb, &fc, f)) Crossfade(f, f.out, p, x);
+  return c;
+}
 
 inline ParamValue S(float v) { return ParamValue::Slider(v); }
 inline ParamValue C(uint32_t bgr) { return ParamValue::Colour(bgr); }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "effectlib/blends/blend_frame.h"
+#include "effectlib/framework/tests/rationed_allocator.h"
 #include "effectlib/blends/tests/mixolve_fixture.h"
 #include "effectlib/blends/tests/render.h"
 
@@ -14,43 +14,6 @@ namespace effectlib::mixolve::testing {
 namespace {
 
 namespace host = fxhost::effectlib;
-
-// A host allocator that serves `budget` requests, then refuses.
-class RationedAllocator final : public IVideoAllocator {
- public:
-  explicit RationedAllocator(int budget) : budget_(budget) {}
-  HRESULT FXLIB_COM QueryInterface(REFIID iid, void** out) override {
-    return QueryOwnInterface(this, kIidVideoAllocator, iid, out);
-  }
-  ULONG FXLIB_COM AddRef() override { return 1; }
-  ULONG FXLIB_COM Release() override { return 1; }
-  bool FXLIB_MEMBER Allocate(void** out, int size) override {
-    *out = budget_-- > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
-    return Count(*out);
-  }
-  void FXLIB_MEMBER Free(void* memory) override { live -= memory != nullptr, std::free(memory); }
-  bool FXLIB_MEMBER AllocateImage(ImageBuffer* image, int width, int height, int bpp, int* stride) override {
-    *stride = width * bpp + 4;
-    image->pixels = budget_-- > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*stride) * height)) : nullptr;
-    return Count(image->pixels);
-  }
-  void FXLIB_MEMBER FreeImage(void* pixels) override { Free(pixels); }
-  int live = 0;
-
- private:
-  bool Count(void* p) { return live += p != nullptr, p != nullptr; }
-  int budget_;
-};
-
-std::vector<uint8_t> CrossfadeOf(Render& r, double p, float x) {
-  std::vector<uint8_t> c(r.out);
-  VideoFrame fa = host::MakeFrame(r.a.data(), r.w, r.h, r.w * 4), fb = host::MakeFrame(r.b.data(), r.w, r.h, r.w * 4),
-             fc = host::MakeFrame(c.data(), r.w, r.h, r.w * 4);
-  Frames f;
-  EXPECT_TRUE(AttachFrames(&fa, &fb, &fc, f));
-  Crossfade(f, f.out, p, x);
-  return c;
-}
 
 TEST(MixolveRobustness, RefusedMemoryGivesThePartResultWithoutLeaks) {
   // Per transition: the allocations a frame takes, what the destination holds
@@ -71,7 +34,8 @@ TEST(MixolveRobustness, RefusedMemoryGivesThePartResultWithoutLeaks) {
     Render full(19, 13, 0x3C);
     ASSERT_TRUE(full.Run(c.index, 0.4)) << c.index;
     for (int budget = 0; budget <= 5; ++budget) {
-      RationedAllocator memory(budget);
+      effectlib::testing::RationedAllocator memory(budget);
+      memory.PadRows(4);
       Render run(19, 13, 0x3C);
       run.allocator = &memory;
       ASSERT_TRUE(run.Run(c.index, 0.4)) << c.index << " " << budget;
@@ -86,7 +50,7 @@ TEST(MixolveRobustness, RefusedMemoryGivesThePartResultWithoutLeaks) {
     }
   }
   // Vivid without its edge image: the frame as if Detail were 0.
-  RationedAllocator one(1);
+  effectlib::testing::RationedAllocator one(1);
   Render vivid(19, 13), plain(19, 13);
   vivid.allocator = &one;
   ASSERT_TRUE(vivid.Run(kVivid, 0.5, {{2, S(0.9f)}}));

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/tests/render.h"
 #include "platform/imaging/lib.h"
 
@@ -16,17 +15,6 @@ namespace {
 namespace host = fxhost::effectlib;
 
 constexpr int kW = 24, kH = 18;
-
-// The crossfade frame C of a render at progress p with crossfade x.
-std::vector<uint8_t> CrossfadeOf(Render& r, double p, float x) {
-  std::vector<uint8_t> c(r.out.size(), 0);
-  VideoFrame fa = host::MakeFrame(r.a.data(), r.w, r.h, r.w * 4), fb = host::MakeFrame(r.b.data(), r.w, r.h, r.w * 4),
-             fc = host::MakeFrame(c.data(), r.w, r.h, r.w * 4);
-  Frames f;
-  EXPECT_TRUE(AttachFrames(&fa, &fb, &fc, f));
-  Crossfade(f, f.out, p, x);
-  return c;
-}
 
 std::vector<uint8_t> HsvRoundTrip(std::vector<uint8_t> picture, int w, int h) {
   fxi::RGBToHSV_8u_AC4R(picture.data(), w * 4, picture.data(), w * 4, fxi::Size{w, h});
@@ -59,7 +47,9 @@ TEST(MixolveEnds, SketchRepeatsItsRingAtTheEnds) {
   Render r(kW, kH, 0xCD);
   ASSERT_TRUE(r.Run(kSketch, 0.0));
   for (int i = 0; i < kW * kH * 4; ++i)
-    if (Interior(i, kW, kH)) ASSERT_EQ(r.out[i], r.a[i]) << i;
+    if (Interior(i, kW, kH)) {
+      ASSERT_EQ(r.out[i], r.a[i]) << i;
+    }
   EXPECT_EQ(0, std::memcmp(r.Out(0, 0), r.Out(1, 1), 4));
   EXPECT_EQ(0, std::memcmp(r.Out(kW - 1, 5), r.Out(kW - 2, 5), 4));
 }
@@ -81,12 +71,16 @@ TEST(MixolveEnds, ContrastAndVividGiveTheHsvRoundTrip) {
   ASSERT_TRUE(vivid.Run(kVivid, 1.0, {{2, S(0)}, {3, S(1)}}));
   const std::vector<uint8_t> trip = HsvRoundTrip(vivid.b, kW, kH);
   for (int i = 0; i < kW * kH * 4; ++i)
-    if (Interior(i, kW, kH)) ASSERT_EQ(vivid.out[i], trip[i]) << i;
+    if (Interior(i, kW, kH)) {
+      ASSERT_EQ(vivid.out[i], trip[i]) << i;
+    }
   // Vivid's defaults at an end: every byte within the round trip's reach of the source.
   Render defaults(kW, kH);
   ASSERT_TRUE(defaults.Run(kVivid, 0.0, {{2, S(0)}}));
   for (int i = 0; i < kW * kH * 4; ++i)
-    if (Interior(i, kW, kH)) ASSERT_LE(std::abs(defaults.out[i] - defaults.a[i]), 4) << i;
+    if (Interior(i, kW, kH)) {
+      ASSERT_LE(std::abs(defaults.out[i] - defaults.a[i]), 4) << i;
+    }
   // Blend 0 gives C exactly.
   Render plain(kW, kH);
   ASSERT_TRUE(plain.Run(kVivid, 0.0, {{3, S(0)}}));
@@ -188,7 +182,9 @@ TEST(MixolveContrast, LargerDestinationKeepsItsOuterPixels) {
   ASSERT_TRUE(e->Process(&params, &fa, &fb, &fo, &info));
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 12; ++x)
-      if (x >= 8 || y >= 6) ASSERT_EQ(big[(y * 12 + x) * 4], 0x5B) << x << " " << y;
+      if (x >= 8 || y >= 6) {
+        ASSERT_EQ(big[(y * 12 + x) * 4], 0x5B) << x << " " << y;
+      }
   e->Release();
   lib->Release();
 }
@@ -268,7 +264,9 @@ TEST(MixolveGlow, GlowZeroBrightensNothing) {
   ASSERT_TRUE(r.Run(kGlow, 0.5, {{0, C(0xFFFFFF)}, {2, S(0)}}));
   const std::vector<uint8_t> c = CrossfadeOf(r, 0.5, 0.44f);
   for (size_t i = 0; i < c.size(); ++i)
-    if (i % 4 != 3) ASSERT_LT(r.out[i], std::max<int>(c[i], 1)) << i;
+    if (i % 4 != 3) {
+      ASSERT_LT(r.out[i], std::max<int>(c[i], 1)) << i;
+    }
 }
 
 TEST(MixolveHalo, WidthZeroSpreadsNothing) {
@@ -306,7 +304,9 @@ TEST(MixolveSketch, BlendOneKeepsCInside) {
   ASSERT_TRUE(r.Run(kSketch, 0.5, {{3, S(1)}}));
   const std::vector<uint8_t> c = CrossfadeOf(r, 0.5, 0.5f);
   for (int i = 0; i < kW * kH * 4; ++i)
-    if (Interior(i, kW, kH)) ASSERT_EQ(r.out[i], c[i]) << i;
+    if (Interior(i, kW, kH)) {
+      ASSERT_EQ(r.out[i], c[i]) << i;
+    }
 }
 
 }  // namespace

@@ -4,15 +4,11 @@
 #include <vector>
 
 #include "platform/imaging/lib.h"
+#include "platform/imaging/tests/random_bytes.h"
 
 namespace {
 
-std::vector<uint8_t> Random(size_t n, uint32_t seed) {
-  std::mt19937 g(seed);
-  std::vector<uint8_t> v(n);
-  for (auto& b : v) b = static_cast<uint8_t>(g());
-  return v;
-}
+using fxi::testing::Random;
 
 // The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2.
 std::vector<uint8_t> Disc(int m) {
