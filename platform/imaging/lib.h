@@ -36,6 +36,8 @@
 //   first as the source runs forward), then (sum + divisor/2) / divisor for
 //   sums > 0, 0 for sums ≤ 0, clamped to 255. Sources are read outside the
 //   region (callers give borders). Kernel length or divisor below 1: false.
+//   Triangle kernels (1, 2, .., a, (a,) .., 2, 1) of 8 taps and more are two
+//   running box sums: the same sums at a cost independent of the length.
 // - Filter32f: k × k float kernel, dst(x, y) = Σ kernel[j][i] ×
 //   src(x + anchor − i, y + anchor − j) (the kernel turned 180°), all four
 //   channels, positive sums + 0.5 then cut, clamped to 0..255.
@@ -142,6 +144,11 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {
+// The tap loop, whatever the kernel.
+bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                  const int32_t* kernel, int kernelSize, int anchor, int divisor);
+bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                     const int32_t* kernel, int kernelSize, int anchor, int divisor);
 bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
                        Size maskSize, int anchorX, int anchorY);
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
