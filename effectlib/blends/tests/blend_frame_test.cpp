@@ -95,6 +95,11 @@ TEST(BlendFrame, WorkingSizeIsWhatAllThreeFramesHave) {
   EXPECT_FALSE(AttachFrames(&fa, nullptr, &fd, f));
   fb.data = nullptr;
   EXPECT_FALSE(AttachFrames(&fa, &fb, &fd, f));
+  fb.data = b.data();
+  VideoFrame empty = host::MakeFrame(a.data(), 0, 8, 40);
+  EXPECT_FALSE(AttachFrames(&fa, &empty, &fd, f));
+  empty = host::MakeFrame(a.data(), 10, 0, 40);
+  EXPECT_FALSE(AttachFrames(&empty, &fb, &fd, f));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "effectlib/blends/mixolve.h"
 #include "effectlib/blends/tests/mixolve_facts.h"
 #include "testhost/effectlib/effect_host.h"
@@ -31,6 +34,39 @@ TEST(Mixolve, FactoryEdges) {
     EXPECT_EQ(e->Release(), 0u);
   }
   EXPECT_EQ(lib->Release(), 0u);
+}
+
+// The layout every transition shares: sliders of one decimal, shown 0 to 100
+// (Contrast's first two -100 to 100), 198 x 30 with the colours; Tempo and
+// Crossfade the last two sliders; Sketch's menu 176 x 20; Color Refresh
+// 48 x 30 and 114 x 20.
+TEST(Mixolve, EveryDescriptorFollowsTheSharedLayout) {
+  IEffectLibrary* lib = NewLibrary();
+  for (int i = 0; i < kEffectCount; ++i) {
+    IVideoEffect* e = lib->CreateEffect(i);
+    const host::EffectDescription d = host::Describe(e);
+    std::vector<std::string> sliders;
+    for (size_t k = 0; k < d.params.size(); ++k) {
+      const ParamInfo& p = d.params[k];
+      const bool refresh = i == 9;
+      if (p.kind == kKindSlider) {
+        sliders.push_back(p.label);
+        EXPECT_EQ(p.decimals, 1) << i << " " << k;
+        EXPECT_EQ(p.minimum, i == 1 && k < 2 ? -100.0f : 0.0f) << i << " " << k;
+        EXPECT_EQ(p.maximum, 100.0f) << i << " " << k;
+      }
+      const bool menu = p.kind == kKindMenu;
+      EXPECT_EQ(p.width, refresh ? (menu ? 114 : 48) : menu ? 176 : 198) << i << " " << k;
+      EXPECT_EQ(p.height, menu ? 20 : 30) << i << " " << k;
+    }
+    if (i != 9) {
+      ASSERT_GE(sliders.size(), 2u);
+      EXPECT_EQ(sliders[sliders.size() - 2], "Tempo") << i;
+      EXPECT_EQ(sliders.back(), "Crossfade") << i;
+    }
+    e->Release();
+  }
+  lib->Release();
 }
 
 TEST(Mixolve, DescriptorsAndPresetsCarryTheirValues) {

@@ -68,6 +68,7 @@ TEST(MixolveEnds, ContrastAndVividGiveTheHsvRoundTrip) {
   EXPECT_EQ(contrast.out, HsvRoundTrip(contrast.a, kW, kH));
   // Vivid with Blend 1 (no mix) and no edges: the round trip, the ring repeated.
   Render vivid(kW, kH);
+  std::fill_n(vivid.b.begin() + (2 * kW + 3) * 4, 3, uint8_t{255});  // a value of 255 stays 255
   ASSERT_TRUE(vivid.Run(kVivid, 1.0, {{2, S(0)}, {3, S(1)}}));
   const std::vector<uint8_t> trip = HsvRoundTrip(vivid.b, kW, kH);
   for (int i = 0; i < kW * kH * 4; ++i)
@@ -90,6 +91,7 @@ TEST(MixolveEnds, ContrastAndVividGiveTheHsvRoundTrip) {
 TEST(MixolveEnds, ColorThresholdSmoothSweepsFromTheDarkest) {
   Render r(kW, kH);
   for (int x = 0; x < 5; ++x) std::fill_n(&r.a[static_cast<size_t>(x) * 4], 3, uint8_t{0});  // five black pixels
+  std::fill_n(&r.a[5 * 4], 3, uint8_t{2});  // a luminance of 1: already past the band
   const Cells smooth = {{4, M(0)}, {5, M(0)}, {6, M(0)}};
   ASSERT_TRUE(r.Run(kColorThreshold, 0.0, smooth));
   for (int i = 0; i < kW * kH; ++i) {
@@ -143,6 +145,32 @@ TEST(MixolveColorThreshold, BandPaintsBetweenTheColours) {
       const int want = v - static_cast<int>(v * k + 0.5) + static_cast<int>(to * k + 0.5);
       ASSERT_EQ(r.out[i * 4 + j], want) << i << " " << j;
     }
+  }
+}
+
+TEST(MixolveColorThreshold, SolidAndMixModesOverARamp) {
+  // A grey ramp through the band at p = 0.5 (width 0.525: lo 60, mid 127,
+  // hi 194): Solid colour tints every pixel, Colour mix only those in the band.
+  Render r(32, 8);
+  for (int i = 0; i < 32 * 8; ++i) std::fill_n(&r.a[static_cast<size_t>(i) * 4], 3, static_cast<uint8_t>(i));
+  r.b = r.a;
+  const std::vector<uint8_t> c = CrossfadeOf(r, 0.5, 0.5f);
+  const double k = 0.5 + 0.5 * std::cos(6.283 * 0.5 + 3.1415);
+  for (int mode : {1, 3}) {
+    ASSERT_TRUE(r.Run(kColorThreshold, 0.5, {{0, C(0xFFFFFF)}, {1, C(0x000000)}, {4, M(mode)}, {5, M(2)}, {6, M(0)}}));
+    int inside = 0, outside = 0;
+    for (int i = 0; i < 32 * 8; ++i) {
+      const int y = Luma(&c[i * 4]);
+      const bool band = y >= 60 && y < 194;
+      (band ? inside : outside)++;
+      for (int j = 0; j < 4; ++j) {
+        const int v = c[i * 4 + j], to = j == 3 || y >= 127 ? 255 : 0;
+        const int tinted = v - static_cast<int>(v * k + 0.5) + static_cast<int>(to * k + 0.5);
+        ASSERT_EQ(r.out[i * 4 + j], mode == 3 && !band ? v : tinted) << mode << " " << i << " " << j;
+      }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
   }
 }
 
@@ -208,6 +236,39 @@ TEST(MixolveVivid, SmallDetailSkipsTheEdgesButNotTheRing) {
   EXPECT_EQ(some.Out(4, 4)[3], 255);  // a black pixel among white ones: an edge, alpha 255
   EXPECT_EQ(0, std::memcmp(small.Out(0, 0), small.Out(1, 1), 4));
   EXPECT_EQ(0, std::memcmp(small.Out(7, kH - 1), small.Out(7, kH - 2), 4));
+}
+
+TEST(MixolveVivid, StrongEdgesReturnByTheStrength) {
+  // A checkerboard of 40 and 230: the dark squares among light ones are
+  // edges; there the colour bytes become C s + processed (1 - s) and alpha
+  // 255, elsewhere the processed frame stays (Blend 1: no mix).
+  const auto board = [](Render& r) {
+    for (int i = 0; i < r.w * r.h; ++i) {
+      const uint8_t v = (i % r.w + i / r.w) % 2 ? 230 : 40;
+      std::fill_n(&r.a[static_cast<size_t>(i) * 4], 3, v);
+    }
+    r.b = r.a;
+  };
+  Render plain(kW, kH), edged(kW, kH);
+  board(plain), board(edged);
+  ASSERT_TRUE(plain.Run(kVivid, 0.3, {{2, S(0)}, {3, S(1)}}));
+  ASSERT_TRUE(edged.Run(kVivid, 0.3, {{2, S(1)}, {3, S(1)}}));
+  const std::vector<uint8_t> c = CrossfadeOf(edged, 0.3, 0.5f);
+  const double s = Strength(0.3, 0.34f);
+  int edges = 0;
+  for (int y = 1; y < kH - 1; ++y)
+    for (int x = 1; x < kW - 1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+      if ((x + y) % 2 == 0) {
+        ++edges;
+        for (int j = 0; j < 3; ++j)
+          ASSERT_EQ(edged.out[i + j], static_cast<int>(c[i + j] * s + plain.out[i + j] * (1.0 - s))) << x << " " << y;
+        ASSERT_EQ(edged.out[i + 3], 255);
+      } else {
+        ASSERT_EQ(0, std::memcmp(&edged.out[i], &plain.out[i], 4)) << x << " " << y;
+      }
+    }
+  EXPECT_GT(edges, 0);
 }
 
 TEST(MixolveDuochrome, EqualColoursAndAnInkLighterThanThePaper) {
@@ -289,6 +350,23 @@ TEST(MixolveHalo, WidthZeroSpreadsNothing) {
       EXPECT_GT(r.Out(12, 10)[0], 0);  // the disc spreads the light
     }
   }
+}
+
+TEST(MixolveHalo, TheLightSpreadsOverADisc) {
+  // Halo Width 1 on 41 rows: B = 4, a disc of diameter 5 (radius 2) around
+  // one white pixel (253 in C), then the soft filter: at (+2, 0) the pixel
+  // and three neighbours lie in the disc, at (+2, +1) three neighbours, at
+  // (+3, 0) one.
+  Render r(41, 41);
+  Render::Flat(r.a, 0, 0, 0, 255);
+  std::fill_n(&r.a[(20 * 41 + 20) * 4], 3, uint8_t{255});
+  r.b = r.a;
+  ASSERT_TRUE(r.Run(kHalo, 0.5, {{0, S(1)}, {1, S(0)}}));
+  EXPECT_EQ(r.Out(20, 20)[0], 253);
+  EXPECT_EQ(r.Out(22, 20)[0], 183);
+  EXPECT_EQ(r.Out(22, 21)[1], 42);
+  EXPECT_EQ(r.Out(20, 23)[2], 14);
+  EXPECT_EQ(r.Out(24, 20)[0], 0);
 }
 
 TEST(MixolveMetallic, MetalZeroAndPictureOneKeepC) {
