@@ -1,5 +1,8 @@
-// Frames for the effect-library benchmarks: a test card and a VideoFrame over it.
+// Frames for the effect-library benchmarks: a test card, a VideoFrame over
+// it, and one transition frame timed through Process.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +33,20 @@ inline effectlib::VideoFrame Frame(std::vector<uint8_t>& pixels, int w, int h) {
   f.stride = w * 4;
   f.bytes_per_pixel = 4;
   return f;
+}
+
+// Times `effect` between two cards at progress 0.5 (w, h from the
+// benchmark's two arguments), its parameters from `host`.
+inline void TimeTransition(benchmark::State& state, effectlib::IVideoEffect* effect, effectlib::IVideoHost& host) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<uint8_t> a = Card(w, h, 0), b = Card(w, h, 90), out(a.size());
+  effectlib::VideoFrame fa = Frame(a, w, h), fb = Frame(b, w, h), fo = Frame(out, w, h);
+  const effectlib::FrameInfo info{48, 31, 0.5, 2, 4, 25, 50, 3};
+  for (auto _ : state) {
+    effect->Process(&host, &fa, &fb, &fo, &info);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
 }
 
 }  // namespace fxbench

@@ -14,13 +14,10 @@
 
 namespace {
 
-using effectlib::FrameInfo;
 using effectlib::IVideoEffect;
 using effectlib::ParamValue;
-using effectlib::VideoFrame;
 
 using fxbench::Card;
-using fxbench::Frame;
 
 // Answers the given cells; every other parameter is refused (its default stays).
 class CellHost final : public effectlib::IVideoHost {
@@ -48,18 +45,10 @@ class CellHost final : public effectlib::IVideoHost {
 };
 
 void TransitionFrame(benchmark::State& state, int index, std::map<int, ParamValue> cells) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   effectlib::IEffectLibrary* library = effectlib::mixolve::NewLibrary();
   IVideoEffect* effect = library->CreateEffect(index);
   CellHost host(std::move(cells));
-  std::vector<uint8_t> a = Card(w, h, 0), b = Card(w, h, 90), out(a.size());
-  VideoFrame fa = Frame(a, w, h), fb = Frame(b, w, h), fo = Frame(out, w, h);
-  const FrameInfo info{48, 31, 0.5, 2, 4, 25, 50, 3};
-  for (auto _ : state) {
-    effect->Process(&host, &fa, &fb, &fo, &info);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * w * h);
+  fxbench::TimeTransition(state, effect, host);
   effect->Release();
   library->Release();
 }

@@ -15,12 +15,9 @@
 
 namespace {
 
-using effectlib::FrameInfo;
 using effectlib::IVideoEffect;
-using effectlib::VideoFrame;
 
 using fxbench::Card;
-using fxbench::Frame;
 
 // Answers every parameter with the effect's preset (or nothing: the defaults).
 class PresetHost final : public effectlib::IVideoHost {
@@ -47,18 +44,10 @@ class PresetHost final : public effectlib::IVideoHost {
 
 template <typename Library>
 void TransitionFrame(benchmark::State& state, int index, int preset) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Library* library = new Library();
   IVideoEffect* effect = library->CreateEffect(index);
   PresetHost host(*effect, preset);
-  std::vector<uint8_t> a = Card(w, h, 0), b = Card(w, h, 90), out(a.size());
-  VideoFrame fa = Frame(a, w, h), fb = Frame(b, w, h), fo = Frame(out, w, h);
-  const FrameInfo info{48, 31, 0.5, 2, 4, 25, 50, 3};
-  for (auto _ : state) {
-    effect->Process(&host, &fa, &fb, &fo, &info);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * w * h);
+  fxbench::TimeTransition(state, effect, host);
   effect->Release();
   library->Release();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/param_reading.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::mixolve {
@@ -20,12 +21,18 @@ bool AttachFrames(const VideoFrame* source_a, const VideoFrame* source_b, VideoF
   return true;
 }
 
-bool Transition::Begin(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination,
-                       const FrameInfo* info, float tempo) {
+bool Transition::Begin(IVideoHost* host, const EffectTable& table, int tempo_index, const VideoFrame* source_a,
+                       const VideoFrame* source_b, VideoFrame* destination, const FrameInfo* info) {
+  const float tempo = ReadSlider(host, table, kSecondGeneration, tempo_index);
+  crossfade = ReadSlider(host, table, kSecondGeneration, tempo_index + 1);
   if (info == nullptr || !AttachFrames(source_a, source_b, destination, f)) return false;
   p = ProgressOf(*info);
   s = Strength(p, tempo);
   return true;
+}
+
+bool Transition::CrossfadeImage(ImageBuffer& c, MemoryAllocator* allocator) const {
+  return mixolve::CrossfadeImage(f, c, allocator, p, crossfade);
 }
 
 double ProgressOf(const FrameInfo& info) {

@@ -9,6 +9,7 @@
 #include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/memory_allocator.h"
+#include "effectlib/framework/effect_table.h"
 #include "effectlib/framework/protocol.h"
 
 namespace effectlib::mixolve {
@@ -22,16 +23,6 @@ struct Frames {
 };
 // False when a frame or its pixels is missing, or a frame is not 4 bytes a pixel.
 bool AttachFrames(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination, Frames& f);
-
-// What every transition's Process starts from: the frames wrapped, the
-// progress p and the strength s.
-struct Transition {
-  Frames f;
-  double p = 0, s = 0;
-  // False for a missing frame record or a frame AttachFrames refuses.
-  bool Begin(const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination, const FrameInfo* info,
-             float tempo);
-};
 
 // The record's progress kept to 0..1 (NaN reads 0).
 double ProgressOf(const FrameInfo& info);
@@ -50,6 +41,22 @@ void Crossfade(const Frames& f, ImageBuffer& c, double p, float x);
 // had, the crossfade frame is drawn into the destination instead and the
 // answer is false (the transition then leaves it there).
 bool CrossfadeImage(const Frames& f, ImageBuffer& c, MemoryAllocator* allocator, double p, float x);
+
+// What every transition's Process starts from: its Tempo and Crossfade
+// sliders (parameters tempo_index and tempo_index + 1), the frames wrapped,
+// the progress p and the strength s.
+struct Transition {
+  Frames f;
+  double p = 0, s = 0;
+  float crossfade = 0;
+  // False for a missing frame record or a frame AttachFrames refuses.
+  bool Begin(IVideoHost* host, const EffectTable& table, int tempo_index, const VideoFrame* source_a,
+             const VideoFrame* source_b, VideoFrame* destination, const FrameInfo* info);
+  // The crossfade frame C: into the destination's working area, or as a
+  // work image (CrossfadeImage below).
+  void CrossfadeIntoDestination() { Crossfade(f, f.out, p, crossfade); }
+  bool CrossfadeImage(ImageBuffer& c, MemoryAllocator* allocator) const;
+};
 
 // The crossfade frame as the destination's result: C copied into the working area.
 void ShowCrossfade(const Frames& f, const ImageBuffer& c);

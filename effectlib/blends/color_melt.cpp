@@ -68,14 +68,12 @@ bool CColormelt::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
   const float fog = ReadSlider(host, 1);
   const float brightness = ReadSlider(host, 2);
   const float colour = ReadSlider(host, 3);
-  const float tempo = ReadSlider(host, 4);
-  const float crossfade = ReadSlider(host, 5);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 4, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   ImageBuffer c;
-  if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
 
   const int fog_level = CutTo((1.0 - (1.0 - fog) * (1.0 - fog)) * 245.0, 0, 245);
   const int radius = CutTo(s * (soften + 0.1) * f.h * 0.2, 0, f.h);

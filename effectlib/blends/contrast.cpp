@@ -40,14 +40,12 @@ bool CContrast::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
                         VideoFrame* destination, const FrameInfo* info) {
   const float contrast = ReadSlider(host, 0);
   const float center = ReadSlider(host, 1);
-  const float tempo = ReadSlider(host, 2);
-  const float crossfade = ReadSlider(host, 3);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 2, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   // C straight into the destination's working area.
-  Crossfade(f, f.out, p, crossfade);
+  t.CrossfadeIntoDestination();
 
   const double q = 2.0 * contrast - 1.0;
   const double gain = q > 0 ? 1.0 + 8.0 * q * q * q * s : 1.0 + q * s;

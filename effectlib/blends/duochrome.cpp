@@ -53,14 +53,12 @@ bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
                          VideoFrame* destination, const FrameInfo* info) {
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
-  const float tempo = ReadSlider(host, 2);
-  const float crossfade = ReadSlider(host, 3);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 2, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   // C straight into the destination's working area, mapped in place.
-  Crossfade(f, f.out, p, crossfade);
+  t.CrossfadeIntoDestination();
 
   const double lp = Lum(paper.r, paper.g, paper.b), li = Lum(ink.r, ink.g, ink.b);
   const bool invert = li > lp;  // equal luminance: the paper is the light colour

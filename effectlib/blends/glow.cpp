@@ -79,14 +79,12 @@ bool CGlow::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   const float blur = ReadSlider(host, 1);
   const float glow = ReadSlider(host, 2);
   const float highlights = ReadSlider(host, 3);
-  const float tempo = ReadSlider(host, 4);
-  const float crossfade = ReadSlider(host, 5);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 4, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   ImageBuffer c;
-  if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
 
   const int level = CutTo(512.0 * glow, 0, 512);
   const int offset = (level - 400) / 2 + CutTo(((level - 256) / 2 - (level - 400) / 2) * highlights, -255, 255);

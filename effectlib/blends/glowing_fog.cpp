@@ -71,14 +71,12 @@ bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   const uint32_t light_colour = ReadColour(host, Table(), 3);
   const float banding = ReadSlider(host, 4);
   const float motion = ReadSlider(host, 5);
-  const float tempo = ReadSlider(host, 6);
-  const float crossfade = ReadSlider(host, 7);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 6, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
   const double p = t.p, s = t.s;
   // The crossfade frame straight into the destination; no separate C, no final mix.
-  Crossfade(f, f.out, p, crossfade);
+  t.CrossfadeIntoDestination();
 
   double phase = 8.0 * motion * p;
   phase -= std::floor(phase);

@@ -51,14 +51,12 @@ bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   MemoryAllocator allocator(host);
   const float width = ReadSlider(host, 0);
   const float rim = ReadSlider(host, 1);
-  const float tempo = ReadSlider(host, 2);
-  const float crossfade = ReadSlider(host, 3);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 2, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   ImageBuffer c;
-  if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
 
   const int r = CutTo(s * rim * 255.0, 0, 255);
   const int b = CutTo(f.h * width * 0.1, 0, f.h) & ~1;

@@ -49,14 +49,12 @@ bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const Vide
   const float calibrate = ReadSlider(host, 3);
   const float metal = ReadSlider(host, 4);
   const float picture = ReadSlider(host, 5);
-  const float tempo = ReadSlider(host, 6);
-  const float crossfade = ReadSlider(host, 7);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 6, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   // C in the destination's working area, turned to metal in place.
-  Crossfade(f, f.out, p, crossfade);
+  t.CrossfadeIntoDestination();
   ShineParams sp{};
   sp.a = 1.0 - s * (1.0 - picture);
   sp.b = s * metal;

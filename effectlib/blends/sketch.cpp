@@ -49,15 +49,13 @@ bool CSketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoF
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));
   const float density = ReadSlider(host, 2);
   const float blend = ReadSlider(host, 3);
-  const float tempo = ReadSlider(host, 4);
-  const float crossfade = ReadSlider(host, 5);
   const bool grow = ReadParam(host, 6).menu() == 1;
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 4, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   ImageBuffer c;
-  if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
 
   const float d = grow ? static_cast<float>(density * s) : density;
   const float a = static_cast<float>(1.0 - s * (1.0 - blend));

@@ -70,14 +70,12 @@ bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   const float brightness = ReadSlider(host, 1);
   const float detail = ReadSlider(host, 2);
   const float blend = ReadSlider(host, 3);
-  const float tempo = ReadSlider(host, 4);
-  const float crossfade = ReadSlider(host, 5);
   Transition t;
-  if (!t.Begin(source_a, source_b, destination, info, tempo)) return false;
+  if (!t.Begin(host, Table(), 4, source_a, source_b, destination, info)) return false;
   Frames& f = t.f;
-  const double p = t.p, s = t.s;
+  const double s = t.s;
   ImageBuffer c;
-  if (!CrossfadeImage(f, c, &allocator, p, crossfade)) return true;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
 
   ShowCrossfade(f, c);
   const double gain = 1.0 + 8.0 * saturation * saturation * saturation * s * s;
