@@ -85,19 +85,35 @@ struct Guarded {
   }
 };
 
+// Every cell of a kind set to one hostile value: NaN, infinities, huge and
+// negative numbers, colours with the top byte set, menu items far outside.
+void SetAll(host::ParamTableHost& params, const host::EffectDescription& d, float v) {
+  for (size_t k = 0; k < d.params.size(); ++k) {
+    const int kind = d.params[k].kind;
+    params.Set(static_cast<int>(k), kind == kKindColour ? ParamValue::Word(0xFFFFFFFFu)
+                                    : kind == kKindMenu ? ParamValue::Menu(v > 0 ? 1 << 30 : -7)
+                                                        : ParamValue::Slider(v));
+  }
+}
+
 TEST(MixolveRobustness, EverySixteenthOnSmallAndMismatchedFrames) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   IEffectLibrary* lib = NewLibrary();
   const struct {
     int w, h, dw, dh;
   } sizes[] = {{1, 1, 1, 1}, {2, 1, 2, 1}, {1, 3, 1, 3}, {3, 3, 3, 3}, {5, 4, 9, 7}, {17, 9, 17, 9}, {6, 6, 4, 3}};
   for (int index = 0; index < kEffectCount; ++index) {
     IVideoEffect* e = lib->CreateEffect(index);
-    host::ParamTableHost params(host::Describe(e).params);
-    for (const auto& s : sizes) {
-      for (int k = 0; k <= 16; ++k) {
-        Guarded g(s.w, s.h, s.dw, s.dh);
-        ASSERT_TRUE(g.Run(e, &params, k / 16.0)) << index << " " << s.w << "x" << s.h << " " << k;
-        ASSERT_TRUE(g.GuardsIntact()) << index << " " << s.w << "x" << s.h << " " << k;
+    const host::EffectDescription d = host::Describe(e);
+    for (int set = 0; set < 4; ++set) {
+      host::ParamTableHost params(d.params);  // set 0: the defaults
+      if (set > 0) SetAll(params, d, set == 1 ? nan : set == 2 ? inf : -1e30f);
+      for (const auto& s : sizes) {
+        for (int k = 0; k <= 16; ++k) {
+          Guarded g(s.w, s.h, s.dw, s.dh);
+          ASSERT_TRUE(g.Run(e, &params, k / 16.0)) << index << " " << s.w << "x" << s.h << " " << k << " set " << set;
+          ASSERT_TRUE(g.GuardsIntact()) << index << " " << s.w << "x" << s.h << " " << k << " set " << set;
+        }
       }
     }
     e->Release();
@@ -113,12 +129,7 @@ TEST(MixolveRobustness, ExtremeAndNanCells) {
     const host::EffectDescription d = host::Describe(e);
     for (float v : {nan, inf, -inf, -5.0f, 1e30f, 0.0f, 1.0f}) {
       host::ParamTableHost params(d.params);
-      for (size_t k = 0; k < d.params.size(); ++k) {
-        const int kind = d.params[k].kind;
-        params.Set(static_cast<int>(k), kind == kKindColour ? ParamValue::Word(0xFFFFFFFFu)
-                                        : kind == kKindMenu ? ParamValue::Menu(v > 0 ? 1 << 30 : -7)
-                                                            : ParamValue::Slider(v));
-      }
+      SetAll(params, d, v);
       for (double p : {0.0, 0.3, 0.5, 1.0}) {
         Guarded g(13, 11, 13, 11), again(13, 11, 13, 11);
         ASSERT_TRUE(g.Run(e, &params, p)) << index << " " << v;
