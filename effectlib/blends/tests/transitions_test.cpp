@@ -330,6 +330,26 @@ TEST(MixolveGlow, GlowZeroBrightensNothing) {
     }
 }
 
+TEST(MixolveGlow, BlurZeroBloomsFromThePictureItself) {
+  // Blur 0: kernel [1], the blurred frame is C (inside the two-pixel ring
+  // that the bordered copy repeats). Glow 1, Highlights 0, white paper at
+  // s = 1: level 512, offset 56, P = (B + G + R) 85 >> 8 and Q = 2P, so a
+  // channel rises by (P 255) >> 8 where P > 56, else by 56, at most 255.
+  Render r(kW, kH);
+  ASSERT_TRUE(r.Run(kGlow, 0.5, {{0, C(0xFFFFFF)}, {1, S(0)}, {2, S(1)}, {3, S(0)}}));
+  const std::vector<uint8_t> c = CrossfadeOf(r, 0.5, 0.44f);
+  for (int y = 2; y < kH - 2; ++y)
+    for (int x = 2; x < kW - 2; ++x) {
+      const uint8_t* k = &c[(static_cast<size_t>(y) * kW + x) * 4];
+      const int pc = ((k[0] + k[1] + k[2]) * 85) >> 8;
+      for (int j = 0; j < 3; ++j) {
+        const int want = std::min(255, pc > 56 ? k[j] + ((pc * 255) >> 8) : k[j] + 56);
+        ASSERT_EQ(r.Out(x, y)[j], want) << x << " " << y << " " << j;
+      }
+      ASSERT_EQ(r.Out(x, y)[3], std::min(255, std::max<int>(k[3], 2 * pc)));
+    }
+}
+
 TEST(MixolveHalo, WidthZeroSpreadsNothing) {
   // One white pixel on black (253 in C at p = 0.5): with Halo Width 0 and
   // Rim 0 at s = 1 only the soft 3 x 3 filter shows (10/18 in the centre,
@@ -374,6 +394,32 @@ TEST(MixolveMetallic, MetalZeroAndPictureOneKeepC) {
     Render r(kW, kH);
     ASSERT_TRUE(r.Run(kMetallic, p, {{4, S(0)}, {5, S(1)}}));
     EXPECT_EQ(r.out, CrossfadeOf(r, p, 0.45f));
+  }
+}
+
+TEST(MixolveSketch, InkOnEdgesPaperElsewhereAndGrowingLines) {
+  // A low-contrast checkerboard (100 and 110): with Lines "Static" the dark
+  // squares are edges at p = 0.1 and take the ink; with "Grow" the density
+  // follows the strength and the edges are too weak yet: paper everywhere.
+  Render r(kW, kH);
+  for (int i = 0; i < kW * kH; ++i)
+    std::fill_n(&r.a[static_cast<size_t>(i) * 4], 3, static_cast<uint8_t>((i % kW + i / kW) % 2 ? 110 : 100));
+  r.b = r.a;
+  const uint32_t paper = 0x204080, ink = 0xF0D0B0;  // 0x00BBGGRR
+  const std::vector<uint8_t> c = CrossfadeOf(r, 0.1, 0.5f);
+  const float a = static_cast<float>(1.0 - Strength(0.1, 0.34f));
+  const float pb[3] = {0x20, 0x40, 0x80}, ib[3] = {0xF0, 0xD0, 0xB0};  // blue, green, red
+  for (int lines : {0, 1}) {
+    ASSERT_TRUE(r.Run(kSketch, 0.1, {{0, C(paper)}, {1, C(ink)}, {3, S(0)}, {6, M(lines)}}));
+    for (int y = 1; y < kH - 1; ++y)
+      for (int x = 1; x < kW - 1; ++x) {
+        const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+        const bool inked = lines == 0 && (x + y) % 2 == 0;
+        for (int j = 0; j < 3; ++j)
+          ASSERT_EQ(r.out[i + j], static_cast<int>(a * c[i + j] + (1 - a) * (inked ? ib[j] : pb[j])))
+              << lines << " " << x << " " << y << " " << j;
+        ASSERT_EQ(r.out[i + 3], c[i + 3]);
+      }
   }
 }
 
