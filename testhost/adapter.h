@@ -49,6 +49,7 @@ struct GalleryItem {
   // frames listed shown. Empty: progress 0.25, 0.5 and 0.75 of one frame.
   std::vector<int> strip;
   int frames = 0;
+  std::vector<double> positions;                    // progress of each column; empty: the gallery's own
 };
 
 class Adapter {

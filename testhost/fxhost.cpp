@@ -179,6 +179,17 @@ std::string Html(const std::string& s) {
   return out;
 }
 
+// " 0, 0.25, 1": the positions as a caption shows them.
+std::string Positions(const std::vector<double>& positions) {
+  std::string text;
+  for (double p : positions) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", p);
+    text += (text.empty() ? " " : ", ") + std::string(buffer);
+  }
+  return text;
+}
+
 int Gallery(const Options& o) {
   std::string error;
   if (!MakeFolder(o.out, error)) return Fail(error);
@@ -208,7 +219,7 @@ int Gallery(const Options& o) {
       req.height = h;
       req.a = a;
       req.b = b;
-      req.positions = positions;
+      req.positions = item.positions.empty() ? positions : item.positions;
       req.frames = 1;
       if (!item.strip.empty()) {
         req.frames = std::max(item.frames, *std::max_element(item.strip.begin(), item.strip.end()) + 1);
@@ -233,7 +244,9 @@ int Gallery(const Options& o) {
       }
       std::string shown;
       for (int i : item.strip) shown += (shown.empty() ? " (frames " : ", ") + std::to_string(i);
-      labels.push_back(item.label + (shown.empty() ? "" : shown + " of " + std::to_string(req.frames) + ")"));
+      if (!shown.empty()) shown += " of " + std::to_string(req.frames) + ")";
+      else if (!item.positions.empty()) shown = " (progress" + Positions(item.positions) + ")";
+      labels.push_back(item.label + shown);
       rows.push_back(std::move(frames));
     }
     if (rows.empty()) continue;
@@ -242,7 +255,7 @@ int Gallery(const Options& o) {
     ++sheets;
     std::printf("%s: %zu rows -> %s\n", name.c_str(), rows.size(), (fs::path(o.out) / file).string().c_str());
     html += "<h2>" + Html(name) +
-            "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75, or the frames a row names. Rows:</p>\n<ol>\n";
+            "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75, unless a row names its own progress or frames. Rows:</p>\n<ol>\n";
     for (const auto& l : labels) html += "<li>" + Html(l) + "</li>\n";
     html += "</ol>\n<img src=\"" + file + "\">\n";
   }

@@ -8,28 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "bench/effect_frames.h"
 #include "effectlib/explosions/kaboral.h"
 #include "effectlib/transformations/kelvoran.h"
 #include "platform/imaging/perspective.h"
 
 namespace {
 
-using effectlib::FrameInfo;
 using effectlib::IVideoEffect;
-using effectlib::VideoFrame;
 
-std::vector<uint8_t> Card(int w, int h, int seed) {
-  std::vector<uint8_t> v(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &v[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x + seed);
-      p[1] = static_cast<uint8_t>(y * 2);
-      p[2] = static_cast<uint8_t>(((x / 32) + (y / 32)) % 2 ? 220 : 30);
-      p[3] = 255;
-    }
-  return v;
-}
+using fxbench::Card;
 
 // Answers every parameter with the effect's preset (or nothing: the defaults).
 class PresetHost final : public effectlib::IVideoHost {
@@ -54,30 +42,12 @@ class PresetHost final : public effectlib::IVideoHost {
   int preset_;
 };
 
-VideoFrame Frame(std::vector<uint8_t>& pixels, int w, int h) {
-  VideoFrame f{};
-  f.data = pixels.data();
-  f.width = w;
-  f.height = h;
-  f.stride = w * 4;
-  f.bytes_per_pixel = 4;
-  return f;
-}
-
 template <typename Library>
 void TransitionFrame(benchmark::State& state, int index, int preset) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   Library* library = new Library();
   IVideoEffect* effect = library->CreateEffect(index);
   PresetHost host(*effect, preset);
-  std::vector<uint8_t> a = Card(w, h, 0), b = Card(w, h, 90), out(a.size());
-  VideoFrame fa = Frame(a, w, h), fb = Frame(b, w, h), fo = Frame(out, w, h);
-  const FrameInfo info{48, 31, 0.5, 2, 4, 25, 50, 3};
-  for (auto _ : state) {
-    effect->Process(&host, &fa, &fb, &fo, &info);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * w * h);
+  fxbench::TimeTransition(state, effect, host);
   effect->Release();
   library->Release();
 }

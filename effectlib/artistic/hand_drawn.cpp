@@ -259,11 +259,8 @@ bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFr
 
   const int weight = static_cast<int>(blend * 255);
   if (weight != 255) {
-    const fxi::Size roi{w, h};
-    fxi::MulCScale_8u(picture.pixels, picture.stride, picture.pixels, picture.stride, roi, 4,
-                      static_cast<uint8_t>(255 - weight));
-    fxi::MulCScale_8u(f.out.pixels, f.out.stride, f.out.pixels, f.out.stride, roi, 4, static_cast<uint8_t>(weight));
-    fxi::AddScale_8u(f.out.pixels, f.out.stride, picture.pixels, picture.stride, f.out.pixels, f.out.stride, roi, 4, 0);
+    ImageBuffer mixed = Region(f.out, w, h);
+    effectlib::MixWithWeights(mixed, weight, picture, 255 - weight);
   }
   return true;
 }

@@ -28,17 +28,7 @@ bool CPastelsketch::Process(IVideoHost* host, const VideoFrame* source_a, const 
   if (!StartInkOnPaper<CPastelsketch>(host, source_a, destination, p, f)) return false;
   const auto& [paper, ink, density, a] = p;
 
-  const float inks[3] = {float(ink.b), float(ink.g), float(ink.r)};
-  const float papers[3] = {float(paper.b), float(paper.g), float(paper.r)};
-  for (int y = 0; y < f.h; ++y) {
-    const uint8_t* s = f.source.Row(y);
-    uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < f.w; ++x, s += 4, d += 4) {
-      const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
-      for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
-      d[3] = s[3];
-    }
-  }
+  InkOrPaper(f.source, f.out, f.w, f.h, a, paper, ink);
   ReplicateRing(f);
   return true;
 }

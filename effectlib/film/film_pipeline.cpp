@@ -1,6 +1,7 @@
 #include "effectlib/film/film_pipeline.h"
 
 #include <algorithm>
+#include <vector>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -9,7 +10,6 @@
 #include "effectlib/film/film_data.h"
 #include "effectlib/film/film_memory.h"
 #include "platform/imaging/lib.h"
-#include "platform/imaging/triangle.h"
 
 namespace effectlib::cinelka {
 
@@ -122,10 +122,14 @@ void Glow(FilmContext& c, const FilmSettings& s) {
   uint8_t* b_inner = b0 + static_cast<size_t>(pad) * bw + pad;
   uint8_t* r_inner = r0 + static_cast<size_t>(pad) * bw + pad;
   fxi::CopyReplicateBorder_8u_C1R(b_inner, bw, inner, b0, bw, whole, pad, pad);
-  // The weights 1, 2, ... up to the middle and back, over their sum.
-  fxi::FilterTriangleRow_8u_C1R(b_inner, bw, r_inner, bw, inner, taps, half);
+  // The weights 1, 2, ... up to the middle and back, over their sum (the
+  // filters take their running-sum path for such a kernel).
+  std::vector<int32_t> kernel(static_cast<size_t>(taps));
+  int32_t divisor = 0;
+  for (int i = 0; i < taps; ++i) divisor += kernel[static_cast<size_t>(i)] = std::min(i + 1, taps - i);
+  fxi::FilterRow_8u(b_inner, bw, r_inner, bw, inner, 1, kernel.data(), taps, half, divisor);
   fxi::CopyReplicateBorder_8u_C1R(r_inner, bw, inner, r0, bw, whole, pad, pad);
-  fxi::FilterTriangleColumn_8u_C1R(r_inner, bw, b_inner, bw, inner, taps, half);
+  fxi::FilterColumn_8u(r_inner, bw, b_inner, bw, inner, 1, kernel.data(), taps, half, divisor);
 
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = Row(in, y);

@@ -1,7 +1,11 @@
 #include "effectlib/framework/image_filters.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "effectlib/framework/filter_steps.h"
+#include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/pixel_loops.h"
 #include "platform/imaging/lib.h"
 
@@ -57,6 +61,53 @@ bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const floa
   // the last entry on the window's top-left pixel.
   return fxi::Filter32f_8u_C4R(source.PixelAt(h, h, 0), source.stride, destination.PixelAt(h, h, 0),
                                destination.stride, fxi::Size{x_end - h, y_end - h}, kernel, k, k - 1 - h);
+}
+
+BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
+                        BlurOrder order) {
+  n = std::max(1, n);
+  if (int64_t{n} + w > INT32_MAX / 8 || int64_t{n} + h > INT32_MAX / 8) return BlurResult::kNoKernel;
+  const int half = n / 2;
+  void* memory = nullptr;
+  if (!AllocateWith(&memory, 4 * n + 1, allocator)) return BlurResult::kNoKernel;
+  auto* kernel = static_cast<int32_t*>(memory);
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    kernel[i] = i < (n + 1) / 2 ? i + 1 : kernel[n - 1 - i];
+    sum += kernel[i];
+  }
+  const auto pass = order == BlurOrder::kColumnsFirst ? FilterColumns : FilterRows;
+  const auto second = order == BlurOrder::kColumnsFirst ? FilterRows : FilterColumns;
+  BlurResult result = BlurResult::kNoScratch;
+  {
+    ImageBuffer p, q;
+    if (p.Allocate(n + w, n + h, 4, allocator, 0) && q.Allocate(n + w, n + h, 4, allocator, 0)) {
+      result = BlurResult::kDone;
+      const int margin = half + 2;
+      CopyImageRect(source, 0, 0, w, h, p, half, half);
+      if (CopyReplicateBorder(p, p, margin, margin)) {
+        pass(p, half, half, q, half, half, w, h, kernel, n, half, sum);
+        CopyReplicateBorder(q, q, margin, margin);
+        second(q, half, half, out, 0, 0, w, h, kernel, n, half, sum);
+      } else {
+        // Too small for the bordered copy: the blur is the picture itself.
+        CopyImageRect(source, 0, 0, w, h, out, 0, 0);
+      }
+    }
+  }
+  FreeWith(memory, allocator);
+  return result;
+}
+
+void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density) {
+  const float f = 20.0f * density * density * density + 0.3f;
+  const float kernel[9] = {f, f, f, f, -8.0f * f, f, f, f, f};
+  ImageBuffer out = Region(destination, w, h);
+  if (w < 3 || h < 3) {
+    for (int y = 0; y < out.height; ++y) std::fill(out.Row(y), out.Row(y) + 4 * out.width, uint8_t{0});
+    return;
+  }
+  FilterImage(Region(source, w, h), out, kernel, 3);
 }
 
 }  // namespace effectlib

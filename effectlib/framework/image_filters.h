@@ -7,6 +7,8 @@
 
 namespace effectlib {
 
+class MemoryAllocator;
+
 // Integer column / row filters on 4-byte pixels, colour bytes only (byte 3 of
 // the destination is not written); the window the taps reach is checked
 // against the source. Over a w x h block:
@@ -29,5 +31,24 @@ bool FilterRows(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
 // gets 0.5 before the cut, then 0..255. The margins are not
 // written. False for a null image, other pixel sizes or k below 1.
 bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k);
+
+enum class BlurResult { kNoKernel, kNoScratch, kDone };
+enum class BlurOrder { kColumnsFirst, kRowsFirst };
+// The triangular blur of the w x h area of `source` into `out` (colour
+// bytes; out's alpha is not written): kernel 1, 2, .. peak .. 2, 1 of n
+// entries (n below 1 is taken as 1), divisor their sum, anchor n / 2. The
+// area is copied at (n / 2, n / 2) into a (w + n) x (h + n) image whose outer
+// ring of n / 2 + 2 pixels then repeats the nearest pixels inside it; one
+// pass into a second such image, its ring refilled, the other pass into
+// `out`. A frame too small for the bordered copy gets the picture itself.
+// The kernel and both images come from `allocator` (null: the fallback).
+BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
+                        BlurOrder order = BlurOrder::kColumnsFirst);
+
+// The 8-neighbour edge kernel (1 1 1 / 1 -8 1 / 1 1 1) x (20 d^3 + 0.3)
+// through FilterImage from the w x h area of `source` into `destination`,
+// interior only (the one-pixel ring is not written). An area under 3 pixels
+// a side has no interior: it is zeroed, no edges.
+void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density);
 
 }  // namespace effectlib

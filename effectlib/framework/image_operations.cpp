@@ -86,6 +86,18 @@ bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destin
   return true;
 }
 
+bool MixWithWeights(ImageBuffer& destination, int weight_d, ImageBuffer& other, int weight_o) {
+  if (!Usable(destination) || !Usable(other)) return false;
+  if (destination.bytes_per_pixel != 4 || other.bytes_per_pixel != 4) return false;
+  const int d = std::clamp(weight_d, 0, 255), o = std::clamp(weight_o, 0, 255);
+  const fxi::Size size = SizeOf(std::min(destination.width, other.width), std::min(destination.height, other.height));
+  fxi::MulCScale_8u(other.pixels, other.stride, other.pixels, other.stride, size, 4, static_cast<uint8_t>(o));
+  fxi::MulCScale_8u(destination.pixels, destination.stride, destination.pixels, destination.stride, size, 4,
+                    static_cast<uint8_t>(d));
+  return fxi::AddScale_8u(destination.pixels, destination.stride, other.pixels, other.stride, destination.pixels,
+                          destination.stride, size, 4, 0);
+}
+
 bool ScaleImageLevels(ImageBuffer& image, double factor) {
   if (!Usable(image)) return false;
   uint8_t table[256];

@@ -28,6 +28,12 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value);
 // Per byte of the common region, alpha included: min(255, (a'A + b'B) >> 8)
 // with a' = trunc(a * 255), b' = trunc(b * 255), each clamped to 0..255.
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b);
+// The mix with constant weights d and o (each clamped to 0..255) over the
+// common region, all four bytes: other = other x o / 255 and destination =
+// destination x d / 255 (each the multiply-with-scale rule of
+// fxi::MulCScale_8u), then destination = min(255, destination + other).
+// `other` is changed too.
+bool MixWithWeights(ImageBuffer& destination, int weight_d, ImageBuffer& other, int weight_o);
 // Bytes 0-2 (byte 0 alone for tag 2) become t[v], t[i] = low 8 bits of
 // trunc(factor * i + 0.5); byte 3 is never touched.
 bool ScaleImageLevels(ImageBuffer& image, double factor);

@@ -62,13 +62,8 @@ bool ClearImage(ImageBuffer& image) {
 bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer& other) {
   if (!Usable4(destination) || !Usable4(other)) return false;
   const int d = std::clamp(weight_d, 0, 255), o = std::clamp(weight_o, 0, 255);
-  const fxi::Size size = Common(destination, other);
   if (d == o) return AverageInto(destination, other);
-  fxi::MulCScale_8u(other.pixels, other.stride, other.pixels, other.stride, size, 4, static_cast<uint8_t>(o));
-  fxi::MulCScale_8u(destination.pixels, destination.stride, destination.pixels, destination.stride, size, 4,
-                    static_cast<uint8_t>(d));
-  return fxi::AddScale_8u(destination.pixels, destination.stride, other.pixels, other.stride, destination.pixels,
-                          destination.stride, size, 4, 0);
+  return effectlib::MixWithWeights(destination, d, other, o);
 }
 
 bool AverageInto(ImageBuffer& target, const ImageBuffer& other) {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "effectlib/artistic/pictova.h"
+#include "effectlib/blends/mixolve.h"
+#include "effectlib/blends/tests/mixolve_facts.h"
 #include "effectlib/artistic/tests/pictova_facts.h"
 #include "effectlib/engine3d/tests/transition_fixture.h"
 #include "effectlib/explosions/kaboral.h"
@@ -32,6 +34,7 @@ const Library kLibraries[] = {
     {pictova::NewLibrary, pictova::kLibraryFacts},
     {gaspeth::NewLibrary, gaspeth::kLibraryFacts},
     {cinelka::NewLibrary, cinelka::kLibraryFacts},
+    {mixolve::NewLibrary, mixolve::kLibraryFacts},
 };
 
 TEST(AllLibraries, EveryLibraryDescribesEveryEffect) {

@@ -36,6 +36,8 @@
 //   first as the source runs forward), then (sum + divisor/2) / divisor for
 //   sums > 0, 0 for sums ≤ 0, clamped to 255. Sources are read outside the
 //   region (callers give borders). Kernel length or divisor below 1: false.
+//   Triangle kernels (1, 2, .., a, (a,) .., 2, 1) of 8 taps and more are two
+//   running box sums: the same sums at a cost independent of the length.
 // - Filter32f: k × k float kernel, dst(x, y) = Σ kernel[j][i] ×
 //   src(x + anchor − i, y + anchor − j) (the kernel turned 180°), all four
 //   channels, positive sums + 0.5 then cut, clamped to 0..255.
@@ -52,6 +54,8 @@
 //   rounded to nearest, saturated.
 // - Dilate: maximum over an m × n mask with anchor, edges of the image
 //   replicated, by van Herk / Gil-Werman: cost independent of the mask size.
+// - DilateMask: maximum over the set elements of any mask, edges replicated;
+//   two byte-wise maxima per run of set elements in a mask row.
 // - WarpAffine: destination pixel centres are mapped back through the
 //   inverse of x′ = m0 x + m3 y + m6, y′ = m1 x + m4 y + m7; a destination
 //   pixel is written only when its source point lies inside [0, w−1] × [0, h−1];
@@ -119,6 +123,14 @@ bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, S
                    int anchorX, int anchorY);
 bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
                   int anchorX, int anchorY);
+// Grey dilation over the nonzero elements of a maskSize mask (row by row, one
+// byte an element) anchored at (anchorX, anchorY): dst(x, y) = the maximum of
+// src(x − anchorX + u, y − anchorY + v) over the set (u, v), each of the four
+// bytes alone, positions outside the image taken from its nearest edge pixel.
+// Source and destination must not overlap. False for a mask without a set
+// element or an anchor outside the mask.
+bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
+                       Size maskSize, int anchorX, int anchorY);
 
 // Every byte (channels 1..4 as given).
 bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, uint8_t value);
@@ -132,6 +144,13 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {
+// The tap loop, whatever the kernel.
+bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                  const int32_t* kernel, int kernelSize, int anchor, int divisor);
+bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                     const int32_t* kernel, int kernelSize, int anchor, int divisor);
+bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
+                       Size maskSize, int anchorX, int anchorY);
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int maskW, int maskH,
                    int anchorX, int anchorY);
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);

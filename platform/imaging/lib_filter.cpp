@@ -15,6 +15,7 @@
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/triangle.h"
 
 namespace fxi {
 namespace {
@@ -112,12 +113,17 @@ void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size
   }
 }
 
-// Shared by the row and column filters.
+// Shared by the row and column filters; triangle kernels of 8 taps and more
+// take the running-sum path unless `taps` asks for the tap loop.
 bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, const int32_t* kernel,
-            int n, int anchor, int divisor, bool rows) {
+            int n, int anchor, int divisor, bool rows, bool taps = false) {
   if ((channels != 1 && channels != 3 && channels != 4) || !kernel || n < 1 || divisor < 1) return false;
   const int bpp = channels == 1 ? 1 : 4;
   if (!ViewOk(src, srcStep, roi, bpp) || !ViewOk(dst, dstStep, roi, bpp)) return false;
+  if (!taps && n >= 8 && IsTriangleKernel(kernel, n)) {
+    TriangleFilter(src, srcStep, dst, dstStep, roi, channels, n, anchor, divisor, rows);
+    return true;
+  }
   int64_t weight = 0;
   for (int i = 0; i < n; ++i) weight += std::llabs(kernel[i]);
   const bool small = weight * 255 + divisor / 2 < (int64_t{1} << 24) && divisor < (1 << 24);
@@ -271,25 +277,22 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 }
 
 namespace reference {
+bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                  const int32_t* kernel, int kernelSize, int anchor, int divisor) {
+  return Linear(src, srcStep, dst, dstStep, roi, channels, kernel, kernelSize, anchor, divisor, true, true);
+}
+
+bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
+                     const int32_t* kernel, int kernelSize, int anchor, int divisor) {
+  return Linear(src, srcStep, dst, dstStep, roi, channels, kernel, kernelSize, anchor, divisor, false, true);
+}
+
+// The box as a mask with every element set.
 bool Dilate_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int mw, int mh, int ax,
                    int ay) {
-  if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4) || mw < 1 || mh < 1 || ax < 0 || ax >= mw ||
-      ay < 0 || ay >= mh)
-    return false;
-  std::vector<uint8_t> out(static_cast<size_t>(roi.width) * roi.height * 4);
-  for (int y = 0; y < roi.height; ++y)
-    for (int x = 0; x < roi.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        uint8_t m = 0;
-        for (int v = 0; v < mh; ++v)
-          for (int u = 0; u < mw; ++u)
-            m = std::max(m, RowOf(src, srcStep, std::clamp(y - ay + v, 0, roi.height - 1))
-                                [std::clamp(x - ax + u, 0, roi.width - 1) * 4 + c]);
-        out[(static_cast<size_t>(y) * roi.width + x) * 4 + c] = m;
-      }
-  for (int y = 0; y < roi.height; ++y)
-    std::copy_n(out.data() + static_cast<size_t>(y) * roi.width * 4, roi.width * 4, RowOf(dst, dstStep, y));
-  return true;
+  if (mw < 1 || mh < 1 || mw > 1 << 14 || mh > 1 << 14) return false;
+  const std::vector<uint8_t> box(static_cast<size_t>(mw) * mh, 1);
+  return reference::DilateMask_8u_C4R(src, srcStep, dst, dstStep, roi, box.data(), Size{mw, mh}, ax, ay);
 }
 }  // namespace reference
 

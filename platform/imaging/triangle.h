@@ -1,24 +1,23 @@
-// Triangular blurs of 1-byte images along rows or columns in time
-// independent of the length: the results of FilterRow_8u / FilterColumn_8u
-// (lib.h) with one channel, the kernel w[i] = min(i + 1, length − i),
-// i = 0..length − 1, and the divisor Σ w, bit for bit. The triangle is the
-// convolution of two boxes (of (length + 1) / 2 and length + 1 − that), so
-// each output takes a few running-sum steps.
+// Internal: the row and column filters' fast path for triangle kernels
+// 1, 2, .., a, (a,) .., 2, 1. Such a kernel is a box of a taps convolved with
+// a box of a (odd length) or a + 1 (even length) taps, so each weighted sum
+// is two running box sums: the same integer sums as the tap loop, in a cost
+// that does not grow with the kernel.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/imaging/lib.h"
 
 namespace fxi {
 
-// The divisor of a triangle of `length` taps.
-int TriangleWeight(int length);
+// True for 1, 2, .., a, .., 2, 1 of n >= 1 entries: k[i] = i + 1 for
+// i < (n + 1) / 2, mirrored.
+bool IsTriangleKernel(const int32_t* kernel, int n);
 
-// Sources are read outside the region (callers give borders): columns (or
-// rows) x + anchor − length + 1 .. x + anchor. False, writing nothing, for
-// a bad view or a length below 1 or above 4096.
-bool FilterTriangleRow_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int length,
-                              int anchor);
-bool FilterTriangleColumn_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int length,
-                                 int anchor);
+// The filter of the generic path (same reads, same rounding and clamping)
+// for a triangle kernel; views already checked, channels 1, 3 or 4.
+void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, int n,
+                    int anchor, int divisor, bool rows);
 
 }  // namespace fxi

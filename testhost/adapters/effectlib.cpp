@@ -50,6 +50,30 @@ class EffectLibraryAdapter final : public Adapter {
     return {"Kaboral", "Kelvoran", "Pictova", "Gaspeth", "Cinelka", "Mixolve"};
   }
 
+  // Mixolve: every transition from end to end at five positions, with its
+  // defaults and its first presets; the others every listed effect.
+  std::vector<GalleryItem> Gallery(const std::string& path) override {
+    std::string error;
+    std::vector<EffectEntry> effects;
+    if (Lower(path).find("mixolve") == std::string::npos || !List(path, effects, error)) return Adapter::Gallery(path);
+    const std::vector<double> five = {0.0, 0.25, 0.5, 0.75, 1.0};
+    std::vector<GalleryItem> items;
+    EffectLibraryModule module;
+    if (!module.Load(path, error)) return Adapter::Gallery(path);
+    for (const EffectEntry& e : effects) {
+      items.push_back({e.name, e.id, std::nullopt, {}, {}, five});
+      IVideoEffect* effect = module.root()->CreateEffect(std::stoi(e.id));
+      if (effect == nullptr) continue;
+      for (int preset = 0; preset < 2; ++preset) {
+        const char* preset_name = effect->GetPresetName(preset);
+        if (preset_name == nullptr) break;
+        items.push_back({e.name + ", preset " + preset_name, e.id, preset, {}, {}, five});
+      }
+      effect->Release();
+    }
+    return items;
+  }
+
   bool List(const std::string& path, std::vector<EffectEntry>& out, std::string& error) override {
     EffectLibraryModule module;
     if (!module.Load(path, error)) return false;

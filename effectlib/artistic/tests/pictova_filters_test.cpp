@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "effectlib/artistic/tests/render.h"
+#include "effectlib/framework/tests/rationed_allocator.h"
 #include "platform/imaging/lib.h"
 #include "effectlib/artistic/tests/pictova_fixture.h"
 
@@ -77,32 +78,7 @@ TEST(PictovaFilters, MissingFramesAreRefused) {
   lib->Release();
 }
 
-// A host allocator that serves `budget` requests, then refuses.
-class RationedAllocator final : public effectlib::IVideoAllocator {
- public:
-  explicit RationedAllocator(int budget) : budget_(budget) {}
-  HRESULT FXLIB_COM QueryInterface(REFIID iid, void** out) override {
-    return effectlib::QueryOwnInterface(this, effectlib::kIidVideoAllocator, iid, out);
-  }
-  ULONG FXLIB_COM AddRef() override { return 1; }
-  ULONG FXLIB_COM Release() override { return 1; }
-  bool FXLIB_MEMBER Allocate(void** out, int size) override {
-    *out = budget_-- > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
-    return Count(*out);
-  }
-  void FXLIB_MEMBER Free(void* memory) override { live -= memory != nullptr, std::free(memory); }
-  bool FXLIB_MEMBER AllocateImage(effectlib::ImageBuffer* image, int width, int height, int bpp, int* stride) override {
-    *stride = width * bpp;
-    image->pixels = budget_-- > 0 ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(*stride) * height)) : nullptr;
-    return Count(image->pixels);
-  }
-  void FXLIB_MEMBER FreeImage(void* pixels) override { Free(pixels); }
-  int live = 0;
-
- private:
-  bool Count(void* p) { return live += p != nullptr, p != nullptr; }
-  int budget_;
-};
+using effectlib::testing::RationedAllocator;
 
 TEST(PictovaFilters, RefusedMemoryLeavesNoLeakAndAPlainResult) {
   for (int index = 0; index < kEffectCount; ++index) {

@@ -1,4 +1,5 @@
 #include "platform/imaging/lib.h"
+#include "platform/imaging/tests/random_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-std::vector<uint8_t> Random(size_t n, uint32_t seed) {
-  std::mt19937 g(seed);
-  std::vector<uint8_t> v(n);
-  for (auto& b : v) b = static_cast<uint8_t>(g());
-  return v;
-}
+using fxi::testing::Random;
 
 }  // namespace
 

@@ -1,0 +1,94 @@
+// Halo: the crossfade frame's light spread by a disc (grey dilation), its
+// edges sharpened by a share of the rim weight, softened, and mixed in by the
+// strength.
+#include <vector>
+
+#include "effectlib/blends/blend_frame.h"
+#include "effectlib/blends/transitions.h"
+#include "effectlib/framework/image_filters.h"
+#include "effectlib/framework/image_operations.h"
+#include "platform/imaging/lib.h"
+
+namespace effectlib::mixolve {
+
+namespace {
+
+// Descriptors and presets, as stored: sliders 0..1.
+constexpr ParamSpec kParams[] = {
+    Slider("Halo Width").Range(0, 100).Decimals(1).Stored(0.7f).At(0, 0, 198, 30),
+    Slider("Halo Rim").Range(0, 100).Decimals(1).Stored(0.34f).At(66, 0, 198, 30),
+    Slider("Tempo").Range(0, 100).Decimals(1).Stored(0.34f).At(132, 0, 198, 30),
+    Slider("Crossfade").Range(0, 100).Decimals(1).Stored(0.5f).At(198, 0, 198, 30),
+};
+constexpr const char* kPresetNames[] = {"Dream", "Gentle Glow", "Gnarled", "Halos", "Reset To None", "Sharp Edges",
+    "Shower Glass", "Water Colors"};
+constexpr PresetCell kPresets[][4] = {
+    // Width     Rim        Tempo       Crossfade
+    {V(0.22f),  V(0),      V(0.34f),   V(0.53f)},   // Dream
+    {V(0.28f),  V(0.09f),  V(0.24f),   V(0.86f)},   // Gentle Glow
+    {V(0.1f),   V(1),      V(0.28f),   V(0.93f)},   // Gnarled
+    {V(1),      V(0.84f),  V(0.43f),   V(0.5f)},    // Halos
+    {V(0),      V(0),      V(0),       V(1)},       // Reset To None
+    {V(0),      V(1),      V(0.345f),  V(0.419f)},  // Sharp Edges
+    {V(0.66f),  V(0.95f),  V(0.64f),   V(0.65f)},   // Shower Glass
+    {V(0.22f),  V(0),      V(0.4f),    V(0.69f)},   // Water Colors
+};
+constexpr auto kCells = PresetCells(kParams, kPresets);
+constexpr EffectTable kTable{.name = "Halo", .flags = kFlagTransition, .params = Params(kParams),
+                             .presets = Presets(kPresetNames, kCells)};
+
+// The centre kept plus the Laplacian, and the soft blur.
+constexpr float kSharpen[9] = {1, 1, 1, 1, -7, 1, 1, 1, 1};
+constexpr float kSoften[9] = {1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18, 10.0f / 18,
+                              1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18};
+
+}  // namespace
+
+const EffectTable& CHalo::Table() { return kTable; }
+
+bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+                    VideoFrame* destination, const FrameInfo* info) {
+  MemoryAllocator allocator(host);
+  const float width = ReadSlider(host, 0);
+  const float rim = ReadSlider(host, 1);
+  Transition t;
+  if (!t.Begin(host, Table(), 2, source_a, source_b, destination, info)) return false;
+  Frames& f = t.f;
+  const double s = t.s;
+  ImageBuffer c;
+  if (!t.CrossfadeImage(c, &allocator)) return true;
+
+  const int r = CutTo(s * rim * 255.0, 0, 255);
+  const int b = CutTo(f.h * width * 0.1, 0, f.h) & ~1;
+  const int m = b + 1;
+  ImageBuffer pi, qi;
+  void* memory = nullptr;
+  if (!pi.Allocate(f.w + 2 * m, f.h + 2 * m, 4, &allocator, 0) ||
+      !qi.Allocate(f.w + 2 * m, f.h + 2 * m, 4, &allocator, 0) || !AllocateWith(&memory, m * m, &allocator)) {
+    FreeWith(memory, &allocator);
+    ShowCrossfade(f, c);
+    return true;
+  }
+  CopyImageRect(c, 0, 0, f.w, f.h, pi, m, m);
+  // The ring of m + 2 reaches into the picture; a picture too small for it
+  // is bordered from its own edge instead.
+  if (!CopyReplicateBorder(pi, qi, m + 2, m + 2)) CopyReplicateBorder(pi, qi, m, m);
+  // The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2, anchored at (c, c).
+  auto* mask = static_cast<uint8_t*>(memory);
+  const int centre = m / 2;
+  for (int y = 0; y < m; ++y)
+    for (int x = 0; x < m; ++x)
+      mask[y * m + x] = (x - centre) * (x - centre) + (y - centre) * (y - centre) <= centre * centre ? 1 : 0;
+  fxi::DilateMask_8u_C4R(qi.pixels, qi.stride, pi.pixels, pi.stride, fxi::Size{qi.width, qi.height}, mask,
+                         fxi::Size{m, m}, centre, centre);
+  FreeWith(memory, &allocator);
+
+  FilterImage(pi, qi, kSharpen, 3);
+  MixWithWeights(qi, r, pi, 255 - r);
+  FilterImage(qi, pi, kSoften, 3);
+  CopyImageRect(pi, m, m, f.w, f.h, f.out, 0, 0);
+  MixBackByStrength(f, c, s);
+  return true;
+}
+
+}  // namespace effectlib::mixolve

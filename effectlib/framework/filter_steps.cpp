@@ -1,0 +1,85 @@
+#include "effectlib/framework/filter_steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/param_reading.h"
+
+namespace effectlib {
+
+ImageBuffer Region(const ImageBuffer& image, int w, int h) {
+  ImageBuffer view = image;
+  view.owned = false;
+  view.width = std::min(w, image.width);
+  view.height = std::min(h, image.height);
+  return view;
+}
+
+uint32_t ReadColour(IVideoHost* host, int index, uint32_t preload) {
+  return ReadParam(host, index, kKindColour, ParamValue::Colour(preload)).colour() &
+         0xFFFFFFu;
+}
+
+uint32_t ReadColour(IVideoHost* host, const EffectTable& table, int index) {
+  return ReadParam(host, table, index).colour() & 0xFFFFFFu;
+}
+
+int CutTo(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (v >= hi) return hi;
+  return static_cast<int>(v);
+}
+
+void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap) {
+  const int caps[3] = {cap.b, cap.g, cap.r};
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = picture.Row(y);
+    uint8_t* d = glow.Row(y);
+    for (int x = 0; x < w; ++x, s += 4, d += 4) {
+      const int ls = Luma(s);
+      const int lg = (Luma(d) * gain) >> 8;
+      const int lift = ls < lg ? lg - ls : 0;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(caps[c], s[c] + ((lift * caps[c]) >> 8)));
+      d[3] = static_cast<uint8_t>(std::max<int>(s[3], std::min(lg, 255)));
+    }
+  }
+}
+
+void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, const ShineParams& p) {
+  // 6.283 is a single-precision constant on the band term, a double on the phase.
+  const long double band = static_cast<long double>(6.283f) * (6.0 * p.c + 1.0);
+  const long double phase = 6.283 * p.e;
+  const double k[3] = {p.kb, p.kg, p.kr};
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = source.Row(y);
+    uint8_t* d = destination.Row(y);
+    for (int x = 0; x < w; ++x, s += 4, d += 4) {
+      const double v = (s[0] + s[1] + s[2]) * 0.0013020833333333333;
+      const long double t = (v + (1.0L + p.d * std::sin(band * v + phase)) * 0.5L) * p.b * 256.0L;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(CutTo(static_cast<double>(p.a * s[c] + k[c] * t), 0, 255));
+      d[3] = s[3];
+    }
+  }
+}
+
+void InkOrPaper(const ImageBuffer& picture, ImageBuffer& edges, int w, int h, float a, Rgb paper, Rgb ink) {
+  const float inks[3] = {float(ink.b), float(ink.g), float(ink.r)};
+  const float papers[3] = {float(paper.b), float(paper.g), float(paper.r)};
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = picture.Row(y);
+    uint8_t* d = edges.Row(y);
+    for (int x = 0; x < w; ++x, s += 4, d += 4) {
+      const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
+      for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
+      d[3] = s[3];
+    }
+  }
+}
+
+void ReplicateRing(ImageBuffer& image, int w, int h) {
+  ImageBuffer area = Region(image, w, h);
+  CopyReplicateBorder(area, area, 1, 1);
+}
+
+}  // namespace effectlib

@@ -1,0 +1,134 @@
+// The row and column filters' fast path for triangle kernels: running box
+// sums in 32-bit unsigned arithmetic (differences of sums that wrap are
+// still exact while every true sum stays below 2^32: kernels up to 4096
+// taps), then the generic path's rounding, clamping and byte writing.
+#include "platform/imaging/triangle.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "platform/imaging/divide.h"
+#include "platform/imaging/lib_view.h"
+
+namespace fxi {
+namespace {
+
+// Sums to bytes exactly as the generic path: (s + divisor / 2) / divisor
+// for s > 0, 0 for s = 0, at most 255; the fourth byte kept for AC4.
+class Bytes {
+ public:
+  Bytes(int divisor, bool keepFourth, int n)
+      : div_(static_cast<uint32_t>(divisor)), small_div_(static_cast<uint32_t>(divisor)),
+        half_(static_cast<uint32_t>(divisor) / 2), keep_(keepFourth), tmp_(static_cast<size_t>(n)) {
+    small_ = int64_t{255} * divisor + half_ < (int64_t{1} << 24) && divisor < (1 << 24);
+    limit_ = small_ ? static_cast<uint32_t>(std::min<int64_t>(int64_t{256} * divisor, (int64_t{1} << 24) - 1 - half_))
+                    : static_cast<uint32_t>(std::min<int64_t>(int64_t{256} * divisor,
+                                                              int64_t{std::numeric_limits<uint32_t>::max()} - half_));
+  }
+  void Write(const uint32_t* __restrict sums, uint8_t* out, int n) {
+    if (small_) {
+      int32_t* __restrict t = tmp_.data();
+      for (int j = 0; j < n; ++j) t[j] = static_cast<int32_t>(std::min(sums[j], limit_));
+      DivideToBytes(t, out, n, small_div_, static_cast<int32_t>(half_), static_cast<int32_t>(limit_), keep_);
+      return;
+    }
+    for (int j = 0; j < n; ++j) {
+      if (keep_ && (j & 3) == 3) continue;
+      const uint32_t s = sums[j];
+      const uint32_t q = s == 0 ? 0 : div_(std::min(s, limit_) + half_);
+      out[j] = static_cast<uint8_t>(std::min<uint32_t>(q, 255));
+    }
+  }
+
+ private:
+  Divider div_;
+  SmallDivider small_div_;
+  uint32_t half_, limit_;
+  bool keep_, small_ = false;
+  std::vector<int32_t> tmp_;
+};
+
+[[gnu::noinline]] void AddRow(uint32_t* __restrict acc, const uint8_t* __restrict in, int n) {
+  for (int j = 0; j < n; ++j) acc[j] += in[j];
+}
+[[gnu::noinline]] void SlideRow(uint32_t* __restrict acc, const uint8_t* __restrict in, const uint8_t* __restrict out,
+                                int n) {
+  for (int j = 0; j < n; ++j) acc[j] += static_cast<uint32_t>(in[j]) - static_cast<uint32_t>(out[j]);
+}
+[[gnu::noinline]] void SlideSums(uint32_t* __restrict acc, const uint32_t* __restrict in, uint32_t* __restrict out,
+                                 int n) {
+  for (int j = 0; j < n; ++j) {
+    acc[j] += in[j] - out[j];
+    out[j] = in[j];
+  }
+}
+
+}  // namespace
+
+bool IsTriangleKernel(const int32_t* kernel, int n) {
+  if (kernel == nullptr || n < 1 || n > 4096) return false;
+  for (int i = 0; i < n; ++i) {
+    const int want = i < (n + 1) / 2 ? i + 1 : n - i;
+    if (kernel[i] != want) return false;
+  }
+  return true;
+}
+
+void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, int n,
+                    int anchor, int divisor, bool rows) {
+  const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height;
+  // The kernel as a box of l1 taps convolved with a box of l2 taps; the
+  // taps of output x reach x + anchor - (n - 1) .. x + anchor.
+  const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
+  Bytes bytes(divisor, channels == 3, W * C);
+  if (rows) {
+    const int span = W + l2 - 1;  // box sums of l1 taps needed per row
+    std::vector<uint32_t> box(static_cast<size_t>(span) * C), sums(static_cast<size_t>(W) * C);
+    for (int y = 0; y < H; ++y) {
+      const uint8_t* in = RowOf(src, srcStep, y) + first * C;
+      for (int c = 0; c < C; ++c) {
+        uint32_t b = 0;
+        for (int v = 0; v < l1; ++v) b += in[v * C + c];
+        for (int j = 0; j < span; ++j) {
+          box[static_cast<size_t>(j) * C + c] = b;
+          if (j + 1 < span) b += static_cast<uint32_t>(in[(j + l1) * C + c]) - in[j * C + c];
+        }
+        uint32_t t = 0;
+        for (int u = 0; u < l2; ++u) t += box[static_cast<size_t>(u) * C + c];
+        for (int x = 0; x < W; ++x) {
+          sums[static_cast<size_t>(x) * C + c] = t;
+          if (x + 1 < W) t += box[static_cast<size_t>(x + l2) * C + c] - box[static_cast<size_t>(x) * C + c];
+        }
+      }
+      bytes.Write(sums.data(), RowOf(dst, dstStep, y), W * C);
+    }
+    return;
+  }
+  // Columns: box sums of l1 rows slide down; the last l2 of them are kept in
+  // a ring and their running total is the output row.
+  const int wb = W * C, count = H + l2 - 1;
+  std::vector<uint32_t> box(static_cast<size_t>(wb), 0), total(static_cast<size_t>(wb), 0);
+  std::vector<uint32_t> ring(static_cast<size_t>(l2) * wb);
+  auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
+  for (int v = 0; v < l1; ++v) AddRow(box.data(), row(v), wb);
+  // box holds the sum for box row j; advance it to j + 1.
+  auto advance = [&](int j) {
+    if (j + 1 < count) SlideRow(box.data(), row(j + l1), row(j), wb);
+  };
+  for (int j = 0; j < l2; ++j) {
+    uint32_t* slot = ring.data() + static_cast<size_t>(j) * wb;
+    std::copy(box.begin(), box.end(), slot);
+    for (int i = 0; i < wb; ++i) total[static_cast<size_t>(i)] += slot[i];
+    advance(j);
+  }
+  bytes.Write(total.data(), RowOf(dst, dstStep, 0), wb);
+  for (int y = 1; y < H; ++y) {
+    const int j = y + l2 - 1;  // the box row entering; it replaces box row y - 1
+    SlideSums(total.data(), box.data(), ring.data() + static_cast<size_t>((y - 1) % l2) * wb, wb);
+    advance(j);
+    bytes.Write(total.data(), RowOf(dst, dstStep, y), wb);
+  }
+}
+
+}  // namespace fxi

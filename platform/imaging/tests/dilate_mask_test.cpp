@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/imaging/lib.h"
+#include "platform/imaging/tests/random_bytes.h"
+
+namespace {
+
+using fxi::testing::Random;
+
+// The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2.
+std::vector<uint8_t> Disc(int m) {
+  std::vector<uint8_t> mask(static_cast<size_t>(m) * m);
+  const int c = m / 2;
+  for (int y = 0; y < m; ++y)
+    for (int x = 0; x < m; ++x) mask[static_cast<size_t>(y) * m + x] = (x - c) * (x - c) + (y - c) * (y - c) <= c * c;
+  return mask;
+}
+
+TEST(DilateMask, SmallCaseByHand) {
+  // 4 x 1 pixels, one byte varying; a mask of the left neighbour only
+  // (anchor on the unset element): each pixel takes its left neighbour, the
+  // first one its own value (edge replicated).
+  std::vector<uint8_t> src = {1, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 200};
+  const uint8_t mask[2] = {1, 0};
+  std::vector<uint8_t> out(16, 0xEE);
+  ASSERT_TRUE(fxi::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {4, 1}, mask, {2, 1}, 1, 0));
+  EXPECT_EQ(out, (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0}));
+}
+
+TEST(DilateMask, MatchesTheReferenceLoopBitForBit) {
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> mask;
+    int mw, mh, ax, ay;
+  };
+  std::vector<Case> cases = {
+      {1, 1, Disc(5), 5, 5, 2, 2},
+      {13, 7, Disc(1), 1, 1, 0, 0},
+      {17, 11, Disc(3), 3, 3, 1, 1},
+      {40, 23, Disc(9), 9, 9, 4, 4},
+      {9, 30, Disc(21), 21, 21, 10, 10},  // mask larger than the image
+      {31, 17, Disc(12), 12, 12, 6, 6},   // even diameter
+      // rows with several runs and an empty row, anchored off the centre
+      {25, 19, {1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0}, 6, 3, 5, 0},
+  };
+  uint32_t seed = 1;
+  for (const Case& c : cases) {
+    const auto src = Random(static_cast<size_t>(c.w) * c.h * 4, seed++);
+    std::vector<uint8_t> fast(src.size() + 8, 0x5A), slow(src.size(), 0);
+    ASSERT_TRUE(fxi::DilateMask_8u_C4R(src.data(), c.w * 4, fast.data(), c.w * 4, {c.w, c.h}, c.mask.data(),
+                                       {c.mw, c.mh}, c.ax, c.ay));
+    ASSERT_TRUE(fxi::reference::DilateMask_8u_C4R(src.data(), c.w * 4, slow.data(), c.w * 4, {c.w, c.h},
+                                                  c.mask.data(), {c.mw, c.mh}, c.ax, c.ay));
+    EXPECT_TRUE(std::equal(slow.begin(), slow.end(), fast.begin())) << c.w << "x" << c.h << " mask " << c.mw;
+    for (size_t i = src.size(); i < fast.size(); ++i) EXPECT_EQ(fast[i], 0x5A);  // nothing past the rows
+  }
+}
+
+TEST(DilateMask, BottomUpRowsAndAFullBoxAgreeWithTheBoxDilation) {
+  const int w = 23, h = 14;
+  const auto src = Random(static_cast<size_t>(w) * h * 4, 77);
+  const std::vector<uint8_t> box(7 * 5, 1);
+  std::vector<uint8_t> a(src.size()), b(src.size());
+  // Bottom-up: the last row first, negative steps.
+  const size_t last = static_cast<size_t>(h - 1) * w * 4;
+  ASSERT_TRUE(fxi::DilateMask_8u_C4R(src.data() + last, -w * 4, a.data() + last, -w * 4, {w, h}, box.data(), {7, 5}, 3, 1));
+  ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(src.data() + last, -w * 4, b.data() + last, -w * 4, {w, h}, 7, 5, 3, 1));
+  EXPECT_EQ(a, b);
+}
+
+TEST(DilateMask, RefusalsWriteNothing) {
+  std::vector<uint8_t> src(64, 1), out(64, 9);
+  const uint8_t empty[4] = {0, 0, 0, 0}, one[1] = {1};
+  EXPECT_FALSE(fxi::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {4, 4}, empty, {2, 2}, 0, 0));
+  EXPECT_FALSE(fxi::reference::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {4, 4}, empty, {2, 2}, 0, 0));
+  EXPECT_FALSE(fxi::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {4, 4}, one, {1, 1}, 1, 0));
+  EXPECT_FALSE(fxi::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {4, 4}, nullptr, {1, 1}, 0, 0));
+  EXPECT_FALSE(fxi::DilateMask_8u_C4R(src.data(), 8, out.data(), 16, {4, 4}, one, {1, 1}, 0, 0));
+  EXPECT_FALSE(fxi::DilateMask_8u_C4R(src.data(), 16, out.data(), 16, {0, 4}, one, {1, 1}, 0, 0));
+  EXPECT_EQ(out, std::vector<uint8_t>(64, 9));
+  // A one-element mask is the identity.
+  const auto pic = Random(64, 3);
+  ASSERT_TRUE(fxi::DilateMask_8u_C4R(pic.data(), 16, out.data(), 16, {4, 4}, one, {1, 1}, 0, 0));
+  EXPECT_EQ(out, pic);
+}
+
+}  // namespace
