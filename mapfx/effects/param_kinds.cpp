@@ -23,6 +23,7 @@ constexpr KindConvention kConventions[] = {
     {ParamKind::Slider10Wide,  1, 4, 4, 0, 100, 0, 10, -0.5, 10.5, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Factor,        1, 4, 4, -1, 1, -1, 1, -1.1, 1.1, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Angle,         1, 4, 4, -3600, 3600, 0, 360, -3800, 3800, 0xffffff00, 0xff808000, 0},
+    {ParamKind::Offset100,     1, 4, 4, -100, 100, -100, 100, -105, 105, 0xff00ffff, 0xff800080, 0},
 };
 
 // Kinds whose graph view is narrower than their limits.

@@ -6,6 +6,7 @@
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/vezozuvev.h"
+#include "mapfx/effects/zazurorara.h"
 #include "mapfx/effects/zezarov.h"
 #include "mapfx/effects/zozedeza.h"
 #include "mapfx/effects/zozedezav.h"
@@ -20,6 +21,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 1: return new (std::nothrow) fxeffects::CFxZV;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
+    case 7: return new (std::nothrow) fxeffects::CFxGZ;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
     case 9: return new (std::nothrow) fxeffects::CFxPT;
     case 10: return new (std::nothrow) fxeffects::CFxPTS;
