@@ -16,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 5, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 4, 5, 7, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -38,6 +38,8 @@ void Neutral(CFxEffect& e, unsigned type) {
     SetValue(e, 1, 0);  // one frame a step
   } else if (type == 10) {
     SetValue(e, 5, 0);  // no flash
+  } else if (type == 7) {
+    for (int id : {1, 4, 5, 6, 10, 26, 31}) SetValue(e, id, 0);  // no blur, bands, jitter, limit or trim
   }
 }
 
@@ -84,6 +86,16 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 3, 20);
     SetValue(e, 4, 40);
     SetValue(e, 6, 0x3080FF);
+  } else if (type == 7) {
+    SetValue(e, 2, 1);   // edge-preserving blur
+    SetValue(e, 3, 3);   // YUV
+    SetValue(e, 10, 40);
+    SetValue(e, 14, 30);
+    SetValue(e, 15, 4);  // coloured border
+    SetValue(e, 19, 40);
+    SetValue(e, 21, 6);  // black edges
+    SetValue(e, 25, 5);  // screen
+    SetValue(e, 24, 50);
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);
@@ -131,7 +143,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 7 ? 26 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)
