@@ -235,33 +235,36 @@ Pixels Halves(bool deep) {
 }
 
 TEST(ZazurOrara, TransparentBorderSkipsAddAndBlend) {
-  const Pixels a = Halves(false);
-  E alone, busy;
-  for (E* e : {&alone, &busy}) {
-    SetValue(*e, E::kStyle, 5);
-    SetValue(*e, E::kCcir, 0);
-    SetValue(*e, E::kBorderWidth, 30);
-    SetValue(*e, E::kColour, 0x0000FF);  // red, in the chooser's order
-  }
-  SetValue(busy, E::kAdd, 1);
-  SetValue(busy, E::kAddAmount, 100);
-  SetValue(busy, E::kBlend, 1);
-  SetValue(busy, E::kBlendAmount, 100);
-  const Pixels out = Render(alone, a);
-  EXPECT_EQ(Render(busy, a), out);
-  // The border colour everywhere, its alpha the edge strength: at the bands of the seam only.
-  int shown = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      ASSERT_EQ(out.At(x, y, 2), 255);
-      ASSERT_EQ(out.At(x, y, 1), 0);
-      ASSERT_EQ(out.At(x, y, 0), 0);
-      if (x < 110 || x > 130) {
-        ASSERT_EQ(out.At(x, y, 3), 0) << x << ',' << y;
-      }
-      shown += out.At(x, y, 3) > 0;
+  for (bool deep : {false, true}) {
+    const Pixels a = Halves(deep);
+    const int top = deep ? 65535 : 255;
+    E alone, busy;
+    for (E* e : {&alone, &busy}) {
+      SetValue(*e, E::kStyle, 5);
+      SetValue(*e, E::kCcir, 0);
+      SetValue(*e, E::kBorderWidth, 30);
+      SetValue(*e, E::kColour, 0x0000FF);  // red, in the chooser's order
     }
-  EXPECT_GT(shown, 0);
+    SetValue(busy, E::kAdd, 1);
+    SetValue(busy, E::kAddAmount, 100);
+    SetValue(busy, E::kBlend, 1);
+    SetValue(busy, E::kBlendAmount, 100);
+    const Pixels out = Render(alone, a);
+    EXPECT_EQ(Render(busy, a), out) << deep;
+    // The border colour everywhere, its alpha the edge strength: at the bands of the seam only.
+    int shown = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        ASSERT_EQ(out.At(x, y, 2), top);
+        ASSERT_EQ(out.At(x, y, 1), 0);
+        ASSERT_EQ(out.At(x, y, 0), 0);
+        if (x < 110 || x > 130) {
+          ASSERT_EQ(out.At(x, y, 3), 0) << x << ',' << y << " deep " << deep;
+        }
+        shown += out.At(x, y, 3) > 0;
+      }
+    EXPECT_GT(shown, 0) << deep;
+  }
 }
 
 TEST(ZazurOrara, BorderStylesDrawOnlyAtEdges) {
