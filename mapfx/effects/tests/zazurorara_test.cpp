@@ -542,33 +542,10 @@ TEST(ZazurOrara, TextsAndAnswers) {
 }
 
 TEST(ZazurOrara, ParameterTable) {
-  // id:type:default:group:link:graph colour 1:graph colour 2
-  const char* rows =
-      "1:1:10:1:1:ff00ffff:ff800080 2:5:0:2:2:ffff00ff:ff800080 3:5:1:3:3:ffff00ff:ff800080 "
-      "4:1:30:4:4:ff00ffff:ff800080 5:1:30:5:5:ff00ffff:ff800080 6:1:30:6:6:ff00ffff:ff800080 "
-      "7:1:0:7:7:ff00ffff:ff800080 8:1:0:8:8:ff00ffff:ff800080 9:1:0:9:9:ff00ffff:ff800080 "
-      "10:1:0:10:10:ff00ffff:ff800080 11:1:50:11:11:ff00ffff:ff800080 12:5:0:12:12:ffff00ff:ff800080 "
-      "13:5:0:13:13:ffff00ff:ff800080 15:5:0:15:15:ffff00ff:ff800080 16:12:16711680:16:16:ffc080ff:ff604080 "
-      "17:5:0:17:17:ffff00ff:ff800080 18:1:50:18:18:ff00ffff:ff800080 19:1:10:19:19:ff00ffff:ff800080 "
-      "20:5:1:20:20:ffff00ff:ff800080 21:5:0:21:21:ffff00ff:ff800080 22:1:50:22:22:ff00ffff:ff800080 "
-      "23:1:20:23:23:ff00ffff:ff800080 24:1:0:24:24:ff00ffff:ff800080 25:5:0:25:25:ffff00ff:ff800080 "
-      "14:1:0:14:14:ff00ffff:ff800080 26:5:1:26:26:ffffff00:ff808000 27:5:0:27:27:ffffff00:ff808000 "
-      "28:5:0:28:28:ffffff00:ff808000 29:5:-1:29:29:ffff00ff:ff800080 30:5:0:30:30:ffffff00:ff808000 "
-      "31:5:2:31:31:ffffff00:ff808000 32:5:-1:32:32:ffffff00:ff808000 33:5:-1:33:33:ffffff00:ff808000 "
-      "34:5:0:34:34:ffffff00:ff808000 35:5:1:35:35:ffffff00:ff808000 36:5:0:36:36:ffffff00:ff808000";
   auto e = Make(7);
-  std::ostringstream got;
-  for (int i = 0; i < e->GetParamCount(); ++i) {
-    CFxParam* p = e->FindParam(e->GetParamID(i));
-    got << (i ? " " : "") << p->GetID() << ':' << p->GetType() << ':';
-    if (p->GetType() == FxTypeDouble)
-      got << p->GetKeyDouble(0);
-    else
-      got << fx::le::I32(p->GetKeyValuePtr(0));
-    got << ':' << p->GetGroup() << ':' << p->GetControlID() << ':' << std::hex << p->GetGraphColor() << ':'
-        << p->GetGraphColor2() << std::dec;
-  }
-  EXPECT_EQ(got.str(), rows);
+  // Second graph colours by kind (the whole table is in the pattern's test).
+  const std::pair<int, uint32_t> colours[] = {{1, 0xff800080}, {2, 0xff800080}, {16, 0xff604080}, {26, 0xff808000}};
+  for (const auto& [id, colour] : colours) EXPECT_EQ(e->FindParam(id)->GetGraphColor2(), colour) << id;
   // Flags and ranges: sliders clamped 0..100, offsets -100..100, the colour a toggle without a clamp.
   struct Range {
     int id, flags;
