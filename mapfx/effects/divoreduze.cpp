@@ -8,6 +8,7 @@
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/procedural.h"
 #include "mapfx/effects/map_mask.h"
+#include "mapfx/effects/map_steps.h"
 #include "mapfx/settings/settings_file.h"
 
 namespace fxeffects {
@@ -122,53 +123,12 @@ constexpr EffectSpec kSpec{
 };
 
 constexpr double kTurnPerLevel = 0.0015339807878856412;  // 2 pi / 4096
-constexpr double kLevelScale = 0.0002442002442002442;    // 1 / 4095
-
-template <typename T>
-T* Row0(const CFxImage& image) {
-  return reinterpret_cast<T*>(image.GetFirstRow());
-}
-
-void CopyOf(CFxImage& to, CFxImage& from) {
-  to.CopyFormat(&from);
-  to.SetSource(&from);
-  to.CopyPixels();
-}
-
-// Image = table[image] over 4096 levels, in place.
-void LookUp(CFxImage& image, const uint16_t* table) {
-  if (!image.GetFirstRow()) return;
-  WrapLookup16(image.GetWidth(), image.GetRows(), image.GetRowStep(), Row0<uint16_t>(image), image.GetRowStep(),
-               Row0<uint16_t>(image), table, 0, 4095);
-}
-
-// The blur strength of each map level: zero outside the band, rising to
-// 4095 where `ramp` places the peak inside it.
-void BuildStrengthCurve(uint16_t* curve, double progress, double spread, double ramp, double rise, double fall) {
-  BuildSoftnessCurve(progress, spread, spread, curve);
-  for (int i = 0; i < kCurveSize; ++i) {
-    const int e = curve[i];
-    if (e == 0 || e >= 4095) {
-      curve[i] = 0;
-      continue;
-    }
-    const double x = e * kLevelScale;
-    const double s = x < ramp ? std::pow(x / ramp, rise * 1.5 + 0.25) : std::pow((1 - x) / (1 - ramp), fall * 1.5 + 0.25);
-    curve[i] = static_cast<uint16_t>(static_cast<int>(s * 4095));
-  }
-}
 
 }  // namespace
 
 CFxGB::CFxGB() : VeskerEffect(kSpec) {}
 
-int CFxGB::LoadDefaultSettings(const int* ids, int n) {
-  // Without a default file the content ids come back, the vesker's name and path stay.
-  if (int r = fxsettings::LoadDefaultSettings(*this, BaseFolder(), 0, ids, n)) return r;
-  for (int id = 1; id <= kSpec.lastContentID; ++id)
-    if (id != kName && id != kFullPath) RestoreSaved(id);
-  return 0;
-}
+int CFxGB::LoadDefaultSettings(const int* ids, int n) { return LoadDefaultsKeepingVesker(ids, n); }
 
 bool CFxGB::RenderWork(RenderImages& f) {
   const double p = f.progress;
@@ -203,16 +163,10 @@ bool CFxGB::RenderWork(RenderImages& f) {
   // X, Y: the displacement vectors.
   CopyOf(x, c);
   if (lite == 0) x.ShiftLeft(3);
-  if (soft > 0.00001) {
-    const float rows = static_cast<float>(f.sx * soft / 3), columns = static_cast<float>(f.sy * soft / 3);
-    const float rowSizes[4] = {rows, rows, rows, rows}, columnSizes[4] = {columns, columns, columns, columns};
-    x.GaussianBlurRows(rowSizes, 1.0f);
-    x.GaussianBlurColumns(columnSizes, 1.0f);
-  }
+  if (soft > 0.00001) BlurMap(x, f.sx, f.sy, soft);
   CopyOf(y, x);
   if (lite == 0) {
-    x.DirectionalGradientGrid(static_cast<float>(f.sx / 3), 0.0f, 1);
-    y.DirectionalGradientGrid(static_cast<float>(f.sy / 3), 0.25f, 1);
+    GradientVectors(x, y, f.sx, f.sy);
   } else if (table) {
     for (int i = 0; i < kCurveSize; ++i)
       table[i] = static_cast<uint16_t>(static_cast<int>(std::cos(i * mult * kTurnPerLevel) * 8192));

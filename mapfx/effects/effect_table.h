@@ -26,6 +26,8 @@ enum class ParamKind {
   Slider10Wide,  // type 1, clamp 0..100 with the pair and view of a 0..10 slider
   Factor,        // type 1, -1..1
   Angle,         // type 1, clamp -3600..3600 with the pair of 0..360, yellow graph viewed over -400..400
+  ProgressKeyed, // as Progress, created keyframed and selected: the default at time 0, 100 at time 1
+  Slider400,     // type 1, clamp 0..400 with the pair and view of a 0..100 slider
   Offset100,     // type 1, -100..100 (both pairs), viewed over -105..105
 };
 
@@ -145,6 +147,7 @@ struct EffectSpec {
   int canChooseSettings;
   int canKeyframe;
   int presetsTop = 0;  // first row of the presets pane, 5 or 7; 0: 5 with a vesker, else 7
+  bool presetsOptionsOnly = false;  // the presets pane without the colour limit and the rule, rows 15 apart
   // Rows of the presets pane after its option check boxes; the default button follows the last.
   std::span<const ControlRow> presetRows = {};
 };

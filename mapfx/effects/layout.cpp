@@ -1,6 +1,7 @@
 // CreateControls of the pattern: the tab dialog, the effect's content panes
 // from its layout table, and the presets pane every effect shares.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "mapfx/editor/controls/definitions.h"
@@ -33,6 +34,15 @@ constexpr PresetRow kPresetsPane[] = {
     {9, 12, 56, 58, 120, 15, "Show pop-up text", Command(0x02), &CFxEffect::Tooltips},
     {9, 12, 71, 73, 197, 15, "Confirm swap and exit", Command(0x03), &CFxEffect::ConfirmExit},
     {12, 12, 86, 88, 197, 34, "Make the current effect settings the default", Command(0x01), nullptr},
+};
+// Without the colour limit and the rule (y the same in every effect).
+constexpr PresetRow kOptionsPane[] = {
+    // kind  x  y       size       label                                         control id     option word
+    {9, 12, 5, 5, 197, 15, "Auto-close the video effect window", Command(0x15), &CFxEffect::AutoClose},
+    {9, 12, 20, 20, 197, 15, "Hide the video effect window", Command(0x16), &CFxEffect::AutoHide},
+    {9, 12, 35, 35, 120, 15, "Show pop-up text", Command(0x02), &CFxEffect::Tooltips},
+    {9, 12, 50, 50, 197, 15, "Confirm swap and exit", Command(0x03), &CFxEffect::ConfirmExit},
+    {12, 12, 65, 65, 197, 34, "Make the current effect settings the default", Command(0x01), nullptr},
 };
 constexpr int kRulePicture = 381;
 constexpr int kRemoveDefault = Command(0x13);
@@ -203,7 +213,9 @@ bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y, int captionX
 
 bool PatternEffect::CreatePresetsPane(HWND pane) {
   const bool vesker = def_.presetsTop ? def_.presetsTop == 5 : def_.vesker != nullptr;
-  for (const PresetRow& r : kPresetsPane) {
+  const std::span<const PresetRow> rows = def_.presetsOptionsOnly ? std::span<const PresetRow>(kOptionsPane)
+                                                                   : std::span<const PresetRow>(kPresetsPane);
+  for (const PresetRow& r : rows) {
     int y = vesker ? r.yVesker : r.yPlain;
     bool made = false;
     if (r.kind == 12 && !def_.presetRows.empty()) {

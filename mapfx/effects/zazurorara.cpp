@@ -150,6 +150,7 @@ constexpr EffectSpec kDefinition{
     1,
     1,
     5,
+    false,
     kPresetRows,
 };
 

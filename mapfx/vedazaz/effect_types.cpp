@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "mapfx/effects/dazozedivov.h"
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
+#include "mapfx/effects/rirodozedov.h"
 #include "mapfx/effects/vezozuvev.h"
 #include "mapfx/effects/zazurorara.h"
 #include "mapfx/effects/zezarov.h"
@@ -19,8 +21,10 @@ CFxEffect* FxCreateEffect(unsigned type) {
   switch (type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
+    case 2: return new (std::nothrow) fxeffects::CFxGD;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
+    case 6: return new (std::nothrow) fxeffects::CFxGW;
     case 7: return new (std::nothrow) fxeffects::CFxGZ;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
     case 9: return new (std::nothrow) fxeffects::CFxPT;

@@ -16,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 5, 7, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -26,12 +26,20 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 1) {
     for (int id : {1, 2, 3}) SetValue(e, id, 1);  // gains 1, offsets one whole number
     SetValue(e, 35, 0);
+  } else if (type == 2) {
+    SetValue(e, 2, 0);   // no displacement
+    SetValue(e, 21, 0);  // no relief; the shading is off by default
+    SetValue(e, 43, 0);
   } else if (type == 4) {
     SetValue(e, 1, 0);  // the band stands outside the levels
     SetValue(e, 30, 0);
   } else if (type == 5) {
     SetValue(e, 8, 0);   // every stage off
     SetValue(e, 23, 0);  // no edge trim
+  } else if (type == 6) {
+    SetValue(e, 33, 1);    // the mask, past its end: no strength anywhere
+    SetValue(e, 1, 100);
+    SetValue(e, 39, 0);
   } else if (type == 8 || type == 11) {
     for (int id : {3, 4}) SetValue(e, id, 0);  // the lag is not shown
   } else if (type == 9) {
@@ -61,10 +69,25 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 28, 5);
     SetValue(e, 10, 2);
     SetValue(e, 11, 2);
+  } else if (type == 2) {
+    SetValue(e, 37, 50);  // half map, half luminance
+    SetValue(e, 2, 20);
+    SetValue(e, 13, 40);  // shading
+    SetValue(e, 11, 30);
+    SetValue(e, 22, 50);  // texture
+    SetValue(e, 23, 30);
+    SetValue(e, 25, 40);
+    SetValue(e, 26, 60);
   } else if (type == 4) {
     SetValue(e, 12, 60);  // the source's luminance in the map
     SetValue(e, 15, 5);
     SetValue(e, 17, 40);
+    SetValue(e, 25, 30);
+  } else if (type == 6) {
+    SetValue(e, 33, 1);   // the mask
+    SetValue(e, 12, 60);  // the source's luminance in the map
+    SetValue(e, 15, 4);
+    SetValue(e, 31, 30);  // soft grain
     SetValue(e, 25, 30);
   } else if (type == 5) {
     SetValue(e, 1, 30);  // displacement
@@ -138,12 +161,12 @@ TEST(Contract, TheWholeDestinationIsWritten) {
 
 TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
-    if (type == 5) continue;  // with every stage off it passes the source through untouched
+    if (type == 2 || type == 5) continue;  // with every stage off they pass the source through untouched
     auto e = Make(type);
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 7 ? 26 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 6 ? 35 : type == 7 ? 26 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "mapfx/core/image/image.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 
 namespace fxeffects::test {
@@ -71,48 +70,8 @@ TEST(DivorEduze, DefaultsWithoutAFileKeepTheVeskerFile) {
   EXPECT_EQ(GetInt(e, 30), 0);  // nor is the clip width
 }
 
-// Source A with its borders rebuilt as the render does; a one-field frame holds its rows first.
-Pixels Refilled(const Pixels& a, int clip, int fieldFlags) {
-  const int rows = fieldFlags == 3 ? a.height : a.height / 2;
-  const int step = a.width * a.PixelBytes();
-  CFxImage view, copy;
-  view.Attach(a.width, rows, const_cast<uint8_t*>(a.bytes.data()), step, CFxImage::Color, 0, a.deep ? 16 : 8);
-  if (fieldFlags != 3) view.SetScale(0x40000, fieldFlags);
-  copy.CopyFormat(&view);
-  copy.SetSource(&view);
-  copy.CopyPixels();
-  copy.SetScale(view.GetScale(), view.GetFieldNumber());
-  const int r = fieldFlags == 3 ? clip : (int[]){0, 1, 1, 2, 2}[clip];
-  copy.FillBorders(clip, r, clip, r, 0, 0, 0, 0, 0);
-  Pixels out = Blank(a.width, a.height, a.deep, 0xA5);
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(out.bytes.data() + y * a.width * a.PixelBytes(), copy.GetFirstRow() + y * copy.GetRowStep(),
-                static_cast<size_t>(a.width * a.PixelBytes()));
-  return out;
-}
-
 TEST(DivorEduze, NoDisplacementGivesTheSourceWithoutTheTail) {
-  const Pixels a = Card(40, 30, false, 4);
-  struct Case {
-    double amount, fx, fy;
-    int clip;
-  } cases[] = {{0, 1, 1, 0}, {2, 0, 0, 0}, {0, 1, 1, 3}, {5, 0, 0, 2}};
-  for (const Case& c : cases) {
-    E e;
-    SetValue(e, E::kAmount, c.amount);
-    SetValue(e, E::kFactorX, c.fx);
-    SetValue(e, E::kFactorY, c.fy);
-    SetValue(e, E::kClip, c.clip);
-    SetValue(e, E::kCCIR, 1);
-    SetValue(e, E::kOutput, 1);
-    RenderOptions o;
-    o.hostFlags = 1;
-    const Pixels out = Render(e, a, o);
-    if (c.clip == 0)
-      EXPECT_EQ(out, a) << c.amount;
-    else
-      EXPECT_EQ(out, Refilled(a, c.clip, 3)) << c.amount << " clip " << c.clip;
-  }
+  EXPECT_EQ(NoDisplacementMismatch(4, {E::kAmount, E::kFactorX, E::kFactorY, E::kClip, E::kCCIR, E::kOutput}), "");
 }
 
 TEST(DivorEduze, ClipThreeOnAFieldRebuildsThreeColumnsAndTwoRows) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <string>
 
+#include "mapfx/core/image/image.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/exports.h"
 #include "platform/base/le.h"
@@ -127,6 +129,26 @@ Pixels Card(int width, int height, bool deep, uint32_t seed) {
   return p;
 }
 
+Pixels Refilled(const Pixels& a, int clip, int fieldFlags) {
+  const int rows = fieldFlags == 3 ? a.height : a.height / 2;
+  const int step = a.width * a.PixelBytes();
+  CFxImage view, copy;
+  view.Attach(a.width, rows, const_cast<uint8_t*>(a.bytes.data()), step, CFxImage::Color, 0, a.deep ? 16 : 8);
+  if (fieldFlags != 3) view.SetScale(0x40000, fieldFlags);
+  copy.CopyFormat(&view);
+  copy.SetSource(&view);
+  copy.CopyPixels();
+  copy.SetScale(view.GetScale(), view.GetFieldNumber());
+  static constexpr int kFieldRows[5] = {0, 1, 1, 2, 2};
+  const int r = fieldFlags == 3 ? clip : kFieldRows[clip];
+  copy.FillBorders(clip, r, clip, r, 0, 0, 0, 0, 0);
+  Pixels out = Blank(a.width, a.height, a.deep, 0xA5);
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(out.bytes.data() + y * a.width * a.PixelBytes(), copy.GetFirstRow() + y * copy.GetRowStep(),
+                static_cast<size_t>(a.width * a.PixelBytes()));
+  return out;
+}
+
 void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions& o) {
   std::vector<uint8_t> block;
   if (o.withBlock) {
@@ -216,5 +238,30 @@ std::vector<uint8_t> BlockOf(CFxEffect& e, const int* ids, int n) {
 }
 
 std::unique_ptr<CFxEffect> Make(unsigned type) { return std::unique_ptr<CFxEffect>(FxCreateEffect(type)); }
+
+std::string NoDisplacementMismatch(unsigned type, const DisplacementIDs& ids) {
+  std::string mismatches;
+  const Pixels a = Card(40, 30, false, 4);
+  struct Case {
+    double amount, fx, fy;
+    int clip;
+  } cases[] = {{0, 1, 1, 0}, {2, 0, 0, 0}, {0, -1, 1, 3}, {5, 0, 0, 2}};
+  for (const Case& c : cases) {
+    auto e = Make(type);
+    SetValue(*e, ids.amount, c.amount);
+    SetValue(*e, ids.factorX, c.fx);
+    SetValue(*e, ids.factorY, c.fy);
+    SetValue(*e, ids.clip, c.clip);
+    SetValue(*e, ids.ccir, 1);
+    SetValue(*e, ids.output, 1);
+    RenderOptions o;
+    o.hostFlags = 1;
+    const Pixels out = Render(*e, a, o);
+    if (out != (c.clip == 0 ? a : Refilled(a, c.clip, 3)))
+      mismatches += "amount " + std::to_string(c.amount) + " factors " + std::to_string(c.fx) + ' ' +
+                    std::to_string(c.fy) + " clip " + std::to_string(c.clip) + "; ";
+  }
+  return mismatches;
+}
 
 }  // namespace fxeffects::test

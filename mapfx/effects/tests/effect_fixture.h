@@ -109,6 +109,18 @@ void PrintTo(const Pixels& p, std::ostream* out);
 Pixels Blank(int width, int height, bool deep, uint8_t fill = 0);
 // A deterministic opaque picture with gradients and detail.
 Pixels Card(int width, int height, bool deep, uint32_t seed = 1);
+// Source A with `clip` border pixels rebuilt as the vesker effects do before
+// their work; `fieldFlags` 1 or 2: a one-field buffer, its rows first.
+Pixels Refilled(const Pixels& a, int clip, int fieldFlags);
+
+// The ids a displacement effect reads to decide that nothing moves.
+struct DisplacementIDs {
+  int amount, factorX, factorY, clip, ccir, output;
+};
+// Amount 0 or both factors 0 give source A (its edges rebuilt when clipped)
+// without the colour limit or the split output, for the effect of `type`:
+// the settings where they do not, empty when they all do.
+std::string NoDisplacementMismatch(unsigned type, const DisplacementIDs& ids);
 
 struct RenderOptions {
   int fieldFlags = 3;

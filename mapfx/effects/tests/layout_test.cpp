@@ -255,6 +255,48 @@ TEST(Layout, DevorAdido) {
   EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Main", "Extras", "Zadure", "Presets"}));
 }
 
+TEST(Layout, RirodOzedov) {
+  FakeEditor editor;
+  auto e = Make(2);
+  const std::string s10 = " range 0..10 \" Displace\" layout 1/54/11579624";
+  const std::string s360 = " range 0..360 \" Displace\" layout 1/54/11579624";
+  const Rows expected = Join(
+      {
+          "7 1b parent 4,8 164x190 id 27 params 27 29 30 31 32 33 34 35 36",
+          "9 80000019 parent 14,198 54x17 pics 410/411 type 4 id 80000019 help 15",
+          "6 80000019 parent 72,198 68x17 \"Keyframes\" 11 Arial bold 1",
+          "8 0 pane1 1,5 219x18 pic 461 button 346/347/36 id 80000006 mode 0 help 8",
+          "2 1 pane1 1,24 219x18 pic 434 led 1" + kSlider + " id 1 help 15",
+          "2 2 pane1 1,43 219x18 pic 456 led 1" + s10 + " id 2 help 15",
+          "2 5 pane1 1,62 219x18 pic 453 led 1" + s10 + " id 5 help 15",
+          "2 3 pane1 1,81 219x18 pic 435 led 1" + kSlider + " id 3 help 15",
+          "2 4 pane1 1,100 219x18 pic 454 led 1" + s10 + " id 4 help 15",
+          "2 6 pane1 1,119 219x18 pic 457 led 1" + kSlider + " id 6 help 15",
+          "2 b pane1 1,138 219x18 pic 455 led 1" + s360 + " id 11 help 15",
+          "9 c pane1 15,161 80x15 pics 503/502 type 4 id c help 15",
+          "8 0 pane2 1,5 219x18 pic 462 button 346/347/36 id 80000007 mode 0 help 15",
+          "2 15 pane2 1,24 219x18 pic 458 led 1" + s10 + " id 21 help 15",
+          "2 e pane2 1,43 219x18 pic 435 led 1" + kSlider + " id 14 help 15",
+          "3 2b pane2 23,62 174x18 pic 0/102 id 43 help 15 label" + kEdges,
+          "2 f pane2 1,82 219x18 pic 459 led 1" + s360 + " id 15 help 15",
+          "3 14 pane2 1,101 219x18 pic 436/54 id 20 help 15 items Multiply|Add|Standard",
+          "2 25 pane2 1,131 219x18 pic 460 led 1" + kSlider + " id 37 help 15",
+          "9 26 pane2 116,149 100x15 pics 503/502 type 4 id 26 help 15",
+          "8 0 pane3 1,5 219x18 pic 463 button 346/347/36 id 80000008 mode 0 help 15",
+          "2 16 pane3 1,24 219x18 pic 429 led 1" + kSlider + " id 22 help 15",
+          "2 17 pane3 1,43 219x18 pic 432 led 1" + kSlider + " id 23 help 15",
+          "2 18 pane3 1,62 219x18 pic 518 led 1" + kSlider + " id 24 help 15",
+          "2 19 pane3 1,81 219x18 pic 430 led 1" + kSlider + " id 25 help 15",
+          "2 1a pane3 1,100 219x18 pic 431 led 1" + kSlider + " id 26 help 15",
+      },
+      PresetsPane(4, 39, true));
+  EXPECT_EQ(Layout(editor, *e, 4, 8), expected);
+  EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Main", "Extra", "Texture", "Presets"}));
+  EXPECT_EQ(editor.tab->x, 168);
+  EXPECT_EQ(editor.tab->paneHelp[3], 1);
+  EXPECT_EQ(editor.tab->paneHelp[4], 9);
+}
+
 TEST(Layout, ZazurOrara) {
   FakeEditor editor;
   auto e = Make(7);
@@ -364,6 +406,63 @@ TEST(Layout, StateParametersReachTheEditor) {
   e->DeleteControls();
   EXPECT_TRUE(editor.recorder.Alive().empty());
   EXPECT_EQ(e->GetTabState(), -1);
+}
+
+
+TEST(Layout, DazozeDivov) {
+  FakeEditor editor;
+  auto e = Make(6);
+  const std::string s10 = " range 0..10 \" Displace\" layout 1/54/11579624";
+  const std::string p = " pane4 12,";
+  const Rows expected = {
+      "7 2 parent 0,0 164x190 id 2 params 2 4 5 6 7 8 9 10 11",
+      "9 80000019 parent 10,198 54x17 pics 410/411 type 4 id 80000019 help 15",
+      "6 80000019 parent 68,198 68x17 \"Keyframes\" 11 Arial bold 1",
+      "8 0 pane1 1,5 219x18 pic 520 button 346/347/36 id 80000006 mode 0 help 8",
+      "3 e pane1 1,24 219x18 pic 469/54 id 14 help 15 items Dual channel|Single channel",
+      "2 f pane1 1,43 219x18 pic 429 led 1" + s10 + " id 15 help 15",
+      "2 19 pane1 1,62 219x18 pic 459 led 1 range 0..360 \" Displace\" layout 1/54/11579624 id 25 help 15",
+      "2 13 pane1 1,81 219x18 pic 457 led 1" + kSlider + " id 19 help 15",
+      "3 27 pane1 19,105 174x18 pic 0/102 id 39 help 15 label" + kEdges,
+      "8 0 pane2 1,5 219x18 pic 472 button 346/347/36 id 80000008 mode 0 help 15",
+      "2 1b pane2 1,24 219x18 pic 432 led 1" + kSlider + " id 27 help 15",
+      "2 1c pane2 1,43 219x18 pic 433 led 1" + kSlider + " id 28 help 15",
+      "2 1f pane2 1,62 219x18 pic 435 led 1" + kSlider + " id 31 help 15",
+      "2 1d pane2 1,81 219x18 pic 430 led 1" + kSlider + " id 29 help 15",
+      "2 1e pane2 1,100 219x18 pic 431 led 1" + kSlider + " id 30 help 15",
+      "9 20 pane2 16,121 180x15 pics 503/502 type 4 id 20 help 15",
+      "8 0 pane3 1,5 219x18 pic 467 button 346/347/36 id 80000007 mode 0 help 15",
+      "3 21 pane3 1,24 219x18 pic 470/54 id 33 help 15 items Mask|None",
+      "2 1 pane3 1,43 219x18 pic 434 led 1" + kSlider + " id 1 help 15",
+      "2 11 pane3 1,62 219x18 pic 435 led 1" + kSlider + " id 17 help 15",
+      "9 22 pane3 16,87 219x15 pics 503/502 type 4 id 22 help 15",
+      "2 c pane3 1,110 219x18 pic 460 led 1" + kSlider + " id 12 help 15",
+      "9 d pane3 116,129 100x15 pics 503/502 type 4 id d help 15",
+      // The presets pane without the colour limit and the rule.
+      "9 80000015" + p + "5 197x15 pics 503/502 type 3 id 80000015 help 9",
+      "9 80000016" + p + "20 197x15 pics 503/502 type 3 id 80000016 help 9",
+      "9 80000002" + p + "35 120x15 pics 503/502 type 3 id 80000002 help 9",
+      "9 80000003" + p + "50 197x15 pics 503/502 type 3 id 80000003 help 9",
+      "12 80000001" + p + "65 197x34 id 80000001/80000013 help 9",
+  };
+  EXPECT_EQ(Layout(editor, *e, 0, 0), expected);
+  EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Main", "Texture", "Zadure", "Presets"}));
+  EXPECT_EQ(editor.tab->x, 164);
+  EXPECT_EQ(editor.tab->paneHelp[3], 1);
+  EXPECT_EQ(editor.tab->paneHelp[4], 9);
+  // The caption rows hold four tabs: the fourth, in either row, is the presets pane's.
+  for (const auto& [dx, page] : std::vector<std::pair<int, std::string>>{
+           {0, "zg01.htm"}, {122, "zg01.htm"}, {123, "prefs01.htm"}, {163, "prefs01.htm"}, {164, "zg01.htm"},
+           {306, "zg01.htm"}, {307, "prefs01.htm"}, {347, "prefs01.htm"}}) {
+    char text[64] = {};
+    ASSERT_EQ(e->GetHelpPage(text, 13, 164 + dx, 5), 1) << dx;
+    EXPECT_EQ(text, page) << dx;
+  }
+  // The tab state comes from parameter 37.
+  SetValue(*e, 37, 0x12);
+  FakeEditor again;
+  Layout(again, *e, 0, 0);
+  EXPECT_EQ(again.tab->currentTabState, 0x12);
 }
 
 }  // namespace

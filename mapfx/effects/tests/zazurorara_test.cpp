@@ -375,6 +375,7 @@ TEST(ZazurOrara, ClipTrimsColumnsAndFieldRows) {
     E none;
     Plain(none);
     const Pixels reference = Render(none, a, o), out = Render(clipped, a, o);
+    EXPECT_EQ(out, Refilled(a, 2, fieldFlags)) << fieldFlags;
     EXPECT_TRUE(InnerEqual(out, reference, 2, rows, height)) << fieldFlags;
     EXPECT_FALSE(InnerEqual(out, reference, 1, rows, height)) << fieldFlags;
     EXPECT_FALSE(InnerEqual(out, reference, 2, rows - 1, height)) << fieldFlags;
