@@ -77,6 +77,12 @@ TEST(ZazurOraraTable, StatedCases) {
   t = Table(0, 1.0, 0.2, 0, 0.5);
   EXPECT_EQ(t[50], 0);
   EXPECT_EQ(t[51], 255);
+  // The largest jitters still give entries of 0..255.
+  for (double offset : {0.0, 0.5, 1.0})
+    for (double seed : {0.0, 0.3, 0.9}) {
+      t = Table(0, 1.0, offset, 8, seed);
+      for (int v : t) ASSERT_TRUE(v >= 0 && v <= 255) << offset << ' ' << seed;
+    }
   // Values a foreign block may carry are held: no overrun, a table still.
   for (double bad : {std::nan(""), -5.0, 1e300}) {
     t = Table(7, bad, bad, bad, bad);
@@ -99,6 +105,13 @@ TEST(ZazurOraraTable, JitterFromEachPassOwnSeed) {
       EXPECT_EQ(t[172], t[127]);
       EXPECT_EQ(Table(c, level, 0.5, random, seed), t);  // the same seed, the same jitter
     }
+  // Many seeds, jitters of up to 184 (some held at the ends).
+  for (int k = 0; k <= 1000; ++k) {
+    const double seed = k / 1000.0;
+    const std::vector<int> t = Table(2, level, 0.5, 8, seed);
+    EXPECT_EQ(t[126], std::clamp(104 + Lcg::FirstJitter(seed, 23149, 567, 8, level), 0, 255)) << seed;
+    EXPECT_EQ(t[127], std::clamp(150 + Lcg::FirstJitter(seed, 43210, 678, 8, level), 0, 255)) << seed;
+  }
   // The upward pass is seeded again: a pivot moved by one band changes how
   // many values the downward pass drew, not the first upward jitter.
   const std::vector<int> a = Table(0, level, 0.5, random, 0.5), b = Table(0, level, 0.7, random, 0.5);
@@ -125,6 +138,13 @@ TEST(ZazurOrara, WithoutLevelsOrRandomNothingIsPosterized) {
     EXPECT_EQ(Render(xyz, a), blurred) << deep;
     SetValue(xyz, E::kRandom, 1);  // a jitter alone posterizes
     EXPECT_NE(Render(xyz, a), blurred) << deep;
+    for (int id : {E::kLevel1, E::kLevel2, E::kLevel3}) {  // and so does any one level
+      E one;
+      Plain(one);
+      SetValue(one, E::kBlur, 30);
+      SetValue(one, id, 10);
+      EXPECT_NE(Render(one, a), blurred) << id << " deep " << deep;
+    }
   }
 }
 
@@ -296,6 +316,51 @@ TEST(ZazurOrara, BorderStylesDrawOnlyAtEdges) {
   }
 }
 
+// Two bands only, a sharp seam: the border is opaque on it.
+void SharpBands(E& e) {
+  SetValue(e, E::kCcir, 0);
+  SetValue(e, E::kBlur, 0);
+  SetValue(e, E::kAntiAlias, 0);
+  for (int id : {E::kLevel1, E::kLevel2, E::kLevel3}) SetValue(e, id, 100);
+  SetValue(e, E::kBorderWidth, 30);
+  SetValue(e, E::kBorderAmount, 100);
+}
+
+TEST(ZazurOrara, DarkAndLightBordersAndTheirColours) {
+  for (bool deep : {false, true}) {
+    const Pixels a = Halves(deep);
+    const int top = deep ? 65535 : 255;
+    E none, dark, light, coloured, alone;
+    for (E* e : {&none, &dark, &light, &coloured, &alone}) SharpBands(*e);
+    SetValue(dark, E::kStyle, 1);
+    SetValue(light, E::kStyle, 2);
+    SetValue(coloured, E::kStyle, 4);
+    SetValue(alone, E::kStyle, 5);
+    SetValue(coloured, E::kColour, 0x4080C0);  // red C0, green 80, blue 40
+    SetValue(alone, E::kColour, 0x4080C0);
+    const Pixels base = Render(none, a), d = Render(dark, a), l = Render(light, a), c = Render(coloured, a),
+                 t = Render(alone, a);
+    int darker = 0, lighter = 0, painted = 0, opaque = 0;
+    for (int x = 110; x < 130; ++x) {
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(d.At(x, 20, k), base.At(x, 20, k)) << x;
+        EXPECT_GE(l.At(x, 20, k), base.At(x, 20, k)) << x;
+        darker += d.At(x, 20, k) < base.At(x, 20, k);
+        lighter += l.At(x, 20, k) > base.At(x, 20, k);
+      }
+      painted += c.At(x, 20, 2) == 0xC0 * top / 255 && c.At(x, 20, 1) == 0x80 * top / 255 &&
+                 c.At(x, 20, 0) == 0x40 * top / 255;
+      opaque += t.At(x, 20, 3) == top;
+      EXPECT_EQ(t.At(x, 20, 2), 0xC0 * top / 255);
+      EXPECT_EQ(t.At(x, 20, 0), 0x40 * top / 255);
+    }
+    EXPECT_GT(darker, 0) << deep;
+    EXPECT_GT(lighter, 0) << deep;
+    EXPECT_GT(painted, 0) << deep;
+    EXPECT_GT(opaque, 0) << deep;
+  }
+}
+
 TEST(ZazurOrara, BorderOnlyDrawsOverTheSource) {
   const Pixels a = Halves(false);
   E e;
@@ -395,6 +460,48 @@ TEST(ZazurOrara, CompareSplitWithHostFlags) {
     for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(split.At(5, y, c) - a.At(5, y, c)), 1);
     EXPECT_EQ(split.At(30, y, 1), plain.At(30, y, 1));
   }
+}
+
+// Committed renders of each stage, at 8 and 16 bits (fields: one field buffer).
+TEST(ZazurOrara, EachStageRendersAsCommitted) {
+  struct Row {
+    const char* stage;
+    std::vector<std::pair<int, double>> settings;
+    int fieldFlags;
+    uint32_t hash8, hash16;
+  } rows[] = {
+      {"defaults", {}, 3, 0x1E251087, 0x15299E4E},
+      {"edge-preserving blur", {{2, 1}, {1, 40}}, 3, 0x6642130B, 0xCADB234D},
+      {"edge-preserving blur on a field", {{2, 1}, {1, 15}}, 1, 0x5F0F2C1B, 0xF24564FF},
+      {"pre-blur on a field", {{1, 30}}, 2, 0xB76EA069, 0xBF401DD7},
+      {"soften", {{14, 40}}, 3, 0x2C816CDC, 0x9487BA82},
+      {"dark border", {{15, 1}, {19, 40}}, 3, 0x78566FBA, 0x47BDDA56},
+      {"light border only", {{15, 2}, {19, 40}, {17, 1}}, 3, 0xBF5C533C, 0x5B86C74A},
+      {"embossed border, softened", {{15, 3}, {19, 40}, {14, 30}}, 3, 0xADEF27A7, 0x0B38C6C3},
+      {"coloured border", {{15, 4}, {19, 40}, {16, 0x4080C0}}, 3, 0xEB772FBC, 0x068C8EDD},
+      {"transparent border", {{15, 5}, {19, 40}}, 3, 0xA60608AD, 0x5283E7AD},
+      {"restored details", {{21, 1}, {23, 70}}, 3, 0x6BD12D06, 0x64BEFAB4},
+      {"embossed source", {{21, 2}}, 3, 0xF6D5353B, 0x68A75EF2},
+      {"colour edges 2-way", {{21, 3}}, 3, 0x2EFDE877, 0x45875507},
+      {"colour edges 4-way", {{21, 4}}, 3, 0x5046465F, 0x8201ACE8},
+      {"black edges 2-way", {{21, 5}}, 3, 0x9CB83BEC, 0x4009330B},
+      {"black edges 4-way", {{21, 6}, {23, 0}}, 3, 0x5FCFCDA8, 0xC69A02FC},
+      {"lighter", {{25, 2}, {24, 60}}, 3, 0xC46893E1, 0x67F5A5D9},
+      {"darker", {{25, 3}, {24, 60}}, 3, 0xF9CC9E68, 0x5D9922DD},
+      {"add", {{25, 4}, {24, 60}}, 3, 0xFC397937, 0x57C9232D},
+      {"colour dodge", {{25, 9}, {24, 60}}, 3, 0xE690AFDE, 0x5740E43E},
+      {"jitter in XYZ", {{3, 4}, {10, 50}, {11, 20}}, 3, 0x1844FEC5, 0xF29EF5AB},
+      {"offsets in HLS", {{3, 2}, {7, -40}, {8, 30}, {9, 70}}, 3, 0xB4B840AD, 0xCF6B0185},
+  };
+  for (const Row& r : rows)
+    for (bool deep : {false, true}) {
+      E e;
+      for (const auto& [id, value] : r.settings) SetValue(e, id, value);
+      RenderOptions o;
+      o.fieldFlags = r.fieldFlags;
+      const uint32_t h = Hash(Render(e, Card(64, 48, deep, 21), o));
+      EXPECT_EQ(h, deep ? r.hash16 : r.hash8) << r.stage << (deep ? " 16-bit" : " 8-bit") << std::hex << " 0x" << h;
+    }
 }
 
 TEST(ZazurOrara, ColourKeysInterpolateByteWise) {
