@@ -84,6 +84,8 @@ TEST(ZazurOraraTable, StatedCases) {
       for (int v : t) ASSERT_TRUE(v >= 0 && v <= 255) << offset << ' ' << seed;
     }
   // Values a foreign block may carry are held: no overrun, a table still.
+  EXPECT_EQ(Table(0, 0.09, 0.5, 1, 5.0), Table(0, 0.09, 0.5, 1, 1.0));
+  EXPECT_EQ(Table(0, 2.0, 1.5, 9, -1.0), Table(0, 1.0, 1.0, 8, 0.0));
   for (double bad : {std::nan(""), -5.0, 1e300}) {
     t = Table(7, bad, bad, bad, bad);
     for (int v : t) ASSERT_TRUE(v >= 0 && v <= 255);
@@ -188,7 +190,7 @@ TEST(ZazurOrara, ChannelOrderSwapsTheSlidersOfHsvAndYuv) {
       Plain(*e);
       SetValue(*e, E::kModel, c.model);
     }
-    SetValue(ordered, E::kOrder, 1);
+    SetValue(ordered, E::kOrder, c.model == 1 ? 2 : 1);  // any nonzero word
     for (int i = 0; i < 3; ++i) {
       SetValue(ordered, E::kLevel1 + i, levels[i]);
       SetValue(ordered, E::kOffset1 + i, offsets[i]);
@@ -426,6 +428,9 @@ TEST(ZazurOrara, BlendModesAndAntiAliasing) {
     for (int id : {E::kLevel1, E::kLevel2, E::kLevel3}) SetValue(*e, id, 10);
   SetValue(fineOff, E::kAntiAlias, 0);
   EXPECT_EQ(Render(fine, a), Render(fineOff, a));
+  // The coarsest of the three levels decides.
+  for (E* e : {&fine, &fineOff}) SetValue(*e, E::kLevel2, 60);
+  EXPECT_NE(Render(fine, a), Render(fineOff, a));
 }
 
 TEST(ZazurOrara, ClipTrimsColumnsAndFieldRows) {
