@@ -537,11 +537,15 @@ TEST(ZazurOrara, LockedSlidersFollowTheMovedOne) {
   EXPECT_EQ(e.OnControlCommand(E::kLevel1), 1);
   EXPECT_EQ(GetDouble(e, E::kLevel2), 60);
   EXPECT_EQ(GetDouble(e, E::kLevel3), 60);
+  SetValue(e, E::kLevel3, 45);  // the last of the trio leads too
+  EXPECT_EQ(e.OnControlCommand(E::kLevel3), 1);
+  EXPECT_EQ(GetDouble(e, E::kLevel1), 45);
+  EXPECT_EQ(GetDouble(e, E::kOffset1), 0);
   SetValue(e, E::kLockOffsets, 1);
   EXPECT_EQ(e.OnControlCommand(E::kOffset2), 1);
   EXPECT_EQ(GetDouble(e, E::kOffset1), -40);
   EXPECT_EQ(GetDouble(e, E::kOffset3), -40);
-  EXPECT_EQ(GetDouble(e, E::kLevel1), 60);
+  EXPECT_EQ(GetDouble(e, E::kLevel1), 45);
 
   // Keyframed sliders: the current key, at the editor's progress, into the other two.
   E k;
