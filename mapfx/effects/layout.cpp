@@ -192,7 +192,9 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
   return false;
 }
 
-bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) { return CreateKeyframeSwitch(parent, x, y, x + 58); }
+bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) {
+  return CreateKeyframeSwitch(parent, x, y, x + 58);
+}
 
 bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y, int captionX) {
   CFxOptionDef keyframes;

@@ -165,7 +165,8 @@ constexpr int kChannelPictures[5][2][6] = {
 
 // Labels of parameters 4 to 9 by colour model, channel order off and on.
 #define FX_LEVELS(a, b, c) "Posterization > " a " Level", "Posterization > " b " Level", "Posterization > " c " Level"
-#define FX_OFFSETS(a, b, c) "Posterization > " a " Offset", "Posterization > " b " Offset", "Posterization > " c " Offset"
+#define FX_OFFSETS(a, b, c) \
+  "Posterization > " a " Offset", "Posterization > " b " Offset", "Posterization > " c " Offset"
 constexpr const char* kChannelLabels[5][2][6] = {
     {{FX_LEVELS("R", "G", "B"), FX_OFFSETS("R", "G", "B")}, {FX_LEVELS("R", "G", "B"), FX_OFFSETS("R", "G", "B")}},
     {{FX_LEVELS("H", "S", "V"), FX_OFFSETS("H", "S", "V")}, {FX_LEVELS("H", "V", "S"), FX_OFFSETS("H", "V", "S")}},
