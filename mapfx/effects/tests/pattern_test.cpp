@@ -57,6 +57,9 @@ TEST(Pattern, TextsOfTheThreeEffects) {
       {12, {"DizaRozir", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\DizaRozir\\1.0", "DizaRozir Setings V1.0",
             "jqf", "DizaRozir Settings (*.jqf)|*.jqf|", "JQ_MRU_PresetList_V", "JQ_MRU_VeskerList_V",
             "\\dizarozir\\saved settings", "\\dizarozir", "\\dizarozir\\section presets", "DefaultJQSettings.jqf"}},
+      {7, {"ZazurOrara", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\ZazurOrara\\1.0", "ZazurOrara Setings V1.0",
+           "gzf", "ZazurOrara Settings (*.gzf)|*.gzf|", "GZ_MRU_PresetList_V", "GZ_MRU_VeskerList_V",
+           "\\zazurorara\\saved settings", "\\zazurorara", "\\zazurorara\\section presets", "DefaultGZSettings.gzf"}},
   };
   for (const Row& r : rows) {
     auto e = Make(r.type);

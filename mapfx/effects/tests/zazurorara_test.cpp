@@ -617,25 +617,8 @@ TEST(ZazurOrara, CompareSwitchToggles) {
 
 // ---------------------------------------------------------------- tables
 
-TEST(ZazurOrara, TextsAndAnswers) {
-  auto e = Make(7);
-  const char* texts[12] = {e->displayName,         e->versionText,   e->registryKey,    e->settingsHeader,
-                           e->settingsExtension,   e->fileFilter,    e->presetListName, e->veskerListName,
-                           e->savedSettingsFolder, e->effectFolder,  e->sectionPresetsFolder,
-                           e->defaultSettingsName};
-  const char* expected[12] = {"ZazurOrara",
-                              "1.1",
-                              "SOFTWARE\\Vuriroz Software\\ZeravivE\\ZazurOrara\\1.0",
-                              "ZazurOrara Setings V1.0",
-                              "gzf",
-                              "ZazurOrara Settings (*.gzf)|*.gzf|",
-                              "GZ_MRU_PresetList_V",
-                              "GZ_MRU_VeskerList_V",
-                              "\\zazurorara\\saved settings",
-                              "\\zazurorara",
-                              "\\zazurorara\\section presets",
-                              "DefaultGZSettings.gzf"};
-  for (int i = 0; i < 12; ++i) EXPECT_STREQ(texts[i], expected[i]) << i;
+TEST(ZazurOrara, Answers) {
+  auto e = Make(7);  // its texts are checked with the other effects' texts
   EXPECT_EQ(e->GetEffectType(), 7);
   EXPECT_EQ(e->GetBlockVersion(), 1);
   EXPECT_EQ(e->CanChooseSettings(), 1);
