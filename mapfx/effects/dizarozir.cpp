@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "mapfx/core/params/keycurve.h"
+#include "mapfx/effects/colour_keys.h"
 
 namespace fxeffects {
 namespace {
@@ -123,16 +122,7 @@ int CFxJQ::OnControlCommand(int command) {
 
 int CFxJQ::InterpolateSpecial(int id, double t, const void* value0, uint32_t word0, const void* value1,
                               uint32_t word1, void* out) {
-  if (id != kColour || !value0 || !value1 || !out) return 0;
-  double x = EvalKeyCurveValue(t, 0.0, word0, 1.0, word1);
-  x = x >= 0 ? std::min(x, 1.0) : 0.0;  // NaN too
-  const int l = 1 + static_cast<int>(255 * x);
-  const auto* a = static_cast<const uint8_t*>(value0);
-  const auto* b = static_cast<const uint8_t*>(value1);
-  uint8_t r[4];
-  for (int i = 0; i < 4; ++i) r[i] = static_cast<uint8_t>((a[i] * (256 - l) + b[i] * l) >> 8);
-  std::memcpy(out, r, 4);
-  return 1;
+  return id == kColour ? InterpolateColourKeys(t, value0, word0, value1, word1, out) : 0;
 }
 
 bool CFxJQ::RenderWork(RenderImages& f) {

@@ -28,6 +28,7 @@ enum class ParamKind {
   Angle,         // type 1, clamp -3600..3600 with the pair of 0..360, yellow graph viewed over -400..400
   ProgressKeyed, // as Progress, created keyframed and selected: the default at time 0, 100 at time 1
   Slider400,     // type 1, clamp 0..400 with the pair and view of a 0..100 slider
+  Offset100,     // type 1, -100..100 (both pairs), viewed over -105..105
 };
 
 // One row of an effect's parameter table, in definition order.
@@ -108,6 +109,10 @@ enum class Recipe {
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
   KeyframeSwitch,  // the keyframe switch and its caption, x from the tab dialog's left
+  SliderSigned100,   // as Slider, " Displace" over -100..100
+  ColourPickerLed,   // as ColourPicker, with the key LED
+  PresetsCheck,      // as Check, help 9 (rows of the presets pane)
+  KeyframeSwitchApart,  // the keyframe switch at (x, y) of the pane, its caption at the tab dialog's left + labelWidth
 };
 
 // One control of a pane. Sizes 0 take the recipe's size.
@@ -143,6 +148,8 @@ struct EffectSpec {
   int canKeyframe;
   int presetsTop = 0;  // first row of the presets pane, 5 or 7; 0: 5 with a vesker, else 7
   bool presetsOptionsOnly = false;  // the presets pane without the colour limit and the rule, rows 15 apart
+  // Rows of the presets pane after its option check boxes; the default button follows the last.
+  std::span<const ControlRow> presetRows = {};
 };
 
 }  // namespace fxeffects

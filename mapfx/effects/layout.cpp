@@ -91,7 +91,8 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
   HWND pane = tab_->Pane(row.pane);
   const int id = row.id;
   const bool unbound = row.recipe == Recipe::Title || row.recipe == Recipe::TitleHelp15 ||
-                       row.recipe == Recipe::Picture || row.recipe == Recipe::KeyframeSwitch;
+                       row.recipe == Recipe::Picture || row.recipe == Recipe::KeyframeSwitch ||
+                       row.recipe == Recipe::KeyframeSwitchApart;
   void* value = unbound ? nullptr : GetValueBuffer(id);
   if (!value && !unbound) return false;
   auto size = [&](int w, int h, auto& def) {
@@ -137,7 +138,8 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
     case Recipe::Slider10:
     case Recipe::Slider360:
     case Recipe::SliderSigned:
-    case Recipe::Slider30: {
+    case Recipe::Slider30:
+    case Recipe::SliderSigned100: {
       CFxSliderDef d;
       if (row.recipe == Recipe::Slider10)
         d.SetValueAndRange(" Displace", value, 8, 0, 10, 0, 10);
@@ -145,6 +147,8 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
         d.SetValueAndRange(" Displace", value, 8, 0, 360, 0, 360);
       else if (row.recipe == Recipe::SliderSigned)
         d.SetValueAndRange(" Displace", value, 8, -1, 1, -1, 1);
+      else if (row.recipe == Recipe::SliderSigned100)
+        d.SetValueAndRange(" Displace", value, 8, -100, 100, -100, 100);
       else if (row.recipe == Recipe::Slider30) {
         d.SetValueAndRange(" Displace", value, 8, 0, 30, 0, 30);
         d.SetSteps(30, 1);
@@ -159,20 +163,25 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
       size(kRowWidth, kRowHeight, d);
       return CreateControl(FxCtlSlider, id, &d, pane);
     }
-    case Recipe::Check: {
+    case Recipe::Check:
+    case Recipe::PresetsCheck: {
       CFxOptionDef d;
       d.SetLabelAndValue(row.label, value, 4);
       d.SetControlID(id);
       d.SetBitmaps(kUnchecked, kChecked);
-      d.SetHelpID(kContentHelp);
+      d.SetHelpID(row.recipe == Recipe::Check ? kContentHelp : kPresetsHelp);
       size(kRowWidth, kCheckHeight, d);
       return CreateControl(FxCtlOption, id, &d, pane);
     }
     case Recipe::KeyframeSwitch:
       return CreateKeyframeSwitch(pane, tabLeft_ + row.x, row.y);
-    case Recipe::ColourPicker: {
+    case Recipe::KeyframeSwitchApart:
+      return CreateKeyframeSwitch(pane, row.x, row.y, tabLeft_ + row.labelWidth);
+    case Recipe::ColourPicker:
+    case Recipe::ColourPickerLed: {
       CFxColorPickerDef d;
       d.SetValue(value, 3);
+      if (row.recipe == Recipe::ColourPickerLed) d.SetKeyState(FindParam(id)->GetState());
       d.SetLabelPicture(row.picture, 54, kRowHeight);
       d.SetControlID(id);
       d.SetHelpID(kContentHelp);
@@ -184,6 +193,10 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
 }
 
 bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) {
+  return CreateKeyframeSwitch(parent, x, y, x + 58);
+}
+
+bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y, int captionX) {
   CFxOptionDef keyframes;
   keyframes.SetLabelAndValue(nullptr, &keyframeWindow, 4);
   keyframes.SetRect(x, y, 54, 17);
@@ -196,7 +209,7 @@ bool PatternEffect::CreateKeyframeSwitch(HWND parent, int x, int y) {
   label.fontSize = kLabelSize;
   label.fontFace = kLabelFace;
   label.bold = 1;
-  label.SetRect(x + 58, y, 68, 17);
+  label.SetRect(captionX, y, 68, 17);
   return CreateControl(FxCtlTexturePicker, kKeyframeSwitch, &label, parent);
 }
 
@@ -205,8 +218,13 @@ bool PatternEffect::CreatePresetsPane(HWND pane) {
   const std::span<const PresetRow> rows = def_.presetsOptionsOnly ? std::span<const PresetRow>(kOptionsPane)
                                                                    : std::span<const PresetRow>(kPresetsPane);
   for (const PresetRow& r : rows) {
-    const int y = vesker ? r.yVesker : r.yPlain;
+    int y = vesker ? r.yVesker : r.yPlain;
     bool made = false;
+    if (r.kind == 12 && !def_.presetRows.empty()) {
+      for (const ControlRow& row : def_.presetRows)
+        if (!CreateRow(row)) return false;
+      y = def_.presetRows.back().y + def_.presetRows.back().height;
+    }
     if (r.kind == 8) {
       CFxBitmapDef d;
       d.SetPicture(kRulePicture);

@@ -25,6 +25,7 @@ constexpr KindConvention kConventions[] = {
     {ParamKind::Angle,         1, 4, 4, -3600, 3600, 0, 360, -3800, 3800, 0xffffff00, 0xff808000, 0},
     {ParamKind::ProgressKeyed, 1, 7, 4, 0, 100, 0, 100, -5, 105, 0xffc0c0c0, 0xffa0a0a0, 0},
     {ParamKind::Slider400,     1, 4, 4, 0, 400, 0, 100, -5, 105, 0xff00ffff, 0xff800080, 0},
+    {ParamKind::Offset100,     1, 4, 4, -100, 100, -100, 100, -105, 105, 0xff00ffff, 0xff800080, 0},
 };
 
 // Kinds whose graph view is narrower than their limits.

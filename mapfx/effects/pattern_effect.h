@@ -71,8 +71,9 @@ class PatternEffect : public CFxEffect {
   virtual bool CreatePicker(HWND, int, int) { return true; }
   // Forgets where the tab dialog was placed (GetHelpPage then measures from 0).
   void ForgetTabLeft() { tabLeft_ = 0; }
-  // The keyframe switch at (x, y) and its caption right of it.
+  // The keyframe switch at (x, y) and its caption right of it (at captionX).
   bool CreateKeyframeSwitch(HWND parent, int x, int y);
+  bool CreateKeyframeSwitch(HWND parent, int x, int y, int captionX);
 
   // Parameter values at a progress: doubles held to their clamp range, ints as stored.
   double Double(int id, double progress);

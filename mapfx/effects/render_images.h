@@ -37,6 +37,8 @@ class RenderImages {
   // Dst, bound to read Src while it holds no result yet; it then holds one.
   CFxImage& Bind();
   bool Processed() const { return processed_; }
+  // Source A's field as it came, before any edge refill.
+  const CFxImage& Source() const { return sourceView_; }
   // Dst becomes a copy of Src unless it holds a result.
   void CopyIfUnprocessed();
   // The vertical factor and field number of a field render, on an image made for it.

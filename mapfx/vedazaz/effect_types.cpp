@@ -8,6 +8,7 @@
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/rirodozedov.h"
 #include "mapfx/effects/vezozuvev.h"
+#include "mapfx/effects/zazurorara.h"
 #include "mapfx/effects/zezarov.h"
 #include "mapfx/effects/zozedeza.h"
 #include "mapfx/effects/zozedezav.h"
@@ -24,6 +25,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
     case 6: return new (std::nothrow) fxeffects::CFxGW;
+    case 7: return new (std::nothrow) fxeffects::CFxGZ;
     case 8: return new (std::nothrow) fxeffects::CFxMB;
     case 9: return new (std::nothrow) fxeffects::CFxPT;
     case 10: return new (std::nothrow) fxeffects::CFxPTS;

@@ -17,7 +17,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -47,6 +47,8 @@ void Neutral(CFxEffect& e, unsigned type) {
     SetValue(e, 1, 0);  // one frame a step
   } else if (type == 10) {
     SetValue(e, 5, 0);  // no flash
+  } else if (type == 7) {
+    for (int id : {1, 4, 5, 6, 10, 26, 31}) SetValue(e, id, 0);  // no blur, bands, jitter, limit or trim
   }
 }
 
@@ -108,6 +110,16 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 3, 20);
     SetValue(e, 4, 40);
     SetValue(e, 6, 0x3080FF);
+  } else if (type == 7) {
+    SetValue(e, 2, 1);   // edge-preserving blur
+    SetValue(e, 3, 3);   // YUV
+    SetValue(e, 10, 40);
+    SetValue(e, 14, 30);
+    SetValue(e, 15, 4);  // coloured border
+    SetValue(e, 19, 40);
+    SetValue(e, 21, 6);  // black edges
+    SetValue(e, 25, 5);  // screen
+    SetValue(e, 24, 50);
   } else {
     for (int id : {1, 2, 3, 4}) SetValue(e, id, id * 2);
     SetValue(e, 6, 60);

@@ -297,6 +297,67 @@ TEST(Layout, RirodOzedov) {
   EXPECT_EQ(editor.tab->paneHelp[4], 9);
 }
 
+TEST(Layout, ZazurOrara) {
+  FakeEditor editor;
+  auto e = Make(7);
+  const std::string std = " range 0..100 \" Standard\" layout 1/54/11579624";
+  const std::string s100 = " range -100..100 \" Displace\" layout 1/54/11579624";
+  Rows presets = PresetsPane(4, 26, true);
+  presets.back() = "9 1b pane4 12,86 197x15 pics 503/502 type 4 id 1b help 9";
+  presets.push_back("12 80000001 pane4 12,101 197x34 id 80000001/80000013 help 9");
+  const Rows expected = Join(
+      {
+          "2 1 pane1 1,7 219x18 pic 481 led 1" + std + " id 1 help 15",
+          "3 1f pane1 23,26 174x18 pic 0/102 id 31 help 15 label" + kEdges,
+          "9 2 pane1 16,46 96x15 pics 503/502 type 4 id 2 help 15",
+          "9 14 pane1 116,46 96x15 pics 503/502 type 4 id 14 help 15",
+          "8 0 pane1 1,61 219x18 pic 483 button 346/347/36 id 80000006 mode 0 help 8",
+          "3 3 pane1 1,80 112x18 pic 476/54 id 3 help 15 items XYZ|YUV|HLS|HSV|RGB",
+          "9 c pane1 130,82 100x15 pics 503/502 type 4 id c help 15",
+          "2 4 pane1 1,99 219x18 pic 268 led 1" + std + " id 4 help 15",
+          "2 5 pane1 1,118 219x18 pic 268 led 1" + std + " id 5 help 15",
+          "2 6 pane1 1,137 219x18 pic 268 led 1" + std + " id 6 help 15",
+          "2 e pane1 1,158 219x18 pic 484 led 1" + kSlider + " id 14 help 15",
+          "9 80000019 pane1 15,188 54x17 pics 410/411 type 4 id 80000019 help 15",
+          "6 80000019 pane1 75,188 68x17 \"Keyframes\" 11 Arial bold 1",
+          "2 7 pane2 1,5 219x18 pic 488 led 1" + s100 + " id 7 help 15",
+          "2 8 pane2 1,24 219x18 pic 488 led 1" + s100 + " id 8 help 15",
+          "2 9 pane2 1,43 219x18 pic 488 led 1" + s100 + " id 9 help 15",
+          "9 d pane2 121,64 100x15 pics 503/502 type 4 id d help 15",
+          "8 0 pane2 1,89 219x18 pic 485 button 346/347/36 id 80000007 mode 0 help 8",
+          "3 f pane2 1,108 219x18 pic 486/54 id 15 help 15 items Transparent border|Custom color|Emboss|Light|Dark|"
+          "None",
+          "5 10 pane2 1,127 100x18 pic 495 54x18 type 3 led 1 id 16 help 15",
+          "9 11 pane2 121,128 96x15 pics 503/502 type 4 id 11 help 15",
+          "2 13 pane2 1,146 219x18 pic 487 led 1" + kSlider + " id 19 help 15",
+          "2 12 pane2 1,165 219x18 pic 488 led 1" + std + " id 18 help 15",
+          "8 0 pane3 1,5 219x18 pic 489 button 346/347/36 id 80000008 mode 0 help 8",
+          "3 19 pane3 1,24 219x18 pic 436/54 id 25 help 15 items Color dodge|Vivid light|Linear light|Hard light|"
+          "Screen|Add|Darker|Lighter|Normal|None",
+          "2 18 pane3 1,43 219x18 pic 488 led 1" + kSlider + " id 24 help 15",
+          "3 15 pane3 1,62 219x18 pic 490/54 id 21 help 15 items Black Edges 4-way|Black Edges 2-way|"
+          "Color Edges 4-way|Color Edges 2-way|Emboss|Restore Details|None",
+          "2 16 pane3 1,81 219x18 pic 488 led 1" + std + " id 22 help 15",
+          "2 17 pane3 1,100 219x18 pic 491 led 1" + std + " id 23 help 15",
+          "2 a pane3 1,131 219x18 pic 493 led 1" + std + " id 10 help 15",
+          "2 b pane3 1,150 219x18 pic 494 led 1" + std + " id 11 help 15",
+      },
+      presets);
+  EXPECT_EQ(Layout(editor, *e, 7, 3), expected);
+  const FakeTabDialog& tab = *editor.tab;
+  EXPECT_EQ(tab.x, 7);
+  EXPECT_EQ(tab.y, 3);
+  EXPECT_EQ(tab.width, 459);
+  EXPECT_EQ(tab.height, 221);
+  EXPECT_EQ(tab.singlePage, 1);
+  EXPECT_EQ(tab.tabCount, 4);
+  for (int pane = 1; pane <= 3; ++pane) EXPECT_EQ(tab.paneHelp[pane], 1) << pane;
+  EXPECT_EQ(tab.paneHelp[4], 9);
+  EXPECT_EQ(tab.captionHelp, 13);
+  EXPECT_EQ(editor.recorder.Find(16)->As<fxeditor::CFxColorPickerDef>()->keyState, e->FindParam(16)->GetState());
+  EXPECT_EQ(editor.recorder.Find(27)->As<fxeditor::CFxOptionDef>()->valuePtr, e->GetValueBuffer(27));
+}
+
 TEST(Layout, ChannelPicturesAndLabelsFollowTheInputConversion) {
   FakeEditor editor;
   auto e = Make(1);

@@ -57,6 +57,9 @@ TEST(Pattern, TextsOfTheThreeEffects) {
       {12, {"DizaRozir", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\DizaRozir\\1.0", "DizaRozir Setings V1.0",
             "jqf", "DizaRozir Settings (*.jqf)|*.jqf|", "JQ_MRU_PresetList_V", "JQ_MRU_VeskerList_V",
             "\\dizarozir\\saved settings", "\\dizarozir", "\\dizarozir\\section presets", "DefaultJQSettings.jqf"}},
+      {7, {"ZazurOrara", "1.1", "SOFTWARE\\Vuriroz Software\\ZeravivE\\ZazurOrara\\1.0", "ZazurOrara Setings V1.0",
+           "gzf", "ZazurOrara Settings (*.gzf)|*.gzf|", "GZ_MRU_PresetList_V", "GZ_MRU_VeskerList_V",
+           "\\zazurorara\\saved settings", "\\zazurorara", "\\zazurorara\\section presets", "DefaultGZSettings.gzf"}},
   };
   for (const Row& r : rows) {
     auto e = Make(r.type);
@@ -121,6 +124,16 @@ TEST(Pattern, ParameterTablesInDefinitionOrder) {
       "17:5:0:17:17:ffff00 18:5:0:18:18:ffff00 19:5:0:19:19:ffff00 20:5:0:20:20:ffff00 "
       "21:5:-1:21:21:ffff00 22:5:0:22:22:ffff00 23:5:2:23:23:ffff00 24:5:-1:24:24:ffff00 "
       "25:5:-1:25:25:ffff00 26:5:0:26:26:ffff00 27:5:1:27:27:ffff00 28:5:0:28:28:ffff00";
+  const std::string zazurorara =
+      "1:1:10:1:1:ffff 2:5:0:2:2:ff00ff 3:5:1:3:3:ff00ff 4:1:30:4:4:ffff 5:1:30:5:5:ffff 6:1:30:6:6:ffff "
+      "7:1:0:7:7:ffff 8:1:0:8:8:ffff 9:1:0:9:9:ffff 10:1:0:10:10:ffff 11:1:50:11:11:ffff "
+      "12:5:0:12:12:ff00ff 13:5:0:13:13:ff00ff 15:5:0:15:15:ff00ff 16:12:16711680:16:16:c080ff "
+      "17:5:0:17:17:ff00ff 18:1:50:18:18:ffff 19:1:10:19:19:ffff 20:5:1:20:20:ff00ff 21:5:0:21:21:ff00ff "
+      "22:1:50:22:22:ffff 23:1:20:23:23:ffff 24:1:0:24:24:ffff 25:5:0:25:25:ff00ff 14:1:0:14:14:ffff "
+      "26:5:1:26:26:ffff00 27:5:0:27:27:ffff00 28:5:0:28:28:ffff00 29:5:-1:29:29:ff00ff 30:5:0:30:30:ffff00 "
+      "31:5:2:31:31:ffff00 32:5:-1:32:32:ffff00 33:5:-1:33:33:ffff00 34:5:0:34:34:ffff00 "
+      "35:5:1:35:35:ffff00 36:5:0:36:36:ffff00";
+  EXPECT_EQ(Describe(*Make(7)), zazurorara);
   EXPECT_EQ(Describe(*Make(5)), vezozuvev);
   EXPECT_EQ(Describe(*Make(0)), zezarov);
   EXPECT_EQ(Describe(*Make(1)), devoradido);
