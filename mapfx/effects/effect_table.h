@@ -106,6 +106,9 @@ enum class Recipe {
   Check,         // kind 9, 219 x 15: label, bound int (type 4), pictures 503 and 502, help 15
   ColourPicker,  // kind 5: packed colour (type 3), label picture 54 x 18, no key LED, help 15
   KeyframeSwitch,  // the keyframe switch and its caption, x from the tab dialog's left
+  // RudeRuduv's two sliders:
+  SliderTyped1000,  // as Slider, typed values up to 1000
+  SliderRow,        // as Slider, the caption in layout 2 (one 18-pixel row)
 };
 
 // One control of a pane. Sizes 0 take the recipe's size.

@@ -16,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 5, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 3, 4, 5, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -26,6 +26,8 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 1) {
     for (int id : {1, 2, 3}) SetValue(e, id, 1);  // gains 1, offsets one whole number
     SetValue(e, 35, 0);
+  } else if (type == 3) {
+    SetValue(e, 4, 0);  // no grain
   } else if (type == 4) {
     SetValue(e, 1, 0);  // the band stands outside the levels
     SetValue(e, 30, 0);
@@ -59,6 +61,20 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 28, 5);
     SetValue(e, 10, 2);
     SetValue(e, 11, 2);
+  } else if (type == 3) {
+    SetValue(e, 4, 60);   // colour grain, moving, shaped, enlarged and softened
+    SetValue(e, 15, 1);
+    SetValue(e, 10, 50);
+    SetValue(e, 9, 60);
+    SetValue(e, 6, 30);
+    SetValue(e, 8, 30);
+    SetValue(e, 3, 2);    // in HLS
+    SetValue(e, 12, 50);
+    SetValue(e, 16, 1);   // vesker mask mixed with the red channel
+    SetValue(e, 31, 40);
+    SetValue(e, 33, 1);
+    SetValue(e, 35, 5);   // screen the source back
+    SetValue(e, 34, 40);
   } else if (type == 4) {
     SetValue(e, 12, 60);  // the source's luminance in the map
     SetValue(e, 15, 5);
@@ -131,7 +147,7 @@ TEST(Contract, TheCommonTailFollowsEveryEffect) {
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : 11, 1);  // "CCIR Levels""
-    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : 11, 1);  // "CCIR Levels"
+    SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 8 || type == 11 ? 8 : type == 9 ? 6 : type == 10 ? 10 : type == 3 ? 36 : 11, 1);  // "CCIR Levels"
     const Pixels a = Card(30, 20, false, 1);
     const Pixels out = Render(*e, a);
     for (int y = 0; y < 20; ++y)
