@@ -43,7 +43,8 @@ void BM_Effect(benchmark::State& state, size_t setting) {
 
 const int kRegistered = [] {
   const char* names[] = {"ZezaRov",    "ZezaRovBusy",    "DevorAdido", "DevorAdidoBusy", "DizaRozir", "DizaRozirBusy",
-                         "DivorEduze", "DivorEduzeBusy", "VezozUvev",  "VezozUvevBusy"};
+                         "DivorEduze", "DivorEduzeBusy", "VezozUvev",  "VezozUvevBusy",
+                         "RudeRuduv",  "RudeRuduvBusy"};
   for (size_t i = 0; i < RenderHashes().size() && i < std::size(names); ++i)
     benchmark::RegisterBenchmark(names[i], BM_Effect, i)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
   return 0;

@@ -127,6 +127,16 @@ TEST(RudeRuduv, TextsAndFixedAnswers) {
   EXPECT_EQ(e->OnControlCommand(8192), 1);  // a chosen vesker switches the mask on
   EXPECT_EQ(GetInt(*e, E::kVeskerEffect), 1);
   EXPECT_EQ(e->OnControlCommand(4), 0);
+  // Without a default file the content parameters 1..37 take their defaults back; the editor's state stays.
+  SetValue(*e, E::kStrength, 70);
+  SetValue(*e, E::kCompare, 1);
+  SetValue(*e, 38, 0x12);
+  SetValue(*e, 41, 9);
+  EXPECT_EQ(e->LoadDefaultSettings(nullptr, 0), 0);
+  EXPECT_EQ(GetDouble(*e, E::kStrength), 20);
+  EXPECT_EQ(GetInt(*e, E::kCompare), 0);
+  EXPECT_EQ(GetInt(*e, 38), 0x12);
+  EXPECT_EQ(GetInt(*e, 41), 9);
   std::vector<uint8_t> block(kFxParamBlockMax, 0);
   ASSERT_EQ(GetDefaultData(block.data(), 3), 1);
   EXPECT_EQ(fx::le::I32(block.data() + 16), 44);  // every parameter's key block
@@ -330,10 +340,10 @@ TEST(RudeRuduv, PlacementPicksTheCombinationAndLightAndDarkTheOddOnes) {
             << location << ' ' << lite << ' ' << invert;
       }
   // Stored values beyond the menu: the placement is held to 0..5.
-  E far;
-  SetValue(far, E::kLocation, 7);
-  SetValue(far, E::kLiteAndDark, 1);
-  EXPECT_EQ(Render(far, a), Combined(a, grain, 5, 0.2f));
+  E beyond;
+  SetValue(beyond, E::kLocation, 7);
+  SetValue(beyond, E::kLiteAndDark, 1);
+  EXPECT_EQ(Render(beyond, a), Combined(a, grain, 5, 0.2f));
   E below;
   SetValue(below, E::kLocation, -4);
   EXPECT_EQ(Render(below, a), Combined(a, grain, 0, -0.2f));
@@ -566,10 +576,10 @@ TEST(RudeRuduv, StandardBlendAtFullAmountShowsTheSource) {
   SetValue(e, E::kBlendMode, 1);
   SetValue(e, E::kBlendAmount, 100);
   const Pixels out = Render(e, a);
-  int far = 0;
+  int distant = 0;
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) far += std::abs(out.At(x, y, 1) - a.At(x, y, 1)) > 1;
-  EXPECT_EQ(far, 0);
+    for (int x = 0; x < 40; ++x) distant += std::abs(out.At(x, y, 1) - a.At(x, y, 1)) > 1;
+  EXPECT_EQ(distant, 0);
   SetValue(e, E::kBlendMode, 0);  // no mode: the amount does nothing
   E plain;
   SetValue(plain, E::kStrength, 80);
