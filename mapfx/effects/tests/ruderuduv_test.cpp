@@ -339,6 +339,15 @@ TEST(RudeRuduv, PlacementPicksTheCombinationAndLightAndDarkTheOddOnes) {
         EXPECT_EQ(Render(e, a, o), Combined(a, grain, 2 * location + lite, amount))
             << location << ' ' << lite << ' ' << invert;
       }
+  // 16-bit samples: noise over 0..65535, the same combination.
+  const Pixels deep = Card(48, 36, true, 2);
+  CFxImage deepGrain;
+  Noise(deepGrain, 48, 36, 0, 16);
+  for (int lite : {0, 1}) {
+    E e;
+    SetValue(e, E::kLiteAndDark, lite);
+    EXPECT_EQ(Render(e, deep), Combined(deep, deepGrain, lite, lite ? 0.2f : -0.2f)) << lite;
+  }
   // Stored values beyond the menu: the placement is held to 0..5.
   E beyond;
   SetValue(beyond, E::kLocation, 7);
@@ -400,6 +409,34 @@ TEST(RudeRuduv, FieldsUseHalfTheMotionForBothFields) {
     o.fieldFlags = field;
     EXPECT_TRUE(RowsEqual(Render(e, a, o), expected, 15)) << field;
   }
+}
+
+TEST(RudeRuduv, DensityCurveShapesTheGrain) {
+  for (bool deep : {false, true})
+    for (int lite : {0, 1}) {
+      const Pixels a = Card(40, 30, deep, 11);
+      E e;
+      SetValue(e, E::kDensity, 80);
+      SetValue(e, E::kLiteAndDark, lite);
+      const double D = 10 * std::pow(1 - 0.8, 4), k = D * 32 + 1;
+      int curve[256], identity[256];
+      for (int i = 0; i < 256; ++i) {
+        const double x = i / 255.0;
+        double y = std::pow(x, k);
+        if (lite) y = x > 0.5 ? 0.5 + 0.5 * std::pow((x - 0.5) * 2, k) : 0.5 - 0.5 * std::pow((0.5 - x) * 2, k);
+        curve[i] = static_cast<int>(y * 255);
+        identity[i] = i;
+      }
+      if (lite && !deep) curve[254] = 255;
+      for (int i = 0; i < 256 && deep; ++i) {
+        curve[i] *= 256;
+        identity[i] *= 256;
+      }
+      CFxImage grain;
+      Noise(grain, 40, 30, 0, deep ? 16 : 8);
+      grain.ApplyCurve(curve, curve, curve, identity);
+      EXPECT_EQ(Render(e, a), Combined(a, grain, lite, lite ? 0.2f : -0.2f)) << deep << lite;
+    }
 }
 
 TEST(RudeRuduv, DensityCurvePushesTheGrainTowardNothing) {
@@ -471,6 +508,30 @@ TEST(RudeRuduv, LevelsTintTheGrainAndFullLevelsKeepItGray) {
   }
 }
 
+TEST(RudeRuduv, EachChannelTakesItsLevelOfTheGrain) {
+  for (bool deep : {false, true}) {
+    const int top = deep ? 65535 : 255, middle = deep ? 32768 : 128;
+    Pixels a = Blank(64, 48, deep);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        for (int c = 0; c < 4; ++c) a.Set(x, y, c, c == 3 ? top : middle);
+    E e;
+    SetValue(e, E::kLevelR, 100);
+    SetValue(e, E::kLevelG, 50);
+    SetValue(e, E::kLevelB, 30);
+    const Pixels out = Render(e, a);
+    double sum[3] = {};
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        for (int c = 0; c < 3; ++c) sum[c] += out.At(x, y, c) - middle;
+    ASSERT_GT(sum[2], 0) << deep;
+    EXPECT_NEAR(sum[1] / sum[2], 0.5, 0.03) << deep;  // green
+    EXPECT_NEAR(sum[0] / sum[2], 0.3, 0.03) << deep;  // blue
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(out.At(x, y, 3), top);
+  }
+}
+
 TEST(RudeRuduv, ModelsCombineInTheirColourSpace) {
   const Pixels a = Card(40, 30, false, 5);
   CFxImage grain;
@@ -531,9 +592,17 @@ TEST(RudeRuduv, VeskerProgressSweepsTheGrainAway) {
     SetValue(e, E::kProgress, 100);  // none of it
     EXPECT_EQ(Render(e, a), a) << deep;
     SetValue(e, E::kProgress, 50);
+    SetValue(e, E::kMixedChannel, 1);
+    SetValue(e, E::kMixer, 0.2);  // below the least share: the map alone
+    const Pixels mapOnly = Render(e, a);
+    SetValue(e, E::kMixedChannel, 3);
+    EXPECT_EQ(Render(e, a), mapOnly) << deep;
     SetValue(e, E::kMixer, 60);
+    const Pixels blue = Render(e, a);
     SetValue(e, E::kMixedChannel, 1);
     const Pixels half = Render(e, a);
+    EXPECT_NE(half, blue) << deep;
+    EXPECT_NE(half, mapOnly) << deep;
     EXPECT_NE(half, a) << deep;
     EXPECT_NE(half, grained) << deep;
   }
