@@ -10,6 +10,8 @@
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/core/kernels/mix.h"
+#include "mapfx/core/vesker/vesker.h"
+#include "mapfx/effects/map_mask.h"
 #include "mapfx/effects/tests/effect_fixture.h"
 #include "mapfx/vedazaz/exports.h"
 #include "platform/base/le.h"
@@ -268,13 +270,36 @@ void Noise(CFxImage& g, int w, int h, int64_t n, int depth = 8, bool colour = fa
   g.AddNoise(1, static_cast<int>(E::Seed(n)), 0, depth == 16 ? 65535 : 255);
 }
 
-// The 8-bit gray grain of pattern n crossfaded toward n + 1 by the fraction
-// (no density curve: exponent 0.85, or 0.5 for light and dark grain).
-void Grain(CFxImage& g, int w, int h, int64_t n, double fraction, bool odd) {
+// The density curve of D (the Part's formula, 8-bit units) and the identity, times 256 for 16-bit samples.
+void DensityCurve(int* curve, int* identity, double D, bool lite, bool deep) {
+  const double k = D * 32 + 1;
+  for (int i = 0; i < 256; ++i) {
+    const double x = i / 255.0;
+    double y = std::pow(x, k);
+    if (lite) y = x > 0.5 ? 0.5 + 0.5 * std::pow((x - 0.5) * 2, k) : 0.5 - 0.5 * std::pow((0.5 - x) * 2, k);
+    curve[i] = static_cast<int>(y * 255);
+    identity[i] = i;
+  }
+  if (lite && !deep) curve[254] = 255;
+  for (int i = 0; i < 256 && deep; ++i) {
+    curve[i] *= 256;
+    identity[i] *= 256;
+  }
+}
+
+// The 8-bit gray grain of pattern n crossfaded toward n + 1 by the fraction,
+// both through the density curve of D when D is not 0.
+void Grain(CFxImage& g, int w, int h, int64_t n, double fraction, bool odd, double D = 0) {
   Noise(g, w, h, n);
   CFxImage next;
   Noise(next, w, h, n + 1);
-  const double e = odd ? 0.5 : 0.85;
+  if (D != 0) {
+    int curve[256], identity[256];
+    DensityCurve(curve, identity, D, odd, false);
+    g.ApplyCurve(curve, curve, curve, identity);
+    next.ApplyCurve(curve, curve, curve, identity);
+  }
+  const double e = odd ? std::pow(D, 0.33) * 0.34 + 0.5 : std::pow(D, 0.5) * 0.05 + 0.85;
   const int wa = static_cast<int>(std::pow(1 - fraction, e) * 256), wb = static_cast<int>(std::pow(fraction, e) * 256);
   MixAroundPivot8(w, h, g.GetFirstRow(), g.GetRowStep(), next.GetFirstRow(), next.GetRowStep(), g.GetFirstRow(),
                   g.GetRowStep(), wa, wb, odd ? 128 : 0);
@@ -412,29 +437,68 @@ TEST(RudeRuduv, FieldsUseHalfTheMotionForBothFields) {
 }
 
 TEST(RudeRuduv, DensityCurveShapesTheGrain) {
+  const double D = 10 * std::pow(1 - 0.8, 4);  // density 80
   for (bool deep : {false, true})
     for (int lite : {0, 1}) {
       const Pixels a = Card(40, 30, deep, 11);
       E e;
       SetValue(e, E::kDensity, 80);
       SetValue(e, E::kLiteAndDark, lite);
-      const double D = 10 * std::pow(1 - 0.8, 4), k = D * 32 + 1;
       int curve[256], identity[256];
-      for (int i = 0; i < 256; ++i) {
-        const double x = i / 255.0;
-        double y = std::pow(x, k);
-        if (lite) y = x > 0.5 ? 0.5 + 0.5 * std::pow((x - 0.5) * 2, k) : 0.5 - 0.5 * std::pow((0.5 - x) * 2, k);
-        curve[i] = static_cast<int>(y * 255);
-        identity[i] = i;
-      }
-      if (lite && !deep) curve[254] = 255;
-      for (int i = 0; i < 256 && deep; ++i) {
-        curve[i] *= 256;
-        identity[i] *= 256;
-      }
+      DensityCurve(curve, identity, D, lite, deep);
       CFxImage grain;
       Noise(grain, 40, 30, 0, deep ? 16 : 8);
       grain.ApplyCurve(curve, curve, curve, identity);
+      EXPECT_EQ(Render(e, a), Combined(a, grain, lite, lite ? 0.2f : -0.2f)) << deep << lite;
+      if (deep) continue;
+      // Moving: both patterns through the curve, crossfaded with the density's exponent.
+      SetValue(e, E::kMotion, 100);
+      RenderOptions o;
+      o.frames = 5;
+      o.frame = 1;
+      CFxImage moving;
+      Grain(moving, 40, 30, 1, 0.25, lite, D);
+      EXPECT_EQ(Render(e, a, o), Combined(a, moving, lite, lite ? 0.2f : -0.2f)) << lite;
+    }
+}
+
+TEST(RudeRuduv, GrayGrainIsTintedThroughTheLevelTable) {
+  for (bool deep : {false, true})
+    for (int lite : {0, 1}) {
+      const Pixels a = Card(40, 30, deep, 12);
+      E e;
+      SetValue(e, E::kLiteAndDark, lite);
+      SetValue(e, E::kLevelG, 50);
+      SetValue(e, E::kLevelB, 30);
+      // The level curves T1 (red), T2, T3 and the identity T4, in 8-bit units.
+      const double levels[3] = {1.0, 0.5, 0.3};
+      int t[4][256];
+      for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 256; ++i)
+          t[c][i] = lite ? static_cast<int>(((i / 255.0 - 0.5) * levels[c] + 0.5) * 255)
+                         : static_cast<int>(i / 255.0 * levels[c] * 255);
+      for (int i = 0; i < 256; ++i) t[3][i] = i;
+      CFxImage gray, grain;
+      Noise(gray, 40, 30, 0, deep ? 16 : 8);
+      grain.Create(40, 30, CFxImage::Color, 0, deep ? 16 : 8);
+      std::vector<int32_t> table;
+      if (deep) {
+        // Value v: each curve (times 256) at v >> 8, stepped toward the next entry by the low byte.
+        auto at = [&](int c, uint32_t v) {
+          const int i = static_cast<int>(v >> 8), r = static_cast<int>(v & 255);
+          return static_cast<uint32_t>(i < 255 ? t[c][i] * 256 + ((r * (t[c][i + 1] - t[c][i]) * 256) >> 8)
+                                               : t[c][255] * 256);
+        };
+        for (uint32_t v = 0; v < 65536; ++v) {
+          table.push_back(static_cast<int32_t>(at(2, v) | at(1, v) << 16));
+          table.push_back(static_cast<int32_t>(at(0, v) | at(3, v) << 16));
+        }
+      } else {
+        for (uint32_t i = 0; i < 256; ++i)
+          table.push_back(static_cast<int32_t>(i << 24 | static_cast<uint32_t>(t[0][i]) << 16 |
+                                               static_cast<uint32_t>(t[1][i]) << 8 | static_cast<uint32_t>(t[2][i])));
+      }
+      ASSERT_EQ(grain.ColorizeByTable(&gray, table.data(), deep ? 65536 : 256), 1);
       EXPECT_EQ(Render(e, a), Combined(a, grain, lite, lite ? 0.2f : -0.2f)) << deep << lite;
     }
 }
@@ -606,6 +670,42 @@ TEST(RudeRuduv, VeskerProgressSweepsTheGrainAway) {
     EXPECT_NE(half, a) << deep;
     EXPECT_NE(half, grained) << deep;
   }
+}
+
+TEST(RudeRuduv, MaskFromTheMapBlurredAndFolded) {
+  const Pixels a = Card(48, 36, false, 8);
+  E plain;
+  SetValue(plain, E::kStrength, 70);
+  Pixels expected = Render(plain, a);
+  E e;
+  SetValue(e, E::kStrength, 70);
+  SetValue(e, E::kVeskerEffect, 1);
+  SetValue(e, E::kProgress, 40);
+  SetValue(e, E::kMaskSoftness, 20);
+  SetValue(e, E::kMapBlur, 30);
+  SetValue(e, E::kSoftOnly, 1);
+  const Pixels out = Render(e, a);
+  // The same steps by hand on the default map: blurred by 0.3 x 48 / 240 x 0.66, through the folded curve.
+  CFxVesker vesker;
+  vesker.SetDepth(2);
+  int status = 0;
+  void* map = vesker.GetMap("", 48, 36, 0, 0, 0, 0, 1.0, 0, 0, 0, &status);
+  ASSERT_NE(map, nullptr);
+  CFxImage m, k;
+  m.Attach(48, 36, map, 48 * 2, CFxImage::Gray, 0, 16);
+  k.CopyFormat(&m);
+  k.SetSource(&m);
+  k.CopyPixels();
+  k.BoxBlur(static_cast<float>(0.3 * (48 / 240.0) * 1.0 * 0.66));
+  ApplySoftness(k, 0.4, 0.2, true);
+  k.ShiftRight(4);
+  k.ConvertDepth(8);
+  auto* d = reinterpret_cast<uint32_t*>(expected.bytes.data());
+  MaskBlendARGB(48, 36, d, 48, reinterpret_cast<const uint32_t*>(a.bytes.data()), 48, d, 48, k.GetFirstRow(),
+                k.GetRowStep());
+  EXPECT_EQ(out, expected);
+  EXPECT_NE(out, a);
+  EXPECT_NE(out, Render(plain, a));
 }
 
 TEST(RudeRuduv, BroadcastLevelsAndTheSplitPreview) {
