@@ -314,10 +314,9 @@ void CFxNoise::Grain(RenderImages& f, int placement, double amount) {
 
   // The noise pattern: a new seed per whole step of the integrated motion,
   // crossfaded into the next one by the fraction. Fields take half the steps.
-  const CFxFrame* d = GetFrame(2);
-  const int fieldWord = f.mode == 1 ? 1 : f.mode == FxFieldWhole && (d->GetFlags() & 3) == 3 ? 0 : 2;
+  const bool wholeFrame = f.mode == FxFieldWhole && (GetFrame(2)->GetFlags() & 3) == 3;
   double t = PatternPosition(GetFrameCount() * (motion / 100));
-  if (fieldWord != 0) t /= 2;
+  if (!wholeFrame) t /= 2;
   const int64_t n = static_cast<int64_t>(t);
   const double fraction = t - static_cast<double>(n);
   const int w = f.width, h = f.height, depth = f.depth;

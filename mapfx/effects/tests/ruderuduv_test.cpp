@@ -306,13 +306,13 @@ void Grain(CFxImage& g, int w, int h, int64_t n, double fraction, bool odd, doub
 }
 
 // Source A combined with the grain: the first `rows` rows (all when 0).
-Pixels Combined(const Pixels& a, CFxImage& grain, unsigned mode, float amount, int rows = 0) {
+Pixels Combined(const Pixels& a, CFxImage& grain, unsigned mode, float amount, int rows = 0, int alpha = 0) {
   Pixels source = a, out = a;
   CFxImage s, r;
   Attach(s, source, rows);
   Attach(r, out, rows);
   r.SetSource(&s);
-  EXPECT_EQ(r.CombineWithMap(&grain, mode, amount, 0, 0, 1, 1, 1, 0), 1);
+  EXPECT_EQ(r.CombineWithMap(&grain, mode, amount, 0, 0, 1, 1, 1, alpha), 1);
   return out;
 }
 
@@ -463,20 +463,25 @@ TEST(RudeRuduv, DensityCurveShapesTheGrain) {
 }
 
 TEST(RudeRuduv, GrayGrainIsTintedThroughTheLevelTable) {
+  struct Case {
+    double levels[3];  // red, green, blue
+    int lite, alpha;
+  } cases[] = {{{1.0, 0.5, 0.3}, 0, 0}, {{1.0, 0.5, 0.3}, 1, 0}, {{0.6, 1.0, 1.0}, 0, 1}, {{1.0, 1.0, 0.8}, 1, 1}};
   for (bool deep : {false, true})
-    for (int lite : {0, 1}) {
+    for (const Case& c : cases) {
       const Pixels a = Card(40, 30, deep, 12);
       E e;
-      SetValue(e, E::kLiteAndDark, lite);
-      SetValue(e, E::kLevelG, 50);
-      SetValue(e, E::kLevelB, 30);
+      SetValue(e, E::kLiteAndDark, c.lite);
+      SetValue(e, E::kAlpha, c.alpha);
+      SetValue(e, E::kLevelR, c.levels[0] * 100);
+      SetValue(e, E::kLevelG, c.levels[1] * 100);
+      SetValue(e, E::kLevelB, c.levels[2] * 100);
       // The level curves T1 (red), T2, T3 and the identity T4, in 8-bit units.
-      const double levels[3] = {1.0, 0.5, 0.3};
       int t[4][256];
-      for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 256; ++i)
-          t[c][i] = lite ? static_cast<int>(((i / 255.0 - 0.5) * levels[c] + 0.5) * 255)
-                         : static_cast<int>(i / 255.0 * levels[c] * 255);
+          t[k][i] = c.lite ? static_cast<int>(((i / 255.0 - 0.5) * c.levels[k] + 0.5) * 255)
+                           : static_cast<int>(i / 255.0 * c.levels[k] * 255);
       for (int i = 0; i < 256; ++i) t[3][i] = i;
       CFxImage gray, grain;
       Noise(gray, 40, 30, 0, deep ? 16 : 8);
@@ -484,10 +489,10 @@ TEST(RudeRuduv, GrayGrainIsTintedThroughTheLevelTable) {
       std::vector<int32_t> table;
       if (deep) {
         // Value v: each curve (times 256) at v >> 8, stepped toward the next entry by the low byte.
-        auto at = [&](int c, uint32_t v) {
+        auto at = [&](int k, uint32_t v) {
           const int i = static_cast<int>(v >> 8), r = static_cast<int>(v & 255);
-          return static_cast<uint32_t>(i < 255 ? t[c][i] * 256 + ((r * (t[c][i + 1] - t[c][i]) * 256) >> 8)
-                                               : t[c][255] * 256);
+          return static_cast<uint32_t>(i < 255 ? t[k][i] * 256 + ((r * (t[k][i + 1] - t[k][i]) * 256) >> 8)
+                                               : t[k][255] * 256);
         };
         for (uint32_t v = 0; v < 65536; ++v) {
           table.push_back(static_cast<int32_t>(at(2, v) | at(1, v) << 16));
@@ -499,7 +504,8 @@ TEST(RudeRuduv, GrayGrainIsTintedThroughTheLevelTable) {
                                                static_cast<uint32_t>(t[1][i]) << 8 | static_cast<uint32_t>(t[2][i])));
       }
       ASSERT_EQ(grain.ColorizeByTable(&gray, table.data(), deep ? 65536 : 256), 1);
-      EXPECT_EQ(Render(e, a), Combined(a, grain, lite, lite ? 0.2f : -0.2f)) << deep << lite;
+      EXPECT_EQ(Render(e, a), Combined(a, grain, c.lite, c.lite ? 0.2f : -0.2f, 0, c.alpha))
+          << deep << ' ' << c.levels[0] << ' ' << c.alpha;
     }
 }
 
@@ -619,18 +625,31 @@ TEST(RudeRuduv, ModelsCombineInTheirColourSpace) {
   }
 }
 
-TEST(RudeRuduv, SizeAndSoftnessChangeTheGrain) {
-  const Pixels a = Card(48, 36, false, 7);
-  E plain;
-  const Pixels base = Render(plain, a);
+TEST(RudeRuduv, SizeEnlargesAndSoftnessBlursTheGrain) {
+  for (int field : {3, 1}) {
+    const Pixels a = Card(48, 36, false, 7);
+    E e;
+    SetValue(e, E::kSizeX, 30);
+    SetValue(e, E::kSizeY, 60);
+    SetValue(e, E::kSoftness, 40);
+    RenderOptions o;
+    o.fieldFlags = field;
+    // Sizes to the power 240 / width and 180 / rows of the view; the blur of 0.4 x width / 240 x 0.125 (0.8 on a field).
+    const int rows = field == 3 ? 36 : 18;
+    CFxImage grain;
+    Noise(grain, 48, 36, 0);
+    grain.ZoomCentered(static_cast<float>(1 - std::pow(0.3, 1 / (48 / 240.0))),
+                       static_cast<float>(1 - std::pow(0.6, 1 / (rows / 180.0))));
+    grain.BoxBlur(static_cast<float>(0.4 * (48 / 240.0) * (field == 3 ? 1.0 : 0.8) * 0.125));
+    EXPECT_TRUE(RowsEqual(Render(e, a, o), Combined(a, grain, 0, -0.2f, rows), rows)) << field;
+  }
   for (int id : {E::kSizeX, E::kSizeY, E::kSoftness}) {
     E e;
     SetValue(e, id, 60);
-    const Pixels out = Render(e, a);
-    EXPECT_NE(out, base) << id;
     for (bool deep : {false, true}) {
       const Pixels d = Card(33, 17, deep, 7);
-      EXPECT_NE(Render(e, d), d) << id << deep;
+      E plain;
+      EXPECT_NE(Render(e, d), Render(plain, d)) << id << deep;
     }
   }
 }
