@@ -280,7 +280,7 @@ bool CFxNoise::RenderWork(RenderImages& f) {
   if (mask && !FetchMap(f)) return false;
   const double ws = f.dst.GetWidth() / 240.0, field = f.oneField ? 0.8 : 1.0;
 
-  CFxImage m;
+  CFxImage& m = mask_;
   if (mask) {
     MaskSettings s = ReadMask({kMixer, kInvertMixer, kProgress, kMaskSoftness, kSoftOnly}, p);
     if (!(s.mixer > 0.003)) s.mixer = 0;
@@ -321,7 +321,7 @@ void CFxNoise::Grain(RenderImages& f, int placement, double amount) {
   const double fraction = t - static_cast<double>(n);
   const int w = f.width, h = f.height, depth = f.depth;
 
-  CFxImage g1, g2;
+  CFxImage &g1 = grain_, &g2 = next_;
   Noise(g1, w, h, colour, depth, Seed(n));
   Curves tables;
   if (D > 0.001) DensityCurve(tables, D, odd, depth);
@@ -342,7 +342,6 @@ void CFxNoise::Grain(RenderImages& f, int placement, double amount) {
         MixAroundPivot8(samples, h, Row0<uint8_t>(g1), g1.GetRowStep(), Row0<uint8_t>(g2), g2.GetRowStep(),
                         Row0<uint8_t>(g1), g1.GetRowStep(), wa, wb, odd ? 128 : 0);
     }
-    g2.Free();
   } else if (D > 0.001) {
     tables.Apply(g1);
   }
@@ -358,7 +357,7 @@ void CFxNoise::Grain(RenderImages& f, int placement, double amount) {
     if (colour) {
       tables.Apply(g1);
     } else {
-      CFxImage g0;
+      CFxImage& g0 = gray_;
       g0.CopyFormat(&g1);
       g0.SetSource(&g1);
       g0.CopyPixels();

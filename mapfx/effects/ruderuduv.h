@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "mapfx/core/image/image.h"
 #include "mapfx/effects/vesker_effect.h"
 
 namespace fxeffects {
@@ -37,6 +38,9 @@ class CFxNoise : public VeskerEffect {
   // The grain of this frame combined into the destination (read from the source).
   void Grain(RenderImages& frame, int placement, double amount);
 
+  // Work images kept between frames: the grain, the next pattern, the gray
+  // grain before its tint and the vesker mask.
+  CFxImage grain_, next_, gray_, mask_;
   // The 16-bit colouring table (65,536 pixels of two words), made once.
   std::unique_ptr<int32_t[]> deepTable_;
 };
