@@ -332,7 +332,8 @@ void CFxNoise::Grain(RenderImages& f, int placement, double amount) {
       tables.Apply(g2);
     }
     const double e = odd ? std::pow(D, 0.33) * 0.34 + 0.5 : std::pow(D, 0.5) * 0.05 + 0.85;
-    const int wa = static_cast<int>(std::pow(1 - fraction, e) * 256), wb = static_cast<int>(std::pow(fraction, e) * 256);
+    const int wa = static_cast<int>(std::pow(1 - fraction, e) * 256);
+    const int wb = static_cast<int>(std::pow(fraction, e) * 256);
     const int samples = colour ? w * 4 : w;
     if (g1.GetFirstRow() && g2.GetFirstRow()) {
       if (depth == 16)

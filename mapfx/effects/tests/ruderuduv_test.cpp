@@ -634,7 +634,8 @@ TEST(RudeRuduv, SizeEnlargesAndSoftnessBlursTheGrain) {
     SetValue(e, E::kSoftness, 40);
     RenderOptions o;
     o.fieldFlags = field;
-    // Sizes to the power 240 / width and 180 / rows of the view; the blur of 0.4 x width / 240 x 0.125 (0.8 on a field).
+    // Sizes to the power 240 / width and 180 / rows of the view; a blur of
+    // 0.4 x width / 240 x 0.125, times 0.8 on a field.
     const int rows = field == 3 ? 36 : 18;
     CFxImage grain;
     Noise(grain, 48, 36, 0);
