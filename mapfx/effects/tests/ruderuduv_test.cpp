@@ -270,7 +270,7 @@ void Noise(CFxImage& g, int w, int h, int64_t n, int depth = 8, bool colour = fa
   g.AddNoise(1, static_cast<int>(E::Seed(n)), 0, depth == 16 ? 65535 : 255);
 }
 
-// The density curve of D (the Part's formula, 8-bit units) and the identity, times 256 for 16-bit samples.
+// The density curve of D (8-bit units) and the identity, times 256 for 16-bit samples.
 void DensityCurve(int* curve, int* identity, double D, bool lite, bool deep) {
   const double k = D * 32 + 1;
   for (int i = 0; i < 256; ++i) {
