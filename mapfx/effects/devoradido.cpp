@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mapfx/effects/colour_models.h"
 #include "mapfx/effects/map_mask.h"
 #include "mapfx/effects/source_blend.h"
 
@@ -138,17 +139,14 @@ constexpr EffectSpec kSpec{
     1,
 };
 
-// Labels and slider pictures of the six channel parameters by colour space.
-struct ChannelNames {
-  const char* labels[6];  // parameters 1, 2, 3, 5, 6, 7
-  int pictures[3];        // of 1, 2, 3 and of 5, 6, 7
-};
-constexpr ChannelNames kChannelNames[5] = {
-    {{"Warp > R", "Warp > G", "Warp > B", "Shift > R", "Shift > G", "Shift > B"}, {448, 439, 438}},  // RGB
-    {{"Warp > H", "Warp > S", "Warp > V", "Shift > H", "Shift > S", "Shift > V"}, {440, 447, 444}},  // HSV
-    {{"Warp > H", "Warp > L", "Warp > S", "Shift > H", "Shift > L", "Shift > S"}, {440, 441, 447}},  // HLS
-    {{"Warp > Y", "Warp > U", "Warp > V", "Shift > Y", "Shift > U", "Shift > V"}, {446, 443, 444}},  // YUV
-    {{"Warp > X", "Warp > Y", "Warp > Z", "Shift > X", "Shift > Y", "Shift > Z"}, {445, 446, 442}},  // XYZ
+// Labels of the six channel parameters (1, 2, 3, 5, 6, 7) by colour space;
+// their pictures are kModelPictures (of 1, 2, 3 and of 5, 6, 7).
+constexpr const char* kChannelLabels[kColourModels][6] = {
+    {"Warp > R", "Warp > G", "Warp > B", "Shift > R", "Shift > G", "Shift > B"},  // RGB
+    {"Warp > H", "Warp > S", "Warp > V", "Shift > H", "Shift > S", "Shift > V"},  // HSV
+    {"Warp > H", "Warp > L", "Warp > S", "Shift > H", "Shift > L", "Shift > S"},  // HLS
+    {"Warp > Y", "Warp > U", "Warp > V", "Shift > Y", "Shift > U", "Shift > V"},  // YUV
+    {"Warp > X", "Warp > Y", "Warp > Z", "Shift > X", "Shift > Y", "Shift > Z"},  // XYZ
 };
 constexpr int kChannelIDs6[6] = {1, 2, 3, 5, 6, 7};
 
@@ -166,7 +164,7 @@ int CFxZV::ColourSpace() {
 
 const char* CFxZV::GetParamLabel(int id) {
   for (int i = 0; i < 6; ++i)
-    if (kChannelIDs6[i] == id) return kChannelNames[ColourSpace()].labels[i];
+    if (kChannelIDs6[i] == id) return kChannelLabels[ColourSpace()][i];
   return PatternEffect::GetParamLabel(id);
 }
 
@@ -178,9 +176,9 @@ int CFxZV::OnControlNotify(int code, int) {
 int CFxZV::OnControlCommand(int command) {
   if (command == kCurvePresetCommand) return SwitchVeskerOn(kAnimate);
   if (command != kInput) return 0;
-  const ChannelNames& names = kChannelNames[ColourSpace()];
+  const int* pictures = kModelPictures[ColourSpace()];
   for (int i = 0; i < 6; ++i)
-    if (CFxControl* c = FindControl(kChannelIDs6[i])) c->SetBitmap(names.pictures[i % 3]);
+    if (CFxControl* c = FindControl(kChannelIDs6[i])) c->SetBitmap(pictures[i % 3]);
   return 1;
 }
 

@@ -113,6 +113,9 @@ enum class Recipe {
   ColourPickerLed,   // as ColourPicker, with the key LED
   PresetsCheck,      // as Check, help 9 (rows of the presets pane)
   KeyframeSwitchApart,  // the keyframe switch at (x, y) of the pane, its caption at the tab dialog's left + labelWidth
+  // RudeRuduv's two sliders:
+  SliderTyped1000,  // as Slider, typed values up to 1000
+  SliderRow,        // as Slider, the caption in layout 2 (one 18-pixel row)
 };
 
 // One control of a pane. Sizes 0 take the recipe's size.

@@ -139,7 +139,9 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
     case Recipe::Slider360:
     case Recipe::SliderSigned:
     case Recipe::Slider30:
-    case Recipe::SliderSigned100: {
+    case Recipe::SliderSigned100:
+    case Recipe::SliderTyped1000:
+    case Recipe::SliderRow: {
       CFxSliderDef d;
       if (row.recipe == Recipe::Slider10)
         d.SetValueAndRange(" Displace", value, 8, 0, 10, 0, 10);
@@ -155,9 +157,10 @@ bool PatternEffect::CreateRow(const ControlRow& row) {
       }
       else
         d.SetValue(row.label ? row.label : " Original", value, 8);
+      if (row.recipe == Recipe::SliderTyped1000) d.upperLimit = 1000;
       if (row.recipe != Recipe::SliderNoLed) d.SetKeyState(FindParam(id)->GetState());
       d.SetBitmap(row.picture);
-      d.SetLayout(1, 54, kCaptionColour);
+      d.SetLayout(row.recipe == Recipe::SliderRow ? 2 : 1, 54, kCaptionColour);
       d.SetHelpID(kContentHelp);
       d.SetControlID(id);
       size(kRowWidth, kRowHeight, d);

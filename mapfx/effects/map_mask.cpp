@@ -17,6 +17,16 @@ T* Row0(const CFxImage& image) {
 
 }  // namespace
 
+int MaskChannel(int menuValue) {
+  switch (menuValue) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 0;
+    case 4: return 3;
+    default: return 4;
+  }
+}
+
 void BuildMask(const RenderImages& f, CFxImage& k, const MaskSettings& s) {
   MixedMap(f, k, s);
   if (s.maskBlur > 0) k.BoxBlur(s.maskBlur);

@@ -22,6 +22,10 @@ struct MaskSettings {
   bool fold = false;
 };
 
+// The pixel channel a mixed-channel menu value takes: 1 red, 2 green, 3 blue,
+// 4 alpha; anything else the gray conversion.
+int MaskChannel(int menuValue);
+
 // K = a copy of the frame's map, mixed with the source's channel when the
 // mixer is not 0 (the channel blurred first when asked).
 void MixedMap(const RenderImages& frame, CFxImage& k, const MaskSettings& settings);

@@ -118,17 +118,6 @@ constexpr EffectSpec kSpec{
     1,
 };
 
-// The channel of the source a mixer value takes: 1 red, 2 green, 3 blue, 4 alpha; else the gray conversion.
-int PixelChannel(int mixed) {
-  switch (mixed) {
-    case 1: return 2;
-    case 2: return 1;
-    case 3: return 0;
-    case 4: return 3;
-    default: return 4;
-  }
-}
-
 }  // namespace
 
 CFxZK::CFxZK() : VeskerEffect(kSpec) {}
@@ -150,7 +139,7 @@ bool CFxZK::RenderWork(RenderImages& f) {
   CFxImage mask;
   if (vesker) {
     MaskSettings m = ReadMask({kMixer, kInvertMixer, kProgress, kSoftness, kFold}, p);
-    m.channel = PixelChannel(Int(kMixedChannel, p));
+    m.channel = MaskChannel(Int(kMixedChannel, p));
     const double mapBlur = Double(kMapBlur, p) * 0.01;
     if (mapBlur > 0.00001) m.maskBlur = static_cast<float>(mapBlur * f.sx * field * 0.66);
     BuildMask(f, mask, m);

@@ -7,6 +7,7 @@
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
 #include "mapfx/effects/rirodozedov.h"
+#include "mapfx/effects/ruderuduv.h"
 #include "mapfx/effects/vezozuvev.h"
 #include "mapfx/effects/zazurorara.h"
 #include "mapfx/effects/zezarov.h"
@@ -22,6 +23,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
     case 2: return new (std::nothrow) fxeffects::CFxGD;
+    case 3: return new (std::nothrow) fxeffects::CFxNoise;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
     case 6: return new (std::nothrow) fxeffects::CFxGW;

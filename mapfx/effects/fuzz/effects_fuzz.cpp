@@ -32,8 +32,8 @@ class OneFile : public fxsettings::FileStore {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace fxeffects::test;
   if (size < 4) return 0;
-  static constexpr unsigned kTypes[4] = {0, 1, 5, 12};
-  auto effect = Make(kTypes[data[0] % 4]);
+  static constexpr unsigned kTypes[5] = {0, 1, 5, 12, 3};
+  auto effect = Make(kTypes[data[0] % 5]);
   const int flags = data[1];
   const int width = 1 + data[2] % 24, height = 1 + data[3] % 24;
   const std::vector<uint8_t> body(data + 4, data + size);

@@ -17,7 +17,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -31,6 +31,8 @@ void Neutral(CFxEffect& e, unsigned type) {
     SetValue(e, 2, 0);   // no displacement
     SetValue(e, 21, 0);  // no relief; the shading is off by default
     SetValue(e, 43, 0);
+  } else if (type == 3) {
+    SetValue(e, 4, 0);  // no grain
   } else if (type == 4) {
     SetValue(e, 1, 0);  // the band stands outside the levels
     SetValue(e, 30, 0);
@@ -79,6 +81,20 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 23, 30);
     SetValue(e, 25, 40);
     SetValue(e, 26, 60);
+  } else if (type == 3) {
+    SetValue(e, 4, 60);   // colour grain, moving, shaped, enlarged and softened
+    SetValue(e, 15, 1);
+    SetValue(e, 10, 50);
+    SetValue(e, 9, 60);
+    SetValue(e, 6, 30);
+    SetValue(e, 8, 30);
+    SetValue(e, 3, 2);    // in HLS
+    SetValue(e, 12, 50);
+    SetValue(e, 16, 1);   // vesker mask mixed with the red channel
+    SetValue(e, 31, 40);
+    SetValue(e, 33, 1);
+    SetValue(e, 35, 5);   // screen the source back
+    SetValue(e, 34, 40);
   } else if (type == 4) {
     SetValue(e, 12, 60);  // the source's luminance in the map
     SetValue(e, 15, 5);

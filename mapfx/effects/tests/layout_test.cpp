@@ -358,6 +358,52 @@ TEST(Layout, ZazurOrara) {
   EXPECT_EQ(editor.recorder.Find(27)->As<fxeditor::CFxOptionDef>()->valuePtr, e->GetValueBuffer(27));
 }
 
+TEST(Layout, RudeRuduv) {
+  FakeEditor editor;
+  auto e = Make(3);
+  const Rows expected = Join(
+      {
+          "7 16 parent 10,30 164x190 id 22 params 22 23 24 25 26 27 28 29 30",
+          "9 80000019 parent 20,198 54x17 pics 410/411 type 4 id 80000019 help 15",
+          "6 80000019 parent 78,198 68x17 \"Keyframes\" 11 Arial bold 1",
+          "8 0 pane1 1,5 219x18 pic 472 button 346/347/36 id 80000006 mode 0 help 8",
+          "3 1 pane1 1,24 219x18 pic 473/54 id 1 help 15 items Dark areas|Light areas|All areas",
+          "2 4 pane1 1,43 219x18 pic 474 led 1" + kSlider + " id 4 help 15",
+          "2 6 pane1 1,62 219x18 pic 432 led 1" + kSlider + " id 6 help 15",
+          "2 7 pane1 1,81 219x18 pic 518 led 1" + kSlider + " id 7 help 15",
+          "2 9 pane1 1,100 219x18 pic 430 led 1" + kSlider + " id 9 help 15",
+          "2 a pane1 1,119 219x18 pic 431 led 1" + kSlider + " id 10 help 15",
+          "9 f pane1 15,144 96x15 pics 503/502 type 4 id f help 15",
+          "9 2 pane1 111,144 100x15 pics 503/502 type 4 id 2 help 15",
+          "9 5 pane1 15,162 96x15 pics 503/502 type 4 id 5 help 15",
+          "8 0 pane2 1,5 219x18 pic 475 button 346/347/36 id 80000007 mode 0 help 8",
+          "3 3 pane2 1,24 219x18 pic 476/54 id 3 help 15 items XYZ|YUV|HLS|HSV|RGB",
+          "2 b pane2 1,43 219x18 pic 448 led 1" + kSlider + " id 11 help 15",
+          "2 c pane2 1,62 219x18 pic 439 led 1" + kSlider + " id 12 help 15",
+          "2 d pane2 1,81 219x18 pic 438 led 1" + kSlider + " id 13 help 15",
+          "3 23 pane2 1,110 219x18 pic 436/54 id 35 help 15 items Color dodge|Vivid light|Linear light|Hard light|"
+          "Screen|Additive|Darker|Lighter|Normal|None",
+          "2 22 pane2 1,129 219x18 pic 429 led 1" + kSlider + " id 34 help 15",
+          "8 0 pane3 1,5 219x18 pic 467 button 346/347/36 id 80000008 mode 0 help 8",
+          "3 10 pane3 1,24 219x18 pic 470/54 id 16 help 15 items Mask|None",
+          "2 12 pane3 1,43 219x18 pic 434 led 1" + kSlider + " id 18 help 15",
+          "2 13 pane3 1,62 219x18 pic 435 led 1" + kSlider + " id 19 help 15",
+          "9 11 pane3 16,87 219x15 pics 503/502 type 4 id 11 help 15",
+          "2 1f pane3 1,114 219x18 pic 460 led 1 range 0..100 \" Standard\" layout 2/54/11579624 id 31 help 15",
+          "9 20 pane3 16,139 219x15 pics 503/502 type 4 id 20 help 15",
+      },
+      PresetsPane(4, 36, true));
+  EXPECT_EQ(Layout(editor, *e, 10, 30), expected);
+  EXPECT_EQ(editor.tab->x, 174);
+  EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Grain", "Extras", "Zadure", "Presets"}));
+  EXPECT_EQ(editor.tab->paneHelp[3], 1);
+  EXPECT_EQ(editor.tab->paneHelp[4], 9);
+  const auto* density = editor.recorder.Find(9)->As<fxeditor::CFxSliderDef>();
+  EXPECT_EQ(density->upperLimit, 1000);  // typed values up to 1000
+  EXPECT_EQ(editor.recorder.Find(4)->As<fxeditor::CFxSliderDef>()->upperLimit, 100);
+  EXPECT_STREQ(editor.recorder.Find(15)->As<fxeditor::CFxOptionDef>()->captionText, "Color noise");
+}
+
 TEST(Layout, ChannelPicturesAndLabelsFollowTheInputConversion) {
   FakeEditor editor;
   auto e = Make(1);
