@@ -51,27 +51,13 @@ class EffectLibraryAdapter final : public Adapter {
   }
 
   // Mixolve: every transition from end to end at five positions, with its
-  // defaults and its first presets; the others every listed effect.
+  // defaults and its first presets. Cinelka's filters are looks: every
+  // preset of every filter, a row each. The others: every listed effect.
   std::vector<GalleryItem> Gallery(const std::string& path) override {
-    std::string error;
-    std::vector<EffectEntry> effects;
-    if (Lower(path).find("mixolve") == std::string::npos || !List(path, effects, error)) return Adapter::Gallery(path);
-    const std::vector<double> five = {0.0, 0.25, 0.5, 0.75, 1.0};
-    std::vector<GalleryItem> items;
-    EffectLibraryModule module;
-    if (!module.Load(path, error)) return Adapter::Gallery(path);
-    for (const EffectEntry& e : effects) {
-      items.push_back({e.name, e.id, std::nullopt, {}, {}, five});
-      IVideoEffect* effect = module.root()->CreateEffect(std::stoi(e.id));
-      if (effect == nullptr) continue;
-      for (int preset = 0; preset < 2; ++preset) {
-        const char* preset_name = effect->GetPresetName(preset);
-        if (preset_name == nullptr) break;
-        items.push_back({e.name + ", preset " + preset_name, e.id, preset, {}, {}, five});
-      }
-      effect->Release();
-    }
-    return items;
+    const std::string file = Lower(path.substr(path.find_last_of("\\/") + 1));
+    if (file == "mixolve.dll") return TransitionsEndToEnd(path);
+    if (file == "cinelka.dll") return EveryPreset(path);
+    return Adapter::Gallery(path);
   }
 
   bool List(const std::string& path, std::vector<EffectEntry>& out, std::string& error) override {
@@ -85,25 +71,6 @@ class EffectLibraryAdapter final : public Adapter {
       e->Release();
     }
     return true;
-  }
-
-  // Cinelka's filters are looks: every preset of every filter, a row each.
-  std::vector<GalleryItem> Gallery(const std::string& path) override {
-    const std::string file = Lower(path.substr(path.find_last_of("\\/") + 1));
-    if (file != "cinelka.dll") return Adapter::Gallery(path);
-    std::vector<GalleryItem> items;
-    EffectLibraryModule module;
-    std::string error;
-    if (!module.Load(path, error)) return items;
-    for (int i = 0; i < kMaxEffects; ++i) {
-      IVideoEffect* e = module.root()->CreateEffect(i);
-      if (e == nullptr) break;
-      const EffectDescription d = Describe(e);
-      e->Release();
-      for (size_t p = 0; p < d.preset_names.size(); ++p)
-        items.push_back({d.name + ": " + d.preset_names[p], std::to_string(i), static_cast<int>(p)});
-    }
-    return items;
   }
 
   bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
@@ -166,6 +133,45 @@ class EffectLibraryAdapter final : public Adapter {
       sink(static_cast<int>(k), out);
     }
     return true;
+  }
+
+ private:
+  std::vector<GalleryItem> TransitionsEndToEnd(const std::string& path) {
+    std::string error;
+    std::vector<EffectEntry> effects;
+    if (!List(path, effects, error)) return Adapter::Gallery(path);
+    const std::vector<double> five = {0.0, 0.25, 0.5, 0.75, 1.0};
+    std::vector<GalleryItem> items;
+    EffectLibraryModule module;
+    if (!module.Load(path, error)) return Adapter::Gallery(path);
+    for (const EffectEntry& e : effects) {
+      items.push_back({.label = e.name, .effect = e.id, .positions = five});
+      IVideoEffect* effect = module.root()->CreateEffect(std::stoi(e.id));
+      if (effect == nullptr) continue;
+      for (int preset = 0; preset < 2; ++preset) {
+        const char* preset_name = effect->GetPresetName(preset);
+        if (preset_name == nullptr) break;
+        items.push_back({.label = e.name + ", preset " + preset_name, .effect = e.id, .preset = preset, .positions = five});
+      }
+      effect->Release();
+    }
+    return items;
+  }
+
+  std::vector<GalleryItem> EveryPreset(const std::string& path) {
+    std::vector<GalleryItem> items;
+    EffectLibraryModule module;
+    std::string error;
+    if (!module.Load(path, error)) return items;
+    for (int i = 0; i < kMaxEffects; ++i) {
+      IVideoEffect* e = module.root()->CreateEffect(i);
+      if (e == nullptr) break;
+      const EffectDescription d = Describe(e);
+      e->Release();
+      for (size_t p = 0; p < d.preset_names.size(); ++p)
+        items.push_back({.label = d.name + ": " + d.preset_names[p], .effect = std::to_string(i), .preset = static_cast<int>(p)});
+    }
+    return items;
   }
 };
 
