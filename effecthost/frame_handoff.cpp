@@ -1,5 +1,6 @@
 #include "effecthost/frame_handoff.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -34,8 +35,8 @@ VideoFrame MakeVideoFrame(uint8_t* first_row, int width, int height, int32_t pit
   return f;
 }
 
-const VideoFrame& BypassSource(const VideoFrame& a, const VideoFrame& b, double progress) {
-  return progress > 0.5 ? b : a;
+const VideoFrame& BypassSource(const VideoFrame& a, const VideoFrame* b, double progress) {
+  return b && progress > 0.5 ? *b : a;
 }
 
 void CopyFrame(const VideoFrame& source, const VideoFrame& destination) {
@@ -53,5 +54,21 @@ void ProcessWithFreshEffect(IEffectLibrary* root, int index, IVideoHost* host, c
   effect->Process(host, a, b, destination, &info);
   effect->Release();
 }
+
+void HandOffFrame(const FrameJob& job, const VideoFrame& a, const VideoFrame* b, VideoFrame& destination) {
+  if (job.bypass) {
+    CopyFrame(BypassSource(a, b, job.progress), destination);
+    return;
+  }
+  const FrameInfo info = BuildFrameInfo(job.progress, job.time_units, job.rate);
+  ProcessWithFreshEffect(job.root, job.index, job.host, &a, b, &destination, info);
+}
+
+namespace {
+std::atomic<bool> g_eyedropper_bypass{false};
+}  // namespace
+
+void SetEyedropperBypass(bool on) { g_eyedropper_bypass.store(on, std::memory_order_relaxed); }
+bool EyedropperBypass() { return g_eyedropper_bypass.load(std::memory_order_relaxed); }
 
 }  // namespace effecthost

@@ -3,23 +3,10 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
-#include "platform/base/guid.h"
+#include "effecthost/adapter_class_row.h"
 
 namespace effecthost {
-
-struct AdapterClassRow {
-  int index;  // IEffectLibrary::CreateEffect
-  const char* effect_class;
-  const GUID* effect_clsid;
-  unsigned effect_script;
-  const char* page_class;
-  const GUID* page_clsid;
-  unsigned page_script, page_dialog, title;  // resource ids
-  int params;   // parameter cells of the record
-  int presets;  // presets the library effect offers
-};
 
 namespace kelvoran_ids {
 using fx::MakeGuid;

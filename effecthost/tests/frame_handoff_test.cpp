@@ -83,7 +83,7 @@ TEST(Bypass, BPastHalfwayEachFrameWithItsOwnStride) {
   for (bool out_bottom_up : {false, true}) {
     Frame a(3, 2, false, 4, 0x100), b(3, 2, true, 8, 0x200), out(3, 2, out_bottom_up, 0, 0);
     for (const auto& [progress, seed] : {std::pair{0.5, 0x100u}, {0.5001, 0x200u}, {0.0, 0x100u}, {1.0, 0x200u}}) {
-      CopyFrame(BypassSource(a.frame, b.frame, progress), out.frame);
+      HandOffFrame(FrameJob{nullptr, 0, nullptr, true, progress, 0, 0.0}, a.frame, &b.frame, out.frame);
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(out.Pixel(x, y), seed + y * 16 + x) << progress;
     }
@@ -112,6 +112,13 @@ class CellHost final : public IVideoHost {
   std::span<const ::effectlib::ParamValue> cells_;
   ParamKinds kinds_;
 };
+
+TEST(Bypass, AOneInputFilterCopiesItsInput) {
+  Frame a(2, 3, true, 4, 0x300), out(2, 3, false, 0, 0);
+  HandOffFrame(FrameJob{nullptr, 0, nullptr, true, 0.9, 0, 0.0}, a.frame, nullptr, out.frame);
+  EXPECT_EQ(out.Pixel(1, 2), 0x300u + 2 * 16 + 1);
+  EXPECT_EQ(out.Pixel(0, 0), 0x300u);
+}
 
 TEST(ProcessWithFreshEffect, OneEffectPerFrameReleasedAfterwards) {
   spy::ResetLog();
