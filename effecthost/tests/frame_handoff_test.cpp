@@ -113,6 +113,18 @@ class CellHost final : public IVideoHost {
   ParamKinds kinds_;
 };
 
+TEST(Bypass, FlagStartsClearAndMissingPixelsCopyNothing) {
+  EXPECT_FALSE(EyedropperBypass());
+  SetEyedropperBypass(true);
+  EXPECT_TRUE(EyedropperBypass());
+  SetEyedropperBypass(false);
+  EXPECT_FALSE(EyedropperBypass());
+  Frame out(2, 2, false, 0, 7);
+  const VideoFrame none = MakeVideoFrame(nullptr, 2, 2, 8);
+  CopyFrame(none, out.frame);
+  EXPECT_EQ(out.Pixel(1, 1), 7u + 16 + 1);
+}
+
 TEST(Bypass, AOneInputFilterCopiesItsInput) {
   Frame a(2, 3, true, 4, 0x300), out(2, 3, false, 0, 0);
   HandOffFrame(FrameJob{nullptr, 0, nullptr, true, 0.9, 0, 0.0}, a.frame, nullptr, out.frame);
