@@ -330,5 +330,35 @@ TEST_F(SpyAdapter, WithoutALibraryTheOutputStays) {
   }
 }
 
+// A dynamic unload of the adapter frees the library it loaded.
+TEST_F(SpyAdapter, UnloadingTheAdapterFreesTheLibrary) {
+  Installed extra("kh-unload", "UnloadHost.dll", "SpyEffects.dll");
+  ASSERT_NE(GetModuleHandleA(extra.lib.c_str()), nullptr);
+  ASSERT_TRUE(FreeLibrary(extra.module));
+  EXPECT_EQ(GetModuleHandleA(extra.path.c_str()), nullptr);
+  EXPECT_EQ(GetModuleHandleA(extra.lib.c_str()), nullptr);
+}
+
+// The object answers IMarshal through its free-threaded marshaler and can
+// live inside an outer object.
+TEST_F(SpyAdapter, MarshalerAndAggregation) {
+  ComPtr<IUnknown> object;
+  ASSERT_TRUE(spy_->Create(Clsid(4), object));
+  ComPtr<IMarshal> marshal;
+  EXPECT_EQ(object.As(marshal), S_OK);
+  ComPtr<IUnknown> outer_object;
+  ASSERT_TRUE(spy_->Create(Clsid(5), outer_object));
+  auto get = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
+      reinterpret_cast<void*>(GetProcAddress(spy_->module, "DllGetClassObject")));
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(get(Clsid(4), IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+  ComPtr<IUnknown> inner;
+  EXPECT_EQ(factory->CreateInstance(outer_object.get(), __uuidof(IDXTransform), reinterpret_cast<void**>(&inner)),
+            CLASS_E_NOAGGREGATION);
+  ASSERT_EQ(factory->CreateInstance(outer_object.get(), IID_IUnknown, reinterpret_cast<void**>(&inner)), S_OK);
+  ComPtr<IDXTransform> transform;
+  EXPECT_EQ(inner.As(transform), S_OK);
+}
+
 }  // namespace
 }  // namespace effecthost
