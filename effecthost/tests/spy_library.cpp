@@ -1,7 +1,9 @@
 #include "effecthost/tests/spy_library.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace effecthost::spy {
 
@@ -35,6 +37,7 @@ class SpyEffect final : public IVideoEffect {
   uint32_t FXLIB_MEMBER GetFlags() override { return kFlagTransition; }
   bool FXLIB_MEMBER GetParamInfo(int index, ParamInfo* out) override {
     if (index < 0 || index >= kParams || !out) return false;
+    if (index_ == kSlowEffect && index == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     out->kind = kKinds[index];
     out->default_value = ParamValue::Word(0);
     std::strcpy(out->label, "spy");

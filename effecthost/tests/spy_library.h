@@ -17,6 +17,7 @@ using ::effectlib::VideoFrame;
 constexpr int kEffects = 13;
 constexpr int kParams = 6;
 constexpr int kPresets = 3;
+constexpr int kSlowEffect = 10;  // describes its first parameter slowly: constructions overlap
 constexpr uint32_t kPaint = 0xFF203040u;  // what Process writes, blue 0x40 first in memory
 
 // What the effects saw, process-wide.

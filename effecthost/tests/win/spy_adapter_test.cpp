@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effecthost/adapter_props.h"
@@ -328,6 +329,40 @@ TEST_F(SpyAdapter, WithoutALibraryTheOutputStays) {
     }
     EXPECT_EQ(adapter->CanUnloadNow(), S_OK);
   }
+}
+
+// Objects of a class constructed at once on several threads: the one that
+// fills the class's presets starts from zeros, every other one from the
+// filled row 0, never from a half-written row.
+TEST_F(SpyAdapter, PresetTableFilledOnceUnderConstructionsAtOnce) {
+  constexpr int kThreads = 4, kEach = 16;
+  const int row = spy::kSlowEffect;  // a class no other test constructs first
+  std::vector<std::vector<uint8_t>> records(kThreads * kEach);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      for (int i = 0; i < kEach; ++i) {
+        ComPtr<IUnknown> object;
+        if (spy_->Create(Clsid(row), object)) records[t * kEach + i] = StaticRecord(object.get());
+      }
+      CoUninitialize();
+    });
+  for (std::thread& t : threads) t.join();
+  const size_t size = 8 + 8 * static_cast<size_t>(kKelvoranClasses[row].params);
+  std::vector<uint8_t> row0(size, 0);
+  const int32_t count = kKelvoranClasses[row].params < spy::kParams ? kKelvoranClasses[row].params : spy::kParams;
+  std::memcpy(row0.data(), &count, 4);
+  for (int i = 0; i < count; ++i) {
+    const ParamValue v = spy::PresetCell(0, i);
+    std::memcpy(row0.data() + 8 + 8 * i, &v, 8);
+  }
+  int zeros = 0;
+  for (const std::vector<uint8_t>& r : records) {
+    if (r == std::vector<uint8_t>(size, 0)) ++zeros;
+    else EXPECT_EQ(r, row0);
+  }
+  EXPECT_EQ(zeros, 1);
 }
 
 // A dynamic unload of the adapter frees the library it loaded.
