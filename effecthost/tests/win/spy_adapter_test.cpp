@@ -234,6 +234,25 @@ TEST_F(SpyAdapter, FrameHandedToAFreshEffect) {
   EXPECT_EQ(log_->effects_alive, alive - 1) << "the kept effect goes with the object";
 }
 
+// A lock pitch of 2562 bytes is handed on as a stride of 2560, -2562 as -2560.
+TEST_F(SpyAdapter, PitchCutToWholePixels) {
+  ComPtr<IUnknown> object;
+  ASSERT_TRUE(spy_->Create(Clsid(2), object));
+  TransformHost host;
+  std::string error;
+  ASSERT_TRUE(host.Adopt(object.get(), error));
+  const Picture a = Solid(640, 2, 0xFF0000FFu);
+  for (bool bottom_up : {false, true}) {
+    SurfaceOptions o;
+    o.bottom_up = bottom_up;
+    o.row_padding = 2;
+    Picture out;
+    ASSERT_EQ(host.Render({&a, &a}, 640, 2, o, out), S_OK);
+    for (const spy::VideoFrame* f : {&log_->a, &log_->b, &log_->destination})
+      EXPECT_EQ(f->stride, bottom_up ? -2560 : 2560);
+  }
+}
+
 // Keys interpolated by kind; corrupt numbers reach the library in 0..1 while
 // the stored record keeps its bytes.
 TEST_F(SpyAdapter, LibrarySeesTheCurrentSaneRecord) {
