@@ -130,6 +130,8 @@ class CComModule {
   HRESULT RegisterServer(BOOL typelib);
   HRESULT UnregisterServer(BOOL typelib);
   HRESULT UpdateRegistryFromResource(UINT id, bool install);
+  // The code page the module's registry scripts are written in (UTF-8 unless set).
+  void SetScriptCodePage(UINT code_page) { m_scriptCodePage = code_page; }
   HRESULT RegisterTypeLib();
   HRESULT UnregisterTypeLib();
 
@@ -137,6 +139,7 @@ class CComModule {
   std::span<const ObjectMapEntry> m_map;
   HINSTANCE m_instance = nullptr;
   const GUID* m_libid = nullptr;
+  UINT m_scriptCodePage = CP_UTF8;
   std::atomic<LONG> m_locks{0};
 };
 

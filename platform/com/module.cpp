@@ -142,8 +142,15 @@ HRESULT CComModule::UpdateRegistryFromResource(UINT id, bool install) {
   if (!text) return HRESULT_FROM_WIN32(ERROR_RESOURCE_DATA_NOT_FOUND);
   const std::wstring path = ModulePath();
   if (path.empty()) return E_FAIL;
-  return ApplyRegistryScript(std::string(text, SizeofResource(m_instance, res)), {{"MODULE", Narrow(path)}},
-                             install);
+  std::string script(text, SizeofResource(m_instance, res));
+  if (m_scriptCodePage != CP_UTF8) {
+    const int n = MultiByteToWideChar(m_scriptCodePage, 0, script.data(), static_cast<int>(script.size()), nullptr, 0);
+    if (n <= 0 && !script.empty()) return E_FAIL;
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(m_scriptCodePage, 0, script.data(), static_cast<int>(script.size()), wide.data(), n);
+    script = Narrow(wide);
+  }
+  return ApplyRegistryScript(script, {{"MODULE", Narrow(path)}}, install);
 }
 
 HRESULT CComModule::RegisterTypeLib() { return RegisterTypeLibrary(ModulePath()); }

@@ -2,6 +2,7 @@
 // module is fx::com::ThisModule(). Used once per DLL, at namespace scope:
 //   FX_COM_SERVER(LIBID_MAINLib, CPlugin, CPluginPP)     the classes' object map
 //   FX_COM_SERVER_EXPORTS(kObjectMap, LIBID_MAINLib)     a map of one's own
+//   FX_COM_CLASS_EXPORTS()                                 with a DllMain of one's own
 // DllMain initialises the module with the object map and LIBID on process
 // attach and turns thread notices off; it ends the module on detach.
 #pragma once
@@ -28,6 +29,10 @@ inline const ObjectMapEntry kObjectMapOf[] = {ObjectEntry<T>()...};
     }                                                                                                        \
     return TRUE;                                                                                             \
   }                                                                                                          \
+  FX_COM_CLASS_EXPORTS()
+
+// The four COM exports alone, for a server with a DllMain of its own.
+#define FX_COM_CLASS_EXPORTS()                                                                               \
   STDAPI DllCanUnloadNow() { return fx::com::ThisModule().GetLockCount() == 0 ? S_OK : S_FALSE; }            \
   STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {                                         \
     return fx::com::ThisModule().GetClassObject(clsid, iid, out);                                            \

@@ -32,7 +32,7 @@ class CSFVideoPlugin : public ISfVideoPluginExtension,
   CSFVideoPlugin(const tPLUGINPROPS* presets, HINSTANCE module, UINT first_preset_string, LONG preset_count,
                  const CLSID& clsid)
       : m_presets(presets), m_module(module), m_firstPresetString(first_preset_string),
-        m_presetCount(presets ? std::max<LONG>(preset_count, 0) : 0), m_clsid(clsid) {
+        m_presetCount(presets ? std::max<LONG>(preset_count, 0) : 0), m_presetCapacity(m_presetCount), m_clsid(clsid) {
     InitializeCriticalSection(&m_cs);
     std::memset(&m_static, 0, sizeof m_static);
     if (m_presetCount > 0) m_static = m_presets[0];
@@ -248,6 +248,10 @@ class CSFVideoPlugin : public ISfVideoPluginExtension,
     CopyProps(out, a);
   }
 
+  // The presets a plug-in offers once its constructor knows them: at most
+  // the count the SDK part was constructed with.
+  void SetPresetCount(LONG count) { m_presetCount = std::clamp<LONG>(count, 0, m_presetCapacity); }
+
   PluginInfoBlock m_pluginInfo;  // set by each plug-in's constructor
 
  private:
@@ -301,6 +305,7 @@ class CSFVideoPlugin : public ISfVideoPluginExtension,
   HINSTANCE m_module;
   UINT m_firstPresetString;
   LONG m_presetCount;
+  LONG m_presetCapacity;
   CLSID m_clsid;
   CRITICAL_SECTION m_cs;
   tPLUGINPROPS m_static, m_keyA, m_keyB, m_working;

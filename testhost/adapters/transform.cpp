@@ -1,6 +1,6 @@
 // fxhost's adapter for the DirectX-transform deliverables: effects are the
-// coclasses of a module's type library that are transforms (by index, name or
-// CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
+// coclasses of a module's type library that are transforms (by index, name,
+// coclass name or CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
 // --progress/--frames set IDXEffect's progress per frame.
 #include <algorithm>
 #include <cctype>
@@ -34,7 +34,8 @@ bool FindEffect(const std::string& path, const std::string& effect, EffectClass&
     return false;
   }
   for (size_t i = 0; i < classes.size(); ++i)
-    if (effect == std::to_string(i) || SameText(effect, classes[i].name) || SameText(effect, ClsidText(classes[i].clsid))) {
+    if (effect == std::to_string(i) || SameText(effect, classes[i].name) || SameText(effect, classes[i].coclass) ||
+        SameText(effect, ClsidText(classes[i].clsid))) {
       out = classes[i];
       return true;
     }

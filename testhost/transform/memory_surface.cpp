@@ -77,13 +77,15 @@ class SurfacePointer : public fx::com::CComObjectRoot, public IDXARGBReadWritePt
 }  // namespace
 
 MemorySurface* MemorySurface::Create(int width, int height, const SurfaceOptions& options) {
-  if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > (int64_t{1} << 26)) return nullptr;
+  if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > (int64_t{1} << 26) ||
+      options.row_padding < 0 || options.row_padding > 4096)
+    return nullptr;
   CComObject<MemorySurface>* s = nullptr;
   if (FAILED(CComObject<MemorySurface>::CreateInstance(&s))) return nullptr;
   s->width_ = width;
   s->height_ = height;
   s->options_ = options;
-  s->memory_.assign(static_cast<size_t>(width) * height * 4, 0);
+  s->memory_.assign(static_cast<size_t>(s->RowBytes()) * height, 0);
   return s;
 }
 

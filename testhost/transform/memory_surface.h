@@ -21,6 +21,7 @@ struct SurfaceOptions {
   bool host_info = true;  // answers IHostSurfaceInfo
   HostSurfaceInfo info;
   HRESULT lock_error = S_OK;  // a failing surface answers this to LockSurface
+  int row_padding = 0;        // bytes after each row's pixels (any count: pitches need not be whole pixels)
 };
 
 class MemorySurface : public fx::com::CComObjectRoot, public IDXSurface {
@@ -54,13 +55,15 @@ class MemorySurface : public fx::com::CComObjectRoot, public IDXSurface {
 
   // The samples as seen: row 0 is the top row, whatever the memory order.
   fx::ByteView View() {
-    const size_t top = options_.bottom_up ? static_cast<size_t>(height_ - 1) * width_ * 4 : 0;
-    return {memory_.data() + top, options_.bottom_up ? -width_ * 4 : width_ * 4, width_, height_};
+    const int row = RowBytes();
+    const size_t top = options_.bottom_up ? static_cast<size_t>(height_ - 1) * row : 0;
+    return {memory_.data() + top, options_.bottom_up ? -row : row, width_, height_};
   }
   fx::ConstByteView View() const { return const_cast<MemorySurface*>(this)->View(); }
 
  protected:
   MemorySurface() { host_info_.owner = this; }
+  int RowBytes() const { return width_ * 4 + options_.row_padding; }
 
  private:
   static HRESULT AnswerHostInfo(void* self, REFIID iid, void** out);

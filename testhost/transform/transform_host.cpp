@@ -122,13 +122,12 @@ bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IDXTransform),
                                 reinterpret_cast<void**>(&t))))
       continue;
-    EffectClass e{clsid, {}};
-    if (!fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "CLSID\\" + ClsidText(clsid), "", e.name)) {
-      BSTR name = nullptr;
-      if (SUCCEEDED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)) && name)
-        e.name = fx::com::Narrow(name);
-      SysFreeString(name);
-    }
+    EffectClass e{clsid, {}, {}};
+    BSTR name = nullptr;
+    if (SUCCEEDED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)) && name)
+      e.coclass = fx::com::Narrow(name);
+    SysFreeString(name);
+    if (!fx::com::ReadRegistryString(HKEY_CLASSES_ROOT, "CLSID\\" + ClsidText(clsid), "", e.name)) e.name = e.coclass;
     out.push_back(std::move(e));
   }
   if (out.empty()) {
@@ -162,12 +161,28 @@ std::vector<uint8_t> BytesOf(IStream* s) {
 
 bool TransformHost::Create(const CLSID& clsid, std::string& error) {
   Release();
-  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object_));
-  if (SUCCEEDED(hr)) hr = object_.As(transform_);
+  ComPtr<IUnknown> object;
+  const HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object));
   if (FAILED(hr)) {
     char text[80];
     std::snprintf(text, sizeof text, " (0x%08lx)", static_cast<unsigned long>(hr));
     error = "cannot create " + ClsidText(clsid) + text;
+    return false;
+  }
+  return Adopt(object.get(), error);
+}
+
+bool TransformHost::Adopt(IUnknown* object, std::string& error) {
+  if (!object) {
+    Release();
+    error = "no object";
+    return false;
+  }
+  object->AddRef();
+  Release();
+  object_.Reset(object);
+  if (FAILED(object_.As(transform_))) {
+    error = "the object is no transform";
     Release();
     return false;
   }

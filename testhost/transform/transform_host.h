@@ -37,7 +37,8 @@ bool RunRegsvr32(const std::string& path, bool unregister, std::string& error);
 // An effect class of a module: a coclass of its type library answering IDXTransform.
 struct EffectClass {
   CLSID clsid;
-  std::string name;  // the registered display name, else the coclass name
+  std::string name;     // the registered display name, else the coclass name
+  std::string coclass;  // the coclass name
 };
 // Registers the module unless it is registered for this file, then lists its
 // effect classes in type-library order.
@@ -55,6 +56,8 @@ class TransformHost {
 
   // Creates a registered class in process.
   bool Create(const CLSID& clsid, std::string& error);
+  // Takes an object made otherwise (one reference added), as Create does.
+  bool Adopt(IUnknown* object, std::string& error);
   void Release();
 
   IUnknown* object() const { return object_.get(); }

@@ -171,7 +171,8 @@ class Registration : public ::testing::Test {
   static constexpr const char* kDlls[] = {
       "Zarnick.dll",         "Quenlor.dll",      "Brimsel.dll",       "Hadrune.dll",     "Vostrel.dll",
       "Ball.dll",            "Pimlask.dll",      "Calvora_Letterbox.dll", "Calvora_Random.dll",
-      "Calvora_Grain.dll",   "Calvora_Glow.dll", "Calvora_Blur.dll",  "Burinex.dll"};
+      "Calvora_Grain.dll",   "Calvora_Glow.dll", "Calvora_Blur.dll",  "Burinex.dll",
+      "KelvoranHost.dll"};
   static constexpr int kCount = sizeof kDlls / sizeof kDlls[0];
 
   static void SetUpTestSuite() {
