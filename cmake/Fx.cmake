@@ -212,6 +212,31 @@ function(fx_win_module name kind)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
+# NAME.chm beside the DLL `target`: the pages of `dir` (NAME.hhp and its .html
+# pages) compiled with chmcmd, or the index page where no compiler is found.
+function(fx_help_file target name dir)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  file(GLOB pages CONFIGURE_DEPENDS ${dir}/*.html)
+  find_program(FX_CHMCMD chmcmd)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/help/${name}.chm)
+  if(FX_CHMCMD)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} ${CMAKE_CURRENT_BINARY_DIR}/help
+      COMMAND ${FX_CHMCMD} ${name}.hhp
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/help
+      DEPENDS ${dir}/${name}.hhp ${pages} VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/help
+      COMMAND ${CMAKE_COMMAND} -E copy ${dir}/index.html ${out} VERBATIM)
+  endif()
+  add_custom_target(${target}_help DEPENDS ${out})
+  add_dependencies(${target} ${target}_help)
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy ${out} ${FX_BIN_DIR}/ VERBATIM)
+endfunction()
+
 function(fx_transform_plugin name)
   cmake_parse_arguments(A "" "DIR" "SOURCES;LIBS;SCRIPTS;RC_DEPENDS" ${ARGN})
   if(NOT FX_WIN32)
