@@ -42,11 +42,8 @@ void SanitizeFields(std::span<const RecordField> fields, void* record) {
 }
 
 uint8_t InterpolatedDropper(DropperRule rule, uint8_t a, uint8_t b) {
-  switch (rule) {
-    case DropperRule::kKeyA: return a;
-    case DropperRule::kBothKeys: return a && b ? 1 : 0;
-    default: return 0;
-  }
+  if (rule == DropperRule::kKeyA) return a;
+  return a && b ? 1 : 0;
 }
 
 }  // namespace effecthost

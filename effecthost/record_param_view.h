@@ -19,7 +19,7 @@ bool GetRecordField(std::span<const RecordField> fields, const void* record, int
 void InterpolateFields(std::span<const RecordField> fields, void* out, const void* a, const void* b, double t);
 // Number fields as the library is handed them (SaneNumber); colours as stored.
 void SanitizeFields(std::span<const RecordField> fields, void* record);
-// The dropper byte of an interpolation under `rule` from the keys' bytes.
+// The dropper byte of an interpolation under `rule` (a record that has one) from the keys' bytes.
 uint8_t InterpolatedDropper(DropperRule rule, uint8_t a, uint8_t b);
 
 template <class Record>
