@@ -128,6 +128,24 @@ TEST_F(PictovaSpy, TemplateClassesAnswerFromTheirRecord) {
   }
 }
 
+// Animated keys: the library sees the record interpolated field by field.
+TEST_F(PictovaSpy, KeysAreInterpolatedFieldByField) {
+  TransformHost host;
+  ASSERT_TRUE(Make<Colorize>(host));
+  tCOLORIZEPROPS a = TemplatePresets<tCOLORIZEPROPS>::kRows[0], b = a;
+  a.colour_a = Rgb(0, 0, 0);
+  b.colour_a = Rgb(255, 255, 255);
+  a.saturation = 0.2f;
+  b.saturation = 0.6f;
+  ASSERT_EQ(host.SetKeys(Bytes(a), Bytes(b), 0.5), S_OK);
+  const Picture in = Ramp(4, 4);
+  Picture out;
+  ASSERT_EQ(host.Render({&in}, 4, 4, SurfaceOptions{}, out), S_OK);
+  ASSERT_EQ(log_->process_calls, 1);
+  EXPECT_EQ(WordOf(log_->cells[0]), Rgb(127, 127, 127));
+  EXPECT_EQ(WordOf(log_->cells[2]), a.colour_b);
+}
+
 // NaN, infinities and numbers outside 0..1 reach the library sanitised; the
 // stored record keeps its bytes.
 TEST_F(PictovaSpy, StoredNumbersReachTheLibrarySanitised) {
