@@ -20,7 +20,7 @@ struct RecordField {
 // both keys' are.
 enum class DropperRule : uint8_t { kNone, kKeyA, kBothKeys };
 
-// A record's fields in record order; specialised for each record.
+// A record's fields in record order, one layout for each record type.
 template <class Record>
 struct RecordLayout;
 
