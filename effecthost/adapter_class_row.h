@@ -1,6 +1,8 @@
 // One row of an adapter's class table: an effect class and its page class.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/guid.h"
 
 namespace effecthost {
@@ -15,6 +17,8 @@ struct AdapterClassRow {
   unsigned page_script, page_dialog, title;  // resource ids
   int params;   // parameter cells of the record
   int presets;  // presets the library effect offers
+  int32_t host_flags = 0;  // plug-in information flags (filters: per class)
+  int help_context = 0;    // what the page passes to ShowHelp
 };
 
 }  // namespace effecthost

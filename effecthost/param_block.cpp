@@ -16,11 +16,6 @@ double ClampT(double t) {
 float WordFloat(uint32_t w) { return std::bit_cast<float>(w); }
 uint32_t FloatWord(float f) { return std::bit_cast<uint32_t>(f); }
 
-float Sane(float v) {
-  if (!std::isfinite(v)) return 0.0f;
-  return std::clamp(v, 0.0f, 1.0f);
-}
-
 uint32_t Described(const ParamKinds& kinds, size_t cells) {
   return static_cast<uint32_t>(std::min<size_t>({kinds.count, kinds.kinds.size(), cells}));
 }
@@ -35,6 +30,19 @@ float LerpFloat(float a, float b, double t) {
 uint8_t LerpByte(uint8_t a, uint8_t b, double t) {
   const double x = ClampT(t);
   return static_cast<uint8_t>(static_cast<int>((static_cast<double>(b) - a) * x + a));
+}
+
+uint32_t LerpColour(uint32_t a, uint32_t b, double t) {
+  uint32_t c = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    c |= static_cast<uint32_t>(LerpByte(static_cast<uint8_t>(a >> shift), static_cast<uint8_t>(b >> shift), t))
+         << shift;
+  return c;
+}
+
+float SaneNumber(float v) {
+  if (!std::isfinite(v)) return 0.0f;
+  return std::clamp(v, 0.0f, 1.0f);
 }
 
 bool GetParamCell(std::span<const ParamValue> cells, const ParamKinds& kinds, int index, void* value, int kind) {
@@ -63,15 +71,9 @@ void InterpolateCells(std::span<ParamValue> out, std::span<const ParamValue> a, 
       case ::effectlib::kKindSlider:
         r = ParamValue::Word(FloatWord(LerpFloat(WordFloat(ka.word()), WordFloat(kb.word()), t)));
         break;
-      case ::effectlib::kKindColour: {
-        uint32_t c = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-          c |= static_cast<uint32_t>(LerpByte(static_cast<uint8_t>(ka.word() >> shift),
-                                              static_cast<uint8_t>(kb.word() >> shift), t))
-               << shift;
-        r = ParamValue::Word(c);
+      case ::effectlib::kKindColour:
+        r = ParamValue::Word(LerpColour(ka.word(), kb.word(), t));
         break;
-      }
       case ::effectlib::kKindCheck:
         r = ParamValue::Word(ka.bytes[0]);
         break;
@@ -86,9 +88,9 @@ void SanitizeCells(std::span<ParamValue> cells, const ParamKinds& kinds) {
   const uint32_t described = Described(kinds, cells.size());
   for (uint32_t i = 0; i < described; ++i) {
     ParamValue& c = cells[i];
-    if (kinds.kinds[i] == ::effectlib::kKindPoint) c = ParamValue::Point(Sane(c.x()), Sane(c.y()));
+    if (kinds.kinds[i] == ::effectlib::kKindPoint) c = ParamValue::Point(SaneNumber(c.x()), SaneNumber(c.y()));
     else if (kinds.kinds[i] == ::effectlib::kKindSlider)
-      c.words[0] = FloatWord(Sane(WordFloat(c.words[0])));
+      c.words[0] = FloatWord(SaneNumber(WordFloat(c.words[0])));
   }
 }
 

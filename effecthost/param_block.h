@@ -22,6 +22,10 @@ struct ParamKinds {
 float LerpFloat(float a, float b, double t);
 // The same clamping; (b - a) x t + a truncated toward zero.
 uint8_t LerpByte(uint8_t a, uint8_t b, double t);
+// A colour word 0x00BBGGRR: each of its three channels by LerpByte, top byte 0.
+uint32_t LerpColour(uint32_t a, uint32_t b, double t);
+// A number as the library is handed it: NaN and infinities 0, the rest clamped to [0, 1].
+float SaneNumber(float v);
 
 // GetParam: false when `index` (taken as unsigned) is not below the count or
 // `kind` is not the parameter's kind, with `value` untouched; else the 8

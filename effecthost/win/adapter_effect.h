@@ -40,6 +40,41 @@ struct AdapterTraits {
 };
 inline constexpr AdapterTraits kTransitionTraits{{.inputs = 2, .duration = 0.5f, .kind = 5, .flags = 0x481}};
 
+// The work routine of every adapter class: `output` and the first `kInputs`
+// of `inputs` locked premultiplied, then the eyedropper copy
+// (`bypass`) or a fresh library effect of `index` with `host` as its
+// parameter side. Every record carries the output's size; an input that
+// holds less is refused.
+template <ULONG kInputs>
+HRESULT HandOffSurfaces(IDXSurface* output, IDXSurface* const (&inputs)[2], float progress, const DXWorkInfo& info,
+                        int index, ::effectlib::IVideoHost* host, bool bypass) {
+  static_assert(kInputs >= 1 && kInputs <= 2);
+  SurfaceLock out, in[kInputs];
+  // Inputs from the last, then the output (a buffered output is packed back);
+  // `hr` unless an unlock fails.
+  auto unlock = [&](HRESULT hr) {
+    for (ULONG i = kInputs; i-- > 0;) in[i].Unlock();
+    const HRESULT r = out.Unlock();
+    return FAILED(hr) ? hr : r;
+  };
+  HRESULT hr = out.Lock(output, &info.outputBounds, true);
+  for (ULONG i = 0; i < kInputs && SUCCEEDED(hr); ++i) hr = in[i].Lock(inputs[i], &info.doBounds, true);
+  if (FAILED(hr)) return unlock(hr);
+  const LONG width = info.outputBounds.Width(), height = info.outputBounds.Height();
+  const int w = static_cast<int>(std::min(width, out.width)), h = static_cast<int>(std::min(height, out.height));
+  for (ULONG i = 0; i < kInputs; ++i)
+    if (in[i].width < w || in[i].height < h) return unlock(E_INVALIDARG);
+  VideoFrame frames[kInputs];
+  for (ULONG i = 0; i < kInputs; ++i) frames[i] = MakeVideoFrame(in[i].bits, w, h, in[i].pitch);
+  VideoFrame destination = MakeVideoFrame(out.bits, w, h, out.pitch);
+  if (w > 0 && h > 0) {
+    const FrameJob job{TheLoader().Root(), index, host, bypass, static_cast<double>(progress),
+                       out.info.time, out.info.frameRate};
+    HandOffFrame(job, frames[0], kInputs > 1 ? &frames[kInputs - 1] : nullptr, destination);
+  }
+  return unlock(S_OK);
+}
+
 template <const auto& kClasses, int kRow, class IPluginT, const AdapterTraits& kTraits = kTransitionTraits>
 class AdapterEffect
     : private PresetTableHold,
@@ -50,6 +85,8 @@ class AdapterEffect
  public:
   static constexpr int N = kClasses[kRow].params;
   using Props = tADAPTERPROPS<N>;
+  static constexpr int kRowOf = kRow;
+  using PropsOf = Props;
   using Shell = fx::dxt::PluginEffect<AdapterEffect, IPluginT, Props, kClasses[kRow].effect_clsid,
                                       kClasses[kRow].page_clsid, kClasses[kRow].effect_script>;
 
@@ -93,42 +130,17 @@ class AdapterEffect
   }
 
   // One frame: the current record (sanitised for the library; the stored
-  // record keeps its bytes), the output, A and B locked premultiplied, then
-  // the eyedropper copy or a fresh library effect.
+  // record keeps its bytes), then the frame hand-off.
   HRESULT WorkProc(const DXWorkInfo& info, BOOL*) override {
     m_frame = this->GetCurrentProps();
     SanitizeCells(m_frame.cells, Kinds());
-    const LONG width = info.outputBounds.Width(), height = info.outputBounds.Height();
-    constexpr ULONG inputs = kTraits.settings.inputs;
-    SurfaceLock out, in[2];
-    HRESULT hr = out.Lock(this->OutputSurface(), &info.outputBounds, true);
-    for (ULONG i = 0; i < inputs && SUCCEEDED(hr); ++i) hr = in[i].Lock(this->InputSurface(i), &info.doBounds, true);
-    if (FAILED(hr)) return Unlock(out, in, inputs, hr);
-    // Every record carries the output's size; an input that holds less is refused.
-    const int w = static_cast<int>(std::min(width, out.width)), h = static_cast<int>(std::min(height, out.height));
-    for (ULONG i = 0; i < inputs; ++i)
-      if (in[i].width < w || in[i].height < h) return Unlock(out, in, inputs, E_INVALIDARG);
-    VideoFrame frames[2];
-    for (ULONG i = 0; i < inputs; ++i) frames[i] = MakeVideoFrame(in[i].bits, w, h, in[i].pitch);
-    VideoFrame destination = MakeVideoFrame(out.bits, w, h, out.pitch);
-    if (w > 0 && h > 0) {
-      const FrameJob job{TheLoader().Root(), kClasses[kRow].index, this, EyedropperBypass(),
-                         static_cast<double>(this->Progress()), out.info.time, out.info.frameRate};
-      HandOffFrame(job, frames[0], inputs > 1 ? &frames[1] : nullptr, destination);
-    }
-    return Unlock(out, in, inputs, S_OK);
+    IDXSurface* const inputs[2] = {this->InputSurface(0), this->InputSurface(1)};
+    return HandOffSurfaces<kTraits.settings.inputs>(this->OutputSurface(), inputs, this->Progress(), info,
+                                                    kClasses[kRow].index, this, EyedropperBypass());
   }
 
  private:
   ParamKinds Kinds() const { return {m_kinds, m_count}; }
-
-  // Inputs from the last, then the output (a buffered output is packed back);
-  // `hr` unless an unlock fails.
-  static HRESULT Unlock(SurfaceLock& out, SurfaceLock* in, ULONG inputs, HRESULT hr) {
-    for (ULONG i = inputs; i-- > 0;) in[i].Unlock();
-    const HRESULT r = out.Unlock();
-    return FAILED(hr) ? hr : r;
-  }
 
   // Kinds of the first N parameters, up to the first the effect refuses.
   void DescribeParams() {
@@ -169,8 +181,8 @@ class AdapterEffect
   Props m_frame = {};  // the working record of the current frame, as the library sees it
 };
 
-// The page class of a row: as far as registration, the page information and
-// the transform's page list need; its dialog is empty.
+// The page class of a row over the class's record: as far as registration,
+// the page information and the transform's page list need; its dialog is empty.
 template <const auto& kClasses, int kRow>
 struct AdapterPageIds {
   static constexpr fx::dxt::PageResources value{kClasses[kRow].page_dialog, kClasses[kRow].title,
@@ -178,12 +190,10 @@ struct AdapterPageIds {
                                                 kClasses[kRow].page_script};
 };
 
-template <const auto& kClasses, int kRow>
-class AdapterPage
-    : public fx::dxt::PluginPage<AdapterPage<kClasses, kRow>, tADAPTERPROPS<kClasses[kRow].params>,
-                                 kClasses[kRow].page_clsid, AdapterPageIds<kClasses, kRow>::value> {
+template <const auto& kClasses, int kRow, class Props = tADAPTERPROPS<kClasses[kRow].params>>
+class AdapterPage : public fx::dxt::PluginPage<AdapterPage<kClasses, kRow, Props>, Props, kClasses[kRow].page_clsid,
+                                               AdapterPageIds<kClasses, kRow>::value> {
  public:
-  using Props = tADAPTERPROPS<kClasses[kRow].params>;
   AdapterPage() : AdapterPage::PluginPage(Props{}) {}
   void ShowProps() {}
 };

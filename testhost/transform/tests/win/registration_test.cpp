@@ -172,7 +172,7 @@ class Registration : public ::testing::Test {
       "Zarnick.dll",         "Quenlor.dll",      "Brimsel.dll",       "Hadrune.dll",     "Vostrel.dll",
       "Ball.dll",            "Pimlask.dll",      "Calvora_Letterbox.dll", "Calvora_Random.dll",
       "Calvora_Grain.dll",   "Calvora_Glow.dll", "Calvora_Blur.dll",  "Burinex.dll",
-      "KelvoranHost.dll"};
+      "KelvoranHost.dll",    "PictovaHost.dll"};
   static constexpr int kCount = sizeof kDlls / sizeof kDlls[0];
 
   static void SetUpTestSuite() {
