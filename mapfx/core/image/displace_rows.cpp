@@ -1,0 +1,288 @@
+#include "mapfx/core/image/displace_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/sampled.h"
+#include "mapfx/core/kernels/bands.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fxdisplace {
+namespace {
+
+constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
+
+int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
+
+// Sample lists in sixteenths of D per level (two-sided and one-sided).
+constexpr int kTwoSided[5][16] = {{-16, 16},
+                                  {-8, 8},
+                                  {-12, 4, -4, 12},
+                                  {-10, 6, -2, 14, -14, 2, -6, 10},
+                                  {-11, 5, -3, 13, -15, 1, -7, 9, -9, 7, -1, 15, -13, 3, -5, 11}};
+constexpr int kTwoSidedCount[5] = {2, 2, 4, 8, 16};
+constexpr int kTwoSidedE[5] = {84, 52, 28, 15, 8};
+constexpr int kOneSided[5][8] = {{16}, {8}, {4, 12}, {2, 10, 6, 14}, {1, 9, 5, 13, 3, 11, 7, 15}};
+constexpr int kOneSidedCount[5] = {1, 1, 2, 4, 8};
+constexpr int kOneSidedE[5] = {128, 84, 52, 28, 15};
+
+// k sixteenths of D as the sum of the halves, quarters, eighths and sixteenths.
+int64_t Part(int k, int64_t d) {
+  int64_t h = d >> 1, q = d >> 2, e = q >> 1, s = q >> 2;
+  int a = k < 0 ? -k : k;
+  int64_t v = a == 16 ? d : ((a & 8) ? h : 0) + ((a & 4) ? q : 0) + ((a & 2) ? e : 0) + ((a & 1) ? s : 0);
+  return k < 0 ? -v : v;
+}
+
+// Part(k, d) for k = 0..16.
+void Parts(int64_t d, int64_t* part) {
+  const int64_t h = d >> 1, q = d >> 2, e = q >> 1, s = q >> 2;
+  part[0] = 0;
+  part[1] = s;
+  part[2] = e;
+  part[3] = e + s;
+  for (int k = 0; k < 4; ++k) part[4 + k] = q + part[k];
+  for (int k = 0; k < 8; ++k) part[8 + k] = h + part[k];
+  part[16] = d;
+}
+
+// Levels 1..5 of a smear by D: more samples the longer D is.
+int SmearLevel(int64_t dx, int64_t dy, int maxLevel) {
+  int level = 1;
+  if (std::abs(dx) > 65536 || std::abs(dy) > 65536) {
+    int64_t hx = std::abs(dx >> 1), hy = std::abs(dy >> 1);
+    level = 2;
+    if (hx > 0x20000 || hy > 0x20000) level = 3;
+    if (level == 3 && (hx > 0x40000 || hy > 0x40000)) level = 4;
+    if (level == 4 && (hx > 0x80000 || hy > 0x80000)) level = 5;
+  }
+  return std::min(level, maxLevel);
+}
+
+// The displacement of pixel (j, i) in 16.16, and whether it smears.
+struct Step {
+  int64_t dx, dy;
+};
+
+Step StepAt(const Job& a, int i, int j, bool smear, bool inverseMask) {
+  int64_t X, Y;
+  if (a.mapBytes == 2) {
+    X = fxpix::MapRow<const int16_t>(*a.mapX, i)[j];
+    Y = fxpix::MapRow<const int16_t>(*a.mapY, i)[j];
+  } else {
+    X = fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + a.offX;
+    Y = fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + a.offY;
+  }
+  if (a.mask) {
+    int64_t m = fxpix::MapRow<const uint8_t>(*a.mask, i)[j];
+    if (inverseMask) {
+      X = ((127 - m) * X) >> 6;
+      Y = ((127 - m) * Y) >> 6;
+    } else {
+      X = (m * X) >> 8;
+      Y = (m * Y) >> 8;
+    }
+  }
+  const int64_t scale = smear ? 4 : 1;
+  return {fxpix::Clamp(scale * X * a.kx, -kPosLimit, kPosLimit), fxpix::Clamp(scale * Y * a.ky, -kPosLimit, kPosLimit)};
+}
+
+// Smearing forms: two-sided up to level 5 on colour, 4 on gray; 8-bit maps sample once.
+bool Smears(const Job& a) { return a.mapBytes == 2 && (a.form != Form::Plain || a.src->nChannels == 1); }
+bool InverseMask(const Job& a) { return a.form == Form::Plain && a.src->nChannels == 4 && a.mapBytes == 2; }
+int MaxLevel(const Job& a) { return a.form == Form::OneSided || a.src->nChannels == 4 ? 5 : 4; }
+
+// ---------------------------------------------------------------- the plain loop
+
+// The source as the sampler reads it: 8-bit or 16-bit colour, or 8-bit gray.
+struct Source {
+  const IplImage* h;
+  int maxX, maxY;
+  int bytes, channels;
+  void Sample(int32_t x, int32_t y, int64_t* px) const { fxpix::SamplePixel(*h, maxX, maxY, x, y, px); }
+  void Mix(const int64_t* a, const int64_t* b, int64_t* out) const {
+    for (int c = 0; c < channels; ++c)
+      out[c] = bytes == 1 ? (127 * a[c] + 129 * b[c]) >> 8 : (32767 * a[c] + 32769 * b[c]) >> 16;
+  }
+};
+
+// Smear of pixel P by D into `out`.
+void Smear(const Source& src, bool twoSided, int maxLevel, int64_t px, int64_t py, int64_t dx, int64_t dy,
+           int64_t* out) {
+  const int level = SmearLevel(dx, dy, maxLevel);
+  int64_t f[4] = {0, 0, 0, 0};
+  for (int l = 0; l < level; ++l) {
+    const int* list = twoSided ? kTwoSided[l] : kOneSided[l];
+    int n = twoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
+    int64_t v[16][4];
+    for (int i = 0; i < n; ++i) src.Sample(Pos(px + Part(list[i], dx)), Pos(py + Part(list[i], dy)), v[i]);
+    for (; n > 1; n /= 2)
+      for (int i = 0; i < n / 2; ++i) src.Mix(v[2 * i], v[2 * i + 1], v[i]);
+    if (l == 0) std::copy(v[0], v[0] + 4, f);
+    else src.Mix(v[0], f, f);
+  }
+  int e = twoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  int64_t s[4];
+  src.Sample(Pos(px), Pos(py), s);
+  for (int c = 0; c < src.channels; ++c)
+    out[c] = src.bytes == 1 ? (f[c] * (255 - e) + s[c] * (e + 1)) >> 8
+                            : (f[c] * (65535 - 256 * e) + s[c] * (256 * e + 1)) >> 16;
+}
+
+// ---------------------------------------------------------------- the fast loop
+
+#if defined(__SSE2__)
+
+// Lane weights of a fraction f (0..256): 256 - f in the low half, f in the high half.
+struct alignas(16) LaneWeights {
+  int16_t w[8];
+};
+
+constexpr LaneWeights WeightsOf(int f) {
+  const auto a = static_cast<int16_t>(256 - f), b = static_cast<int16_t>(f);
+  return {{a, a, a, a, b, b, b, b}};
+}
+
+constexpr auto kFractionWeights = [] {
+  struct Table {
+    LaneWeights row[256];
+  } t{};
+  for (int f = 0; f < 256; ++f) t.row[f] = WeightsOf(f);
+  return t;
+}();
+
+inline __m128i FractionWeights(int f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&kFractionWeights.row[f])); }
+
+// An 8-bit colour source: one bilinear sample as four 16-bit lanes (the low
+// half of the register), as SampleBilinearARGB computes it.
+struct Colour8 {
+  const uint8_t* base;
+  ptrdiff_t step;
+  int maxX, maxY;
+
+  static __m128i Load(const uint8_t* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+  }
+
+  __m128i Sample(int32_t x, int32_t y) const {
+    // Integer part by truncation, held to 0..max; an 8-bit fraction from bits 8-15.
+    const int xi = x < 0 ? 0 : std::min(x >> 16, maxX), yi = y < 0 ? 0 : std::min(y >> 16, maxY);
+    const int x1 = xi < maxX ? xi + 1 : maxX, y1 = yi < maxY ? yi + 1 : maxY;
+    const uint8_t* r0 = base + yi * step;
+    const uint8_t* r1 = base + y1 * step;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load(r0 + 4 * xi), Load(r0 + 4 * x1)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load(r1 + 4 * xi), Load(r1 + 4 * x1)), zero);
+    // Weights up to 256 on samples below 256: every product and sum fits 16 bits.
+    const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
+    const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+    const __m128i v = _mm_mullo_epi16(rows, wy);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
+};
+
+// (wa a + wb b) >> 8 per lane, wa + wb = 256: the weights are the halves of `w`.
+inline __m128i Blend(__m128i a, __m128i b, __m128i w) {
+  const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(a, b), w);
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+}
+
+inline __m128i Weights(int wa, int wb) {
+  const short a = static_cast<short>(wa), b = static_cast<short>(wb);
+  return _mm_set_epi16(b, b, b, b, a, a, a, a);
+}
+
+void Colour8Rows(const Job& a, int first, int end) {
+  const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
+  const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
+  const int maxLevel = MaxLevel(a);
+  const __m128i mix = Weights(127, 129);
+  for (int i = first; i < end; ++i) {
+    uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
+    const int64_t py = int64_t{i} * 65536;
+    for (int j = 0; j < a.width; ++j) {
+      const Step st = StepAt(a, i, j, smear, inverseMask);
+      const int64_t px = int64_t{j} * 65536;
+      __m128i out;
+      if (!smear) {
+        out = src.Sample(Pos(px + st.dx), Pos(py + st.dy));
+      } else {
+        // Parts of D by sixteenths, 0..16.
+        int64_t partX[17], partY[17];
+        Parts(st.dx, partX);
+        Parts(st.dy, partY);
+        const int level = SmearLevel(st.dx, st.dy, maxLevel);
+        __m128i f = _mm_setzero_si128();
+        for (int l = 0; l < level; ++l) {
+          const int* list = twoSided ? kTwoSided[l] : kOneSided[l];
+          int n = twoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
+          __m128i v[16];
+          for (int s = 0; s < n; ++s) {
+            const int k = list[s];
+            const int64_t ox = k < 0 ? -partX[-k] : partX[k], oy = k < 0 ? -partY[-k] : partY[k];
+            v[s] = src.Sample(Pos(px + ox), Pos(py + oy));
+          }
+          for (; n > 1; n /= 2)
+            for (int s = 0; s < n / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
+          f = l == 0 ? v[0] : Blend(v[0], f, mix);
+        }
+        const int e = twoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+        out = Blend(f, src.Sample(Pos(px), Pos(py)), Weights(255 - e, e + 1));
+      }
+      const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, out));
+      std::memcpy(d + 4 * j, &packed, 4);
+    }
+  }
+}
+
+#endif
+
+unsigned DisplaceKernel(BandWork* w) {
+  DisplaceRows(*static_cast<const Job*>(w->params), w->first, w->end);
+  FinishBand(w);
+  return 0;
+}
+
+}  // namespace
+
+void reference::DisplaceRows(const Job& a, int first, int end) {
+  const int ch = a.src->nChannels, bytes = iplBytesPerSample(a.src->depth);
+  const Source src{a.src, a.width - 1, a.rows - 1, bytes, ch};
+  const bool smear = Smears(a), inverseMask = InverseMask(a);
+  const int maxLevel = MaxLevel(a);
+  for (int i = first; i < end; ++i) {
+    for (int j = 0; j < a.width; ++j) {
+      const Step st = StepAt(a, i, j, smear, inverseMask);
+      int64_t px = int64_t{j} * 65536, py = int64_t{i} * 65536;
+      int64_t out[4];
+      if (smear) Smear(src, a.form != Form::OneSided, maxLevel, px, py, st.dx, st.dy, out);
+      else src.Sample(Pos(px + st.dx), Pos(py + st.dy), out);
+      if (bytes == 1) {
+        uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i) + j * ch;
+        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint8_t>(out[c]);
+      } else {
+        uint16_t* d = fxpix::RowAt<uint16_t>(*a.dst, i) + j * ch;
+        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint16_t>(out[c]);
+      }
+    }
+  }
+}
+
+void DisplaceRows(const Job& a, int first, int end) {
+#if defined(__SSE2__)
+  if (a.src->nChannels == 4 && iplBytesPerSample(a.src->depth) == 1) return Colour8Rows(a, first, end);
+#endif
+  reference::DisplaceRows(a, first, end);
+}
+
+int DisplaceInBands(const Job& job) { return RunBands(job.rows, DisplaceKernel, &job); }
+
+}  // namespace fxdisplace

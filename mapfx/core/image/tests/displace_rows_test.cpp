@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "mapfx/core/image/displace_rows.h"
+#include "mapfx/core/image/image.h"
+#include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
+
+namespace {
+
+using fxdisplace::Form;
+
+// Signed 16-bit map samples spread over every smear level and beyond the
+// position limit: small steps, a few pixels, far outside the frame.
+void SpreadMap(CFxImage& map, uint32_t seed) {
+  for (int y = 0; y < map.GetRows(); ++y)
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int magnitude = 1 << ((seed >> 8) % 15);
+      const int v = static_cast<int>((seed >> 16) % static_cast<uint32_t>(2 * magnitude + 1)) - magnitude;
+      *fxtest::Px<int16_t>(map, x, y) = static_cast<int16_t>(v);
+    }
+}
+
+// A colour image whose rows are `pad` pixels longer than its width.
+struct Padded {
+  std::vector<uint8_t> bytes;
+  CFxImage image;
+  Padded(int w, int h, int pad, int depth, uint32_t seed) {
+    const int px = depth == 8 ? 4 : 8, stride = (w + pad) * px;
+    bytes.resize(static_cast<size_t>(stride) * h);
+    for (uint8_t& b : bytes) {
+      seed = seed * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(seed >> 16);
+    }
+    image.Attach(w, h, bytes.data(), stride, CFxImage::Color, 0, depth);
+  }
+};
+
+TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
+  struct Shape {
+    int w, h, pad;
+  };
+  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5}}) {
+    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
+      for (bool masked : {false, true}) {
+        for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
+          const uint32_t seed = static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
+          Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
+          CFxImage mx, my, mask;
+          fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
+          fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
+          fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
+          SpreadMap(mx, seed + 1);
+          SpreadMap(my, seed + 2);
+          fxtest::Noise(mask, seed + 3);
+          IplImage sh, fh, ph;
+          ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                      plain.image.BuildIplHeader(&ph));
+          fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
+          fxdisplace::DisplaceRows(job, 0, s.h);
+          job.dst = &ph;
+          fxdisplace::reference::DisplaceRows(job, 0, s.h);
+          ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
+                                             << " mask " << masked << " k " << k;
+        }
+      }
+    }
+  }
+}
+
+class DisplaceBands : public fxtest::WithWorkers {};
+
+TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
+  for (int depth : {8, 16}) {
+    Padded src(75, 41, 2, depth, 9);
+    CFxImage mx, my, mask;
+    fxtest::Make(mx, 75, 41, CFxImage::Gray, 16);
+    fxtest::Make(my, 75, 41, CFxImage::Gray, 16);
+    fxtest::Make(mask, 75, 41, CFxImage::Gray, 8);
+    SpreadMap(mx, 4);
+    SpreadMap(my, 5);
+    fxtest::Noise(mask, 6);
+    auto run = [&](int workers, int form) {
+      Workers(workers);
+      Padded dst(75, 41, 2, depth, 1);
+      dst.image.SetSource(&src.image);
+      const int r = form == 0   ? dst.image.Displace(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                    : form == 1 ? dst.image.DisplaceSmearTwoSided(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                                : dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask);
+      EXPECT_EQ(r, 1);
+      return dst.bytes;
+    };
+    for (int form = 0; form < 3; ++form) EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
+  }
+}
+
+}  // namespace
