@@ -24,7 +24,7 @@ struct DisplaceArgs {
 };
 
 // The shared body; answers the operation's result before EndOperation.
-int RunDisplace(Form form, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a) {
+int RunDisplace(CFxImage& img, Form form, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a) {
   const int mbytes = a.mapX ? iplBytesPerSample(a.mapX->GetDepth()) : 0;
   if (!fxpix::ArgCovers(a.mapX, w, h, CFxImage::Gray) || !fxpix::ArgCovers(a.mapY, w, h, CFxImage::Gray)) return 0;
   if (a.mask && !(fxpix::ArgCovers(a.mask, w, h, CFxImage::Gray) && iplBytesPerSample(a.mask->GetDepth()) == 1))
@@ -38,7 +38,7 @@ int RunDisplace(Form form, IplImage& srcH, IplImage& dstH, int w, int h, const D
   IplImage* clone = nullptr;
   const IplImage* from = &srcH;
   if (srcH.imageData == dstH.imageData) {
-    clone = CFxImage::CloneIplHeader(&srcH);
+    clone = img.KeptCopy(srcH);
     if (!clone) return 0;
     from = clone;
   }
@@ -54,13 +54,12 @@ int RunDisplace(Form form, IplImage& srcH, IplImage& dstH, int w, int h, const D
     job.offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
   }
   fxdisplace::DisplaceInBands(job);
-  if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
   return 1;
 }
 
 // Tapered form; T the sample type of the colour images.
 template <typename T>
-int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a, float margin, float strength) {
+int RunTapered(CFxImage& img, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a, float margin, float strength) {
   constexpr bool eight = sizeof(T) == 1;
   const int mbytes = a.mapX ? iplBytesPerSample(a.mapX->GetDepth()) : 0;
   if (!fxpix::ArgCovers(a.mapX, w, h, CFxImage::Gray) || !fxpix::ArgCovers(a.mapY, w, h, CFxImage::Gray)) return 0;
@@ -74,7 +73,7 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
   IplImage* clone = nullptr;
   const IplImage* from = &srcH;
   if (srcH.imageData == dstH.imageData) {
-    clone = CFxImage::CloneIplHeader(&srcH);
+    clone = img.KeptCopy(srcH);
     if (!clone) return 0;
     from = clone;
   }
@@ -87,7 +86,6 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
     prevY.assign(w, 0);
     prevRow.assign(static_cast<size_t>(w) * 4, 0);
   } catch (...) {
-    if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
     return 0;
   }
   if (margin > 0.001f) {
@@ -149,7 +147,6 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
     }
     std::copy(d, d + 4 * static_cast<size_t>(w), prevRow.begin());
   }
-  if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
   return 1;
 }
 
@@ -158,7 +155,7 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
 int CFxImage::Displace(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                        CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  if (!RunDisplace(Form::Plain, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::Plain, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -166,7 +163,7 @@ int CFxImage::Displace(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float
 int CFxImage::DisplaceSmearTwoSided(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                                     CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  if (!RunDisplace(Form::TwoSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::TwoSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -174,7 +171,7 @@ int CFxImage::DisplaceSmearTwoSided(CFxImage* mapX, CFxImage* mapY, float ax, fl
 int CFxImage::DisplaceSmear(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                             CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth || srcHeader_.nChannels != 4) return 0;
-  if (!RunDisplace(Form::OneSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::OneSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -184,7 +181,7 @@ int CFxImage::DisplaceTapered(CFxImage* mapX, CFxImage* mapY, float ax, float ox
   if (!IsReady()) return 0;
   if (iplBytesPerSample(GetDepth()) == 2) return DisplaceTapered16(mapX, mapY, ax, ox, ay, oy, margin, strength, mask);
   if (!BeginOperation() || srcHeader_.depth != IPL_DEPTH_8U || srcHeader_.nChannels != 4) return 0;
-  if (!RunTapered<uint8_t>(srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
+  if (!RunTapered<uint8_t>(*this, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
                            strength))
     return 0;
   return EndOperation();
@@ -193,7 +190,7 @@ int CFxImage::DisplaceTapered(CFxImage* mapX, CFxImage* mapY, float ax, float ox
 int CFxImage::DisplaceTapered16(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy,
                                 float margin, float strength, CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != IPL_DEPTH_16U || srcHeader_.nChannels != 4) return 0;
-  if (!RunTapered<uint16_t>(srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
+  if (!RunTapered<uint16_t>(*this, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
                             strength))
     return 0;
   return EndOperation();

@@ -93,16 +93,15 @@ int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float 
 
 int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   GridGradient(*c, dstHeader_, GetWidth(), GetRows(), gain, direction, distance);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
 
 int CFxImage::DirectionalGradient(float gain, float turns, float offset, float distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   const int w = GetWidth(), h = GetRows(), bytes = iplBytesPerSample(dstHeader_.depth), ch = dstHeader_.nChannels;
   const bool field = GetScale() != 0x10000;
@@ -154,6 +153,5 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
         }
     }
   }
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
