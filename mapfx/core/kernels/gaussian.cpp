@@ -1,8 +1,10 @@
 #include "mapfx/core/kernels/gaussian.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lines.h"
@@ -110,14 +112,70 @@ unsigned GaussKernel(BandWork* w) {
   return 0;
 }
 
+// The plain members by blocks of lines: a column kernel gathers kBlock
+// neighbouring columns row by row, so it reads and writes whole stretches of
+// rows. Sums fit 32 bits: the taps add up to at most 65535.
+constexpr int kBlock = 16;
+
+template <typename T, int C, bool Columns>
+unsigned BlockGaussKernel(BandWork* w) {
+  const GaussParams& p = *static_cast<const GaussParams*>(w->params);
+  const int n = fxlines::LineLength(p.buf, Columns);
+  constexpr int kLines = Columns ? kBlock : 1;
+  constexpr size_t px = C * sizeof(T);
+  const size_t lineElems = (static_cast<size_t>(n) + 2 * kPad) * C;
+  const size_t lineBytes = (lineElems * sizeof(T) + 7) & ~size_t{7};
+  uint8_t* scratch = static_cast<uint8_t*>(std::malloc(kLines * lineBytes + kMaxTaps * sizeof(int32_t)));
+  if (!scratch) {
+    FinishBand(w);
+    return 1;
+  }
+  T* lines[kLines];
+  for (int b = 0; b < kLines; ++b) lines[b] = reinterpret_cast<T*>(scratch + b * lineBytes);
+  int32_t* taps = reinterpret_cast<int32_t*>(scratch + kLines * lineBytes);
+  long double half[64];
+  const int t = BuildTaps(p, 65535, taps, half);
+  const int reach = t / 2;
+  constexpr int filtered = C == 1 ? 1 : 3;
+  using Sum = std::conditional_t<std::is_same_v<T, uint16_t>, uint32_t, int32_t>;
+  for (int l0 = w->first; l0 < w->end; l0 += kLines) {
+    const int lines0 = std::min(kLines, w->end - l0);
+    for (int i = 0; i < n; ++i)
+      for (int b = 0; b < lines0; ++b)
+        std::memcpy(lines[b] + (kPad + i) * C,
+                    fxlines::Element<const T>(p.buf.src, p.buf.srcStride, Columns, l0 + b, i, px), px);
+    for (int b = 0; b < lines0; ++b)
+      for (int i = 0; i < kPad; ++i) {
+        std::memcpy(lines[b] + i * C, lines[b] + kPad * C, px);
+        std::memcpy(lines[b] + (kPad + n + i) * C, lines[b] + (kPad + n - 1) * C, px);
+      }
+    for (int i = 0; i < n; ++i)
+      for (int b = 0; b < lines0; ++b) {
+        T* out = fxlines::Element<T>(p.buf.dst, p.buf.dstStride, Columns, l0 + b, i, px);
+        const T* centre = lines[b] + (kPad + i) * C;
+        const T* win = centre - reach * C;
+        for (int c = 0; c < filtered; ++c) {
+          Sum sum = 0;
+          for (int j = 0; j < t; ++j) sum += static_cast<Sum>(taps[j]) * static_cast<Sum>(win[j * C + c]);
+          out[c] = static_cast<T>(sum >> 16);
+        }
+        if (C == 4) out[3] = centre[3];
+      }
+  }
+  std::free(scratch);
+  FinishBand(w);
+  return 0;
+}
+
 template <typename T, int C, bool Columns, typename P>
 int Gauss(int width, int height, const P* src, int srcStride, P* dst, int dstStride, float radius, float extent,
-          bool selective, float threshold) {
+          bool selective, float threshold, bool plainLoop = false) {
   if (width <= 0 || height <= 0 || !src || !dst) return 0;
   GaussParams p{{width, height, reinterpret_cast<const uint8_t*>(src), srcStride, reinterpret_cast<uint8_t*>(dst),
                  dstStride},
                 radius, extent, selective, threshold};
-  return RunBands(fxlines::LineCount(p.buf, Columns), GaussKernel<T, C, Columns>, &p);
+  const BandKernel kernel = selective || plainLoop ? GaussKernel<T, C, Columns> : BlockGaussKernel<T, C, Columns>;
+  return RunBands(fxlines::LineCount(p.buf, Columns), kernel, &p);
 }
 
 }  // namespace
@@ -157,3 +215,24 @@ int SelectiveGaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t
                                float, float, float threshold) {
   return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, true, threshold);
 }
+
+namespace gaussref {
+int GaussianRows16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, false>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0, true);
+}
+int GaussianColumns16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, true>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0, true);
+}
+int GaussianRowsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0) {
+  return Gauss<uint8_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianColumnsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0) {
+  return Gauss<uint8_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianRows64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0) {
+  return Gauss<uint16_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0) {
+  return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+}  // namespace gaussref
