@@ -128,6 +128,14 @@ void CFxImage::Reset() {
   field_ = origin_ = depth_ = levelMode_ = 0;
 }
 
+uint8_t* CFxImage::KeptScratch(size_t bytes) {
+  if (copy_.pixels && copy_.bytes == bytes) return copy_.pixels;
+  std::free(copy_.pixels);
+  copy_ = {static_cast<uint8_t*>(std::malloc(bytes)), bytes};
+  if (!copy_.pixels) copy_ = {};
+  return copy_.pixels;
+}
+
 IplImage* CFxImage::KeptCopy(const IplImage& h) {
   const int bytes = iplBytesPerSample(h.depth);
   if (h.roi || !h.imageData || h.widthStep < 1 || h.height < 1 || h.width < 1 || bytes == 0) return nullptr;
@@ -135,14 +143,7 @@ IplImage* CFxImage::KeptCopy(const IplImage& h) {
   // The last row only up to its last sample: a field view's step spans two rows of a buffer that may end there.
   const int64_t used = int64_t{h.widthStep} * (h.height - 1) + int64_t{h.width} * h.nChannels * bytes;
   if (total > (int64_t{1} << 31) - 1 || used > total) return nullptr;
-  if (copy_.bytes != static_cast<size_t>(total)) {
-    std::free(copy_.pixels);
-    copy_ = {static_cast<uint8_t*>(std::malloc(static_cast<size_t>(total))), static_cast<size_t>(total)};
-    if (!copy_.pixels) {
-      copy_ = {};
-      return nullptr;
-    }
-  }
+  if (!KeptScratch(static_cast<size_t>(total))) return nullptr;
   std::memcpy(copy_.pixels, h.imageData, static_cast<size_t>(used));
   copyHeader_ = h;
   copyHeader_.imageData = copyHeader_.imageDataOrigin = copy_.pixels;

@@ -229,6 +229,8 @@ class CFxImage {
 
  private:
   void TakeFormat(const CFxImage& other);
+  // A buffer of `bytes` the image keeps for the next one of that size (KeptCopy's too).
+  uint8_t* KeptScratch(size_t bytes);
   // Owned pixels go aside as a spare (the older of two spares is freed).
   void PutAside();
   // Owned pixels of `bytes`: a spare of that size, else new ones (the spares freed).
