@@ -6,15 +6,10 @@
 #include "mapfx/core/image/displace_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
-#include "mapfx/core/image/sampled.h"
 
 namespace {
 
 using fxdisplace::Form;
-
-constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
-
-int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
 
 struct DisplaceArgs {
   const CFxImage* mapX;
@@ -78,13 +73,9 @@ int RunTapered(CFxImage& img, IplImage& srcH, IplImage& dstH, int w, int h, cons
     from = clone;
   }
   std::vector<int> colTaper, rowTaper;
-  std::vector<int64_t> prevY;
-  std::vector<T> prevRow, row;
   try {
     colTaper.assign(w, 256);
     rowTaper.assign(h, 256);
-    prevY.assign(w, 0);
-    prevRow.assign(static_cast<size_t>(w) * 4, 0);
   } catch (...) {
     return 0;
   }
@@ -95,58 +86,23 @@ int RunTapered(CFxImage& img, IplImage& srcH, IplImage& dstH, int w, int h, cons
     for (int i = 0; i < h / 2 && i < hm; ++i)
       rowTaper[i] = rowTaper[h - 1 - i] = static_cast<int>(static_cast<float>(i) * 256 / hm);
   }
-  const uint32_t s = static_cast<uint32_t>(fxpix::TruncAmount(double{strength} * 256));
-  const bool wide = mbytes == 2;
-  int64_t kx, ky, ox = 0, oy = 0, offX = 0, offY = 0;
-  if (wide) {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
-    ox = fxpix::TruncAmount((double{a.ox} - 0.5) * 8192);
-    oy = fxpix::TruncAmount((double{a.oy} - 0.5) * 8192);
+  fxdisplace::TaperJob job{from,  &dstH, w, h, static_cast<int>(sizeof(T)), mbytes, a.mapX, a.mapY, a.mask,
+                           colTaper.data(), rowTaper.data(), 0, 0, 0, 0, 0, 0,
+                           static_cast<uint32_t>(fxpix::TruncAmount(double{strength} * 256))};
+  if (mbytes == 2) {
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
+    job.ox = fxpix::TruncAmount((double{a.ox} - 0.5) * 8192);
+    job.oy = fxpix::TruncAmount((double{a.oy} - 0.5) * 8192);
   } else {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
-    offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
-    offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
+    job.offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
+    job.offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
   }
-  auto blend = [&](int64_t d, const T* other, int64_t* px) {
-    if (d <= 65536) return;
-    uint32_t t = std::min<uint32_t>(static_cast<uint32_t>(d - 65536) * s >> 8, 65535);
-    int64_t wgt = eight ? (t >> 9) + 1 : (t >> 1) + 1;
-    for (int c = 0; c < 4; ++c)
-      px[c] = eight ? (other[c] * wgt + px[c] * (256 - wgt)) >> 8 : (other[c] * wgt + px[c] * (65536 - wgt)) >> 16;
-  };
-  for (int i = 0; i < h; ++i) {
-    T* d = fxpix::RowAt<T>(dstH, i);
-    int64_t xPrev = 0;
-    for (int j = 0; j < w; ++j) {
-      int64_t X, Y;
-      if (wide) {
-        X = (colTaper[j] * int64_t{fxpix::MapRow<const int16_t>(*a.mapX, i)[j]}) >> 8;
-        Y = (rowTaper[i] * int64_t{fxpix::MapRow<const int16_t>(*a.mapY, i)[j]}) >> 8;
-      } else {
-        X = (colTaper[j] * (fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + offX)) >> 8;
-        Y = (rowTaper[i] * (fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + offY)) >> 8;
-      }
-      if (a.mask) {
-        int64_t m = eight ? fxpix::MapRow<const uint8_t>(*a.mask, i)[j] : fxpix::MapRow<const uint16_t>(*a.mask, i)[j] >> 8;
-        X = (m * X) >> 8;
-        Y = (m * Y) >> 8;
-      }
-      int64_t x = fxpix::Clamp((X - ox) * kx + int64_t{j} * 65536, -kPosLimit, kPosLimit);
-      int64_t y = fxpix::Clamp((Y - oy) * ky + int64_t{i} * 65536, -kPosLimit, kPosLimit);
-      int64_t px[4];
-      fxpix::SamplePixel(*from, w - 1, h - 1, Pos(x), Pos(y), px);
-      if (i > 0 && j > 0) {
-        blend(std::abs(x - xPrev), d + 4 * (j - 1), px);
-        blend(std::abs(y - prevY[j]), &prevRow[4 * static_cast<size_t>(j)], px);
-      }
-      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
-      xPrev = x;
-      prevY[j] = y;
-    }
-    std::copy(d, d + 4 * static_cast<size_t>(w), prevRow.begin());
-  }
+  uint16_t* weights = reinterpret_cast<uint16_t*>(img.KeptScratch(4 * static_cast<size_t>(w) * h));
+  if (weights) fxdisplace::TaperedRows(job, weights);
+  else fxdisplace::reference::TaperedRows(job);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
@@ -245,6 +246,124 @@ void Colour8Rows(const Job& a, int first, int end) {
 
 #endif
 
+// ---------------------------------------------------------------- the tapered form
+
+// Sample position of pixel (j, i), 16.16.
+inline void TaperPosition(const TaperJob& a, int i, int j, int64_t& x, int64_t& y) {
+  int64_t X, Y;
+  if (a.mapBytes == 2) {
+    X = (a.columnTaper[j] * int64_t{fxpix::MapRow<const int16_t>(*a.mapX, i)[j]}) >> 8;
+    Y = (a.rowTaper[i] * int64_t{fxpix::MapRow<const int16_t>(*a.mapY, i)[j]}) >> 8;
+  } else {
+    X = (a.columnTaper[j] * (fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + a.offX)) >> 8;
+    Y = (a.rowTaper[i] * (fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + a.offY)) >> 8;
+  }
+  if (a.mask) {
+    int64_t m = a.bytes == 1 ? fxpix::MapRow<const uint8_t>(*a.mask, i)[j]
+                             : fxpix::MapRow<const uint16_t>(*a.mask, i)[j] >> 8;
+    X = (m * X) >> 8;
+    Y = (m * Y) >> 8;
+  }
+  x = fxpix::Clamp((X - a.ox) * a.kx + int64_t{j} * 65536, -kPosLimit, kPosLimit);
+  y = fxpix::Clamp((Y - a.oy) * a.ky + int64_t{i} * 65536, -kPosLimit, kPosLimit);
+}
+
+// The blend weight of a tear of d (16.16) between two samples; 0: no blend.
+inline int64_t TearWeight(const TaperJob& a, int64_t d) {
+  if (d <= 65536) return 0;
+  uint32_t t = std::min<uint32_t>(static_cast<uint32_t>(d - 65536) * a.strength >> 8, 65535);
+  return a.bytes == 1 ? (t >> 9) + 1 : (t >> 1) + 1;
+}
+
+template <typename T>
+inline void TearBlend(int64_t wgt, const T* other, int64_t* px) {
+  constexpr bool eight = sizeof(T) == 1;
+  for (int c = 0; c < 4; ++c)
+    px[c] = eight ? (other[c] * wgt + px[c] * (256 - wgt)) >> 8 : (other[c] * wgt + px[c] * (65536 - wgt)) >> 16;
+}
+
+template <typename T>
+void PlainTapered(const TaperJob& a) {
+  const int w = a.width, h = a.rows;
+  std::vector<int64_t> prevY(static_cast<size_t>(w), 0);
+  std::vector<T> prevRow(static_cast<size_t>(w) * 4, 0);
+  for (int i = 0; i < h; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    int64_t xPrev = 0;
+    for (int j = 0; j < w; ++j) {
+      int64_t x, y;
+      TaperPosition(a, i, j, x, y);
+      int64_t px[4];
+      fxpix::SamplePixel(*a.src, w - 1, h - 1, Pos(x), Pos(y), px);
+      if (i > 0 && j > 0) {
+        if (const int64_t wx = TearWeight(a, std::abs(x - xPrev))) TearBlend(wx, d + 4 * (j - 1), px);
+        if (const int64_t wy = TearWeight(a, std::abs(y - prevY[j]))) TearBlend(wy, &prevRow[4 * static_cast<size_t>(j)], px);
+      }
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      xPrev = x;
+      prevY[j] = y;
+    }
+    std::copy(d, d + 4 * static_cast<size_t>(w), prevRow.begin());
+  }
+}
+
+struct TaperBands {
+  const TaperJob* job;
+  uint16_t* weights;
+};
+
+// The samples of rows first..end-1 into the destination, and the weights of
+// their blends toward the left and the row above.
+template <typename T>
+unsigned TaperSampleKernel(BandWork* work) {
+  const TaperBands& b = *static_cast<const TaperBands*>(work->params);
+  const TaperJob& a = *b.job;
+  const int w = a.width;
+  for (int i = work->first; i < work->end; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
+    uint16_t* toAbove = toLeft + w;
+    int64_t xPrev = 0;
+    for (int j = 0; j < w; ++j) {
+      int64_t x, y;
+      TaperPosition(a, i, j, x, y);
+      int64_t px[4];
+      fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      toLeft[j] = toAbove[j] = 0;
+      if (i > 0 && j > 0) {
+        int64_t xa, ya;
+        TaperPosition(a, i - 1, j, xa, ya);
+        toLeft[j] = static_cast<uint16_t>(TearWeight(a, std::abs(x - xPrev)));
+        toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - ya)));
+      }
+      xPrev = x;
+    }
+  }
+  FinishBand(work);
+  return 0;
+}
+
+template <typename T>
+void FastTapered(const TaperJob& a, uint16_t* weights) {
+  const TaperBands bands{&a, weights};
+  RunBands(a.rows, TaperSampleKernel<T>, &bands);
+  for (int i = 1; i < a.rows; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
+    const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
+    const uint16_t* toAbove = toLeft + a.width;
+    for (int j = 1; j < a.width; ++j) {
+      if (!toLeft[j] && !toAbove[j]) continue;
+      int64_t px[4];
+      for (int c = 0; c < 4; ++c) px[c] = d[4 * j + c];
+      if (toLeft[j]) TearBlend(toLeft[j], d + 4 * (j - 1), px);
+      if (toAbove[j]) TearBlend(toAbove[j], above + 4 * j, px);
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+    }
+  }
+}
+
 unsigned DisplaceKernel(BandWork* w) {
   DisplaceRows(*static_cast<const Job*>(w->params), w->first, w->end);
   FinishBand(w);
@@ -284,5 +403,15 @@ void DisplaceRows(const Job& a, int first, int end) {
 }
 
 int DisplaceInBands(const Job& job) { return RunBands(job.rows, DisplaceKernel, &job); }
+
+void TaperedRows(const TaperJob& job, uint16_t* weights) {
+  if (job.bytes == 1) FastTapered<uint8_t>(job, weights);
+  else FastTapered<uint16_t>(job, weights);
+}
+
+void reference::TaperedRows(const TaperJob& job) {
+  if (job.bytes == 1) PlainTapered<uint8_t>(job);
+  else PlainTapered<uint16_t>(job);
+}
 
 }  // namespace fxdisplace

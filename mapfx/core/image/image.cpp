@@ -8,6 +8,7 @@ CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
 CFxImage::~CFxImage() {
   Free();
   std::free(copy_.pixels);
+  std::free(scratch_.pixels);
 }
 
 int CFxImage::Create(int width, int height, int kind, int origin, int depth) {
@@ -128,13 +129,15 @@ void CFxImage::Reset() {
   field_ = origin_ = depth_ = levelMode_ = 0;
 }
 
-uint8_t* CFxImage::KeptScratch(size_t bytes) {
-  if (copy_.pixels && copy_.bytes == bytes) return copy_.pixels;
-  std::free(copy_.pixels);
-  copy_ = {static_cast<uint8_t*>(std::malloc(bytes)), bytes};
-  if (!copy_.pixels) copy_ = {};
-  return copy_.pixels;
+uint8_t* CFxImage::Keep(Spare& buffer, size_t bytes) {
+  if (buffer.pixels && buffer.bytes == bytes) return buffer.pixels;
+  std::free(buffer.pixels);
+  buffer = {static_cast<uint8_t*>(std::malloc(bytes)), bytes};
+  if (!buffer.pixels) buffer = {};
+  return buffer.pixels;
 }
+
+uint8_t* CFxImage::KeptScratch(size_t bytes) { return Keep(scratch_, bytes); }
 
 IplImage* CFxImage::KeptCopy(const IplImage& h) {
   const int bytes = iplBytesPerSample(h.depth);
@@ -143,7 +146,7 @@ IplImage* CFxImage::KeptCopy(const IplImage& h) {
   // The last row only up to its last sample: a field view's step spans two rows of a buffer that may end there.
   const int64_t used = int64_t{h.widthStep} * (h.height - 1) + int64_t{h.width} * h.nChannels * bytes;
   if (total > (int64_t{1} << 31) - 1 || used > total) return nullptr;
-  if (!KeptScratch(static_cast<size_t>(total))) return nullptr;
+  if (!Keep(copy_, static_cast<size_t>(total))) return nullptr;
   std::memcpy(copy_.pixels, h.imageData, static_cast<size_t>(used));
   copyHeader_ = h;
   copyHeader_.imageData = copyHeader_.imageDataOrigin = copy_.pixels;

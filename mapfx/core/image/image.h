@@ -80,6 +80,9 @@ class CFxImage {
   // keeps for the next copy of the same size: what an operation reads while
   // it writes in place. Null when the buffer cannot be had.
   IplImage* KeptCopy(const IplImage& header);
+  // Scratch of `bytes` an operation works in, kept for the next of that size
+  // (apart from KeptCopy's buffer); null when it cannot be had.
+  uint8_t* KeptScratch(size_t bytes);
 
   // Sample arithmetic with one argument image, over the working image's
   // width x rows (the argument must cover them). Maps of 16-bit samples are
@@ -229,8 +232,6 @@ class CFxImage {
 
  private:
   void TakeFormat(const CFxImage& other);
-  // A buffer of `bytes` the image keeps for the next one of that size (KeptCopy's too).
-  uint8_t* KeptScratch(size_t bytes);
   // Owned pixels go aside as a spare (the older of two spares is freed).
   void PutAside();
   // Owned pixels of `bytes`: a spare of that size, else new ones (the spares freed).
@@ -242,7 +243,8 @@ class CFxImage {
     size_t bytes = 0;
   };
   Spare spares_[2];
-  Spare copy_;
+  Spare copy_, scratch_;
+  static uint8_t* Keep(Spare& buffer, size_t bytes);
   IplImage copyHeader_;
 
   CFxImage* source_ = nullptr;
