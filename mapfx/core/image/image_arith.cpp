@@ -5,6 +5,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/kernels/bands.h"
 
 using fxpix::ArgRow;
 using fxpix::Clamp;
@@ -21,12 +22,14 @@ int Bytes(int depth) { return iplBytesPerSample(depth); }
 template <typename S, typename M, typename F>
 void EachPixel(const IplImage& src, const IplImage& dst, const CFxImage& arg, int width, int rows, int channels,
                F f) {
-  for (int y = 0; y < rows; ++y) {
-    const S* s = RowAt<const S>(src, y);
-    S* d = RowAt<S>(dst, y);
-    const M* m = ArgRow<const M>(arg, y);
-    for (int x = 0; x < width; ++x) f(s + x * channels, m[x], d + x * channels);
-  }
+  RunRowBands(rows, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const S* s = RowAt<const S>(src, y);
+      S* d = RowAt<S>(dst, y);
+      const M* m = ArgRow<const M>(arg, y);
+      for (int x = 0; x < width; ++x) f(s + x * channels, m[x], d + x * channels);
+    }
+  });
 }
 
 // Colour operations combining sample s with one further sample o.

@@ -6,6 +6,7 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/procedural.h"
 
 namespace {
@@ -76,18 +77,20 @@ int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float 
   const double P = std::pow(r, 1.75);
   const int64_t H = TruncWide(double{lift} * P * 2500000);
   const double fpos = double{strength} / P / 256, fneg = double{strength} * shadow * 0.0390625;
-  for (int i = 0; i < h; ++i) {
-    const int16_t* xr = fxpix::RowAt<const int16_t>(srcHeader_, i);
-    const int16_t* yr = fxpix::ArgRow<const int16_t>(*yImage, i);
-    int16_t* d = fxpix::RowAt<int16_t>(dstHeader_, i);
-    for (int j = 0; j < w; ++j) {
-      // Saturating: corrupt radii make the terms huge, never undefined.
-      double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
-                 static_cast<double>(tx[(xr[j] + 2048) & 4095]);
-      double m = L >= 0 ? fpos * L : fneg * L;
-      d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
+  RunRowBands(h, [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      const int16_t* xr = fxpix::RowAt<const int16_t>(srcHeader_, i);
+      const int16_t* yr = fxpix::ArgRow<const int16_t>(*yImage, i);
+      int16_t* d = fxpix::RowAt<int16_t>(dstHeader_, i);
+      for (int j = 0; j < w; ++j) {
+        // Saturating: corrupt radii make the terms huge, never undefined.
+        double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
+                   static_cast<double>(tx[(xr[j] + 2048) & 4095]);
+        double m = L >= 0 ? fpos * L : fneg * L;
+        d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
+      }
     }
-  }
+  });
   return EndOperation();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
 namespace {
@@ -85,11 +86,14 @@ bool GridGradient(const IplImage& src, const IplImage& dst, int w, int h, float 
     int y = static_cast<int>(fxpix::Clamp(i, 0, h - 1)), x = static_cast<int>(fxpix::Clamp(j, 0, w - 1));
     return bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(src, y)[x]} : int64_t{fxpix::RowAt<const uint8_t>(src, y)[x]};
   };
-  for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) {
-      int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
-      if (bytes == 2) fxpix::RowAt<uint16_t>(dst, i)[j] = static_cast<uint16_t>(v);
-      else fxpix::RowAt<uint8_t>(dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
-    }
+  // Source and destination are apart: rows run in bands.
+  RunRowBands(h, [&](int first, int end) {
+    for (int i = first; i < end; ++i)
+      for (int j = 0; j < w; ++j) {
+        int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
+        if (bytes == 2) fxpix::RowAt<uint16_t>(dst, i)[j] = static_cast<uint16_t>(v);
+        else fxpix::RowAt<uint8_t>(dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
+      }
+  });
   return true;
 }
