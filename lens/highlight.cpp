@@ -106,7 +106,7 @@ void DrawHighlight(double size, uint32_t colour, int width, int height, int stri
     for (int64_t i = i0; i < i1; ++i, p += 4) {
       const double u = uStart + i * inv;
       double w = FigureWeight(kind, u, v, ct, st, inv) * strength;
-      w = w < 0 ? 0 : (w > 1 ? 1 : w);
+      w = w > 0 ? (w < 1 ? w : 1) : 0;  // NaN (a NaN strength or turn) adds nothing
       const int r = std::min(static_cast<int>(p[1] + cr * w), 255);
       const int g = std::min(static_cast<int>(p[2] + cg * w), 255);
       const int b = std::min(static_cast<int>(p[3] + cb * w), 255);

@@ -23,6 +23,9 @@ struct EffectEntry {
 struct RenderRequest {
   std::string effect;                 // as given; empty for a deliverable with one effect
   Picture a, b;                       // inputs, already at the frame size
+  std::vector<Picture> clip_a, clip_b;  // --a DIR / --b DIR: the numbered pictures, at the frame size; a, b
+                                        // are their first
+  bool card_a = true;                   // source A is the built-in card (no --a)
   int width = 0, height = 0;
   std::vector<double> positions;      // progress of each frame to render, in order
   int frames = 1;                     // frame count of the sequence (--frames), 1 for --progress
@@ -42,6 +45,10 @@ struct GalleryItem {
   std::optional<int> preset;
   std::vector<std::pair<int, std::string>> params;  // as --param
   std::string vesker;                               // as --vesker
+  // A strip: frames 0..frames - 1 rendered in order over the clip, the
+  // frames listed shown. Empty: progress 0.25, 0.5 and 0.75 of one frame.
+  std::vector<int> strip;
+  int frames = 0;
 };
 
 class Adapter {

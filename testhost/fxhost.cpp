@@ -9,6 +9,7 @@
 #include "platform/picture/picture.h"
 #include "testhost/adapter.h"
 #include "testhost/deliverables.h"
+#include "testhost/inputs.h"
 #include "testhost/options.h"
 #include "testhost/picture.h"
 
@@ -30,20 +31,13 @@ Adapter* AdapterFor(const std::string& name) {
   return nullptr;
 }
 
-bool LoadInput(const std::string& path, int width, int height, Picture& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  fx::picture::Image img;
-  if (fx::picture::ReadFileBytes(path, bytes) != fx::picture::Result::Ok) {
-    error = "cannot read picture " + path;
-    return false;
-  }
-  if (fx::picture::DecodePng(bytes.data(), bytes.size(), img) != fx::picture::Result::Ok || img.channels != 4) {
-    error = "cannot decode picture " + path;
-    return false;
-  }
-  Picture p(img.width, img.height);
-  std::copy(img.pixels.begin(), img.pixels.end(), p.bgra.begin());
-  out = ScaleTo(p, width, height);
+// A picture, or a folder of numbered pictures as a clip (`clip` empty for a picture).
+bool LoadInput(const std::string& path, int width, int height, Picture& first, std::vector<Picture>& clip,
+               std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) return LoadPicture(path, width, height, first, error);
+  if (!LoadNumberedPictures(path, width, height, clip, error)) return false;
+  first = clip.front();
   return true;
 }
 
@@ -102,10 +96,11 @@ bool Prepare(const Options& o, RenderRequest& req, std::string& error) {
   req.height = o.height;
   req.a = MakeCardA(o.width, o.height);
   req.b = MakeCardB(o.width, o.height);
-  if (!o.a.empty() && !LoadInput(o.a, o.width, o.height, req.a, error)) return false;
-  if (!o.b.empty() && !LoadInput(o.b, o.width, o.height, req.b, error)) return false;
+  if (!o.a.empty() && !LoadInput(o.a, o.width, o.height, req.a, req.clip_a, error)) return false;
+  if (!o.b.empty() && !LoadInput(o.b, o.width, o.height, req.b, req.clip_b, error)) return false;
+  req.card_a = o.a.empty();
   req.positions = FramePositions(o);
-  req.frames = o.frames > 0 ? o.frames : 1;
+  req.frames = FrameCount(o);
   req.preset = o.preset;
   req.record_hex = o.record_hex;
   req.params = o.params;
@@ -215,19 +210,30 @@ int Gallery(const Options& o) {
       req.b = b;
       req.positions = positions;
       req.frames = 1;
+      if (!item.strip.empty()) {
+        req.frames = std::max(item.frames, *std::max_element(item.strip.begin(), item.strip.end()) + 1);
+        req.positions.clear();
+        const int last = *std::max_element(item.strip.begin(), item.strip.end());
+        for (int i = 0; i <= last; ++i) req.positions.push_back(req.frames == 1 ? 0.0 : double(i) / (req.frames - 1));
+      }
       req.effect = item.effect;
       req.preset = item.preset;
       req.params = item.params;
       req.vesker = item.vesker;
       std::vector<Picture> frames;
       std::string item_error;
-      FrameSink sink = [&](int, const Picture& f) { frames.push_back(f); };
+      FrameSink sink = [&](int i, const Picture& f) {
+        if (item.strip.empty() || std::find(item.strip.begin(), item.strip.end(), i) != item.strip.end())
+          frames.push_back(f);
+      };
       if (!adapter->Render(path, req, sink, item_error) || frames.empty()) {
         labels.push_back(item.label + " (failed: " + item_error + ")");
         rows.push_back({});
         continue;
       }
-      labels.push_back(item.label);
+      std::string shown;
+      for (int i : item.strip) shown += (shown.empty() ? " (frames " : ", ") + std::to_string(i);
+      labels.push_back(item.label + (shown.empty() ? "" : shown + " of " + std::to_string(req.frames) + ")"));
       rows.push_back(std::move(frames));
     }
     if (rows.empty()) continue;
@@ -235,7 +241,8 @@ int Gallery(const Options& o) {
     if (!Save(Sheet(rows, w, h), fs::path(o.out) / file, error)) return Fail(error);
     ++sheets;
     std::printf("%s: %zu rows -> %s\n", name.c_str(), rows.size(), (fs::path(o.out) / file).string().c_str());
-    html += "<h2>" + Html(name) + "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75. Rows:</p>\n<ol>\n";
+    html += "<h2>" + Html(name) +
+            "</h2>\n<p>Columns: progress 0.25, 0.5, 0.75, or the frames a row names. Rows:</p>\n<ol>\n";
     for (const auto& l : labels) html += "<li>" + Html(l) + "</li>\n";
     html += "</ol>\n<img src=\"" + file + "\">\n";
   }

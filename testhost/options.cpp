@@ -1,14 +1,16 @@
 #include "testhost/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace fxhost {
 
 const char kUsage[] =
     "usage: fxhost list\n"
-    "       fxhost render DELIVERABLE [EFFECT] [--a PIC] [--b PIC] [--size WxH]\n"
-    "                     [--progress P | --frames N] [--preset K] [--record-hex HEX]\n"
+    "       fxhost render DELIVERABLE [EFFECT] [--a PIC|DIR] [--b PIC|DIR] [--size WxH]\n"
+    "                     [--progress P | --frames N] [--order I,J,...] [--preset K] [--record-hex HEX]\n"
     "                     [--param I=VALUE ...] [--block FILE] [--vesker PATH] --out DIR\n"
     "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
     "       fxhost gallery [--size WxH] --out DIR\n";
@@ -81,6 +83,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--frames takes a whole number from 1 to 100000";
         return false;
       }
+    } else if (arg == "--order") {
+      o.order.clear();
+      for (size_t at = 0; at <= value.size();) {
+        size_t comma = value.find(',', at);
+        if (comma == std::string::npos) comma = value.size();
+        int index;
+        if (!ParseInt(value.substr(at, comma - at), index) || index < 0 || index >= 100000) {
+          error = "--order takes frame indexes from 0 to 99999, separated by commas";
+          return false;
+        }
+        o.order.push_back(index);
+        at = comma + 1;
+      }
     } else if (arg == "--preset") {
       int k;
       if (!ParseInt(value, k) || k < 0) {
@@ -115,10 +130,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return false;
     }
   }
-  if (o.progress && o.frames) {
-    error = "--progress and --frames exclude each other";
+  if (o.progress && (o.frames || !o.order.empty())) {
+    error = o.frames ? "--progress and --frames exclude each other" : "--progress and --order exclude each other";
     return false;
   }
+  for (int index : o.order)
+    if (o.frames && index >= o.frames) {
+      error = "--order index " + std::to_string(index) + " is not a frame of --frames " + std::to_string(o.frames);
+      return false;
+    }
   const bool needs_deliverable = o.command == "render" || o.command == "page";
   const size_t max_positional = needs_deliverable ? 2 : 0;
   if (positional.size() > max_positional) {
@@ -144,10 +164,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   return true;
 }
 
+int FrameCount(const Options& o) {
+  if (o.frames > 0) return o.frames;
+  if (!o.order.empty()) return *std::max_element(o.order.begin(), o.order.end()) + 1;
+  return 1;
+}
+
 std::vector<double> FramePositions(const Options& o) {
-  if (o.frames <= 0) return {o.progress.value_or(0.5)};
+  const int n = FrameCount(o);
   std::vector<double> p;
-  for (int i = 0; i < o.frames; ++i) p.push_back(o.frames == 1 ? 0.0 : static_cast<double>(i) / (o.frames - 1));
+  auto at = [n](int i) { return n == 1 ? 0.0 : static_cast<double>(i) / (n - 1); };
+  if (!o.order.empty()) {
+    for (int i : o.order) p.push_back(at(i));
+  } else if (o.frames > 0) {
+    for (int i = 0; i < n; ++i) p.push_back(at(i));
+  } else {
+    p.push_back(o.progress.value_or(0.5));
+  }
   return p;
 }
 

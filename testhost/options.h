@@ -12,11 +12,12 @@ struct Options {
   std::string command;  // list, render, page, gallery
   std::string deliverable;
   std::string effect;
-  std::string a, b;  // input pictures
+  std::string a, b;  // input pictures, or folders of numbered pictures
   int width = 320, height = 240;
   bool size_given = false;
   std::optional<double> progress;
   int frames = 0;  // 0: one frame at --progress (default 0.5)
+  std::vector<int> order;  // --order: frame indexes to render, in this order
   std::optional<int> preset;
   std::string record_hex;
   std::vector<std::pair<int, std::string>> params;
@@ -30,7 +31,12 @@ struct Options {
 // holds a one-line message.
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error);
 
-// Progress of each frame: one at --progress, or N spread evenly over [0, 1].
+// Frames in the effect's duration: --frames N, else one more than the
+// largest --order index, else 1.
+int FrameCount(const Options& o);
+
+// Progress of each frame: one at --progress, N spread evenly over [0, 1], or
+// the --order indexes of the duration.
 std::vector<double> FramePositions(const Options& o);
 
 extern const char kUsage[];

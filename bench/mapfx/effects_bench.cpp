@@ -41,11 +41,15 @@ void BM_Effect(benchmark::State& state, size_t setting) {
   state.SetLabel(std::string(e->displayName) + (r.params.empty() ? " defaults" : " busy"));
 }
 
+// Each setting by the effect's name, "Busy" for the busier one.
 const int kRegistered = [] {
-  const char* names[] = {"ZezaRov",    "ZezaRovBusy",    "DevorAdido", "DevorAdidoBusy", "DizaRozir", "DizaRozirBusy",
-                         "DivorEduze", "DivorEduzeBusy", "VezozUvev",  "VezozUvevBusy"};
-  for (size_t i = 0; i < RenderHashes().size() && i < std::size(names); ++i)
-    benchmark::RegisterBenchmark(names[i], BM_Effect, i)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+  for (size_t i = 0; i < RenderHashes().size(); ++i) {
+    std::string name;
+    for (const char* c = Make(RenderHashes()[i].type)->displayName; *c; ++c)
+      if (*c != ' ') name += *c;
+    if (!RenderHashes()[i].params.empty()) name += "Busy";
+    benchmark::RegisterBenchmark(name.c_str(), BM_Effect, i)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+  }
   return 0;
 }();
 

@@ -36,6 +36,17 @@ TEST(DrawHighlight, NothingForSizeZeroOrBelow) {
   EXPECT_EQ(b.Changed(before), 0);
 }
 
+// A NaN strength, or a NaN turn of a star, adds no colour.
+TEST(DrawHighlight, NaNStrengthOrTurnAddsNoColour) {
+  for (int kind : {0, 1, 4}) {
+    Buffer b(8, 8), before = b;
+    DrawHighlight(2, kWhite, 8, 8, 32, b.px.data(), 4, 4, 0, std::nan(""), kind);
+    if (kind == 1) DrawHighlight(2, kWhite, 8, 8, 32, b.px.data(), 4, 4, std::nan(""), 100, kind);
+    for (size_t i = 0; i < b.px.size(); i += 4)
+      for (int ch = 1; ch < 4; ++ch) ASSERT_EQ(b.px[i + ch], before.px[i + ch]) << kind;
+  }
+}
+
 TEST(DrawHighlight, SquareOfCeilTwiceSizeRaisesAlphaEverywhere) {
   // Size 2.3: 5 rows and 5 columns, each pixel's alpha raised to its largest
   // colour byte even where the weight is 0.

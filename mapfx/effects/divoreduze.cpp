@@ -6,7 +6,6 @@
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/procedural.h"
 #include "mapfx/effects/map_mask.h"
-#include "mapfx/settings/settings_file.h"
 
 namespace fxeffects {
 namespace {
@@ -160,13 +159,7 @@ void BuildStrengthCurve(uint16_t* curve, double progress, double spread, double 
 
 CFxGB::CFxGB() : VeskerEffect(kSpec) {}
 
-int CFxGB::LoadDefaultSettings(const int* ids, int n) {
-  // Without a default file the content ids come back, the vesker's name and path stay.
-  if (int r = fxsettings::LoadDefaultSettings(*this, BaseFolder(), 0, ids, n)) return r;
-  for (int id = 1; id <= kSpec.lastContentID; ++id)
-    if (id != kName && id != kFullPath) RestoreSaved(id);
-  return 0;
-}
+int CFxGB::LoadDefaultSettings(const int* ids, int n) { return LoadDefaultsKeepingVesker(ids, n); }
 
 bool CFxGB::RenderWork(RenderImages& f) {
   const double p = f.progress;

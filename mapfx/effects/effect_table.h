@@ -26,6 +26,7 @@ enum class ParamKind {
   Slider10Wide,  // type 1, clamp 0..100 with the pair and view of a 0..10 slider
   Factor,        // type 1, -1..1
   Angle,         // type 1, clamp -3600..3600 with the pair of 0..360, yellow graph viewed over -400..400
+  ProgressKeyed, // as Progress, created keyframed and selected: the default at time 0, 100 at time 1
 };
 
 // One row of an effect's parameter table, in definition order.

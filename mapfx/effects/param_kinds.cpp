@@ -23,6 +23,7 @@ constexpr KindConvention kConventions[] = {
     {ParamKind::Slider10Wide,  1, 4, 4, 0, 100, 0, 10, -0.5, 10.5, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Factor,        1, 4, 4, -1, 1, -1, 1, -1.1, 1.1, 0xff00ffff, 0xff800080, 0},
     {ParamKind::Angle,         1, 4, 4, -3600, 3600, 0, 360, -3800, 3800, 0xffffff00, 0xff808000, 0},
+    {ParamKind::ProgressKeyed, 1, 7, 4, 0, 100, 0, 100, -5, 105, 0xffc0c0c0, 0xffa0a0a0, 0},
 };
 
 // Kinds whose graph view is narrower than their limits.
@@ -62,6 +63,13 @@ bool DefineParams(CFxEffect& effect, std::span<const ParamRow> rows) {
       for (const ViewRange& v : kViews)
         if (v.kind == row.kind) viewMin = v.min, viewMax = v.max;
       scratch.SetViewRange(viewMin, viewMax);
+    }
+    if (c.blockFlags & FxKeyTimes) {
+      // Keyframed from the start: a second key at the end of the clip, the first one current.
+      double end = c.clampMax;
+      if (!scratch.InsertKey(1, 1.0, &end, kFxInterpStraight)) return false;
+      scratch.SetCurrentKey(0);
+      scratch.Select(true);
     }
     if (!effect.AddParam(scratch.GetKeyBlock(), &scratch.GetInfo())) return false;
   }

@@ -6,6 +6,7 @@
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/effects/param_kinds.h"
 #include "mapfx/settings/file_store.h"
+#include "mapfx/settings/settings_file.h"
 
 namespace fxeffects {
 namespace {
@@ -59,6 +60,14 @@ MaskSettings VeskerEffect::ReadMask(const MaskIDs& ids, double p) {
   m.softness = Double(ids.softness, p) * 0.01;
   m.fold = Int(ids.fold, p) != 0;
   return m;
+}
+
+int VeskerEffect::LoadDefaultsKeepingVesker(const int* ids, int n) {
+  if (int r = fxsettings::LoadDefaultSettings(*this, BaseFolder(), 0, ids, n)) return r;
+  const VeskerIDs& v = *Definition().vesker;
+  for (int id = 1; id <= Definition().lastContentID; ++id)
+    if (id != v.name && id != v.fullPath) RestoreSaved(id);
+  return 0;
 }
 
 bool VeskerEffect::CreatePicker(HWND parent, int x, int y) {

@@ -35,6 +35,9 @@ class VeskerEffect : public PatternEffect {
     int mixer, invertMixer, progress, softness, fold;
   };
   MaskSettings ReadMask(const MaskIDs& ids, double progress);
+  // LoadDefaultSettings of the effects that keep the vesker file: without a
+  // default file the content ids come back, the vesker's name and path stay.
+  int LoadDefaultsKeepingVesker(const int* ids, int n);
 
  private:
   // Status handling of one fetch; true when the map is to be fetched again.

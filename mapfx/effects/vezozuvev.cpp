@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "mapfx/effects/slopes.h"
+
 namespace fxeffects {
 namespace {
 
@@ -111,44 +113,13 @@ constexpr EffectSpec kSpec{
 constexpr int kHeightChannels[5] = {2, 1, 0, 3, 4};
 
 // Combines the destination with a signed shading map, first scaled by the
-// mask when there is one. A combination outside the menu leaves the
-// destination as it is (the source when it holds nothing yet).
+// mask when there is one.
 void Combine(RenderImages& f, CFxImage& map, CFxImage* mask, int mode) {
   if (mask) {
     map.SetDepth(static_cast<int>(0x80000010u));  // signed 16-bit samples
     map.MultiplyMask(mask);
   }
-  if (mode < 0 || mode > 2) return f.CopyIfUnprocessed();
-  CFxImage& d = f.Bind();
-  if (mode == 0)
-    d.LightenDarkenByMap(&map, 0xFFFFFFFFu);
-  else if (mode == 1)
-    d.OffsetByMap(&map);
-  else
-    d.ModulateByMap(&map);
-}
-
-void Copy(CFxImage& to, CFxImage& from) {
-  to.CopyFormat(&from);
-  to.SetSource(&from);
-  to.CopyPixels();
-}
-
-void Blur(CFxImage& image, double amount, double ws, double hs, float extent) {
-  if (!(amount > 0.00001)) return;
-  const float rows = static_cast<float>(amount * ws / 3), columns = static_cast<float>(hs * amount / 3);
-  const float r[4] = {rows, rows, rows, rows}, c[4] = {columns, columns, columns, columns};
-  image.GaussianBlurRows(r, extent);
-  image.GaussianBlurColumns(c, extent);
-}
-
-// The slopes of the heights, blurred first: horizontal into x, vertical into y.
-void Slopes(CFxImage& heights, CFxImage& x, CFxImage& y, double blur, float extent, double ws, double hs) {
-  Copy(x, heights);
-  Blur(x, blur, ws, hs, extent);
-  Copy(y, x);
-  x.DirectionalGradientGrid(static_cast<float>(ws / 3), 0.0f, 1);
-  y.DirectionalGradientGrid(static_cast<float>(hs / 3), 0.25f, 1);
+  LightByMap(f, map, mode);
 }
 
 }  // namespace

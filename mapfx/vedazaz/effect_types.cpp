@@ -5,6 +5,7 @@
 #include "mapfx/effects/devoradido.h"
 #include "mapfx/effects/divoreduze.h"
 #include "mapfx/effects/dizarozir.h"
+#include "mapfx/effects/rirodozedov.h"
 #include "mapfx/effects/vezozuvev.h"
 #include "mapfx/effects/zezarov.h"
 #include "mapfx/effects/zozedeza.h"
@@ -18,6 +19,7 @@ CFxEffect* FxCreateEffect(unsigned type) {
   switch (type) {
     case 0: return new (std::nothrow) fxeffects::CFxZK;
     case 1: return new (std::nothrow) fxeffects::CFxZV;
+    case 2: return new (std::nothrow) fxeffects::CFxGD;
     case 4: return new (std::nothrow) fxeffects::CFxGB;
     case 5: return new (std::nothrow) fxeffects::CFxXY;
     case 8: return new (std::nothrow) fxeffects::CFxMB;

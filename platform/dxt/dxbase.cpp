@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <thread>
 
 using fx::com::Entry;
@@ -89,7 +90,29 @@ ULONG CDXBaseNTo1::BandCount(ULONG processors, ULONG limit, LONG width, LONG hei
   return static_cast<ULONG>(std::min<int64_t>({static_cast<int64_t>(processors), static_cast<int64_t>(limit), by_size}));
 }
 
-STDMETHODIMP CDXBaseNTo1::Execute(const GUID*, const DXBounds* bounds, const DXPoint* placement) {
+// No exception leaves a work routine or Execute: memory that cannot be had is
+// E_OUTOFMEMORY, anything else E_FAIL.
+HRESULT CDXBaseNTo1::CallWorkProc(const DXWorkInfo& info, BOOL* continue_flag) noexcept {
+  try {
+    return WorkProc(info, continue_flag);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+STDMETHODIMP CDXBaseNTo1::Execute(const GUID* request, const DXBounds* bounds, const DXPoint* placement) {
+  try {
+    return ExecuteBands(request, bounds, placement);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CDXBaseNTo1::ExecuteBands(const GUID*, const DXBounds* bounds, const DXPoint* placement) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!m_output || m_inputs.size() < m_ulNumInRequired) return E_UNEXPECTED;
   DXBounds space, out_space;
@@ -123,7 +146,7 @@ STDMETHODIMP CDXBaseNTo1::Execute(const GUID*, const DXBounds* bounds, const DXP
   const LONG h = wi.doBounds.Height();
   const ULONG bands = BandCount(si.dwNumberOfProcessors, m_ulMaxImageBands, wi.doBounds.Width(), h);
   BOOL go_on = TRUE;
-  if (bands == 1) return WorkProc(wi, &go_on);
+  if (bands == 1) return CallWorkProc(wi, &go_on);
 
   std::vector<DXWorkInfo> parts(bands, wi);
   for (ULONG b = 0; b < bands; ++b) {
@@ -137,9 +160,14 @@ STDMETHODIMP CDXBaseNTo1::Execute(const GUID*, const DXBounds* bounds, const DXP
   std::vector<HRESULT> results(bands, S_OK);
   std::vector<std::thread> threads;
   threads.reserve(bands - 1);
-  for (ULONG b = 1; b < bands; ++b)
-    threads.emplace_back([&, b] { results[b] = WorkProc(parts[b], &go_on); });
-  results[0] = WorkProc(parts[0], &go_on);
+  for (ULONG b = 1; b < bands; ++b) {
+    try {
+      threads.emplace_back([&, b] { results[b] = CallWorkProc(parts[b], &go_on); });
+    } catch (...) {  // no thread to be had: the band runs here
+      results[b] = CallWorkProc(parts[b], &go_on);
+    }
+  }
+  results[0] = CallWorkProc(parts[0], &go_on);
   for (auto& t : threads) t.join();
   for (HRESULT r : results)
     if (FAILED(r)) return r;

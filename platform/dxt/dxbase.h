@@ -80,6 +80,8 @@ class CDXBaseNTo1 : public fx::com::CComObjectRoot, public IDXTransform, public 
 
 
  private:
+  HRESULT ExecuteBands(const GUID* request, const DXBounds* bounds, const DXPoint* placement);
+  HRESULT CallWorkProc(const DXWorkInfo& info, BOOL* continue_flag) noexcept;
   void ReleaseSurfaces();
 
   std::mutex m_lock;  // Setup against Execute

@@ -1,7 +1,9 @@
 // fxhost's adapter for the map-driven plug-in: effects by type 0..12 (or
 // name), the parameter block from --block FILE or the type's defaults, with
 // --param ID=VALUE making a parameter static and --vesker PATH naming the
-// vesker file, and --frames N frames of one clip.
+// vesker file. Frames come from clips: --a DIR / --b DIR of numbered
+// pictures, or, for --frames N or --order without --a, the moving clip over
+// card A; a single frame without --a shows card A itself.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -61,7 +63,18 @@ class MapFxAdapter : public Adapter {
     MapFxModule m;
     if (!m.Load(path, error)) return false;
     MapFxHost host(m.Exports());
-    if (!host.SetClip({req.a}, {req.b}, error) || !host.Open(type, error)) return false;
+    const int frames = std::max(req.frames, 1);
+    SourceClip a, b;
+    if (!req.clip_a.empty()) {
+      if (!SourceClip::FromPictures(req.clip_a, a, error)) return false;
+    } else if (req.card_a && frames > 1) {
+      a = SourceClip::Moving(req.a.width, req.a.height);
+    } else if (!SourceClip::FromPictures({req.a}, a, error)) {
+      return false;
+    }
+    if (!SourceClip::FromPictures(req.clip_b.empty() ? std::vector<Picture>{req.b} : req.clip_b, b, error))
+      return false;
+    if (!host.SetClip(std::move(a), std::move(b), error) || !host.Open(type, error)) return false;
     if (!req.block_file.empty()) {
       std::vector<uint8_t> bytes;
       if (fx::picture::ReadFileBytes(req.block_file, bytes) != fx::picture::Result::Ok) {
@@ -82,7 +95,6 @@ class MapFxAdapter : public Adapter {
       }
       if (!host.SetVesker(req.vesker, error)) return false;
     }
-    const int frames = std::max(req.frames, 1);
     for (size_t i = 0; i < req.positions.size(); ++i) {
       int index = static_cast<int>(req.positions[i] * (frames - 1) + 0.5);
       Picture out;
@@ -94,7 +106,13 @@ class MapFxAdapter : public Adapter {
 
   std::vector<GalleryItem> Gallery(const std::string& path) override {
     const std::string radial = SampleVesker("radial"), diagonal = SampleVesker("diagonal");
+    // Time-based effects show a strip of the moving clip's frames, rendered in order.
+    const std::vector<int> lagStrip = {0, 4, 8, 12, 16, 20, 24, 28};
+    const std::vector<int> stepStrip = {0, 3, 6, 9, 10, 13, 16, 19, 20};
+    const std::vector<int> flashStrip = {0, 2, 4, 6, 14, 16, 18, 20, 22};
+    const std::vector<int> captureStrip = {0, 4, 6, 10, 14, 16, 20, 24, 26};
     std::vector<GalleryItem> all = {
+        // label, effect, preset, parameters, vesker, strip, frames
         {"ZezaRov: box blur", "ZezaRov", std::nullopt, {{2, "30"}}, ""},
         {"ZezaRov: Gaussian blur keeping edges", "ZezaRov", std::nullopt, {{1, "2"}, {2, "40"}, {3, "1"}, {4, "40"}}, ""},
         {"ZezaRov: high pass", "ZezaRov", std::nullopt, {{2, "20"}, {3, "7"}, {4, "40"}}, ""},
@@ -109,12 +127,27 @@ class MapFxAdapter : public Adapter {
          {{12, "70"}, {15, "5"}, {17, "40"}}, radial},
         {"DivorEduze: directions by gray level", "DivorEduze", std::nullopt, {{22, "1"}, {18, "3"}, {15, "5"}, {17, "40"}},
          diagonal},
+        {"RirodOzedov: the picture's own lit relief", "RirodOzedov", std::nullopt, {}, ""},
+        {"RirodOzedov: a wave through a radial vesker", "RirodOzedov", std::nullopt, {{37, "0"}, {2, "20"}, {13, "60"}},
+         radial},
+        {"RirodOzedov: noise texture with an added light", "RirodOzedov", std::nullopt,
+         {{37, "50"}, {22, "60"}, {23, "40"}, {25, "30"}, {13, "40"}, {20, "1"}}, diagonal},
         {"VezozUvev: defaults", "VezozUvev", std::nullopt, {}, ""},
         {"VezozUvev: with the second light", "VezozUvev", std::nullopt, {{16, "70"}, {15, "1"}}, ""},
         {"DizaRozir: 16-pixel mirrored edges", "DizaRozir", std::nullopt, {{1, "9"}, {5, "1"}}, ""},
         {"DizaRozir: red tinted border", "DizaRozir", std::nullopt, {{1, "10"}, {5, "1"}, {7, "0xFF"}, {8, "80"}}, ""},
         {"DizaRozir: lower clips fade the edges", "DizaRozir", std::nullopt, {{1, "11"}, {5, "1"}, {9, "1"}, {8, "100"}},
          ""},
+        {"VadorOrode: defaults, a trail behind the mark", "VadorOrode", std::nullopt, {}, "", lagStrip, 40},
+        {"VadorOrode: light lingers, dark gives way at once", "VadorOrode", std::nullopt, {{1, "5"}, {2, "90"}}, "",
+         lagStrip, 40},
+        {"VadorOrodeV: long delays", "VadorOrodeV", std::nullopt, {{1, "80"}, {2, "80"}}, "", lagStrip, 40},
+        {"ZozeDeza: hard steps of 10 frames", "ZozeDeza", std::nullopt, {{1, "9"}, {2, "100"}}, "", stepStrip, 40},
+        {"ZozeDeza: steps of 10 frames blending to the next", "ZozeDeza", std::nullopt, {{1, "9"}}, "", stepStrip, 40},
+        {"ZozeDezaV: defaults, from capture to capture through black", "ZozeDezaV", std::nullopt, {}, "", flashStrip,
+         23},
+        {"ZozeDezaV: no flash, a hard switch to the later capture past the middle", "ZozeDezaV", std::nullopt,
+         {{2, "100"}, {5, "0"}}, "", captureStrip, 27},
     };
     std::vector<EffectEntry> built;
     std::string error;

@@ -43,6 +43,7 @@ bool FindEffect(const std::string& path, const std::string& effect, EffectClass&
 }
 
 std::string HresultText(HRESULT hr) {
+  if (hr == E_OUTOFMEMORY) return "out of memory";
   char text[16];
   std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(hr));
   return text;

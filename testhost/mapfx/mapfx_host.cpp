@@ -17,27 +17,34 @@ MapFxHost::MapFxHost(const MapFxExports& exports) : x_(exports), block_(kBlockBy
 
 MapFxHost::~MapFxHost() { Close(); }
 
-bool MapFxHost::SetClip(std::vector<Picture> a, std::vector<Picture> b, std::string& error) {
+bool MapFxHost::SetClip(SourceClip a, SourceClip b, std::string& error) {
   if (a.empty() || b.empty()) {
     error = "the clip needs at least one frame of each source";
     return false;
   }
-  int w = a[0].width, h = a[0].height;
-  for (const auto* clip : {&a, &b})
-    for (const Picture& p : *clip)
-      if (p.width != w || p.height != h || w <= 0 || h <= 0) {
-        error = "every frame of the clip must have one size";
-        return false;
-      }
+  if (a.width() != b.width() || a.height() != b.height()) {
+    error = "every frame of the clip must have one size";
+    return false;
+  }
+  width_ = a.width();
+  height_ = a.height();
   clipA_ = std::move(a);
   clipB_ = std::move(b);
-  width_ = w;
-  height_ = h;
-  size_t n = static_cast<size_t>(w) * h;
+  size_t n = static_cast<size_t>(width_) * height_;
   bufA_.assign(n, 0);
   bufB_.assign(n, 0);
   bufDst_.assign(n, 0);
   return true;
+}
+
+bool MapFxHost::SetClip(std::vector<Picture> a, std::vector<Picture> b, std::string& error) {
+  SourceClip ca, cb;
+  if (a.empty() || b.empty()) {
+    error = "the clip needs at least one frame of each source";
+    return false;
+  }
+  return SourceClip::FromPictures(std::move(a), ca, error) && SourceClip::FromPictures(std::move(b), cb, error) &&
+         SetClip(std::move(ca), std::move(cb), error);
 }
 
 bool MapFxHost::Open(unsigned type, std::string& error) {
@@ -92,18 +99,22 @@ bool MapFxHost::SetBlock(const std::vector<uint8_t>& bytes, std::string& error) 
 }
 
 void MapFxHost::FillSources(int frame) {
-  auto copy = [&](const std::vector<Picture>& clip, std::vector<uint32_t>& buf) {
-    const Picture& p = clip[static_cast<size_t>(std::clamp(frame, 0, static_cast<int>(clip.size()) - 1))];
-    std::memcpy(buf.data(), p.bgra.data(), buf.size() * 4);
-  };
-  copy(clipA_, bufA_);
-  copy(clipB_, bufB_);
+  const ptrdiff_t row = static_cast<ptrdiff_t>(width_) * 4;
+  clipA_.Write(frame, reinterpret_cast<uint8_t*>(bufA_.data()), row, height_, static_cast<size_t>(row));
+  clipB_.Write(frame, reinterpret_cast<uint8_t*>(bufB_.data()), row, height_, static_cast<size_t>(row));
 }
 
-int MapFxHost::RequestFrame(int32_t, int32_t frame, void*, void* context) {
+int MapFxHost::RequestFrame(int32_t, int32_t frame, void* target, void* context) {
   auto* host = static_cast<MapFxHost*>(context);
   host->requests_.push_back(frame);
-  host->FillSources(frame);
+  ++host->calls_;
+  const FxHostFrame& r = host->record_;
+  if (target == host->effect_) {
+    host->FillSources(frame);
+  } else {  // a frame buffer of the effect's own: the record's height and stride (a null target takes nothing)
+    host->clipA_.Write(frame, static_cast<uint8_t*>(target), static_cast<ptrdiff_t>(r.strideA) * 4, r.height,
+                       static_cast<size_t>(r.width) * 4);
+  }
   return 1;
 }
 
@@ -116,6 +127,7 @@ bool MapFxHost::Render(int index, int frameCount, Picture& out, std::string& err
     error = "no clip is set";
     return false;
   }
+  requests_.clear();
   FillSources(index);
   std::fill(bufDst_.begin(), bufDst_.end(), 0);
   FxHostFrame& r = record_;

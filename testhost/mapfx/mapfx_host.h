@@ -1,9 +1,14 @@
 // The host side of the map-driven plug-ins: what the editor's adapter does
 // with the nine exports. It keeps the parameter block the host stores, three
 // frame buffers (source A, source B, destination; 32-bit blue-green-red-alpha,
-// packed rows), a clip of source frames, and fills FxHostFrame for every
+// packed rows), a clip for each source, and fills FxHostFrame for every
 // ProcessFrame. Calling order: OpenEffect once, ProcessFrame per frame,
 // CloseEffect at the end; GetDefaultData stands alone.
+//
+// The frame-request callback answers any index from the clips: called with
+// the effect as its target it fills both source buffers with that frame;
+// with any other target it writes one frame of source A there, the record's
+// height in rows of its width, the record's stride apart.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "mapfx/core/host/frame.h"
+#include "testhost/mapfx/source_clip.h"
 #include "testhost/picture.h"
 
 namespace fxhost {
@@ -39,8 +45,9 @@ class MapFxHost {
   MapFxHost(const MapFxHost&) = delete;
   MapFxHost& operator=(const MapFxHost&) = delete;
 
-  // Source frames by index; a clip shorter than the effect repeats its last
-  // frame. All pictures have one size, the frame size.
+  // Source frames by index; both clips have one size, the frame size.
+  bool SetClip(SourceClip a, SourceClip b, std::string& error);
+  // Clips of pictures: a clip shorter than the effect repeats its last frame.
   bool SetClip(std::vector<Picture> a, std::vector<Picture> b, std::string& error);
 
   bool Open(unsigned type, std::string& error);
@@ -74,8 +81,10 @@ class MapFxHost {
   // Fills the buffers with frame `index`, calls ProcessFrame and copies the destination out.
   bool Render(int index, int frameCount, Picture& out, std::string& error);
   const FxHostFrame& Record() const { return record_; }
-  // Frames the effect asked for through the frame-request callback, in order.
+  // Frames the effect asked for through the frame-request callback during
+  // the last Render, in order; and the calls since the host was made.
   const std::vector<int>& Requests() const { return requests_; }
+  long long Calls() const { return calls_; }
 
  private:
   static int RequestFrame(int32_t zero, int32_t frame, void* effect, void* context);
@@ -88,13 +97,14 @@ class MapFxHost {
   void* effect_ = nullptr;
   unsigned type_ = 0;
   bool owned_ = false;
-  std::vector<Picture> clipA_, clipB_;
+  SourceClip clipA_, clipB_;
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> bufA_, bufB_, bufDst_;
   std::vector<uint8_t> block_;
   bool haveBlock_ = false;
   FxHostFrame record_{};
   std::vector<int> requests_;
+  long long calls_ = 0;
 };
 
 }  // namespace fxhost

@@ -33,6 +33,23 @@ TEST(Options, DefaultsToOneFrameAtTheMiddle) {
   EXPECT_EQ(FramePositions(o), std::vector<double>{1.0});
 }
 
+TEST(Options, OrderRendersGivenFramesOfTheDuration) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"render", "Vedazaz", "8", "--frames", "5", "--order", "4,0,4,2", "--out", "d"}, o, error))
+      << error;
+  EXPECT_EQ(o.order, (std::vector<int>{4, 0, 4, 2}));
+  EXPECT_EQ(FrameCount(o), 5);
+  EXPECT_EQ(FramePositions(o), (std::vector<double>{1, 0, 1, 0.5}));
+  // Without --frames the duration ends at the largest index.
+  ASSERT_TRUE(ParseOptions({"render", "Vedazaz", "8", "--order", "3,1", "--out", "d"}, o = {}, error)) << error;
+  EXPECT_EQ(FrameCount(o), 4);
+  EXPECT_EQ(FramePositions(o), (std::vector<double>{1, 1.0 / 3}));
+  ASSERT_TRUE(ParseOptions({"render", "Vedazaz", "8", "--order", "0", "--out", "d"}, o = {}, error));
+  EXPECT_EQ(FramePositions(o), std::vector<double>{0});
+  EXPECT_EQ(FrameCount(Options{}), 1);
+}
+
 TEST(Options, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -44,6 +61,13 @@ TEST(Options, RefusesBadArguments) {
       {"render", "X", "--progress", "nan", "--out", "d"},
       {"render", "X", "--progress", "0.5", "--frames", "3", "--out", "d"},
       {"render", "X", "--frames", "0", "--out", "d"},
+      {"render", "X", "--order", "", "--out", "d"},
+      {"render", "X", "--order", "1,,2", "--out", "d"},
+      {"render", "X", "--order", "1,2,", "--out", "d"},
+      {"render", "X", "--order", "-1", "--out", "d"},
+      {"render", "X", "--order", "100000", "--out", "d"},
+      {"render", "X", "--frames", "3", "--order", "0,3", "--out", "d"},  // not a frame of the duration
+      {"render", "X", "--progress", "0.5", "--order", "1", "--out", "d"},
       {"render", "X", "--size", "0x10", "--out", "d"},
       {"render", "X", "--size", "10", "--out", "d"},
       {"render", "X", "--size", "9000x10", "--out", "d"},

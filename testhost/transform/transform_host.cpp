@@ -100,7 +100,15 @@ bool EffectClasses(const std::string& path, std::vector<EffectClass>& out, std::
     return false;
   }
   // Registering again rewrites the class keys; a module already registered here is left alone.
-  if (!RegisteredHere(lib.get(), path) && !RunRegsvr32(path, false, error)) return false;
+  // Hosts started side by side in one prefix check and register one at a time.
+  HANDLE lock = CreateMutexW(nullptr, FALSE, L"Local\\fxhost-registration");
+  if (lock != nullptr) WaitForSingleObject(lock, 180000);
+  const bool registered = RegisteredHere(lib.get(), path) || RunRegsvr32(path, false, error);
+  if (lock != nullptr) {
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+  }
+  if (!registered) return false;
   const UINT n = lib->GetTypeInfoCount();
   for (UINT i = 0; i < n; ++i) {
     TYPEKIND kind;

@@ -280,7 +280,7 @@ bool CheckOverlayCaps(const OverlayState& s) {
   return (s.caps.dwCaps & DDCAPS_OVERLAY) && (s.caps.dwCaps & DDCAPS_OVERLAYSTRETCH);
 }
 
-DWORD WINAPI OverlayThreadProc(void*) {
+DWORD RunOverlay() {
   OverlayState& s = State();
   HINSTANCE module = fx::com::ThisModule().GetResourceInstance();
   char title[64] = "TV Out", name[64] = "TV Out";
@@ -336,6 +336,13 @@ DWORD WINAPI OverlayThreadProc(void*) {
   return 0;
 }
 
+// The thread holds a reference to this module until its last instruction: the
+// host may release every object and unload the DLL while a failed start still
+// shows its message here.
+DWORD WINAPI OverlayThreadProc(void* module) {
+  FreeLibraryAndExitThread(static_cast<HMODULE>(module), RunOverlay());
+}
+
 void CloseHandles(OverlayState& s) {
   for (HANDLE* h : {&s.thread, &s.ready, &s.finished})
     if (*h) {
@@ -371,7 +378,12 @@ bool StartOverlayThread(int width, int height, double aspect) {
   s.clientW = static_cast<int>(s.frameW * aspect);
   s.clientH = s.frameH;
   s.hidden = s.topmost = false;
-  if (s.ready && s.finished) s.thread = CreateThread(nullptr, 0, OverlayThreadProc, nullptr, 0, nullptr);
+  HMODULE self = nullptr;
+  if (s.ready && s.finished &&
+      GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&OverlayThreadProc), &self)) {
+    s.thread = CreateThread(nullptr, 0, OverlayThreadProc, self, 0, nullptr);
+    if (!s.thread) FreeLibrary(self);
+  }
   if (!s.thread) {
     CloseHandles(s);
     s.failed = true;

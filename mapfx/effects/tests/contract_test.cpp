@@ -16,7 +16,7 @@
 namespace fxeffects::test {
 namespace {
 
-constexpr unsigned kTypes[] = {0, 1, 4, 5, 8, 9, 10, 11, 12};
+constexpr unsigned kTypes[] = {0, 1, 2, 4, 5, 8, 9, 10, 11, 12};
 
 // Settings that leave the picture as it is.
 void Neutral(CFxEffect& e, unsigned type) {
@@ -26,6 +26,10 @@ void Neutral(CFxEffect& e, unsigned type) {
   } else if (type == 1) {
     for (int id : {1, 2, 3}) SetValue(e, id, 1);  // gains 1, offsets one whole number
     SetValue(e, 35, 0);
+  } else if (type == 2) {
+    SetValue(e, 2, 0);   // no displacement
+    SetValue(e, 21, 0);  // no relief; the shading is off by default
+    SetValue(e, 43, 0);
   } else if (type == 4) {
     SetValue(e, 1, 0);  // the band stands outside the levels
     SetValue(e, 30, 0);
@@ -59,6 +63,15 @@ void Busy(CFxEffect& e, unsigned type) {
     SetValue(e, 28, 5);
     SetValue(e, 10, 2);
     SetValue(e, 11, 2);
+  } else if (type == 2) {
+    SetValue(e, 37, 50);  // half map, half luminance
+    SetValue(e, 2, 20);
+    SetValue(e, 13, 40);  // shading
+    SetValue(e, 11, 30);
+    SetValue(e, 22, 50);  // texture
+    SetValue(e, 23, 30);
+    SetValue(e, 25, 40);
+    SetValue(e, 26, 60);
   } else if (type == 4) {
     SetValue(e, 12, 60);  // the source's luminance in the map
     SetValue(e, 15, 5);
@@ -126,7 +139,7 @@ TEST(Contract, TheWholeDestinationIsWritten) {
 
 TEST(Contract, TheCommonTailFollowsEveryEffect) {
   for (unsigned type : kTypes) {
-    if (type == 5) continue;  // with every stage off it passes the source through untouched
+    if (type == 2 || type == 5) continue;  // with every stage off they pass the source through untouched
     auto e = Make(type);
     Neutral(*e, type);
     SetValue(*e, type == 0 ? 25 : type == 1 ? 31 : type == 4 ? 26 : 11, 1);  // "CCIR Levels"

@@ -71,26 +71,6 @@ TEST(DivorEduze, DefaultsWithoutAFileKeepTheVeskerFile) {
   EXPECT_EQ(GetInt(e, 30), 0);  // nor is the clip width
 }
 
-// Source A with its borders rebuilt as the render does; a one-field frame holds its rows first.
-Pixels Refilled(const Pixels& a, int clip, int fieldFlags) {
-  const int rows = fieldFlags == 3 ? a.height : a.height / 2;
-  const int step = a.width * a.PixelBytes();
-  CFxImage view, copy;
-  view.Attach(a.width, rows, const_cast<uint8_t*>(a.bytes.data()), step, CFxImage::Color, 0, a.deep ? 16 : 8);
-  if (fieldFlags != 3) view.SetScale(0x40000, fieldFlags);
-  copy.CopyFormat(&view);
-  copy.SetSource(&view);
-  copy.CopyPixels();
-  copy.SetScale(view.GetScale(), view.GetFieldNumber());
-  const int r = fieldFlags == 3 ? clip : (int[]){0, 1, 1, 2, 2}[clip];
-  copy.FillBorders(clip, r, clip, r, 0, 0, 0, 0, 0);
-  Pixels out = Blank(a.width, a.height, a.deep, 0xA5);
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(out.bytes.data() + y * a.width * a.PixelBytes(), copy.GetFirstRow() + y * copy.GetRowStep(),
-                static_cast<size_t>(a.width * a.PixelBytes()));
-  return out;
-}
-
 TEST(DivorEduze, NoDisplacementGivesTheSourceWithoutTheTail) {
   const Pixels a = Card(40, 30, false, 4);
   struct Case {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "mapfx/core/image/image.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/exports.h"
 #include "platform/base/le.h"
@@ -125,6 +126,26 @@ Pixels Card(int width, int height, bool deep, uint32_t seed) {
       p.Set(x, y, 3, top);
     }
   return p;
+}
+
+Pixels Refilled(const Pixels& a, int clip, int fieldFlags) {
+  const int rows = fieldFlags == 3 ? a.height : a.height / 2;
+  const int step = a.width * a.PixelBytes();
+  CFxImage view, copy;
+  view.Attach(a.width, rows, const_cast<uint8_t*>(a.bytes.data()), step, CFxImage::Color, 0, a.deep ? 16 : 8);
+  if (fieldFlags != 3) view.SetScale(0x40000, fieldFlags);
+  copy.CopyFormat(&view);
+  copy.SetSource(&view);
+  copy.CopyPixels();
+  copy.SetScale(view.GetScale(), view.GetFieldNumber());
+  static constexpr int kFieldRows[5] = {0, 1, 1, 2, 2};
+  const int r = fieldFlags == 3 ? clip : kFieldRows[clip];
+  copy.FillBorders(clip, r, clip, r, 0, 0, 0, 0, 0);
+  Pixels out = Blank(a.width, a.height, a.deep, 0xA5);
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(out.bytes.data() + y * a.width * a.PixelBytes(), copy.GetFirstRow() + y * copy.GetRowStep(),
+                static_cast<size_t>(a.width * a.PixelBytes()));
+  return out;
 }
 
 void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions& o) {

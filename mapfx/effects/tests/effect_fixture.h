@@ -126,6 +126,11 @@ struct RenderOptions {
 void Render(CFxEffect& effect, const Pixels& a, Pixels& out, const RenderOptions& options = {});
 Pixels Render(CFxEffect& effect, const Pixels& a, const RenderOptions& options = {});
 
+// Source A with its borders rebuilt as the edge refill of `clip` pixels
+// does; a one-field frame (fieldFlags 1 or 2) holds its rows first, the
+// rows after them stay 0xA5.
+Pixels Refilled(const Pixels& a, int clip, int fieldFlags);
+
 // A static value of a parameter, as a control writes it.
 void SetValue(CFxEffect& effect, int id, double value);
 void SetText(CFxEffect& effect, int id, const std::string& text);

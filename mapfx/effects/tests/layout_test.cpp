@@ -255,6 +255,48 @@ TEST(Layout, DevorAdido) {
   EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Main", "Extras", "Zadure", "Presets"}));
 }
 
+TEST(Layout, RirodOzedov) {
+  FakeEditor editor;
+  auto e = Make(2);
+  const std::string s10 = " range 0..10 \" Displace\" layout 1/54/11579624";
+  const std::string s360 = " range 0..360 \" Displace\" layout 1/54/11579624";
+  const Rows expected = Join(
+      {
+          "7 1b parent 4,8 164x190 id 27 params 27 29 30 31 32 33 34 35 36",
+          "9 80000019 parent 14,198 54x17 pics 410/411 type 4 id 80000019 help 15",
+          "6 80000019 parent 72,198 68x17 \"Keyframes\" 11 Arial bold 1",
+          "8 0 pane1 1,5 219x18 pic 461 button 346/347/36 id 80000006 mode 0 help 8",
+          "2 1 pane1 1,24 219x18 pic 434 led 1" + kSlider + " id 1 help 15",
+          "2 2 pane1 1,43 219x18 pic 456 led 1" + s10 + " id 2 help 15",
+          "2 5 pane1 1,62 219x18 pic 453 led 1" + s10 + " id 5 help 15",
+          "2 3 pane1 1,81 219x18 pic 435 led 1" + kSlider + " id 3 help 15",
+          "2 4 pane1 1,100 219x18 pic 454 led 1" + s10 + " id 4 help 15",
+          "2 6 pane1 1,119 219x18 pic 457 led 1" + kSlider + " id 6 help 15",
+          "2 b pane1 1,138 219x18 pic 455 led 1" + s360 + " id 11 help 15",
+          "9 c pane1 15,161 80x15 pics 503/502 type 4 id c help 15",
+          "8 0 pane2 1,5 219x18 pic 462 button 346/347/36 id 80000007 mode 0 help 15",
+          "2 15 pane2 1,24 219x18 pic 458 led 1" + s10 + " id 21 help 15",
+          "2 e pane2 1,43 219x18 pic 435 led 1" + kSlider + " id 14 help 15",
+          "3 2b pane2 23,62 174x18 pic 0/102 id 43 help 15 label" + kEdges,
+          "2 f pane2 1,82 219x18 pic 459 led 1" + s360 + " id 15 help 15",
+          "3 14 pane2 1,101 219x18 pic 436/54 id 20 help 15 items Multiply|Add|Standard",
+          "2 25 pane2 1,131 219x18 pic 460 led 1" + kSlider + " id 37 help 15",
+          "9 26 pane2 116,149 100x15 pics 503/502 type 4 id 26 help 15",
+          "8 0 pane3 1,5 219x18 pic 463 button 346/347/36 id 80000008 mode 0 help 15",
+          "2 16 pane3 1,24 219x18 pic 429 led 1" + kSlider + " id 22 help 15",
+          "2 17 pane3 1,43 219x18 pic 432 led 1" + kSlider + " id 23 help 15",
+          "2 18 pane3 1,62 219x18 pic 518 led 1" + kSlider + " id 24 help 15",
+          "2 19 pane3 1,81 219x18 pic 430 led 1" + kSlider + " id 25 help 15",
+          "2 1a pane3 1,100 219x18 pic 431 led 1" + kSlider + " id 26 help 15",
+      },
+      PresetsPane(4, 39, true));
+  EXPECT_EQ(Layout(editor, *e, 4, 8), expected);
+  EXPECT_EQ(editor.tab->names, (std::vector<std::string>{"Main", "Extra", "Texture", "Presets"}));
+  EXPECT_EQ(editor.tab->x, 168);
+  EXPECT_EQ(editor.tab->paneHelp[3], 1);
+  EXPECT_EQ(editor.tab->paneHelp[4], 9);
+}
+
 TEST(Layout, ChannelPicturesAndLabelsFollowTheInputConversion) {
   FakeEditor editor;
   auto e = Make(1);

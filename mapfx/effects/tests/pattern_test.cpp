@@ -317,7 +317,7 @@ TEST(Pattern, HelpPages) {
 }
 
 TEST(Pattern, DefaultBlocksLoadBackAndRender) {
-  for (unsigned type : {0u, 1u, 5u, 12u}) {
+  for (unsigned type : {0u, 1u, 2u, 5u, 12u}) {
     std::vector<uint8_t> block(kFxParamBlockMax, 0);
     ASSERT_EQ(GetDefaultData(block.data(), type), 1);
     auto e = Make(type);
@@ -327,7 +327,7 @@ TEST(Pattern, DefaultBlocksLoadBackAndRender) {
     EXPECT_TRUE(std::equal(again.begin(), again.end(), block.begin())) << type;
   }
   uint8_t none[8] = {};
-  EXPECT_EQ(GetDefaultData(none, 2), 0);  // not built yet
+  EXPECT_EQ(GetDefaultData(none, 13), 0);  // no such type
 }
 
 TEST(Pattern, DefaultBlockThatDoesNotFitLeavesTheBuffer) {

@@ -159,16 +159,23 @@ TEST(VadorOrode, ReactionsPlaceTheOutput) {
   };
   // Accumulator: 40 x 256 + 160 x 140 = 32640 -> 127.5.
   const Case cases[] = {{-1, 127}, {0, 200}};
+  const Pixels dark = Blank(8, 6, false, 40), light = Blank(8, 6, false, 200);
   for (const Case& c : cases) {
     E e;
     SetValue(e, E::kReactionDark, c.reaction);
     SetValue(e, E::kReactionLight, c.reaction);
     RenderOptions o;
     o.frames = 10;
-    const Pixels dark = Blank(8, 6, false, 40), light = Blank(8, 6, false, 200);
     EXPECT_EQ(Render(e, dark, o), dark);
     o.frame = 1;
     EXPECT_EQ(Render(e, light, o).At(2, 2, 1), c.expected) << c.reaction;
+    if (c.reaction == 0) {
+      // The accumulator advanced behind the source: shown now, one pass further (32640 + 18560 x 140 / 256).
+      SetValue(e, E::kReactionDark, -1);
+      SetValue(e, E::kReactionLight, -1);
+      o.frame = 2;
+      EXPECT_EQ(Render(e, light, o).At(2, 2, 1), 167);
+    }
   }
 }
 
@@ -181,6 +188,23 @@ TEST(VadorOrode, FieldsDeepFramesAndNaNThroughTheCallback) {
     for (int m : {1, 2, 3}) clip.Render(e, 7, m);
     SetValue(e, 1, 50);
     for (int m : {1, 2, 3}) clip.Render(e, 8, m);
+  }
+}
+
+TEST(VadorOrode, BottomUpFramesAreNotRendered) {
+  for (int m : {1, 2, 3}) {
+    E e;
+    Clip clip;
+    RenderOptions o;
+    o.frame = 40;
+    o.frames = 100;
+    o.fieldFlags = m;
+    o.bottomUp = true;
+    o.frameRequest = &Clip::Request;
+    o.callbackContext = &clip;
+    clip.Show(40);
+    EXPECT_EQ(Render(e, clip.source, o), Blank(8, 6, false, 0xA5)) << m;
+    EXPECT_TRUE(clip.requests.empty());
   }
 }
 

@@ -69,6 +69,9 @@ TEST(ZozeDeza, FramesOfOneStepShareTheHeldAndNextFrames) {
   }
   clip.Render(e, 40, 100);
   EXPECT_EQ(clip.requests, (std::vector<int>{40, 31, 62}));
+  // The last step has no later one: the next frame is the clip's last.
+  clip.Render(e, 95, 100);
+  EXPECT_EQ(clip.requests, (std::vector<int>{95, 93, 99}));
 }
 
 TEST(ZozeDeza, SourceAtFullShowsTheLiveFrame) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "mapfx/effects/tests/effect_fixture.h"
@@ -92,6 +93,26 @@ TEST(ZozeDezaV, CompareNeedsTheHostFlags) {
   EXPECT_EQ(plain.At(6, 2, 0), split.At(6, 2, 0));
   EXPECT_NE(plain.At(1, 2, 0), split.At(1, 2, 0));
   EXPECT_NEAR(split.At(1, 2, 0), Level(1), 1);
+}
+
+TEST(ZozeDezaV, OddPeriodsWriteTheWholeFrame) {
+  const double odd[] = {std::numeric_limits<double>::quiet_NaN(), -5, 1e300, 60.4, 0};
+  for (bool deep : {false, true})
+    for (double hold : odd)
+      for (double transition : odd) {
+        E e;
+        SetValue(e, E::kHold, hold);
+        SetValue(e, E::kTransition, transition);
+        SetValue(e, E::kHardness, std::numeric_limits<double>::quiet_NaN());
+        SetValue(e, E::kFields, 1);
+        for (int i = 0; i < 4; ++i) {
+          const Pixels out = Render(e, Frame(i, deep));
+          int canary = 0;
+          for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) canary += out.At(x, y, 0) == (deep ? 0xA5A5 : 0xA5);
+          EXPECT_EQ(canary, 0) << hold << ' ' << transition << ' ' << i;
+        }
+      }
 }
 
 TEST(ZozeDezaV, DeepFramesUseTheSameWeights) {

@@ -126,5 +126,36 @@ TEST_F(Hadrune, PageCheckBoxes) {
   frame.Close();
 }
 
+// The host releases every object and COM lets the DLL go while a failed
+// start's message still shows on the overlay thread: the thread keeps the
+// module until it has left it, then the module goes.
+TEST(HadruneModule, AFailedStartKeepsTheModuleUntilItsThreadEnds) {
+  {
+    ComApartment com;
+    std::string error;
+    ASSERT_TRUE(RunRegsvr32(ModuleBesideTest(kDll), false, error)) << error;
+  }
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    {
+      ComApartment com;
+      TransformHost host;
+      std::string error;
+      ASSERT_TRUE(host.Create(hadrune::CLSID_Plugin, error)) << error;
+      const Picture card = MakeCardA(32, 24);
+      Picture out;
+      ASSERT_EQ(host.Render({}, 32, 24, {}, out, &card), S_OK);
+      host.Release();
+      CoFreeUnusedLibrariesEx(0, 0);
+    }
+    HWND box = nullptr;
+    for (int i = 0; i < 150 && !(box = FindWindowA("#32770", "TV Out")); ++i) PumpMessages(20);
+    if (!box) continue;  // a display with overlays: the start did not fail
+    EXPECT_NE(GetModuleHandleA(kDll), nullptr) << "cycle " << cycle;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 250 && GetModuleHandleA(kDll); ++i) PumpMessages(20);
+    EXPECT_EQ(GetModuleHandleA(kDll), nullptr) << "cycle " << cycle;
+  }
+}
+
 }  // namespace
 }  // namespace fxhost

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -40,9 +41,12 @@ class CProbeTransform : public CDXBaseNTo1, public fx::com::IDispatchImpl<IDXEff
   std::vector<Call> calls;
   bool in_place_in = false, in_place_out = false;
   HostSurfaceInfo seen;
+  int throws = 0;  // 1: bad_alloc, 2: another exception
 
  protected:
   HRESULT WorkProc(const DXWorkInfo& wi, BOOL*) override {
+    if (throws == 1) throw std::bad_alloc();
+    if (throws == 2) throw 7;
     {
       std::lock_guard<std::mutex> g(lock);
       calls.push_back({wi, std::this_thread::get_id()});
@@ -182,6 +186,26 @@ TEST_F(Probe, HostSurfaceInfoOrItsDefaults) {
     in->Release();
     out->Release();
   }
+}
+
+// A work routine that throws, on one band or on four, gives its failure as
+// a result and nothing leaves Execute.
+TEST_F(Probe, ExceptionsFromTheWorkRoutineBecomeResults) {
+  MemorySurface* in = MemorySurface::Create(300, 200);
+  MemorySurface* out = MemorySurface::Create(300, 200);
+  Connect(in, out);
+  for (ULONG bands : {1u, 4u}) {
+    t_->SetBandLimit(bands);
+    t_->throws = 1;
+    EXPECT_EQ(t_->Execute(nullptr, nullptr, nullptr), E_OUTOFMEMORY) << bands;
+    t_->throws = 2;
+    EXPECT_EQ(t_->Execute(nullptr, nullptr, nullptr), E_FAIL) << bands;
+  }
+  t_->throws = 0;
+  EXPECT_EQ(t_->Execute(nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(t_->Setup(nullptr, 0, nullptr, 0, 0), S_OK);
+  in->Release();
+  out->Release();
 }
 
 TEST_F(Probe, FailuresAndSettings) {

@@ -1,0 +1,77 @@
+#include "testhost/inputs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <tuple>
+
+#include "platform/picture/picture.h"
+
+namespace fxhost {
+
+bool LoadPicture(const std::string& path, int width, int height, Picture& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  fx::picture::Image img;
+  if (fx::picture::ReadFileBytes(path, bytes) != fx::picture::Result::Ok) {
+    error = "cannot read picture " + path;
+    return false;
+  }
+  if (fx::picture::DecodePng(bytes.data(), bytes.size(), img) != fx::picture::Result::Ok || img.channels != 4) {
+    error = "cannot decode picture " + path;
+    return false;
+  }
+  Picture p(img.width, img.height);
+  std::copy(img.pixels.begin(), img.pixels.end(), p.bgra.begin());
+  out = ScaleTo(p, width, height);
+  return true;
+}
+
+bool LoadNumberedPictures(const std::string& folder, int width, int height, std::vector<Picture>& out,
+                          std::string& error) {
+  namespace fs = std::filesystem;
+  constexpr uint64_t kMaxBytes = uint64_t{1} << 29;
+  struct Entry {
+    std::string digits, name;
+    fs::path path;
+  };
+  std::vector<Entry> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png" || !it->is_regular_file(ec)) continue;
+    const std::string stem = p.stem().string();
+    size_t first = stem.size();
+    while (first > 0 && std::isdigit(static_cast<unsigned char>(stem[first - 1]))) --first;
+    if (first == stem.size()) continue;
+    std::string digits = stem.substr(first);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));  // "0007" sorts as "7"
+    files.push_back({digits, p.filename().string(), p});
+  }
+  if (ec) {
+    error = "cannot read folder " + folder;
+    return false;
+  }
+  if (files.empty()) {
+    error = "no numbered pictures (NAME0001.png ...) in " + folder;
+    return false;
+  }
+  if (uint64_t{files.size()} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kMaxBytes) {
+    error = "the " + std::to_string(files.size()) + " pictures in " + folder + " are too many for the frame size";
+    return false;
+  }
+  std::sort(files.begin(), files.end(), [](const Entry& x, const Entry& y) {
+    return std::make_tuple(x.digits.size(), x.digits, x.name) < std::make_tuple(y.digits.size(), y.digits, y.name);
+  });
+  out.clear();
+  for (const Entry& f : files) {
+    Picture p;
+    if (!LoadPicture(f.path.string(), width, height, p, error)) return false;
+    out.push_back(std::move(p));
+  }
+  return true;
+}
+
+}  // namespace fxhost
