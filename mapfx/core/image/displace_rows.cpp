@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image_rows.h"
@@ -38,18 +39,6 @@ int64_t Part(int k, int64_t d) {
   int a = k < 0 ? -k : k;
   int64_t v = a == 16 ? d : ((a & 8) ? h : 0) + ((a & 4) ? q : 0) + ((a & 2) ? e : 0) + ((a & 1) ? s : 0);
   return k < 0 ? -v : v;
-}
-
-// Part(k, d) for k = 0..16.
-void Parts(int64_t d, int64_t* part) {
-  const int64_t h = d >> 1, q = d >> 2, e = q >> 1, s = q >> 2;
-  part[0] = 0;
-  part[1] = s;
-  part[2] = e;
-  part[3] = e + s;
-  for (int k = 0; k < 4; ++k) part[4 + k] = q + part[k];
-  for (int k = 0; k < 8; ++k) part[8 + k] = h + part[k];
-  part[16] = d;
 }
 
 // Levels 1..5 of a smear by D: more samples the longer D is.
@@ -188,6 +177,20 @@ struct Colour8 {
     const __m128i v = _mm_mullo_epi16(rows, wy);
     return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
   }
+
+  // The same for 0 <= x < maxX x 65536 and 0 <= y < maxY x 65536, where
+  // nothing is clamped and the second column and row follow the first.
+  __m128i SampleInside(int32_t x, int32_t y) const {
+    const uint8_t* r0 = base + (y >> 16) * step + 4 * (x >> 16);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + step)), zero);
+    const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
+    const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+    const __m128i v = _mm_mullo_epi16(rows, wy);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
 };
 
 // (wa a + wb b) >> 8 per lane, wa + wb = 256: the weights are the halves of `w`.
@@ -201,11 +204,70 @@ inline __m128i Weights(int wa, int wb) {
   return _mm_set_epi16(b, b, b, b, a, a, a, a);
 }
 
+// D with its half, quarter, eighth and sixteenth (arithmetic shifts).
+struct Sixteenths {
+  int64_t d, h, q, e, s;
+  explicit Sixteenths(int64_t v) : d(v), h(v >> 1), q(v >> 2), e((v >> 2) >> 1), s((v >> 2) >> 2) {}
+};
+
+// Part(K, d) with K known.
+template <int K>
+inline int64_t PartOf(const Sixteenths& p) {
+  constexpr int a = K < 0 ? -K : K;
+  const int64_t v =
+      a == 16 ? p.d : ((a & 8) ? p.h : 0) + ((a & 4) ? p.q : 0) + ((a & 2) ? p.e : 0) + ((a & 1) ? p.s : 0);
+  return K < 0 ? -v : v;
+}
+
+template <bool TwoSided, int L>
+constexpr int ListEntry(int s) {
+  return TwoSided ? kTwoSided[L][s] : kOneSided[L][s];
+}
+
+// The mixed samples of level L: its list's samples paired down in order.
+template <bool TwoSided, int L, typename Sample, size_t... S>
+inline __m128i LevelSamples(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy,
+                            std::index_sequence<S...>) {
+  constexpr int n = sizeof...(S);
+  const __m128i mix = Weights(127, 129);
+  __m128i v[n] = {sample(px + PartOf<ListEntry<TwoSided, L>(S)>(dx), py + PartOf<ListEntry<TwoSided, L>(S)>(dy))...};
+#pragma GCC unroll 16
+  for (int m = n; m > 1; m /= 2)
+#pragma GCC unroll 8
+    for (int s = 0; s < m / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
+  return v[0];
+}
+
+template <bool TwoSided, int L, typename Sample>
+inline __m128i Level(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  return LevelSamples<TwoSided, L>(sample, px, py, dx, dy, std::make_index_sequence<n>());
+}
+
+// The smear of pixel P by D; Inside: every sample position lies where
+// SampleInside may read.
+template <bool Inside, bool TwoSided>
+__m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+  const __m128i mix = Weights(127, 129);
+  auto sample = [&](int64_t x, int64_t y) {
+    return Inside ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y)) : src.Sample(Pos(x), Pos(y));
+  };
+  __m128i f = Level<TwoSided, 0>(sample, px, py, dx, dy);
+  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, px, py, dx, dy), f, mix);
+  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, px, py, dx, dy), f, mix);
+  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, px, py, dx, dy), f, mix);
+  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, px, py, dx, dy), f, mix);
+  const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  return Blend(f, sample(px, py), Weights(255 - e, e + 1));
+}
+
 void Colour8Rows(const Job& a, int first, int end) {
   const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
   const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
   const int maxLevel = MaxLevel(a);
-  const __m128i mix = Weights(127, 129);
+  // Positions below these (and not negative) sample without clamping; beyond the position limit, never.
+  const int64_t endX = int64_t{src.maxX} * 65536, endY = int64_t{src.maxY} * 65536;
+  const bool unclamped = endX <= kPosLimit && endY <= kPosLimit;
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
@@ -216,27 +278,18 @@ void Colour8Rows(const Job& a, int first, int end) {
       if (!smear) {
         out = src.Sample(Pos(px + st.dx), Pos(py + st.dy));
       } else {
-        // Parts of D by sixteenths, 0..16.
-        int64_t partX[17], partY[17];
-        Parts(st.dx, partX);
-        Parts(st.dy, partY);
+        // Every part of D lies within |D| + 4 of 0 (each shift floors by less than 1).
+        const Sixteenths dx(st.dx), dy(st.dy);
+        const int64_t reachX = std::abs(st.dx) + 4, reachY = std::abs(st.dy) + 4;
         const int level = SmearLevel(st.dx, st.dy, maxLevel);
-        __m128i f = _mm_setzero_si128();
-        for (int l = 0; l < level; ++l) {
-          const int* list = twoSided ? kTwoSided[l] : kOneSided[l];
-          int n = twoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
-          __m128i v[16];
-          for (int s = 0; s < n; ++s) {
-            const int k = list[s];
-            const int64_t ox = k < 0 ? -partX[-k] : partX[k], oy = k < 0 ? -partY[-k] : partY[k];
-            v[s] = src.Sample(Pos(px + ox), Pos(py + oy));
-          }
-          for (; n > 1; n /= 2)
-            for (int s = 0; s < n / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
-          f = l == 0 ? v[0] : Blend(v[0], f, mix);
-        }
-        const int e = twoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
-        out = Blend(f, src.Sample(Pos(px), Pos(py)), Weights(255 - e, e + 1));
+        const bool inside =
+            unclamped && px - reachX >= 0 && px + reachX < endX && py - reachY >= 0 && py + reachY < endY;
+        if (twoSided)
+          out = inside ? SmearPixel<true, true>(src, level, px, py, dx, dy)
+                       : SmearPixel<false, true>(src, level, px, py, dx, dy);
+        else
+          out = inside ? SmearPixel<true, false>(src, level, px, py, dx, dy)
+                       : SmearPixel<false, false>(src, level, px, py, dx, dy);
       }
       const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, out));
       std::memcpy(d + 4 * j, &packed, 4);
