@@ -117,6 +117,62 @@ TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
   }
 }
 
+uint32_t Fnv(const std::vector<uint8_t>& b, uint32_t h) {
+  for (uint8_t v : b) h = (h ^ v) * 16777619u;
+  return h;
+}
+
+// The four forms, plain and masked, on fixed noise: one hash per source and map depth.
+std::vector<uint32_t> DisplaceHashes() {
+  std::vector<uint32_t> out;
+  const int w = 45, h = 31;
+  for (int depth : {8, 16}) {
+    for (int mapDepth : {8, 16}) {
+      CFxImage src, mx, my, mask8, mask16;
+      fxtest::Make(src, w, h, CFxImage::Color, depth);
+      fxtest::Noise(src, 21);
+      fxtest::Make(mx, w, h, CFxImage::Gray, mapDepth);
+      fxtest::Make(my, w, h, CFxImage::Gray, mapDepth);
+      fxtest::Noise(mx, 22);
+      fxtest::Noise(my, 23);
+      if (mapDepth == 16) {
+        // 12-bit signed values, as the effects' vector maps hold.
+        for (CFxImage* m : {&mx, &my})
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              int16_t* p = fxtest::Px<int16_t>(*m, x, y);
+              *p = static_cast<int16_t>(*p % 4096);
+            }
+      }
+      fxtest::Make(mask8, w, h, CFxImage::Gray, 8);
+      fxtest::Make(mask16, w, h, CFxImage::Gray, 16);
+      fxtest::Noise(mask8, 24);
+      fxtest::Noise(mask16, 25);
+      uint32_t hash = 2166136261u;
+      for (int form = 0; form < 4; ++form) {
+        for (bool masked : {false, true}) {
+          CFxImage dst;
+          fxtest::Make(dst, w, h, CFxImage::Color, depth);
+          dst.SetSource(&src);
+          CFxImage* m = masked ? (form == 3 && depth == 16 ? &mask16 : &mask8) : nullptr;
+          if (form == 0) dst.Displace(&mx, &my, 0.7f, 0.4f, -0.5f, 0.6f, 0, m);
+          if (form == 1) dst.DisplaceSmearTwoSided(&mx, &my, 0.3f, 0.5f, 0.4f, 0.5f, 0, m);
+          if (form == 2) dst.DisplaceSmear(&mx, &my, -0.6f, 0.5f, 0.2f, 0.5f, 0, m);
+          if (form == 3) dst.DisplaceTapered(&mx, &my, 0.9f, 0.45f, -0.8f, 0.55f, 0.3f, 0.8f, m);
+          hash = Fnv(fxtest::Bytes(dst), hash);
+        }
+      }
+      out.push_back(hash);
+    }
+  }
+  return out;
+}
+
+// The bits every form gave before its rows were banded and sped up.
+TEST(DisplaceRows, FormsKeepTheirCommittedBits) {
+  EXPECT_EQ(DisplaceHashes(), (std::vector<uint32_t>{0x39046710, 0x5BB86B6C, 0xD080F017, 0x17FCEAF5}));
+}
+
 class DisplaceBands : public fxtest::WithWorkers {};
 
 TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
