@@ -2,14 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
 
-CFxImage::~CFxImage() {
-  Free();
-  std::free(copy_.pixels);
-  std::free(scratch_.pixels);
-}
+CFxImage::~CFxImage() { Free(); }
 
 int CFxImage::Create(int width, int height, int kind, int origin, int depth) {
   PutAside();
@@ -86,6 +83,10 @@ void CFxImage::Free() {
     stride_ = 0;
   }
   FreeSpares();
+  for (Spare* s : {&copy_, &scratch_}) {
+    std::free(s->pixels);
+    *s = {};
+  }
   source_ = nullptr;
   dest_ = nullptr;
 }

@@ -7,7 +7,8 @@
 // (a single field of an interlaced frame). Owned pixels that Create, Attach,
 // CopyFormat or ConvertDepth let go of are kept for the image's next
 // allocation of the same size, so an image reformatted to the same frame
-// every frame allocates once; Free and the destructor release them.
+// every frame allocates once; Free and the destructor release them (and the
+// buffers of KeptCopy and KeptScratch).
 //
 // An operation runs on a working image: it reads the bound source and writes
 // the bound destination (the image itself where none is bound), over the
