@@ -7,12 +7,18 @@
 namespace fxeffects {
 
 RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p)
-    : own_(std::make_unique<KeptImages>()), kept_(*own_), mode(fieldMode), progress(p), src(kept_.src_) {
+    : own_(std::make_unique<KeptImages>()),
+      kept_(*own_),
+      mode(fieldMode),
+      progress(p),
+      src(kept_.src_),
+      dst(kept_.dst_),
+      map(kept_.map_) {
   Init(effect);
 }
 
 RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p, KeptImages& kept)
-    : kept_(kept), mode(fieldMode), progress(p), src(kept_.src_) {
+    : kept_(kept), mode(fieldMode), progress(p), src(kept_.src_), dst(kept_.dst_), map(kept_.map_) {
   Init(effect);
 }
 
@@ -23,7 +29,7 @@ CFxImage& RenderImages::Work(int slot) const {
 }
 
 void RenderImages::Init(CFxEffect& effect) {
-  src.Reset();
+  for (CFxImage* image : {&src, &dst, &map}) image->Reset();
   const CFxFrame* a = effect.GetFrame(0);
   const CFxFrame* d = effect.GetFrame(2);
   if (!a || !d || !a->IsValid(mode) || !d->IsValid(mode)) return;

@@ -19,7 +19,7 @@ namespace fxeffects {
 class KeptImages {
  private:
   friend class RenderImages;
-  CFxImage src_;
+  CFxImage src_, dst_, map_;
   std::map<int, CFxImage> work_;
 };
 
@@ -47,8 +47,8 @@ class RenderImages {
   bool oneField = false;      // the images hold one field of an interlaced frame
   bool lowerFirst = false;    // source A's lower field comes first in time
   CFxImage& src;  // source A's field, or its copy with rebuilt edges
-  CFxImage dst;  // the destination's field
-  CFxImage map;  // vesker effects: the map's field, gray, 12-bit values in 16-bit samples
+  CFxImage& dst;  // the destination's field
+  CFxImage& map;  // vesker effects: the map's field, gray, 12-bit values in 16-bit samples
 
   // Src becomes a copy of source A whose edges are refilled by mirroring:
   // `clip` columns (held to 0..4) and as many rows, or {0, 1, 1, 2, 2} rows

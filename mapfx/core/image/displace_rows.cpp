@@ -372,6 +372,19 @@ unsigned TaperSampleKernel(BandWork* work) {
   const TaperBands& b = *static_cast<const TaperBands*>(work->params);
   const TaperJob& a = *b.job;
   const int w = a.width;
+  // The y positions of the row above, carried down the band.
+  std::vector<int64_t> above;
+  try {
+    above.assign(static_cast<size_t>(w), 0);
+  } catch (...) {
+    FinishBand(work);
+    return 1;
+  }
+  if (work->first > 0)
+    for (int j = 0; j < w; ++j) {
+      int64_t x;
+      TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
+    }
   for (int i = work->first; i < work->end; ++i) {
     T* d = fxpix::RowAt<T>(*a.dst, i);
     uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
@@ -385,12 +398,11 @@ unsigned TaperSampleKernel(BandWork* work) {
       for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
       toLeft[j] = toAbove[j] = 0;
       if (i > 0 && j > 0) {
-        int64_t xa, ya;
-        TaperPosition(a, i - 1, j, xa, ya);
         toLeft[j] = static_cast<uint16_t>(TearWeight(a, std::abs(x - xPrev)));
-        toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - ya)));
+        toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - above[static_cast<size_t>(j)])));
       }
       xPrev = x;
+      above[static_cast<size_t>(j)] = y;
     }
   }
   FinishBand(work);

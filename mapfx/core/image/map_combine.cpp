@@ -71,30 +71,34 @@ void TonePixel(const Tone& t, unsigned mode, int64_t a, const int64_t* m, bool g
 }
 
 template <typename T>
-void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,
-                 unsigned mode, int64_t a, const bool* flags) {
+void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, const Tone& t,
+                     unsigned mode, int64_t a, const bool* flags, int first, int end) {
   const int ch = src.nChannels;
   const bool grayMap = map.GetKind() == CFxImage::Gray;
-  RunRowBands(h, [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      const T* s = fxpix::RowAt<const T>(src, y);
-      T* d = fxpix::RowAt<T>(dst, y);
-      const T* mr = fxpix::MapRow<const T>(map, y);
-      for (int x = 0; x < w; ++x) {
-        if (ch == 1) {
-          d[x] = static_cast<T>(ToneSample(t, mode, a, s[x], mr[x]));
-          continue;
-        }
-        int64_t px[4], m[4];
-        for (int k = 0; k < 4; ++k) {
-          px[k] = s[4 * x + k];
-          m[k] = grayMap ? mr[x] : mr[4 * x + k];
-        }
-        TonePixel(t, mode, a, m, grayMap, flags, px);
-        for (int k = 0; k < 4; ++k) d[4 * x + k] = static_cast<T>(px[k]);
+  for (int y = first; y < end; ++y) {
+    const T* s = fxpix::RowAt<const T>(src, y);
+    T* d = fxpix::RowAt<T>(dst, y);
+    const T* mr = fxpix::MapRow<const T>(map, y);
+    for (int x = 0; x < w; ++x) {
+      if (ch == 1) {
+        d[x] = static_cast<T>(ToneSample(t, mode, a, s[x], mr[x]));
+        continue;
       }
+      int64_t px[4], m[4];
+      for (int k = 0; k < 4; ++k) {
+        px[k] = s[4 * x + k];
+        m[k] = grayMap ? mr[x] : mr[4 * x + k];
+      }
+      TonePixel(t, mode, a, m, grayMap, flags, px);
+      for (int k = 0; k < 4; ++k) d[4 * x + k] = static_cast<T>(px[k]);
     }
-  });
+  }
+}
+
+template <typename T>
+void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,
+                 unsigned mode, int64_t a, const bool* flags) {
+  RunRowBands(h, [&](int first, int end) { CombineRowRange<T>(src, dst, map, w, t, mode, a, flags, first, end); });
 }
 
 }  // namespace
@@ -133,32 +137,36 @@ inline int64_t Fold(int64_t y, int64_t m) {
 }
 
 template <typename T>
-void WarpRows(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, int h, const int64_t* g,
-              const int64_t* o, int flags) {
+void WarpRowRange(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, const int64_t* g,
+                  const int64_t* o, int flags, int first, int end) {
   const int64_t M = sizeof(T) == 1 ? 255 : 65535, P = 2 * (M + 1);
   const int ch = src.nChannels;
-  RunRowBands(h, [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      const T* s = fxpix::RowAt<const T>(src, y);
-      T* d = fxpix::RowAt<T>(dst, y);
-      const int16_t* mr = map && ch == 4 ? fxpix::MapRow<const int16_t>(*map, y) : nullptr;
-      for (int x = 0; x < w; ++x) {
-        for (int k = 0; k < ch; ++k) {
-          int64_t c = s[x * ch + k], out;
-          if (!mr) {
-            out = Fold(o[k] + ((g[k] * c) >> 8), M);
-          } else if (k == 3) {
-            out = Fold((g[3] * c) >> 8, M);
-          } else {
-            int64_t m = mr[x];
-            int64_t cp = flags & 1 ? (c * ((((g[k] - 256) * m) >> 12) + 256)) >> 8 : (g[k] * c) >> 8;
-            out = Fold(flags & 2 ? cp + (((m * (o[k] - P)) >> 12) + P) : o[k] + cp, M);
-          }
-          d[x * ch + k] = static_cast<T>(out);
+  for (int y = first; y < end; ++y) {
+    const T* s = fxpix::RowAt<const T>(src, y);
+    T* d = fxpix::RowAt<T>(dst, y);
+    const int16_t* mr = map && ch == 4 ? fxpix::MapRow<const int16_t>(*map, y) : nullptr;
+    for (int x = 0; x < w; ++x) {
+      for (int k = 0; k < ch; ++k) {
+        int64_t c = s[x * ch + k], out;
+        if (!mr) {
+          out = Fold(o[k] + ((g[k] * c) >> 8), M);
+        } else if (k == 3) {
+          out = Fold((g[3] * c) >> 8, M);
+        } else {
+          int64_t m = mr[x];
+          int64_t cp = flags & 1 ? (c * ((((g[k] - 256) * m) >> 12) + 256)) >> 8 : (g[k] * c) >> 8;
+          out = Fold(flags & 2 ? cp + (((m * (o[k] - P)) >> 12) + P) : o[k] + cp, M);
         }
+        d[x * ch + k] = static_cast<T>(out);
       }
     }
-  });
+  }
+}
+
+template <typename T>
+void WarpRows(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, int h, const int64_t* g,
+              const int64_t* o, int flags) {
+  RunRowBands(h, [&](int first, int end) { WarpRowRange<T>(src, dst, map, w, g, o, flags, first, end); });
 }
 
 }  // namespace

@@ -49,6 +49,27 @@ int CFxImage::RotateVectors(CFxImage* yImage, float turns) {
   return EndOperation();
 }
 
+namespace {
+
+// Rows first..end-1 of the lit surface from the x and y vector rows and the squared-distance tables.
+void ShadeRows(const IplImage& xs, const CFxImage& ys, const IplImage& dst, int w, const int64_t* tx,
+               const int64_t* ty, int64_t H, int64_t E, double fpos, double fneg, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    const int16_t* xr = fxpix::RowAt<const int16_t>(xs, i);
+    const int16_t* yr = fxpix::ArgRow<const int16_t>(ys, i);
+    int16_t* d = fxpix::RowAt<int16_t>(dst, i);
+    for (int j = 0; j < w; ++j) {
+      // Saturating: corrupt radii make the terms huge, never undefined.
+      double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
+                 static_cast<double>(tx[(xr[j] + 2048) & 4095]);
+      double m = L >= 0 ? fpos * L : fneg * L;
+      d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
+    }
+  }
+}
+
+}  // namespace
+
 int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float radius, float exponent, float lift,
                            float shadow) {
   if (!yImage || !BeginOperation() || srcHeader_.nChannels != 1 || yImage->GetKind() != Gray) return 0;
@@ -77,19 +98,10 @@ int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float 
   const double P = std::pow(r, 1.75);
   const int64_t H = TruncWide(double{lift} * P * 2500000);
   const double fpos = double{strength} / P / 256, fneg = double{strength} * shadow * 0.0390625;
+  const int64_t* txs = tx.data();
+  const int64_t* tys = ty.data();
   RunRowBands(h, [&](int first, int end) {
-    for (int i = first; i < end; ++i) {
-      const int16_t* xr = fxpix::RowAt<const int16_t>(srcHeader_, i);
-      const int16_t* yr = fxpix::ArgRow<const int16_t>(*yImage, i);
-      int16_t* d = fxpix::RowAt<int16_t>(dstHeader_, i);
-      for (int j = 0; j < w; ++j) {
-        // Saturating: corrupt radii make the terms huge, never undefined.
-        double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
-                   static_cast<double>(tx[(xr[j] + 2048) & 4095]);
-        double m = L >= 0 ? fpos * L : fneg * L;
-        d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
-      }
-    }
+    ShadeRows(srcHeader_, *yImage, dstHeader_, w, txs, tys, H, E, fpos, fneg, first, end);
   });
   return EndOperation();
 }
