@@ -169,7 +169,19 @@ unsigned FastGaussKernel(BandWork* w) {
         if (C == 4) out[3] = buf[(kPad + i) * kRowSamples + b * C + 3];
       }
     };
-    if (!Columns) {
+    if (C == 4) {
+      // Colour: each sum in a register, over the taps of its own channel.
+      for (int i = 0; i < n; ++i) {
+        const T* in = buf + (kPad - reach + i) * kRowSamples;
+        for (int k = 0; k < span; ++k) {
+          if (k % C == 3) continue;
+          Sum sum = 0;
+          for (int j = 0; j < t; ++j) sum += static_cast<Sum>(taps[j]) * static_cast<Sum>(in[j * kRowSamples + k]);
+          acc[k] = sum;
+        }
+        put(i, acc);
+      }
+    } else if (!Columns) {
       const int all = n * C;
       for (int k = 0; k < all; ++k) acc[k] = 0;
       for (int j = 0; j < t; ++j) {
