@@ -63,7 +63,7 @@ TEST(RenderImages, EffectsRenderAsNewOnesAfterOtherFrames) {
   const Frame frames[] = {{64, 48, false, 3}, {64, 48, false, 3}, {37, 21, true, 3}, {64, 48, false, 1},
                           {64, 48, true, 2},  {64, 48, false, 3}};
   // The types whose frames depend on nothing rendered before (not the lag and held-step ones).
-  for (unsigned type : {0u, 1u, 4u, 5u, 9u, 12u}) {
+  for (unsigned type : {0u, 1u, 2u, 4u, 5u, 9u, 12u}) {
     auto kept = Make(type);
     if (!kept) continue;
     for (const Frame& f : frames) {
