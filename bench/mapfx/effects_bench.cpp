@@ -1,6 +1,7 @@
 // The effects of Vedazaz per frame at 1920 x 1080, 8-bit, through
 // ProcessFrame with the effect's block (the settings of render_hashes.h:
-// the defaults and a busier setting of each), on 1 and 4 workers.
+// the defaults and a busier setting of each), on 1 and 4 workers: frames
+// after the first of a run, as an editor renders them while scrubbing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -34,6 +35,7 @@ void BM_Effect(benchmark::State& state, size_t setting) {
   record.pixelsA = record.pixelsB = a.bytes.data();
   record.pixelsDst = out.bytes.data();
   record.paramBlock = block.data();
+  ProcessFrame(e.get(), &record);  // the first frame builds the map and the work images
   for (auto _ : state) {
     ProcessFrame(e.get(), &record);
     benchmark::ClobberMemory();

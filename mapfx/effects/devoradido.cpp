@@ -202,7 +202,7 @@ bool CFxZV::RenderWork(RenderImages& f) {
   const double field = f.mode == FxFieldWhole ? 1.0 : 0.99;
 
   // Mask map, optionally mixed with the source's gray.
-  CFxImage mask;
+  CFxImage& mask = f.Work(0);
   if (mode != 0) {
     MaskSettings m = ReadMask({kMixer, kInvertMixer, kProgress, kSoftness, kFold}, p);
     if (blur > 0.00001) m.channelBlur = static_cast<float>(blur * f.sx * field * 0.66);
@@ -213,7 +213,7 @@ bool CFxZV::RenderWork(RenderImages& f) {
   if (blur > 0.00001) {
     f.Bind().BoxBlur(static_cast<float>(f.sx * blur * field * 0.66));
     if (mode != 0 && Int(kBlurActive, p)) {
-      CFxImage active;
+      CFxImage& active = f.Work(1);
       active.CopyFormat(&mask);
       active.SetSource(&mask);
       active.CopyPixels();

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/procedural.h"
@@ -148,17 +146,15 @@ bool CFxGB::RenderWork(RenderImages& f) {
   MaskSettings mix;
   mix.mixer = Double(kMixer, p) * 0.01;
   mix.invertChannel = Int(kInvertMixer, p) != 0;
-  CFxImage c, k, x, y;
+  CFxImage &c = f.Work(0), &k = f.Work(1), &x = f.Work(2), &y = f.Work(3);
   MixedMap(f, c, mix);
 
   // K: the blur strength of the band at this progress.
   CopyOf(k, c);
-  std::unique_ptr<uint16_t[]> table(new (std::nothrow) uint16_t[kCurveSize]);
-  if (table) {
-    BuildStrengthCurve(table.get(), Double(kProgress, p) * 0.01, Double(kSpread, p), Double(kRamping, p) * 0.01,
-                       1 - Double(kRise, p) * 0.01, 1 - Double(kFall, p) * 0.01);
-    LookUp(k, table.get());
-  }
+  uint16_t table[kCurveSize];
+  BuildStrengthCurve(table, Double(kProgress, p) * 0.01, Double(kSpread, p), Double(kRamping, p) * 0.01,
+                     1 - Double(kRise, p) * 0.01, 1 - Double(kFall, p) * 0.01);
+  LookUp(k, table);
 
   // X, Y: the displacement vectors.
   CopyOf(x, c);
@@ -167,13 +163,13 @@ bool CFxGB::RenderWork(RenderImages& f) {
   CopyOf(y, x);
   if (lite == 0) {
     GradientVectors(x, y, f.sx, f.sy);
-  } else if (table) {
+  } else {
     for (int i = 0; i < kCurveSize; ++i)
       table[i] = static_cast<uint16_t>(static_cast<int>(std::cos(i * mult * kTurnPerLevel) * 8192));
-    LookUp(x, table.get());
+    LookUp(x, table);
     for (int i = 0; i < kCurveSize; ++i)
       table[i] = static_cast<uint16_t>(static_cast<int>(std::sin(i * mult * kTurnPerLevel) * 8192 * sign));
-    LookUp(y, table.get());
+    LookUp(y, table);
   }
   if (turn != 0) x.RotateVectors(&y, static_cast<float>(turn));
 

@@ -1,14 +1,15 @@
 #include "mapfx/effects/map_mask.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/procedural.h"
 
 namespace fxeffects {
 namespace {
+
+// The work image of the source's channel.
+constexpr int kChannelSlot = -1;
 
 template <typename T>
 T* Row0(const CFxImage& image) {
@@ -39,7 +40,7 @@ void MixedMap(const RenderImages& f, CFxImage& k, const MaskSettings& s) {
   k.SetSource(const_cast<CFxImage*>(&f.map));
   k.CopyPixels();
   if (s.mixer != 0) {
-    CFxImage c;
+    CFxImage& c = f.Work(kChannelSlot);
     c.Create(f.src.GetWidth(), f.src.GetRows(), CFxImage::Gray, 0, f.depth);
     c.SetSource(source);
     c.ExtractChannel(s.channel, 0);
@@ -64,15 +65,15 @@ void MixChannel(CFxImage& k, CFxImage& c, double mixer, int depth) {
 }
 
 void ApplySoftness(CFxImage& k, double p, double softness, bool fold) {
-  std::unique_ptr<uint16_t[]> curve(new (std::nothrow) uint16_t[kCurveSize]);
-  if (!curve || !k.GetFirstRow()) return;
-  BuildSoftnessCurve(p, softness, softness, curve.get());
+  uint16_t curve[kCurveSize];
+  if (!k.GetFirstRow()) return;
+  BuildSoftnessCurve(p, softness, softness, curve);
   for (int i = 0; i < kCurveSize; ++i) {
     curve[i] = std::min<uint16_t>(curve[i], 4095);
     if (fold) curve[i] = FoldCurveEntry(curve[i]);
   }
   WrapLookup16(k.GetWidth(), k.GetRows(), k.GetRowStep(), Row0<uint16_t>(k), k.GetRowStep(), Row0<uint16_t>(k),
-               curve.get(), 0, 4095);
+               curve, 0, 4095);
 }
 
 void BlendByMask(RenderImages& f, CFxImage& mask) {

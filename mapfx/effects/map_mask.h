@@ -42,8 +42,7 @@ void MixChannel(CFxImage& k, CFxImage& c, double mixer, int depth);
 inline uint16_t FoldCurveEntry(uint16_t e) { return static_cast<uint16_t>(e < 2048 ? 2 * e : 8190 - 2 * e); }
 
 // K = curve[K] for the softness curve of progress p and softness (both 0..1),
-// held to 4095 and folded when `fold`; K stays as it was when the curve
-// cannot be allocated.
+// held to 4095 and folded when `fold`.
 void ApplySoftness(CFxImage& k, double p, double softness, bool fold);
 
 // Dst = Dst where the mask is full, Src where it is 0; the mask (a 12-bit K,

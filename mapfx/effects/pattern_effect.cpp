@@ -241,7 +241,7 @@ CFxFrame* PatternEffect::Render(int fieldMode) {
   if (PrepareFrames(fieldMode)) {
     const int frames = GetFrameCount();
     const double p = frames >= 2 ? static_cast<double>(GetCurrentFrame()) / (frames - 1) : 0.5;
-    RenderImages frame(*this, fieldMode, p);
+    RenderImages frame(*this, fieldMode, p, kept_);
     if (frame.Ready() && RenderWork(frame))
       frame.Finish(Int(def_.service.ccir, p) != 0, Int(def_.service.output, p) != 0, GetHostFlags());
   }

@@ -69,6 +69,8 @@ class PatternEffect : public CFxEffect {
   virtual bool RenderWork(RenderImages& frame) = 0;
   // Vesker effects place the picker and the keyframe switch left of the tab dialog.
   virtual bool CreatePicker(HWND, int, int) { return true; }
+  // The images the renders keep from frame to frame.
+  KeptImages& Kept() { return kept_; }
   // Forgets where the tab dialog was placed (GetHelpPage then measures from 0).
   void ForgetTabLeft() { tabLeft_ = 0; }
   // The keyframe switch at (x, y) and its caption right of it (at captionX).
@@ -93,6 +95,7 @@ class PatternEffect : public CFxEffect {
   int renderGuard_ = 0;
   std::unique_ptr<TabDialog> tab_;
   int tabLeft_ = 0;
+  KeptImages kept_;
 };
 
 }  // namespace fxeffects

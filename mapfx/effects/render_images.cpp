@@ -6,7 +6,30 @@
 
 namespace fxeffects {
 
-RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p) : mode(fieldMode), progress(p) {
+RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p)
+    : own_(std::make_unique<KeptImages>()),
+      kept_(*own_),
+      mode(fieldMode),
+      progress(p),
+      src(kept_.src_),
+      dst(kept_.dst_),
+      map(kept_.map_) {
+  Init(effect);
+}
+
+RenderImages::RenderImages(CFxEffect& effect, int fieldMode, double p, KeptImages& kept)
+    : kept_(kept), mode(fieldMode), progress(p), src(kept_.src_), dst(kept_.dst_), map(kept_.map_) {
+  Init(effect);
+}
+
+CFxImage& RenderImages::Work(int slot) const {
+  CFxImage& image = kept_.work_[slot];
+  image.Reset();
+  return image;
+}
+
+void RenderImages::Init(CFxEffect& effect) {
+  for (CFxImage* image : {&src, &dst, &map}) image->Reset();
   const CFxFrame* a = effect.GetFrame(0);
   const CFxFrame* d = effect.GetFrame(2);
   if (!a || !d || !a->IsValid(mode) || !d->IsValid(mode)) return;

@@ -5,15 +5,35 @@
 // parameters are tuned for a 240 x 180 frame: sx and sy scale distances.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "mapfx/core/effect/effect.h"
 #include "mapfx/core/image/image.h"
 
 namespace fxeffects {
 
+// Images an effect keeps from frame to frame: the edge copy of source A and
+// the work images. Each keeps its pixels while the frames keep their size
+// and depth, and replaces them when either changes.
+class KeptImages {
+ private:
+  friend class RenderImages;
+  CFxImage src_, dst_, map_;
+  std::map<int, CFxImage> work_;
+};
+
 class RenderImages {
+ private:
+  std::unique_ptr<KeptImages> own_;  // without a store of the effect's: this frame's
+  KeptImages& kept_;
+
  public:
-  // Attaches source A's and the destination's field views for the field mode.
+  // Attaches source A's and the destination's field views for the field mode;
+  // the work images last this frame only.
   RenderImages(CFxEffect& effect, int fieldMode, double progress);
+  // The same, with the work images kept in `kept` between frames.
+  RenderImages(CFxEffect& effect, int fieldMode, double progress, KeptImages& kept);
   RenderImages(const RenderImages&) = delete;
   RenderImages& operator=(const RenderImages&) = delete;
 
@@ -26,9 +46,9 @@ class RenderImages {
   int depth = 8;              // 16 when the destination has 16-bit samples
   bool oneField = false;      // the images hold one field of an interlaced frame
   bool lowerFirst = false;    // source A's lower field comes first in time
-  CFxImage src;  // source A's field, or its copy with rebuilt edges
-  CFxImage dst;  // the destination's field
-  CFxImage map;  // vesker effects: the map's field, gray, 12-bit values in 16-bit samples
+  CFxImage& src;  // source A's field, or its copy with rebuilt edges
+  CFxImage& dst;  // the destination's field
+  CFxImage& map;  // vesker effects: the map's field, gray, 12-bit values in 16-bit samples
 
   // Src becomes a copy of source A whose edges are refilled by mirroring:
   // `clip` columns (held to 0..4) and as many rows, or {0, 1, 1, 2, 2} rows
@@ -46,11 +66,17 @@ class RenderImages {
   // Colours held to 16..240 when `ccir`; the left half of the destination
   // shows source A when `split` and the host flags are set.
   void Finish(bool ccir, bool split, int hostFlags);
+  // Work image `slot`, as new but keeping the pixels it had at this slot in
+  // the last frame. Effects use slots from 0; the shared helpers (map_mask)
+  // negative ones.
+  CFxImage& Work(int slot) const;
   // Wraps a map of 12-bit values (16-bit samples, rows of `stride` bytes) of
   // the whole frame and attaches its field as `map`.
   bool AttachMap(void* pixels, int stride);
 
  private:
+  void Init(CFxEffect& effect);
+
   CFxImage sourceView_;  // source A's field
   bool ready_ = false;
   bool processed_ = false;

@@ -255,7 +255,7 @@ bool CFxGD::RenderWork(RenderImages& f) {
   MaskSettings mix;
   mix.mixer = Double(kMixer, p) * 0.01;
   mix.invertChannel = Int(kInvertMixer, p) != 0;
-  CFxImage h, w, x, y;
+  CFxImage &h = f.Work(0), &w = f.Work(1), &x = f.Work(2), &y = f.Work(3);
   MixedMap(f, h, mix);
   if (texAmount > 0.003) {
     double motion = 0;

@@ -86,7 +86,7 @@ LagAmounts CFxMB::Amounts(int frame, bool catchUp) {
 CFxFrame* CFxMB::Step(int m, const LagAmounts& a, bool output) {
   if (!PrepareFrames(m)) return GetFrame(2);
   const double p = Position(GetCurrentFrame());
-  RenderImages f(*this, m, p);
+  RenderImages f(*this, m, p, Kept());
   if (!f.Ready() || lag_.PassThrough(f, a)) return GetFrame(2);
   const int kind = m & 3;
   CFxImage& acc = lag_.Prepare(f, kind == 3 ? LagState::kFirstOnly : kind == 2 ? LagState::kSecond : LagState::kFirst);

@@ -153,7 +153,7 @@ bool CFxXY::RenderWork(RenderImages& f) {
   const int w = f.dst.GetWidth(), rows = f.dst.GetRows();
   const double ws = w / 240.0, hs = rows / 180.0;
 
-  CFxImage m, e, x, y;
+  CFxImage &m = f.Work(0), &e = f.Work(1), &x = f.Work(2), &y = f.Work(3);
   if (mask) {
     m.Create(w, rows, CFxImage::Gray, 0, f.depth);
     m.SetSource(&f.src);

@@ -136,7 +136,7 @@ bool CFxZK::RenderWork(RenderImages& f) {
   const float E = static_cast<float>(style);
 
   // Mask from the map, optionally mixed with one channel of the source.
-  CFxImage mask;
+  CFxImage& mask = f.Work(0);
   if (vesker) {
     MaskSettings m = ReadMask({kMixer, kInvertMixer, kProgress, kSoftness, kFold}, p);
     m.channel = MaskChannel(Int(kMixedChannel, p));
@@ -195,7 +195,7 @@ void CFxZK::Style(RenderImages& f, int s, float E) {
     g.SetSource(o);
     g.DirectionalGradient(2.0f, t, offset, 1.0f);
   };
-  CFxImage g, x;
+  CFxImage &g = f.Work(1), &x = f.Work(2);
   if (s == 8 || s == 9) {
     gradient(g, f.lowerFirst ? 0.75f : -0.75f, 0.5f);
     x.CopyFormat(o);

@@ -67,7 +67,7 @@ int CFxImage::BoxBlur(float amount) {
   if (!IsReady()) return 0;
   amount = Clamp01(amount, 4);
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   float radius;
   int r;
@@ -87,7 +87,6 @@ int CFxImage::BoxBlur(float amount) {
   int w = GetWidth(), h = GetRows();
   CrossfadeInto(dstHeader_, *c, w, h, u);
   CopyAlpha(srcHeader_, dstHeader_, w, h);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
 
@@ -99,7 +98,7 @@ int CFxImage::BoxBlurSmall(float amount) {
     if (srcHeader_.imageData != dstHeader_.imageData) iplCopy(&srcHeader_, &dstHeader_);
     return 1;
   }
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   bool frame = GetScale() == 0x10000;
   int r = static_cast<int>(amount * (frame ? 10 : 5));
@@ -107,7 +106,6 @@ int CFxImage::BoxBlurSmall(float amount) {
   if (r > 0) iplBlur(c, &dstHeader_, bw, 2 * r + 1, bw / 2, r);
   else iplCopy(c, &dstHeader_);
   CopyAlpha(srcHeader_, dstHeader_, GetWidth(), GetRows());
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
 
@@ -190,13 +188,12 @@ int CFxImage::Convolve(int columns, int rows, int anchorX, int anchorY, const in
   if (!BeginOperation()) return 0;
   IplConvKernel* k = iplCreateConvKernel(columns, rows, anchorX, anchorY, coefficients, shift);
   if (!k) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) {
     iplDeleteConvKernel(k);
     return 0;
   }
   iplConvolve2D(c, &dstHeader_, &k, 1, IPL_SUM);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   iplDeleteConvKernel(k);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
 namespace {
@@ -87,6 +88,53 @@ void Unpack(const IplImage& dst, const uint8_t* scratch, int t, int w, int h) {
   }
 }
 
+// One conversion over rows first..end-1: each row is packed, converted and
+// unpacked on its own, so bands of rows run apart.
+struct ConvertJob {
+  IplImage src, dst;  // the operation's headers, four channels
+  uint8_t* scratch;   // t bytes a row
+  int t, bytes;
+  unsigned mode;
+};
+
+unsigned ConvertKernel(BandWork* work) {
+  const ConvertJob& j = *static_cast<const ConvertJob*>(work->params);
+  const int rows = work->end - work->first;
+  IplImage src = j.src, dst = j.dst;
+  src.imageData = src.imageDataOrigin = j.src.imageData + static_cast<ptrdiff_t>(work->first) * j.src.widthStep;
+  dst.imageData = dst.imageDataOrigin = j.dst.imageData + static_cast<ptrdiff_t>(work->first) * j.dst.widthStep;
+  src.height = dst.height = rows;
+  src.imageSize = src.widthStep * rows;
+  dst.imageSize = dst.widthStep * rows;
+  uint8_t* scratch = j.scratch + static_cast<size_t>(work->first) * j.t;
+  if (j.bytes == 1) Pack<uint8_t>(src, scratch, j.t);
+  else Pack<uint16_t>(src, scratch, j.t);
+  Describe(src, "RGB");
+  Describe(dst, "RGB");
+  src.imageData = src.imageDataOrigin = scratch;
+  src.widthStep = j.t;
+  src.imageSize = j.t * rows;
+  static const char* const kFrom[10] = {"RGB", "RGB", "RGB", "RGB", "HSV", "HLS", "YUV", "XYZ", "RGB", "YCr"};
+  if (j.mode < 10) Describe(src, kFrom[j.mode]);
+  switch (j.mode) {
+    case 0: iplRGB2HSV(&src, &dst); break;
+    case 1: iplRGB2HLS(&src, &dst); break;
+    case 2: iplRGB2YUV(&src, &dst); break;
+    case 3: iplRGB2XYZ(&src, &dst); break;
+    case 4: HsvToRgb(&src, &dst); break;
+    case 5: iplHLS2RGB(&src, &dst); break;
+    case 6: iplYUV2RGB(&src, &dst); break;
+    case 7: iplXYZ2RGB(&src, &dst); break;
+    case 8: iplRGB2YCrCb(&src, &dst); break;
+    case 9: iplYCrCb2RGB(&src, &dst); break;
+    default: break;
+  }
+  if (j.bytes == 1) Unpack<uint8_t>(dst, scratch, j.t, dst.width, rows);
+  else Unpack<uint16_t>(dst, scratch, j.t, dst.width, rows);
+  FinishBand(work);
+  return 0;
+}
+
 }  // namespace
 
 int CFxImage::ConvertColorSpace(unsigned mode) {
@@ -96,33 +144,13 @@ int CFxImage::ConvertColorSpace(unsigned mode) {
   const int w = srcHeader_.width, h = srcHeader_.height;
   if (!fxpix::Covers(dstHeader_, w, h, 4) || iplBytesPerSample(dstHeader_.depth) != bytes) return 0;
   const int t = (4 * w * bytes + 7) / 8 * 8;
-  uint8_t* scratch = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(t) * h));
+  uint8_t* scratch = KeptScratch(static_cast<size_t>(t) * h);
   if (!scratch) return 0;
-  if (bytes == 1) Pack<uint8_t>(srcHeader_, scratch, t);
-  else Pack<uint16_t>(srcHeader_, scratch, t);
-  Describe(srcHeader_, "RGB");
-  Describe(dstHeader_, "RGB");
-  srcHeader_.imageData = srcHeader_.imageDataOrigin = scratch;
-  srcHeader_.widthStep = t;
-  srcHeader_.imageSize = t * h;
-  static const char* const kFrom[10] = {"RGB", "RGB", "RGB", "RGB", "HSV", "HLS", "YUV", "XYZ", "RGB", "YCr"};
-  if (mode < 10) Describe(srcHeader_, kFrom[mode]);
-  switch (mode) {
-    case 0: iplRGB2HSV(&srcHeader_, &dstHeader_); break;
-    case 1: iplRGB2HLS(&srcHeader_, &dstHeader_); break;
-    case 2: iplRGB2YUV(&srcHeader_, &dstHeader_); break;
-    case 3: iplRGB2XYZ(&srcHeader_, &dstHeader_); break;
-    case 4: HsvToRgb(&srcHeader_, &dstHeader_); break;
-    case 5: iplHLS2RGB(&srcHeader_, &dstHeader_); break;
-    case 6: iplYUV2RGB(&srcHeader_, &dstHeader_); break;
-    case 7: iplXYZ2RGB(&srcHeader_, &dstHeader_); break;
-    case 8: iplRGB2YCrCb(&srcHeader_, &dstHeader_); break;
-    case 9: iplYCrCb2RGB(&srcHeader_, &dstHeader_); break;
-    default: break;
-  }
-  if (bytes == 1) Unpack<uint8_t>(dstHeader_, scratch, t, w, h);
-  else Unpack<uint16_t>(dstHeader_, scratch, t, w, h);
-  std::free(scratch);
+  IplImage dst = dstHeader_;
+  dst.width = w;
+  dst.height = h;  // the source's rows, as the conversion reads them
+  ConvertJob job{srcHeader_, dst, scratch, t, bytes, mode};
+  RunBands(h, ConvertKernel, &job);
   EndOperation();
   return 0;
 }

@@ -98,10 +98,9 @@ int CFxImage::ExtractChannel(int channel, int target) {
 
 int CFxImage::FixedFilter(int filter) {
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   iplFixedFilter(c, &dstHeader_, filter);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
 
@@ -110,7 +109,7 @@ int CFxImage::FixedFilterSigned(int filter, int absolute) {
   const int srcDepth = srcHeader_.depth, dstDepth = dstHeader_.depth;
   srcHeader_.depth |= IPL_DEPTH_SIGN;
   dstHeader_.depth |= IPL_DEPTH_SIGN;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) {
     srcHeader_.depth = srcDepth;
     dstHeader_.depth = dstDepth;
@@ -122,7 +121,6 @@ int CFxImage::FixedFilterSigned(int filter, int absolute) {
   c->depth |= IPL_DEPTH_SIGN;
   iplFixedFilter(c, &dstHeader_, filter);
   if (absolute) iplAbs(&dstHeader_, &dstHeader_);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   srcHeader_.depth = srcDepth;
   dstHeader_.depth = dstDepth;
   iplLShiftS(&dstHeader_, &dstHeader_, 1);

@@ -3,80 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "mapfx/core/image/displace_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
-#include "mapfx/core/image/sampled.h"
 
 namespace {
 
-constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
-
-int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
-
-enum class Form { Plain, TwoSided, OneSided };
-
-// The source as the sampler reads it: 8-bit or 16-bit colour, or 8-bit gray.
-struct Source {
-  const IplImage* h;
-  int maxX, maxY;
-  int bytes, channels;
-  void Sample(int32_t x, int32_t y, int64_t* px) const { fxpix::SamplePixel(*h, maxX, maxY, x, y, px); }
-  void Mix(const int64_t* a, const int64_t* b, int64_t* out) const {
-    for (int c = 0; c < channels; ++c)
-      out[c] = bytes == 1 ? (127 * a[c] + 129 * b[c]) >> 8 : (32767 * a[c] + 32769 * b[c]) >> 16;
-  }
-};
-
-// Sample lists in sixteenths of D per level (two-sided and one-sided).
-constexpr int kTwoSided[5][16] = {{-16, 16},
-                                  {-8, 8},
-                                  {-12, 4, -4, 12},
-                                  {-10, 6, -2, 14, -14, 2, -6, 10},
-                                  {-11, 5, -3, 13, -15, 1, -7, 9, -9, 7, -1, 15, -13, 3, -5, 11}};
-constexpr int kTwoSidedCount[5] = {2, 2, 4, 8, 16};
-constexpr int kTwoSidedE[5] = {84, 52, 28, 15, 8};
-constexpr int kOneSided[5][8] = {{16}, {8}, {4, 12}, {2, 10, 6, 14}, {1, 9, 5, 13, 3, 11, 7, 15}};
-constexpr int kOneSidedCount[5] = {1, 1, 2, 4, 8};
-constexpr int kOneSidedE[5] = {128, 84, 52, 28, 15};
-
-// k sixteenths of D as the sum of the halves, quarters, eighths and sixteenths.
-int64_t Part(int k, int64_t d) {
-  int64_t h = d >> 1, q = d >> 2, e = q >> 1, s = q >> 2;
-  int a = k < 0 ? -k : k;
-  int64_t v = a == 16 ? d : ((a & 8) ? h : 0) + ((a & 4) ? q : 0) + ((a & 2) ? e : 0) + ((a & 1) ? s : 0);
-  return k < 0 ? -v : v;
-}
-
-// Smear of pixel P by D; f receives the blended value.
-void Smear(const Source& src, bool twoSided, int maxLevel, int64_t px, int64_t py, int64_t dx, int64_t dy,
-           int64_t* out) {
-  int level = 1;
-  if (std::abs(dx) > 65536 || std::abs(dy) > 65536) {
-    int64_t hx = std::abs(dx >> 1), hy = std::abs(dy >> 1);
-    level = 2;
-    if (hx > 0x20000 || hy > 0x20000) level = 3;
-    if (level == 3 && (hx > 0x40000 || hy > 0x40000)) level = 4;
-    if (level == 4 && (hx > 0x80000 || hy > 0x80000)) level = 5;
-  }
-  level = std::min(level, maxLevel);
-  int64_t f[4] = {0, 0, 0, 0};
-  for (int l = 0; l < level; ++l) {
-    const int* list = twoSided ? kTwoSided[l] : kOneSided[l];
-    int n = twoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
-    int64_t v[16][4];
-    for (int i = 0; i < n; ++i) src.Sample(Pos(px + Part(list[i], dx)), Pos(py + Part(list[i], dy)), v[i]);
-    for (; n > 1; n /= 2)
-      for (int i = 0; i < n / 2; ++i) src.Mix(v[2 * i], v[2 * i + 1], v[i]);
-    if (l == 0) std::copy(v[0], v[0] + 4, f);
-    else src.Mix(v[0], f, f);
-  }
-  int e = twoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
-  int64_t s[4];
-  src.Sample(Pos(px), Pos(py), s);
-  for (int c = 0; c < src.channels; ++c)
-    out[c] = src.bytes == 1 ? (f[c] * (255 - e) + s[c] * (e + 1)) >> 8
-                            : (f[c] * (65535 - 256 * e) + s[c] * (256 * e + 1)) >> 16;
-}
+using fxdisplace::Form;
 
 struct DisplaceArgs {
   const CFxImage* mapX;
@@ -86,7 +19,7 @@ struct DisplaceArgs {
 };
 
 // The shared body; answers the operation's result before EndOperation.
-int RunDisplace(Form form, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a) {
+int RunDisplace(CFxImage& img, Form form, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a) {
   const int mbytes = a.mapX ? iplBytesPerSample(a.mapX->GetDepth()) : 0;
   if (!fxpix::ArgCovers(a.mapX, w, h, CFxImage::Gray) || !fxpix::ArgCovers(a.mapY, w, h, CFxImage::Gray)) return 0;
   if (a.mask && !(fxpix::ArgCovers(a.mask, w, h, CFxImage::Gray) && iplBytesPerSample(a.mask->GetDepth()) == 1))
@@ -100,69 +33,28 @@ int RunDisplace(Form form, IplImage& srcH, IplImage& dstH, int w, int h, const D
   IplImage* clone = nullptr;
   const IplImage* from = &srcH;
   if (srcH.imageData == dstH.imageData) {
-    clone = CFxImage::CloneIplHeader(&srcH);
+    clone = img.KeptCopy(srcH);
     if (!clone) return 0;
     from = clone;
   }
-  Source src{from, w - 1, h - 1, bytes, ch};
   const bool wide = mbytes == 2;
-  int64_t kx, ky, offX = 0, offY = 0;
+  fxdisplace::Job job{form, from, &dstH, w, h, mbytes, a.mapX, a.mapY, a.mask, 0, 0, 0, 0};
   if (wide) {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
   } else {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
-    offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
-    offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
+    job.offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
+    job.offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
   }
-  // Smearing forms: two-sided up to level 5 on colour, 4 on gray; 8-bit maps sample once.
-  const bool smear = wide && (form != Form::Plain || ch == 1);
-  const bool inverseMask = form == Form::Plain && ch == 4 && wide;
-  const int maxLevel = ch == 1 ? 4 : 5;
-  for (int i = 0; i < h; ++i) {
-    for (int j = 0; j < w; ++j) {
-      int64_t X, Y;
-      if (wide) {
-        X = fxpix::MapRow<const int16_t>(*a.mapX, i)[j];
-        Y = fxpix::MapRow<const int16_t>(*a.mapY, i)[j];
-      } else {
-        X = fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + offX;
-        Y = fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + offY;
-      }
-      if (a.mask) {
-        int64_t m = fxpix::MapRow<const uint8_t>(*a.mask, i)[j];
-        if (inverseMask) {
-          X = ((127 - m) * X) >> 6;
-          Y = ((127 - m) * Y) >> 6;
-        } else {
-          X = (m * X) >> 8;
-          Y = (m * Y) >> 8;
-        }
-      }
-      const int64_t scale = smear ? 4 : 1;
-      int64_t dx = fxpix::Clamp(scale * X * kx, -kPosLimit, kPosLimit);
-      int64_t dy = fxpix::Clamp(scale * Y * ky, -kPosLimit, kPosLimit);
-      int64_t px = int64_t{j} * 65536, py = int64_t{i} * 65536;
-      int64_t out[4];
-      if (smear) Smear(src, form != Form::OneSided, form == Form::OneSided ? 5 : maxLevel, px, py, dx, dy, out);
-      else src.Sample(Pos(px + dx), Pos(py + dy), out);
-      if (bytes == 1) {
-        uint8_t* d = fxpix::RowAt<uint8_t>(dstH, i) + j * ch;
-        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint8_t>(out[c]);
-      } else {
-        uint16_t* d = fxpix::RowAt<uint16_t>(dstH, i) + j * ch;
-        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint16_t>(out[c]);
-      }
-    }
-  }
-  if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
+  fxdisplace::DisplaceInBands(job);
   return 1;
 }
 
 // Tapered form; T the sample type of the colour images.
 template <typename T>
-int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a, float margin, float strength) {
+int RunTapered(CFxImage& img, IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs& a, float margin, float strength) {
   constexpr bool eight = sizeof(T) == 1;
   const int mbytes = a.mapX ? iplBytesPerSample(a.mapX->GetDepth()) : 0;
   if (!fxpix::ArgCovers(a.mapX, w, h, CFxImage::Gray) || !fxpix::ArgCovers(a.mapY, w, h, CFxImage::Gray)) return 0;
@@ -176,20 +68,15 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
   IplImage* clone = nullptr;
   const IplImage* from = &srcH;
   if (srcH.imageData == dstH.imageData) {
-    clone = CFxImage::CloneIplHeader(&srcH);
+    clone = img.KeptCopy(srcH);
     if (!clone) return 0;
     from = clone;
   }
   std::vector<int> colTaper, rowTaper;
-  std::vector<int64_t> prevY;
-  std::vector<T> prevRow, row;
   try {
     colTaper.assign(w, 256);
     rowTaper.assign(h, 256);
-    prevY.assign(w, 0);
-    prevRow.assign(static_cast<size_t>(w) * 4, 0);
   } catch (...) {
-    if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
     return 0;
   }
   if (margin > 0.001f) {
@@ -199,59 +86,23 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
     for (int i = 0; i < h / 2 && i < hm; ++i)
       rowTaper[i] = rowTaper[h - 1 - i] = static_cast<int>(static_cast<float>(i) * 256 / hm);
   }
-  const uint32_t s = static_cast<uint32_t>(fxpix::TruncAmount(double{strength} * 256));
-  const bool wide = mbytes == 2;
-  int64_t kx, ky, ox = 0, oy = 0, offX = 0, offY = 0;
-  if (wide) {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
-    ox = fxpix::TruncAmount((double{a.ox} - 0.5) * 8192);
-    oy = fxpix::TruncAmount((double{a.oy} - 0.5) * 8192);
+  fxdisplace::TaperJob job{from,  &dstH, w, h, static_cast<int>(sizeof(T)), mbytes, a.mapX, a.mapY, a.mask,
+                           colTaper.data(), rowTaper.data(), 0, 0, 0, 0, 0, 0,
+                           static_cast<uint32_t>(fxpix::TruncAmount(double{strength} * 256))};
+  if (mbytes == 2) {
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 0.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 0.53333336f);
+    job.ox = fxpix::TruncAmount((double{a.ox} - 0.5) * 8192);
+    job.oy = fxpix::TruncAmount((double{a.oy} - 0.5) * 8192);
   } else {
-    kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
-    ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
-    offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
-    offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
+    job.kx = fxpix::TruncAmount(static_cast<float>(w) * a.ax * 6.4f);
+    job.ky = fxpix::TruncAmount(static_cast<float>(h) * a.ay * 8.533334f);
+    job.offX = fxpix::TruncAmount(double{a.ox} * -255) - 1;
+    job.offY = fxpix::TruncAmount(double{a.oy} * -255) - 1;
   }
-  auto blend = [&](int64_t d, const T* other, int64_t* px) {
-    if (d <= 65536) return;
-    uint32_t t = std::min<uint32_t>(static_cast<uint32_t>(d - 65536) * s >> 8, 65535);
-    int64_t wgt = eight ? (t >> 9) + 1 : (t >> 1) + 1;
-    for (int c = 0; c < 4; ++c)
-      px[c] = eight ? (other[c] * wgt + px[c] * (256 - wgt)) >> 8 : (other[c] * wgt + px[c] * (65536 - wgt)) >> 16;
-  };
-  for (int i = 0; i < h; ++i) {
-    T* d = fxpix::RowAt<T>(dstH, i);
-    int64_t xPrev = 0;
-    for (int j = 0; j < w; ++j) {
-      int64_t X, Y;
-      if (wide) {
-        X = (colTaper[j] * int64_t{fxpix::MapRow<const int16_t>(*a.mapX, i)[j]}) >> 8;
-        Y = (rowTaper[i] * int64_t{fxpix::MapRow<const int16_t>(*a.mapY, i)[j]}) >> 8;
-      } else {
-        X = (colTaper[j] * (fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + offX)) >> 8;
-        Y = (rowTaper[i] * (fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + offY)) >> 8;
-      }
-      if (a.mask) {
-        int64_t m = eight ? fxpix::MapRow<const uint8_t>(*a.mask, i)[j] : fxpix::MapRow<const uint16_t>(*a.mask, i)[j] >> 8;
-        X = (m * X) >> 8;
-        Y = (m * Y) >> 8;
-      }
-      int64_t x = fxpix::Clamp((X - ox) * kx + int64_t{j} * 65536, -kPosLimit, kPosLimit);
-      int64_t y = fxpix::Clamp((Y - oy) * ky + int64_t{i} * 65536, -kPosLimit, kPosLimit);
-      int64_t px[4];
-      fxpix::SamplePixel(*from, w - 1, h - 1, Pos(x), Pos(y), px);
-      if (i > 0 && j > 0) {
-        blend(std::abs(x - xPrev), d + 4 * (j - 1), px);
-        blend(std::abs(y - prevY[j]), &prevRow[4 * static_cast<size_t>(j)], px);
-      }
-      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
-      xPrev = x;
-      prevY[j] = y;
-    }
-    std::copy(d, d + 4 * static_cast<size_t>(w), prevRow.begin());
-  }
-  if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
+  uint16_t* weights = reinterpret_cast<uint16_t*>(img.KeptScratch(4 * static_cast<size_t>(w) * h));
+  if (weights) fxdisplace::TaperedRows(job, weights);
+  else fxdisplace::reference::TaperedRows(job);
   return 1;
 }
 
@@ -260,7 +111,7 @@ int RunTapered(IplImage& srcH, IplImage& dstH, int w, int h, const DisplaceArgs&
 int CFxImage::Displace(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                        CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  if (!RunDisplace(Form::Plain, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::Plain, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -268,7 +119,7 @@ int CFxImage::Displace(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float
 int CFxImage::DisplaceSmearTwoSided(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                                     CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  if (!RunDisplace(Form::TwoSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::TwoSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -276,7 +127,7 @@ int CFxImage::DisplaceSmearTwoSided(CFxImage* mapX, CFxImage* mapY, float ax, fl
 int CFxImage::DisplaceSmear(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy, float,
                             CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth || srcHeader_.nChannels != 4) return 0;
-  if (!RunDisplace(Form::OneSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
+  if (!RunDisplace(*this, Form::OneSided, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}))
     return 0;
   return EndOperation();
 }
@@ -286,7 +137,7 @@ int CFxImage::DisplaceTapered(CFxImage* mapX, CFxImage* mapY, float ax, float ox
   if (!IsReady()) return 0;
   if (iplBytesPerSample(GetDepth()) == 2) return DisplaceTapered16(mapX, mapY, ax, ox, ay, oy, margin, strength, mask);
   if (!BeginOperation() || srcHeader_.depth != IPL_DEPTH_8U || srcHeader_.nChannels != 4) return 0;
-  if (!RunTapered<uint8_t>(srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
+  if (!RunTapered<uint8_t>(*this, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
                            strength))
     return 0;
   return EndOperation();
@@ -295,7 +146,7 @@ int CFxImage::DisplaceTapered(CFxImage* mapX, CFxImage* mapY, float ax, float ox
 int CFxImage::DisplaceTapered16(CFxImage* mapX, CFxImage* mapY, float ax, float ox, float ay, float oy,
                                 float margin, float strength, CFxImage* mask) {
   if (!BeginOperation() || srcHeader_.depth != IPL_DEPTH_16U || srcHeader_.nChannels != 4) return 0;
-  if (!RunTapered<uint16_t>(srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
+  if (!RunTapered<uint16_t>(*this, srcHeader_, dstHeader_, GetWidth(), GetRows(), {mapX, mapY, ax, ox, ay, oy, mask}, margin,
                             strength))
     return 0;
   return EndOperation();

@@ -1,13 +1,16 @@
 #include "mapfx/core/image/image.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
 
 CFxImage::~CFxImage() { Free(); }
 
 int CFxImage::Create(int width, int height, int kind, int origin, int depth) {
-  Free();
+  PutAside();
+  source_ = dest_ = nullptr;
   formatted_ = 1;
   width_ = width;
   height_ = height;
@@ -23,7 +26,8 @@ int CFxImage::Create(int width, int height, int kind, int origin, int depth) {
 }
 
 int CFxImage::Attach(int width, int height, void* pixels, int stride, int kind, int origin, int depth) {
-  Free();
+  PutAside();
+  source_ = dest_ = nullptr;
   formatted_ = 1;
   width_ = width;
   height_ = height;
@@ -54,7 +58,8 @@ void CFxImage::TakeFormat(const CFxImage& o) {
 
 int CFxImage::CopyFormat(const CFxImage* other) {
   if (!other || !other->formatted_) return 0;
-  Free();  // keeps the format fields, so `other` may be this image
+  PutAside();  // keeps the format fields, so `other` may be this image
+  source_ = dest_ = nullptr;
   TakeFormat(*other);
   return 1;
 }
@@ -63,7 +68,7 @@ int CFxImage::Allocate() {
   if (!formatted_ || (pixels_ && !attached_)) return 0;
   int row = ImageRowBytes(width_, height_, kind_, depth_);
   if (row == 0) return 0;
-  uint8_t* p = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(row) * static_cast<size_t>(height_)));
+  uint8_t* p = TakeSpare(static_cast<size_t>(row) * static_cast<size_t>(height_));
   if (!p) return 0;
   pixels_ = p;
   stride_ = row;
@@ -77,8 +82,77 @@ void CFxImage::Free() {
     pixels_ = nullptr;
     stride_ = 0;
   }
+  FreeSpares();
+  for (Spare* s : {&copy_, &scratch_}) {
+    std::free(s->pixels);
+    *s = {};
+  }
   source_ = nullptr;
   dest_ = nullptr;
+}
+
+void CFxImage::PutAside() {
+  if (!pixels_ || attached_) return;
+  std::free(spares_[0].pixels);
+  spares_[0] = spares_[1];
+  spares_[1] = {pixels_, static_cast<size_t>(stride_) * static_cast<size_t>(height_)};
+  pixels_ = nullptr;
+  stride_ = 0;
+}
+
+uint8_t* CFxImage::TakeSpare(size_t bytes) {
+  for (Spare& s : spares_) {
+    if (s.pixels && s.bytes == bytes) {
+      uint8_t* p = s.pixels;
+      s = {};
+      return p;
+    }
+  }
+  FreeSpares();
+  return static_cast<uint8_t*>(std::malloc(bytes));
+}
+
+void CFxImage::FreeSpares() {
+  for (Spare& s : spares_) {
+    std::free(s.pixels);
+    s = {};
+  }
+}
+
+void CFxImage::Reset() {
+  PutAside();
+  source_ = dest_ = nullptr;
+  formatted_ = 0;
+  pixels_ = nullptr;
+  attached_ = 0;
+  width_ = height_ = stride_ = kind_ = 0;
+  scale_ = 0x10000;
+  field_ = origin_ = depth_ = levelMode_ = 0;
+}
+
+uint8_t* CFxImage::Keep(Spare& buffer, size_t bytes) {
+  if (buffer.pixels && buffer.bytes == bytes) return buffer.pixels;
+  std::free(buffer.pixels);
+  buffer = {static_cast<uint8_t*>(std::malloc(bytes)), bytes};
+  if (!buffer.pixels) buffer = {};
+  return buffer.pixels;
+}
+
+uint8_t* CFxImage::KeptScratch(size_t bytes) { return Keep(scratch_, bytes); }
+
+IplImage* CFxImage::KeptCopy(const IplImage& h) {
+  const int bytes = iplBytesPerSample(h.depth);
+  if (h.roi || !h.imageData || h.widthStep < 1 || h.height < 1 || h.width < 1 || bytes == 0) return nullptr;
+  const int64_t total = int64_t{h.widthStep} * h.height;
+  // The last row only up to its last sample: a field view's step spans two rows of a buffer that may end there.
+  const int64_t used = int64_t{h.widthStep} * (h.height - 1) + int64_t{h.width} * h.nChannels * bytes;
+  if (total > (int64_t{1} << 31) - 1 || used > total) return nullptr;
+  if (!Keep(copy_, static_cast<size_t>(total))) return nullptr;
+  std::memcpy(copy_.pixels, h.imageData, static_cast<size_t>(used));
+  copyHeader_ = h;
+  copyHeader_.imageData = copyHeader_.imageDataOrigin = copy_.pixels;
+  copyHeader_.imageSize = static_cast<int>(total);
+  return &copyHeader_;
 }
 
 int CFxImage::SetSource(CFxImage* image) {

@@ -4,7 +4,11 @@
 // Pixels either belong to the image (rows of samples x width x bytes rounded
 // up to 8 bytes, allocated when a header is first built) or are attached
 // from the caller with the caller's stride, which may span two frame rows
-// (a single field of an interlaced frame).
+// (a single field of an interlaced frame). Owned pixels that Create, Attach,
+// CopyFormat or ConvertDepth let go of are kept for the image's next
+// allocation of the same size, so an image reformatted to the same frame
+// every frame allocates once; Free and the destructor release them (and the
+// buffers of KeptCopy and KeptScratch).
 //
 // An operation runs on a working image: it reads the bound source and writes
 // the bound destination (the image itself where none is bound), over the
@@ -14,6 +18,7 @@
 // until SetDest, Free, Create, Attach or CopyFormat.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mapfx/core/kernels/header_ops.h"
@@ -62,6 +67,9 @@ class CFxImage {
   int SetLevelMode(int mode);
   void SetScale(int factor, int field);
 
+  // Back to the state of a new image; its owned pixels are kept for reuse.
+  void Reset();
+
   // 1 when `header` describes this image's pixels (allocating them first when needed).
   int BuildIplHeader(IplImage* header);
   int GetSourceHeader(IplImage* header);
@@ -69,6 +77,13 @@ class CFxImage {
   // A new image with a copy of the header's pixels (a field view stays a
   // field view), or null; release it with iplDeallocate(clone, IPL_IMAGE_ALL).
   static IplImage* CloneIplHeader(const IplImage* header);
+  // A copy of the header's pixels (its layout kept) in a buffer this image
+  // keeps for the next copy of the same size: what an operation reads while
+  // it writes in place. Null when the buffer cannot be had.
+  IplImage* KeptCopy(const IplImage& header);
+  // Scratch of `bytes` an operation works in, kept for the next of that size
+  // (apart from KeptCopy's buffer); null when it cannot be had.
+  uint8_t* KeptScratch(size_t bytes);
 
   // Sample arithmetic with one argument image, over the working image's
   // width x rows (the argument must cover them). Maps of 16-bit samples are
@@ -218,6 +233,20 @@ class CFxImage {
 
  private:
   void TakeFormat(const CFxImage& other);
+  // Owned pixels go aside as a spare (the older of two spares is freed).
+  void PutAside();
+  // Owned pixels of `bytes`: a spare of that size, else new ones (the spares freed).
+  uint8_t* TakeSpare(size_t bytes);
+  void FreeSpares();
+
+  struct Spare {
+    uint8_t* pixels = nullptr;
+    size_t bytes = 0;
+  };
+  Spare spares_[2];
+  Spare copy_, scratch_;
+  static uint8_t* Keep(Spare& buffer, size_t bytes);
+  IplImage copyHeader_;
 
   CFxImage* source_ = nullptr;
   CFxImage* dest_ = nullptr;

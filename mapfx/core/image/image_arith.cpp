@@ -5,6 +5,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/kernels/bands.h"
 
 using fxpix::ArgRow;
 using fxpix::Clamp;
@@ -16,17 +17,23 @@ constexpr int kUnsigned = ~IPL_DEPTH_SIGN;
 
 int Bytes(int depth) { return iplBytesPerSample(depth); }
 
-// Calls f(s, m, d) for every pixel of the working area: s and d rows of the
-// source and destination headers, m the argument image's row.
 template <typename S, typename M, typename F>
-void EachPixel(const IplImage& src, const IplImage& dst, const CFxImage& arg, int width, int rows, int channels,
-               F f) {
-  for (int y = 0; y < rows; ++y) {
+void PixelRows(const IplImage& src, const IplImage& dst, const CFxImage& arg, int width, int channels, F f, int first,
+               int end) {
+  for (int y = first; y < end; ++y) {
     const S* s = RowAt<const S>(src, y);
     S* d = RowAt<S>(dst, y);
     const M* m = ArgRow<const M>(arg, y);
     for (int x = 0; x < width; ++x) f(s + x * channels, m[x], d + x * channels);
   }
+}
+
+// Calls f(s, m, d) for every pixel of the working area: s and d rows of the
+// source and destination headers, m the argument image's row; rows in bands.
+template <typename S, typename M, typename F>
+void EachPixel(const IplImage& src, const IplImage& dst, const CFxImage& arg, int width, int rows, int channels,
+               F f) {
+  RunRowBands(rows, [&](int first, int end) { PixelRows<S, M>(src, dst, arg, width, channels, f, first, end); });
 }
 
 // Colour operations combining sample s with one further sample o.

@@ -28,7 +28,7 @@ int CFxImage::ConvertDepth(int depth) {
   int channels = kind_ == Gray ? 1 : 4;
   int64_t row = (int64_t{width_} * channels * bytes + 7) / 8 * 8;
   if (row * height_ > (int64_t{1} << 31) - 1) return 0;
-  uint8_t* p = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(row * height_)));
+  uint8_t* p = TakeSpare(static_cast<size_t>(row * height_));
   if (!p) return 0;
   IplImage to = from;
   to.depth = depth;
@@ -36,7 +36,7 @@ int CFxImage::ConvertDepth(int depth) {
   to.imageSize = static_cast<int>(row * height_);
   to.imageData = to.imageDataOrigin = p;
   iplConvert(&from, &to);
-  std::free(pixels_);
+  PutAside();
   pixels_ = p;
   stride_ = static_cast<int>(row);
   depth_ = depth;

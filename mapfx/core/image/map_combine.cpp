@@ -6,6 +6,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/kernels/bands.h"
 
 using fxpix::Clamp;
 
@@ -70,11 +71,11 @@ void TonePixel(const Tone& t, unsigned mode, int64_t a, const int64_t* m, bool g
 }
 
 template <typename T>
-void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,
-                 unsigned mode, int64_t a, const bool* flags) {
+void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, const Tone& t,
+                     unsigned mode, int64_t a, const bool* flags, int first, int end) {
   const int ch = src.nChannels;
   const bool grayMap = map.GetKind() == CFxImage::Gray;
-  for (int y = 0; y < h; ++y) {
+  for (int y = first; y < end; ++y) {
     const T* s = fxpix::RowAt<const T>(src, y);
     T* d = fxpix::RowAt<T>(dst, y);
     const T* mr = fxpix::MapRow<const T>(map, y);
@@ -92,6 +93,12 @@ void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, 
       for (int k = 0; k < 4; ++k) d[4 * x + k] = static_cast<T>(px[k]);
     }
   }
+}
+
+template <typename T>
+void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,
+                 unsigned mode, int64_t a, const bool* flags) {
+  RunRowBands(h, [&](int first, int end) { CombineRowRange<T>(src, dst, map, w, t, mode, a, flags, first, end); });
 }
 
 }  // namespace
@@ -130,11 +137,11 @@ inline int64_t Fold(int64_t y, int64_t m) {
 }
 
 template <typename T>
-void WarpRows(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, int h, const int64_t* g,
-              const int64_t* o, int flags) {
+void WarpRowRange(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, const int64_t* g,
+                  const int64_t* o, int flags, int first, int end) {
   const int64_t M = sizeof(T) == 1 ? 255 : 65535, P = 2 * (M + 1);
   const int ch = src.nChannels;
-  for (int y = 0; y < h; ++y) {
+  for (int y = first; y < end; ++y) {
     const T* s = fxpix::RowAt<const T>(src, y);
     T* d = fxpix::RowAt<T>(dst, y);
     const int16_t* mr = map && ch == 4 ? fxpix::MapRow<const int16_t>(*map, y) : nullptr;
@@ -154,6 +161,12 @@ void WarpRows(const IplImage& src, const IplImage& dst, const CFxImage* map, int
       }
     }
   }
+}
+
+template <typename T>
+void WarpRows(const IplImage& src, const IplImage& dst, const CFxImage* map, int w, int h, const int64_t* g,
+              const int64_t* o, int flags) {
+  RunRowBands(h, [&](int first, int end) { WarpRowRange<T>(src, dst, map, w, g, o, flags, first, end); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/procedural.h"
 
 namespace {
@@ -48,6 +49,27 @@ int CFxImage::RotateVectors(CFxImage* yImage, float turns) {
   return EndOperation();
 }
 
+namespace {
+
+// Rows first..end-1 of the lit surface from the x and y vector rows and the squared-distance tables.
+void ShadeRows(const IplImage& xs, const CFxImage& ys, const IplImage& dst, int w, const int64_t* tx,
+               const int64_t* ty, int64_t H, int64_t E, double fpos, double fneg, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    const int16_t* xr = fxpix::RowAt<const int16_t>(xs, i);
+    const int16_t* yr = fxpix::ArgRow<const int16_t>(ys, i);
+    int16_t* d = fxpix::RowAt<int16_t>(dst, i);
+    for (int j = 0; j < w; ++j) {
+      // Saturating: corrupt radii make the terms huge, never undefined.
+      double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
+                 static_cast<double>(tx[(xr[j] + 2048) & 4095]);
+      double m = L >= 0 ? fpos * L : fneg * L;
+      d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
+    }
+  }
+}
+
+}  // namespace
+
 int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float radius, float exponent, float lift,
                            float shadow) {
   if (!yImage || !BeginOperation() || srcHeader_.nChannels != 1 || yImage->GetKind() != Gray) return 0;
@@ -76,33 +98,25 @@ int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float 
   const double P = std::pow(r, 1.75);
   const int64_t H = TruncWide(double{lift} * P * 2500000);
   const double fpos = double{strength} / P / 256, fneg = double{strength} * shadow * 0.0390625;
-  for (int i = 0; i < h; ++i) {
-    const int16_t* xr = fxpix::RowAt<const int16_t>(srcHeader_, i);
-    const int16_t* yr = fxpix::ArgRow<const int16_t>(*yImage, i);
-    int16_t* d = fxpix::RowAt<int16_t>(dstHeader_, i);
-    for (int j = 0; j < w; ++j) {
-      // Saturating: corrupt radii make the terms huge, never undefined.
-      double L = static_cast<double>(H) + static_cast<double>(E) - static_cast<double>(ty[(yr[j] + 2048) & 4095]) -
-                 static_cast<double>(tx[(xr[j] + 2048) & 4095]);
-      double m = L >= 0 ? fpos * L : fneg * L;
-      d[j] = static_cast<int16_t>(fxpix::TruncSat(m, -2048, 4096));
-    }
-  }
+  const int64_t* txs = tx.data();
+  const int64_t* tys = ty.data();
+  RunRowBands(h, [&](int first, int end) {
+    ShadeRows(srcHeader_, *yImage, dstHeader_, w, txs, tys, H, E, fpos, fneg, first, end);
+  });
   return EndOperation();
 }
 
 int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   GridGradient(*c, dstHeader_, GetWidth(), GetRows(), gain, direction, distance);
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }
 
 int CFxImage::DirectionalGradient(float gain, float turns, float offset, float distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = CloneIplHeader(&srcHeader_);
+  IplImage* c = KeptCopy(srcHeader_);
   if (!c) return 0;
   const int w = GetWidth(), h = GetRows(), bytes = iplBytesPerSample(dstHeader_.depth), ch = dstHeader_.nChannels;
   const bool field = GetScale() != 0x10000;
@@ -154,6 +168,5 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
         }
     }
   }
-  iplDeallocate(c, IPL_IMAGE_ALL);
   return EndOperation();
 }

@@ -21,7 +21,7 @@ static int Zoom(CFxImage& img, IplImage& src, IplImage& dst, float fx, float fy,
   IplImage* clone = nullptr;
   const IplImage* from = &src;
   if (src.imageData == dst.imageData) {
-    clone = CFxImage::CloneIplHeader(&src);
+    clone = img.KeptCopy(src);
     if (!clone) return 0;
     from = clone;
   }
@@ -54,7 +54,6 @@ static int Zoom(CFxImage& img, IplImage& src, IplImage& dst, float fx, float fy,
       }
     }
   }
-  if (clone) iplDeallocate(clone, IPL_IMAGE_ALL);
   return 1;
 }
 

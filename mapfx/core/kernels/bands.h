@@ -43,3 +43,18 @@ void FinishBand(BandWork* work);
 // Ends the pool's threads (they start again with the next banded call).
 // Call it with no RunBands in flight, never from a library's unload notification.
 void StopBandWorkers();
+
+// Runs rows(first, end) through RunBands over 0..count-1, for a loop whose
+// rows read nothing another row writes and write only themselves; `rows`
+// is read-only while it runs.
+template <typename Rows>
+void RunRowBands(int count, const Rows& rows) {
+  RunBands(
+      count,
+      [](BandWork* w) -> unsigned {
+        (*static_cast<const Rows*>(w->params))(w->first, w->end);
+        FinishBand(w);
+        return 0;
+      },
+      &rows);
+}

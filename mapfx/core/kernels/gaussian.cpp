@@ -1,8 +1,10 @@
 #include "mapfx/core/kernels/gaussian.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lines.h"
@@ -110,14 +112,110 @@ unsigned GaussKernel(BandWork* w) {
   return 0;
 }
 
+// The plain members, their sums in 32 bits (the taps add up to at most
+// 65535) and their loops running along memory: a row kernel sums tap by tap
+// over the whole row; a column kernel gathers a strip of kStrip neighbouring
+// columns row by row and sums each output row of the strip from the rows
+// around it.
+constexpr int kStrip = 32;
+
+template <typename T>
+using TapSum = std::conditional_t<std::is_same_v<T, uint16_t>, uint32_t, int32_t>;
+
+template <typename T, int C, bool Columns>
+unsigned FastGaussKernel(BandWork* w) {
+  using Sum = TapSum<T>;
+  const GaussParams& p = *static_cast<const GaussParams*>(w->params);
+  const int n = fxlines::LineLength(p.buf, Columns);
+  constexpr int kLines = Columns ? kStrip : 1;
+  constexpr size_t px = C * sizeof(T);
+  // Rows: one padded line and a sum per sample. Columns: the padded strip and a sum per sample of a strip row.
+  const size_t samples = (static_cast<size_t>(n) + 2 * kPad) * kLines * C;
+  const size_t sums = Columns ? size_t{kStrip} * C : static_cast<size_t>(n) * C;
+  const size_t lineBytes = (samples * sizeof(T) + 7) & ~size_t{7};
+  uint8_t* scratch =
+      static_cast<uint8_t*>(std::malloc(lineBytes + sums * sizeof(Sum) + kMaxTaps * sizeof(int32_t)));
+  if (!scratch) {
+    FinishBand(w);
+    return 1;
+  }
+  T* buf = reinterpret_cast<T*>(scratch);
+  Sum* acc = reinterpret_cast<Sum*>(scratch + lineBytes);
+  int32_t* taps = reinterpret_cast<int32_t*>(scratch + lineBytes + sums * sizeof(Sum));
+  long double half[64];
+  const int t = BuildTaps(p, 65535, taps, half);
+  const int reach = t / 2;
+  constexpr int filtered = C == 1 ? 1 : 3;
+  for (int l0 = w->first; l0 < w->end; l0 += kLines) {
+    const int lines = std::min(kLines, w->end - l0);
+    const int span = lines * C;  // samples of one strip row (rows: of one pixel)
+    constexpr int kRowSamples = kLines * C;
+    // Element i of the lines at buf + (kPad + i) x kRowSamples; the ends repeat.
+    if (Columns) {
+      for (int i = 0; i < n; ++i)
+        std::memcpy(buf + (kPad + i) * kRowSamples,
+                    fxlines::Element<const T>(p.buf.src, p.buf.srcStride, Columns, l0, i, px), lines * px);
+    } else {
+      std::memcpy(buf + kPad * C, fxlines::Element<const T>(p.buf.src, p.buf.srcStride, Columns, l0, 0, px), n * px);
+    }
+    for (int i = 0; i < kPad; ++i) {
+      std::memcpy(buf + i * kRowSamples, buf + kPad * kRowSamples, lines * px);
+      std::memcpy(buf + (kPad + n + i) * kRowSamples, buf + (kPad + n - 1) * kRowSamples, lines * px);
+    }
+    auto put = [&](int i, const Sum* s) {
+      for (int b = 0; b < lines; ++b) {
+        T* out = fxlines::Element<T>(p.buf.dst, p.buf.dstStride, Columns, l0 + b, i, px);
+        for (int c = 0; c < filtered; ++c) out[c] = static_cast<T>(s[b * C + c] >> 16);
+        if (C == 4) out[3] = buf[(kPad + i) * kRowSamples + b * C + 3];
+      }
+    };
+    if (C == 4) {
+      // Colour: each sum in a register, over the taps of its own channel.
+      for (int i = 0; i < n; ++i) {
+        const T* in = buf + (kPad - reach + i) * kRowSamples;
+        for (int k = 0; k < span; ++k) {
+          if (k % C == 3) continue;
+          Sum sum = 0;
+          for (int j = 0; j < t; ++j) sum += static_cast<Sum>(taps[j]) * static_cast<Sum>(in[j * kRowSamples + k]);
+          acc[k] = sum;
+        }
+        put(i, acc);
+      }
+    } else if (!Columns) {
+      const int all = n * C;
+      for (int k = 0; k < all; ++k) acc[k] = 0;
+      for (int j = 0; j < t; ++j) {
+        const Sum tap = static_cast<Sum>(taps[j]);
+        const T* in = buf + (kPad - reach + j) * C;
+        for (int k = 0; k < all; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
+      }
+      for (int i = 0; i < n; ++i) put(i, acc + i * C);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < span; ++k) acc[k] = 0;
+        for (int j = 0; j < t; ++j) {
+          const Sum tap = static_cast<Sum>(taps[j]);
+          const T* in = buf + (kPad - reach + i + j) * kRowSamples;
+          for (int k = 0; k < span; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
+        }
+        put(i, acc);
+      }
+    }
+  }
+  std::free(scratch);
+  FinishBand(w);
+  return 0;
+}
+
 template <typename T, int C, bool Columns, typename P>
 int Gauss(int width, int height, const P* src, int srcStride, P* dst, int dstStride, float radius, float extent,
-          bool selective, float threshold) {
+          bool selective, float threshold, bool plainLoop = false) {
   if (width <= 0 || height <= 0 || !src || !dst) return 0;
   GaussParams p{{width, height, reinterpret_cast<const uint8_t*>(src), srcStride, reinterpret_cast<uint8_t*>(dst),
                  dstStride},
                 radius, extent, selective, threshold};
-  return RunBands(fxlines::LineCount(p.buf, Columns), GaussKernel<T, C, Columns>, &p);
+  const BandKernel kernel = selective || plainLoop ? GaussKernel<T, C, Columns> : FastGaussKernel<T, C, Columns>;
+  return RunBands(fxlines::LineCount(p.buf, Columns), kernel, &p);
 }
 
 }  // namespace
@@ -157,3 +255,24 @@ int SelectiveGaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t
                                float, float, float threshold) {
   return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, true, threshold);
 }
+
+namespace gaussref {
+int GaussianRows16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, false>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0, true);
+}
+int GaussianColumns16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float size, float extent) {
+  return Gauss<int16_t, 1, true>(w, h, s, ss, d, ds, size, extent == 0 ? 1.0f : extent, false, 0, true);
+}
+int GaussianRowsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0) {
+  return Gauss<uint8_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianColumnsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, float r0) {
+  return Gauss<uint8_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianRows64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0) {
+  return Gauss<uint16_t, 4, false>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+int GaussianColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, float r0) {
+  return Gauss<uint16_t, 4, true>(w, h, s, ss, d, ds, r0, 0, false, 0, true);
+}
+}  // namespace gaussref

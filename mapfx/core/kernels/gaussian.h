@@ -48,3 +48,19 @@ int SelectiveGaussianRows64(int width, int height, const uint16_t* src, int srcS
 int SelectiveGaussianColumns64(int width, int height, const uint16_t* src, int srcStride, uint16_t* dst,
                                int dstStride, float radius0, float radius1, float radius2, float radius3,
                                float threshold);
+
+// The plain members through the plain per-line loop the block loop is tested against.
+namespace gaussref {
+int GaussianRows16(int width, int height, const int16_t* src, int srcStride, int16_t* dst, int dstStride,
+                   float size, float extent);
+int GaussianColumns16(int width, int height, const int16_t* src, int srcStride, int16_t* dst, int dstStride,
+                      float size, float extent);
+int GaussianRowsARGB(int width, int height, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
+                     float radius);
+int GaussianColumnsARGB(int width, int height, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
+                        float radius);
+int GaussianRows64(int width, int height, const uint16_t* src, int srcStride, uint16_t* dst, int dstStride,
+                   float radius);
+int GaussianColumns64(int width, int height, const uint16_t* src, int srcStride, uint16_t* dst, int dstStride,
+                      float radius);
+}  // namespace gaussref

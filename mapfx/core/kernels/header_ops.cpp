@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
 namespace {
@@ -68,6 +69,26 @@ void FillTwoColourPattern(const IplImage& dst, int width, int rows, uint32_t col
   }
 }
 
+namespace {
+
+// Rows first..end-1 of the grid gradient: the sample behind minus the sample
+// ahead by (ox, oy), edges repeated, times g >> n.
+void GridRows(const IplImage& src, const IplImage& dst, int w, int h, int64_t ox, int64_t oy, int64_t g, int n,
+              int bytes, int first, int end) {
+  auto at = [&](int64_t i, int64_t j) -> int64_t {
+    int y = static_cast<int>(fxpix::Clamp(i, 0, h - 1)), x = static_cast<int>(fxpix::Clamp(j, 0, w - 1));
+    return bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(src, y)[x]} : int64_t{fxpix::RowAt<const uint8_t>(src, y)[x]};
+  };
+  for (int i = first; i < end; ++i)
+    for (int j = 0; j < w; ++j) {
+      int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
+      if (bytes == 2) fxpix::RowAt<uint16_t>(dst, i)[j] = static_cast<uint16_t>(v);
+      else fxpix::RowAt<uint8_t>(dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
+    }
+}
+
+}  // namespace
+
 bool GridGradient(const IplImage& src, const IplImage& dst, int w, int h, float gain, float direction,
                   int distance) {
   const int bytes = iplBytesPerSample(dst.depth);
@@ -81,15 +102,7 @@ bool GridGradient(const IplImage& src, const IplImage& dst, int w, int h, float 
   const bool sgn = (dst.depth & IPL_DEPTH_SIGN) != 0;
   const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
   const int n = sgn ? 7 : 8;
-  auto at = [&](int64_t i, int64_t j) -> int64_t {
-    int y = static_cast<int>(fxpix::Clamp(i, 0, h - 1)), x = static_cast<int>(fxpix::Clamp(j, 0, w - 1));
-    return bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(src, y)[x]} : int64_t{fxpix::RowAt<const uint8_t>(src, y)[x]};
-  };
-  for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) {
-      int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
-      if (bytes == 2) fxpix::RowAt<uint16_t>(dst, i)[j] = static_cast<uint16_t>(v);
-      else fxpix::RowAt<uint8_t>(dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
-    }
+  // Source and destination are apart: rows run in bands.
+  RunRowBands(h, [&](int first, int end) { GridRows(src, dst, w, h, ox, oy, g, n, bytes, first, end); });
   return true;
 }

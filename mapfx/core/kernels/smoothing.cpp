@@ -1,5 +1,6 @@
 #include "mapfx/core/kernels/smoothing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "mapfx/core/kernels/bands.h"
@@ -51,13 +52,65 @@ unsigned SmoothKernel(BandWork* w) {
   return 0;
 }
 
+// The column members by strips of kStrip neighbouring columns, row by row
+// along memory: the backward pass into a sum per sample of the strip, then
+// the forward pass writing each row as it goes (each row is read before it
+// is written, so in place is safe). The same steps as the per-line loop.
+constexpr int kStrip = 16;
+
+template <typename T, int C, int Scale>
+unsigned StripSmoothKernel(BandWork* w) {
+  const SmoothParams& p = *static_cast<const SmoothParams*>(w->params);
+  const int n = p.buf.height;
+  constexpr int kSpan = kStrip * C;
+  constexpr size_t px = C * sizeof(T);
+  int32_t* bwd = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(n) * kSpan));
+  if (!bwd) {
+    FinishBand(w);
+    return 1;
+  }
+  int64_t k[C];
+  for (int c = 0; c < C; ++c) k[c] = fxpix::TruncSat(256.0 - double{p.rates[c]}, 0, 256);
+  const int outShift = Scale == 256 ? 9 : 8;
+  for (int l0 = w->first; l0 < w->end; l0 += kStrip) {
+    const int span = std::min(kStrip, w->end - l0) * C;
+    auto in = [&](int i) { return fxlines::Element<const T>(p.buf.src, p.buf.srcStride, true, l0, i, px); };
+    int64_t state[kSpan];
+    for (int e = 0; e < span; ++e) state[e] = int64_t{in(n - 1)[e]} * Scale;
+    for (int i = n - 1; i >= 0; --i) {
+      const T* row = in(i);
+      int32_t* b = bwd + static_cast<size_t>(i) * kSpan;
+      for (int e = 0; e < span; ++e) {
+        state[e] += ((int64_t{row[e]} * Scale - state[e]) * k[e % C]) >> 8;
+        b[e] = static_cast<int32_t>(state[e]);
+      }
+    }
+    for (int e = 0; e < span; ++e) state[e] = int64_t{in(0)[e]} * Scale;
+    for (int i = 0; i < n; ++i) {
+      const T* row = in(i);
+      T* out = fxlines::Element<T>(p.buf.dst, p.buf.dstStride, true, l0, i, px);
+      const int32_t* b = bwd + static_cast<size_t>(i) * kSpan;
+      for (int e = 0; e < span; ++e) {
+        state[e] += ((int64_t{row[e]} * Scale - state[e]) * k[e % C]) >> 8;
+        out[e] = static_cast<T>((int64_t{static_cast<int32_t>(state[e])} + b[e]) >> outShift);
+      }
+    }
+  }
+  std::free(bwd);
+  FinishBand(w);
+  return 0;
+}
+
 template <typename T, int C, int Scale, bool Columns, typename P>
-int Smooth(int width, int height, const P* src, int srcStride, P* dst, int dstStride, const float* rates) {
+int Smooth(int width, int height, const P* src, int srcStride, P* dst, int dstStride, const float* rates,
+           bool plainLoop = false) {
   if (width <= 0 || height <= 0 || !src || !dst) return 0;
   SmoothParams p{{width, height, reinterpret_cast<const uint8_t*>(src), srcStride, reinterpret_cast<uint8_t*>(dst),
                   dstStride},
                  {rates[0], rates[C > 1 ? 1 : 0], rates[C > 1 ? 2 : 0], rates[C > 1 ? 3 : 0]}};
-  return RunBands(fxlines::LineCount(p.buf, Columns), SmoothKernel<T, C, Scale, Columns>, &p);
+  const BandKernel kernel =
+      Columns && !plainLoop ? StripSmoothKernel<T, C, Scale> : SmoothKernel<T, C, Scale, Columns>;
+  return RunBands(fxlines::LineCount(p.buf, Columns), kernel, &p);
 }
 
 }  // namespace
@@ -94,3 +147,18 @@ int SmoothColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds
   const float r[4] = {r0, r1, r2, r3};
   return Smooth<uint16_t, 4, 128, true>(w, h, s, ss, d, ds, r);
 }
+
+namespace smoothref {
+int SmoothColumns8(int w, int h, const uint8_t* s, int ss, uint8_t* d, int ds, float rate) {
+  return Smooth<uint8_t, 1, 256, true>(w, h, s, ss, d, ds, &rate, true);
+}
+int SmoothColumns16(int w, int h, const int16_t* s, int ss, int16_t* d, int ds, float rate) {
+  return Smooth<int16_t, 1, 256, true>(w, h, s, ss, d, ds, &rate, true);
+}
+int SmoothColumnsARGB(int w, int h, const uint32_t* s, int ss, uint32_t* d, int ds, const float* rates) {
+  return Smooth<uint8_t, 4, 256, true>(w, h, s, ss, d, ds, rates, true);
+}
+int SmoothColumns64(int w, int h, const uint16_t* s, int ss, uint16_t* d, int ds, const float* rates) {
+  return Smooth<uint16_t, 4, 128, true>(w, h, s, ss, d, ds, rates, true);
+}
+}  // namespace smoothref

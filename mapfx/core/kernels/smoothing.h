@@ -24,3 +24,15 @@ int SmoothRows64(int width, int height, const uint16_t* src, int srcStride, uint
                  float rate0, float rate1, float rate2, float rate3);
 int SmoothColumns64(int width, int height, const uint16_t* src, int srcStride, uint16_t* dst, int dstStride,
                     float rate0, float rate1, float rate2, float rate3);
+
+// The column members through the plain per-line loop the strip loop is tested against (rates: four).
+namespace smoothref {
+int SmoothColumns8(int width, int height, const uint8_t* src, int srcStride, uint8_t* dst, int dstStride,
+                   float rate);
+int SmoothColumns16(int width, int height, const int16_t* src, int srcStride, int16_t* dst, int dstStride,
+                    float rate);
+int SmoothColumnsARGB(int width, int height, const uint32_t* src, int srcStride, uint32_t* dst, int dstStride,
+                      const float* rates);
+int SmoothColumns64(int width, int height, const uint16_t* src, int srcStride, uint16_t* dst, int dstStride,
+                    const float* rates);
+}  // namespace smoothref

@@ -35,6 +35,60 @@ TEST(Image, OwnedRowsRoundUpToEightBytes) {
   }
 }
 
+TEST(Image, PixelsOfOneSizeAreKeptForTheNextFormat) {
+  CFxImage img, other;
+  img.Create(9, 5, CFxImage::Gray, 0, 16);
+  ASSERT_EQ(img.Allocate(), 1);
+  const uint8_t* p16 = img.GetFirstRow();
+  ASSERT_EQ(img.ConvertDepth(8), 1);  // new pixels; the 16-bit ones kept
+  const uint8_t* p8 = img.GetFirstRow();
+  EXPECT_NE(p8, p16);
+  img.Create(9, 5, CFxImage::Gray, 0, 16);
+  EXPECT_EQ(img.GetFirstRow(), nullptr);
+  ASSERT_EQ(img.Allocate(), 1);
+  EXPECT_EQ(img.GetFirstRow(), p16);
+  ASSERT_EQ(img.ConvertDepth(8), 1);
+  EXPECT_EQ(img.GetFirstRow(), p8);
+  // A formatless image takes its source's format into the kept pixels.
+  other.Create(9, 5, CFxImage::Gray, 0, 8);
+  IplImage h;
+  ASSERT_EQ(other.BuildIplHeader(&h), 1);
+  iplSet(&h, 77);
+  img.Reset();
+  EXPECT_TRUE(img.IsEmpty());
+  img.SetSource(&other);
+  ASSERT_EQ(img.CopyPixels(), 1);
+  EXPECT_EQ(img.GetFirstRow(), p8);
+  EXPECT_EQ(img.GetFirstRow()[4 * img.GetRowStep() + 8], 77);
+  // Another size replaces them.
+  img.Create(10, 5, CFxImage::Gray, 0, 8);
+  ASSERT_EQ(img.Allocate(), 1);
+  EXPECT_EQ(img.GetRowStep(), 16);
+  img.Free();
+  EXPECT_EQ(img.GetFirstRow(), nullptr);
+}
+
+TEST(Image, KeptCopyHoldsTheRowsOfAFieldView) {
+  // Rows of 3 gray samples in a step of 8 (the other field between), the last row ending the buffer.
+  std::vector<uint8_t> frame(8 * 2 + 3);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i + 1);
+  CFxImage view, img;
+  view.Attach(3, 3, frame.data(), 8, CFxImage::Gray, 0, 8);
+  IplImage h;
+  ASSERT_EQ(view.BuildIplHeader(&h), 1);
+  IplImage* c = img.KeptCopy(h);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->widthStep, 8);
+  EXPECT_NE(c->imageData, frame.data());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(c->imageData[y * 8 + x], frame[y * 8 + x]);
+  frame[0] = 99;
+  EXPECT_EQ(img.KeptCopy(h)->imageData, c->imageData);  // the same buffer again
+  EXPECT_EQ(c->imageData[0], 99);
+  h.widthStep = 0;
+  EXPECT_EQ(img.KeptCopy(h), nullptr);
+}
+
 TEST(Image, FormatsAndPixelsThroughTheirLife) {
   CFxImage img;
   EXPECT_TRUE(img.IsEmpty());

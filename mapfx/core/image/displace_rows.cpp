@@ -1,0 +1,482 @@
+#include "mapfx/core/image/displace_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/sampled.h"
+#include "mapfx/core/kernels/bands.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fxdisplace {
+namespace {
+
+constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
+
+int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
+
+// Sample lists in sixteenths of D per level (two-sided and one-sided).
+constexpr int kTwoSided[5][16] = {{-16, 16},
+                                  {-8, 8},
+                                  {-12, 4, -4, 12},
+                                  {-10, 6, -2, 14, -14, 2, -6, 10},
+                                  {-11, 5, -3, 13, -15, 1, -7, 9, -9, 7, -1, 15, -13, 3, -5, 11}};
+constexpr int kTwoSidedCount[5] = {2, 2, 4, 8, 16};
+constexpr int kTwoSidedE[5] = {84, 52, 28, 15, 8};
+constexpr int kOneSided[5][8] = {{16}, {8}, {4, 12}, {2, 10, 6, 14}, {1, 9, 5, 13, 3, 11, 7, 15}};
+constexpr int kOneSidedCount[5] = {1, 1, 2, 4, 8};
+constexpr int kOneSidedE[5] = {128, 84, 52, 28, 15};
+
+// k sixteenths of D as the sum of the halves, quarters, eighths and sixteenths.
+int64_t Part(int k, int64_t d) {
+  int64_t h = d >> 1, q = d >> 2, e = q >> 1, s = q >> 2;
+  int a = k < 0 ? -k : k;
+  int64_t v = a == 16 ? d : ((a & 8) ? h : 0) + ((a & 4) ? q : 0) + ((a & 2) ? e : 0) + ((a & 1) ? s : 0);
+  return k < 0 ? -v : v;
+}
+
+// Levels 1..5 of a smear by D: more samples the longer D is.
+int SmearLevel(int64_t dx, int64_t dy, int maxLevel) {
+  int level = 1;
+  if (std::abs(dx) > 65536 || std::abs(dy) > 65536) {
+    int64_t hx = std::abs(dx >> 1), hy = std::abs(dy >> 1);
+    level = 2;
+    if (hx > 0x20000 || hy > 0x20000) level = 3;
+    if (level == 3 && (hx > 0x40000 || hy > 0x40000)) level = 4;
+    if (level == 4 && (hx > 0x80000 || hy > 0x80000)) level = 5;
+  }
+  return std::min(level, maxLevel);
+}
+
+// The displacement of pixel (j, i) in 16.16, and whether it smears.
+struct Step {
+  int64_t dx, dy;
+};
+
+Step StepAt(const Job& a, int i, int j, bool smear, bool inverseMask) {
+  int64_t X, Y;
+  if (a.mapBytes == 2) {
+    X = fxpix::MapRow<const int16_t>(*a.mapX, i)[j];
+    Y = fxpix::MapRow<const int16_t>(*a.mapY, i)[j];
+  } else {
+    X = fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + a.offX;
+    Y = fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + a.offY;
+  }
+  if (a.mask) {
+    int64_t m = fxpix::MapRow<const uint8_t>(*a.mask, i)[j];
+    if (inverseMask) {
+      X = ((127 - m) * X) >> 6;
+      Y = ((127 - m) * Y) >> 6;
+    } else {
+      X = (m * X) >> 8;
+      Y = (m * Y) >> 8;
+    }
+  }
+  const int64_t scale = smear ? 4 : 1;
+  return {fxpix::Clamp(scale * X * a.kx, -kPosLimit, kPosLimit), fxpix::Clamp(scale * Y * a.ky, -kPosLimit, kPosLimit)};
+}
+
+// Smearing forms: two-sided up to level 5 on colour, 4 on gray; 8-bit maps sample once.
+bool Smears(const Job& a) { return a.mapBytes == 2 && (a.form != Form::Plain || a.src->nChannels == 1); }
+bool InverseMask(const Job& a) { return a.form == Form::Plain && a.src->nChannels == 4 && a.mapBytes == 2; }
+int MaxLevel(const Job& a) { return a.form == Form::OneSided || a.src->nChannels == 4 ? 5 : 4; }
+
+// ---------------------------------------------------------------- the plain loop
+
+// The source as the sampler reads it: 8-bit or 16-bit colour, or 8-bit gray.
+struct Source {
+  const IplImage* h;
+  int maxX, maxY;
+  int bytes, channels;
+  void Sample(int32_t x, int32_t y, int64_t* px) const { fxpix::SamplePixel(*h, maxX, maxY, x, y, px); }
+  void Mix(const int64_t* a, const int64_t* b, int64_t* out) const {
+    for (int c = 0; c < channels; ++c)
+      out[c] = bytes == 1 ? (127 * a[c] + 129 * b[c]) >> 8 : (32767 * a[c] + 32769 * b[c]) >> 16;
+  }
+};
+
+// Smear of pixel P by D into `out`.
+void Smear(const Source& src, bool twoSided, int maxLevel, int64_t px, int64_t py, int64_t dx, int64_t dy,
+           int64_t* out) {
+  const int level = SmearLevel(dx, dy, maxLevel);
+  int64_t f[4] = {0, 0, 0, 0};
+  for (int l = 0; l < level; ++l) {
+    const int* list = twoSided ? kTwoSided[l] : kOneSided[l];
+    int n = twoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
+    int64_t v[16][4];
+    for (int i = 0; i < n; ++i) src.Sample(Pos(px + Part(list[i], dx)), Pos(py + Part(list[i], dy)), v[i]);
+    for (; n > 1; n /= 2)
+      for (int i = 0; i < n / 2; ++i) src.Mix(v[2 * i], v[2 * i + 1], v[i]);
+    if (l == 0) std::copy(v[0], v[0] + 4, f);
+    else src.Mix(v[0], f, f);
+  }
+  int e = twoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  int64_t s[4];
+  src.Sample(Pos(px), Pos(py), s);
+  for (int c = 0; c < src.channels; ++c)
+    out[c] = src.bytes == 1 ? (f[c] * (255 - e) + s[c] * (e + 1)) >> 8
+                            : (f[c] * (65535 - 256 * e) + s[c] * (256 * e + 1)) >> 16;
+}
+
+// ---------------------------------------------------------------- the fast loop
+
+#if defined(__SSE2__)
+
+// Lane weights of a fraction f (0..256): 256 - f in the low half, f in the high half.
+struct alignas(16) LaneWeights {
+  int16_t w[8];
+};
+
+constexpr LaneWeights WeightsOf(int f) {
+  const auto a = static_cast<int16_t>(256 - f), b = static_cast<int16_t>(f);
+  return {{a, a, a, a, b, b, b, b}};
+}
+
+constexpr auto kFractionWeights = [] {
+  struct Table {
+    LaneWeights row[256];
+  } t{};
+  for (int f = 0; f < 256; ++f) t.row[f] = WeightsOf(f);
+  return t;
+}();
+
+inline __m128i FractionWeights(int f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(&kFractionWeights.row[f])); }
+
+// An 8-bit colour source: one bilinear sample as four 16-bit lanes (the low
+// half of the register), as SampleBilinearARGB computes it.
+struct Colour8 {
+  const uint8_t* base;
+  ptrdiff_t step;
+  int maxX, maxY;
+
+  static __m128i Load(const uint8_t* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+  }
+
+  __m128i Sample(int32_t x, int32_t y) const {
+    // Integer part by truncation, held to 0..max; an 8-bit fraction from bits 8-15.
+    const int xi = x < 0 ? 0 : std::min(x >> 16, maxX), yi = y < 0 ? 0 : std::min(y >> 16, maxY);
+    const int x1 = xi < maxX ? xi + 1 : maxX, y1 = yi < maxY ? yi + 1 : maxY;
+    const uint8_t* r0 = base + yi * step;
+    const uint8_t* r1 = base + y1 * step;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load(r0 + 4 * xi), Load(r0 + 4 * x1)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(Load(r1 + 4 * xi), Load(r1 + 4 * x1)), zero);
+    // Weights up to 256 on samples below 256: every product and sum fits 16 bits.
+    const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
+    const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+    const __m128i v = _mm_mullo_epi16(rows, wy);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
+
+  // The same for 0 <= x < maxX x 65536 and 0 <= y < maxY x 65536, where
+  // nothing is clamped and the second column and row follow the first.
+  __m128i SampleInside(int32_t x, int32_t y) const {
+    const uint8_t* r0 = base + (y >> 16) * step + 4 * (x >> 16);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + step)), zero);
+    const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
+    const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+    const __m128i v = _mm_mullo_epi16(rows, wy);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
+};
+
+// (wa a + wb b) >> 8 per lane, wa + wb = 256: the weights are the halves of `w`.
+inline __m128i Blend(__m128i a, __m128i b, __m128i w) {
+  const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(a, b), w);
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+}
+
+inline __m128i Weights(int wa, int wb) {
+  const short a = static_cast<short>(wa), b = static_cast<short>(wb);
+  return _mm_set_epi16(b, b, b, b, a, a, a, a);
+}
+
+// D with its half, quarter, eighth and sixteenth (arithmetic shifts).
+struct Sixteenths {
+  int64_t d, h, q, e, s;
+  explicit Sixteenths(int64_t v) : d(v), h(v >> 1), q(v >> 2), e((v >> 2) >> 1), s((v >> 2) >> 2) {}
+};
+
+// Part(K, d) with K known.
+template <int K>
+inline int64_t PartOf(const Sixteenths& p) {
+  constexpr int a = K < 0 ? -K : K;
+  const int64_t v =
+      a == 16 ? p.d : ((a & 8) ? p.h : 0) + ((a & 4) ? p.q : 0) + ((a & 2) ? p.e : 0) + ((a & 1) ? p.s : 0);
+  return K < 0 ? -v : v;
+}
+
+template <bool TwoSided, int L>
+constexpr int ListEntry(int s) {
+  return TwoSided ? kTwoSided[L][s] : kOneSided[L][s];
+}
+
+// The mixed samples of level L: its list's samples paired down in order.
+template <bool TwoSided, int L, typename Sample, size_t... S>
+inline __m128i LevelSamples(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy,
+                            std::index_sequence<S...>) {
+  constexpr int n = sizeof...(S);
+  const __m128i mix = Weights(127, 129);
+  __m128i v[n] = {sample(px + PartOf<ListEntry<TwoSided, L>(S)>(dx), py + PartOf<ListEntry<TwoSided, L>(S)>(dy))...};
+#pragma GCC unroll 16
+  for (int m = n; m > 1; m /= 2)
+#pragma GCC unroll 8
+    for (int s = 0; s < m / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
+  return v[0];
+}
+
+template <bool TwoSided, int L, typename Sample>
+inline __m128i Level(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  return LevelSamples<TwoSided, L>(sample, px, py, dx, dy, std::make_index_sequence<n>());
+}
+
+// The smear of pixel P by D; Inside: every sample position lies where
+// SampleInside may read.
+template <bool Inside, bool TwoSided>
+__m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+  const __m128i mix = Weights(127, 129);
+  auto sample = [&](int64_t x, int64_t y) {
+    return Inside ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y)) : src.Sample(Pos(x), Pos(y));
+  };
+  __m128i f = Level<TwoSided, 0>(sample, px, py, dx, dy);
+  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, px, py, dx, dy), f, mix);
+  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, px, py, dx, dy), f, mix);
+  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, px, py, dx, dy), f, mix);
+  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, px, py, dx, dy), f, mix);
+  const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  return Blend(f, sample(px, py), Weights(255 - e, e + 1));
+}
+
+void Colour8Rows(const Job& a, int first, int end) {
+  const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
+  const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
+  const int maxLevel = MaxLevel(a);
+  // Positions below these (and not negative) sample without clamping; beyond the position limit, never.
+  const int64_t endX = int64_t{src.maxX} * 65536, endY = int64_t{src.maxY} * 65536;
+  const bool unclamped = endX <= kPosLimit && endY <= kPosLimit;
+  for (int i = first; i < end; ++i) {
+    uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
+    const int64_t py = int64_t{i} * 65536;
+    for (int j = 0; j < a.width; ++j) {
+      const Step st = StepAt(a, i, j, smear, inverseMask);
+      const int64_t px = int64_t{j} * 65536;
+      __m128i out;
+      if (!smear) {
+        out = src.Sample(Pos(px + st.dx), Pos(py + st.dy));
+      } else {
+        // Every part of D lies within |D| + 4 of 0 (each shift floors by less than 1).
+        const Sixteenths dx(st.dx), dy(st.dy);
+        const int64_t reachX = std::abs(st.dx) + 4, reachY = std::abs(st.dy) + 4;
+        const int level = SmearLevel(st.dx, st.dy, maxLevel);
+        const bool inside =
+            unclamped && px - reachX >= 0 && px + reachX < endX && py - reachY >= 0 && py + reachY < endY;
+        if (twoSided)
+          out = inside ? SmearPixel<true, true>(src, level, px, py, dx, dy)
+                       : SmearPixel<false, true>(src, level, px, py, dx, dy);
+        else
+          out = inside ? SmearPixel<true, false>(src, level, px, py, dx, dy)
+                       : SmearPixel<false, false>(src, level, px, py, dx, dy);
+      }
+      const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(out, out));
+      std::memcpy(d + 4 * j, &packed, 4);
+    }
+  }
+}
+
+#endif
+
+// ---------------------------------------------------------------- the tapered form
+
+// Sample position of pixel (j, i), 16.16.
+inline void TaperPosition(const TaperJob& a, int i, int j, int64_t& x, int64_t& y) {
+  int64_t X, Y;
+  if (a.mapBytes == 2) {
+    X = (a.columnTaper[j] * int64_t{fxpix::MapRow<const int16_t>(*a.mapX, i)[j]}) >> 8;
+    Y = (a.rowTaper[i] * int64_t{fxpix::MapRow<const int16_t>(*a.mapY, i)[j]}) >> 8;
+  } else {
+    X = (a.columnTaper[j] * (fxpix::MapRow<const uint8_t>(*a.mapX, i)[j] + a.offX)) >> 8;
+    Y = (a.rowTaper[i] * (fxpix::MapRow<const uint8_t>(*a.mapY, i)[j] + a.offY)) >> 8;
+  }
+  if (a.mask) {
+    int64_t m = a.bytes == 1 ? fxpix::MapRow<const uint8_t>(*a.mask, i)[j]
+                             : fxpix::MapRow<const uint16_t>(*a.mask, i)[j] >> 8;
+    X = (m * X) >> 8;
+    Y = (m * Y) >> 8;
+  }
+  x = fxpix::Clamp((X - a.ox) * a.kx + int64_t{j} * 65536, -kPosLimit, kPosLimit);
+  y = fxpix::Clamp((Y - a.oy) * a.ky + int64_t{i} * 65536, -kPosLimit, kPosLimit);
+}
+
+// The blend weight of a tear of d (16.16) between two samples; 0: no blend.
+inline int64_t TearWeight(const TaperJob& a, int64_t d) {
+  if (d <= 65536) return 0;
+  uint32_t t = std::min<uint32_t>(static_cast<uint32_t>(d - 65536) * a.strength >> 8, 65535);
+  return a.bytes == 1 ? (t >> 9) + 1 : (t >> 1) + 1;
+}
+
+template <typename T>
+inline void TearBlend(int64_t wgt, const T* other, int64_t* px) {
+  constexpr bool eight = sizeof(T) == 1;
+  for (int c = 0; c < 4; ++c)
+    px[c] = eight ? (other[c] * wgt + px[c] * (256 - wgt)) >> 8 : (other[c] * wgt + px[c] * (65536 - wgt)) >> 16;
+}
+
+template <typename T>
+void PlainTapered(const TaperJob& a) {
+  const int w = a.width, h = a.rows;
+  std::vector<int64_t> prevY(static_cast<size_t>(w), 0);
+  std::vector<T> prevRow(static_cast<size_t>(w) * 4, 0);
+  for (int i = 0; i < h; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    int64_t xPrev = 0;
+    for (int j = 0; j < w; ++j) {
+      int64_t x, y;
+      TaperPosition(a, i, j, x, y);
+      int64_t px[4];
+      fxpix::SamplePixel(*a.src, w - 1, h - 1, Pos(x), Pos(y), px);
+      if (i > 0 && j > 0) {
+        if (const int64_t wx = TearWeight(a, std::abs(x - xPrev))) TearBlend(wx, d + 4 * (j - 1), px);
+        if (const int64_t wy = TearWeight(a, std::abs(y - prevY[j]))) TearBlend(wy, &prevRow[4 * static_cast<size_t>(j)], px);
+      }
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      xPrev = x;
+      prevY[j] = y;
+    }
+    std::copy(d, d + 4 * static_cast<size_t>(w), prevRow.begin());
+  }
+}
+
+struct TaperBands {
+  const TaperJob* job;
+  uint16_t* weights;
+};
+
+// The samples of rows first..end-1 into the destination, and the weights of
+// their blends toward the left and the row above.
+template <typename T>
+unsigned TaperSampleKernel(BandWork* work) {
+  const TaperBands& b = *static_cast<const TaperBands*>(work->params);
+  const TaperJob& a = *b.job;
+  const int w = a.width;
+  // The y positions of the row above, carried down the band.
+  std::vector<int64_t> above;
+  try {
+    above.assign(static_cast<size_t>(w), 0);
+  } catch (...) {
+    FinishBand(work);
+    return 1;
+  }
+  if (work->first > 0)
+    for (int j = 0; j < w; ++j) {
+      int64_t x;
+      TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
+    }
+  for (int i = work->first; i < work->end; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
+    uint16_t* toAbove = toLeft + w;
+    int64_t xPrev = 0;
+    for (int j = 0; j < w; ++j) {
+      int64_t x, y;
+      TaperPosition(a, i, j, x, y);
+      int64_t px[4];
+      fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      toLeft[j] = toAbove[j] = 0;
+      if (i > 0 && j > 0) {
+        toLeft[j] = static_cast<uint16_t>(TearWeight(a, std::abs(x - xPrev)));
+        toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - above[static_cast<size_t>(j)])));
+      }
+      xPrev = x;
+      above[static_cast<size_t>(j)] = y;
+    }
+  }
+  FinishBand(work);
+  return 0;
+}
+
+template <typename T>
+void FastTapered(const TaperJob& a, uint16_t* weights) {
+  const TaperBands bands{&a, weights};
+  RunBands(a.rows, TaperSampleKernel<T>, &bands);
+  for (int i = 1; i < a.rows; ++i) {
+    T* d = fxpix::RowAt<T>(*a.dst, i);
+    const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
+    const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
+    const uint16_t* toAbove = toLeft + a.width;
+    for (int j = 1; j < a.width; ++j) {
+      if (!toLeft[j] && !toAbove[j]) continue;
+      int64_t px[4];
+      for (int c = 0; c < 4; ++c) px[c] = d[4 * j + c];
+      if (toLeft[j]) TearBlend(toLeft[j], d + 4 * (j - 1), px);
+      if (toAbove[j]) TearBlend(toAbove[j], above + 4 * j, px);
+      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+    }
+  }
+}
+
+unsigned DisplaceKernel(BandWork* w) {
+  DisplaceRows(*static_cast<const Job*>(w->params), w->first, w->end);
+  FinishBand(w);
+  return 0;
+}
+
+}  // namespace
+
+void reference::DisplaceRows(const Job& a, int first, int end) {
+  const int ch = a.src->nChannels, bytes = iplBytesPerSample(a.src->depth);
+  const Source src{a.src, a.width - 1, a.rows - 1, bytes, ch};
+  const bool smear = Smears(a), inverseMask = InverseMask(a);
+  const int maxLevel = MaxLevel(a);
+  for (int i = first; i < end; ++i) {
+    for (int j = 0; j < a.width; ++j) {
+      const Step st = StepAt(a, i, j, smear, inverseMask);
+      int64_t px = int64_t{j} * 65536, py = int64_t{i} * 65536;
+      int64_t out[4];
+      if (smear) Smear(src, a.form != Form::OneSided, maxLevel, px, py, st.dx, st.dy, out);
+      else src.Sample(Pos(px + st.dx), Pos(py + st.dy), out);
+      if (bytes == 1) {
+        uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i) + j * ch;
+        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint8_t>(out[c]);
+      } else {
+        uint16_t* d = fxpix::RowAt<uint16_t>(*a.dst, i) + j * ch;
+        for (int c = 0; c < ch; ++c) d[c] = static_cast<uint16_t>(out[c]);
+      }
+    }
+  }
+}
+
+void DisplaceRows(const Job& a, int first, int end) {
+#if defined(__SSE2__)
+  if (a.src->nChannels == 4 && iplBytesPerSample(a.src->depth) == 1) return Colour8Rows(a, first, end);
+#endif
+  reference::DisplaceRows(a, first, end);
+}
+
+int DisplaceInBands(const Job& job) { return RunBands(job.rows, DisplaceKernel, &job); }
+
+void TaperedRows(const TaperJob& job, uint16_t* weights) {
+  if (job.bytes == 1) FastTapered<uint8_t>(job, weights);
+  else FastTapered<uint16_t>(job, weights);
+}
+
+void reference::TaperedRows(const TaperJob& job) {
+  if (job.bytes == 1) PlainTapered<uint8_t>(job);
+  else PlainTapered<uint16_t>(job);
+}
+
+}  // namespace fxdisplace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "mapfx/core/image/displace_rows.h"
+#include "mapfx/core/image/image.h"
+#include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
+
+namespace {
+
+using fxdisplace::Form;
+
+// Signed 16-bit map samples spread over every smear level and beyond the
+// position limit: small steps, a few pixels, far outside the frame.
+void SpreadMap(CFxImage& map, uint32_t seed) {
+  for (int y = 0; y < map.GetRows(); ++y)
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int magnitude = 1 << ((seed >> 8) % 15);
+      const int v = static_cast<int>((seed >> 16) % static_cast<uint32_t>(2 * magnitude + 1)) - magnitude;
+      *fxtest::Px<int16_t>(map, x, y) = static_cast<int16_t>(v);
+    }
+}
+
+// A colour image whose rows are `pad` pixels longer than its width.
+struct Padded {
+  std::vector<uint8_t> bytes;
+  CFxImage image;
+  Padded(int w, int h, int pad, int depth, uint32_t seed) {
+    const int px = depth == 8 ? 4 : 8, stride = (w + pad) * px;
+    bytes.resize(static_cast<size_t>(stride) * h);
+    for (uint8_t& b : bytes) {
+      seed = seed * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(seed >> 16);
+    }
+    image.Attach(w, h, bytes.data(), stride, CFxImage::Color, 0, depth);
+  }
+};
+
+TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
+  struct Shape {
+    int w, h, pad;
+  };
+  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5}}) {
+    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
+      for (bool masked : {false, true}) {
+        for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
+          const uint32_t seed = static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
+          Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
+          CFxImage mx, my, mask;
+          fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
+          fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
+          fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
+          SpreadMap(mx, seed + 1);
+          SpreadMap(my, seed + 2);
+          fxtest::Noise(mask, seed + 3);
+          IplImage sh, fh, ph;
+          ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                      plain.image.BuildIplHeader(&ph));
+          fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
+          fxdisplace::DisplaceRows(job, 0, s.h);
+          job.dst = &ph;
+          fxdisplace::reference::DisplaceRows(job, 0, s.h);
+          ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
+                                             << " mask " << masked << " k " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
+  struct Shape {
+    int w, h, pad;
+  };
+  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
+    for (int depth : {8, 16}) {
+      for (int mapBytes : {1, 2}) {
+        for (bool masked : {false, true}) {
+          for (uint32_t strength : {0u, 256u, 70000u}) {
+            const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
+            Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1), plain(s.w, s.h, s.pad, depth, 1);
+            CFxImage mx, my, mask;
+            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+            fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
+            if (mapBytes == 2) {
+              SpreadMap(mx, seed + 1);
+              SpreadMap(my, seed + 2);
+            } else {
+              fxtest::Noise(mx, seed + 1);
+              fxtest::Noise(my, seed + 2);
+            }
+            fxtest::Noise(mask, seed + 3);
+            std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
+            for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
+            for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
+            IplImage sh, fh, ph;
+            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                        plain.image.BuildIplHeader(&ph));
+            const int bytes = depth == 8 ? 1 : 2;
+            fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
+                                     columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
+            std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
+            fxdisplace::TaperedRows(job, weights.data());
+            job.dst = &ph;
+            fxdisplace::reference::TaperedRows(job);
+            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
+                                               << " mask " << masked << " strength " << strength;
+          }
+        }
+      }
+    }
+  }
+}
+
+uint32_t Fnv(const std::vector<uint8_t>& b, uint32_t h) {
+  for (uint8_t v : b) h = (h ^ v) * 16777619u;
+  return h;
+}
+
+// The four forms, plain and masked, on fixed noise: one hash per source and map depth.
+std::vector<uint32_t> DisplaceHashes() {
+  std::vector<uint32_t> out;
+  const int w = 45, h = 31;
+  for (int depth : {8, 16}) {
+    for (int mapDepth : {8, 16}) {
+      CFxImage src, mx, my, mask8, mask16;
+      fxtest::Make(src, w, h, CFxImage::Color, depth);
+      fxtest::Noise(src, 21);
+      fxtest::Make(mx, w, h, CFxImage::Gray, mapDepth);
+      fxtest::Make(my, w, h, CFxImage::Gray, mapDepth);
+      fxtest::Noise(mx, 22);
+      fxtest::Noise(my, 23);
+      if (mapDepth == 16) {
+        // 12-bit signed values, as the effects' vector maps hold.
+        for (CFxImage* m : {&mx, &my})
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              int16_t* p = fxtest::Px<int16_t>(*m, x, y);
+              *p = static_cast<int16_t>(*p % 4096);
+            }
+      }
+      fxtest::Make(mask8, w, h, CFxImage::Gray, 8);
+      fxtest::Make(mask16, w, h, CFxImage::Gray, 16);
+      fxtest::Noise(mask8, 24);
+      fxtest::Noise(mask16, 25);
+      uint32_t hash = 2166136261u;
+      for (int form = 0; form < 4; ++form) {
+        for (bool masked : {false, true}) {
+          CFxImage dst;
+          fxtest::Make(dst, w, h, CFxImage::Color, depth);
+          dst.SetSource(&src);
+          CFxImage* m = masked ? (form == 3 && depth == 16 ? &mask16 : &mask8) : nullptr;
+          if (form == 0) dst.Displace(&mx, &my, 0.7f, 0.4f, -0.5f, 0.6f, 0, m);
+          if (form == 1) dst.DisplaceSmearTwoSided(&mx, &my, 0.3f, 0.5f, 0.4f, 0.5f, 0, m);
+          if (form == 2) dst.DisplaceSmear(&mx, &my, -0.6f, 0.5f, 0.2f, 0.5f, 0, m);
+          if (form == 3) dst.DisplaceTapered(&mx, &my, 0.9f, 0.45f, -0.8f, 0.55f, 0.3f, 0.8f, m);
+          hash = Fnv(fxtest::Bytes(dst), hash);
+        }
+      }
+      out.push_back(hash);
+    }
+  }
+  return out;
+}
+
+// The bits every form gave before its rows were banded and sped up.
+TEST(DisplaceRows, FormsKeepTheirCommittedBits) {
+  EXPECT_EQ(DisplaceHashes(), (std::vector<uint32_t>{0x39046710, 0x5BB86B6C, 0xD080F017, 0x17FCEAF5}));
+}
+
+class DisplaceBands : public fxtest::WithWorkers {};
+
+TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
+  for (int depth : {8, 16}) {
+    Padded src(75, 41, 2, depth, 9);
+    CFxImage mx, my, mask;
+    fxtest::Make(mx, 75, 41, CFxImage::Gray, 16);
+    fxtest::Make(my, 75, 41, CFxImage::Gray, 16);
+    fxtest::Make(mask, 75, 41, CFxImage::Gray, 8);
+    SpreadMap(mx, 4);
+    SpreadMap(my, 5);
+    fxtest::Noise(mask, 6);
+    auto run = [&](int workers, int form) {
+      Workers(workers);
+      Padded dst(75, 41, 2, depth, 1);
+      dst.image.SetSource(&src.image);
+      const int r = form == 0   ? dst.image.Displace(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                    : form == 1 ? dst.image.DisplaceSmearTwoSided(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                                : dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask);
+      EXPECT_EQ(r, 1);
+      return dst.bytes;
+    };
+    for (int form = 0; form < 3; ++form) EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
+  }
+}
+
+}  // namespace
