@@ -183,7 +183,7 @@ bool CFxGW::RenderWork(RenderImages& f) {
   MaskSettings mix;
   mix.mixer = Double(kMixer, p) * 0.01;
   mix.invertChannel = Int(kInvertMixer, p) != 0;
-  CFxImage h, q, x, y;
+  CFxImage &h = f.Work(0), &q = f.Work(1), &x = f.Work(2), &y = f.Work(3);
   MixedMap(f, h, mix);
 
   // Q: the mask through its curve.
@@ -237,7 +237,7 @@ void CFxGW::Grain(const RenderImages& f, CFxImage& q) {
   const double p = f.progress;
   double motion = 0;  // the motion summed over the clip up to this frame
   GetRampedValue(kMotion, p, &motion);
-  CFxImage t;
+  CFxImage& t = f.Work(4);
   if (!AnimatedNoise(t, q.GetWidth(), q.GetRows(), GetFrameCount(), motion * 0.01, f.oneField)) return;
   f.ScaleForField(t);
   const double grainX = std::pow(Double(kGrainX, p) * 0.01, 1 / f.sx);

@@ -410,7 +410,7 @@ bool CFxGZ::RenderWork(RenderImages& f) {
   }
 
   // The drawn border from the edges of the bands.
-  CFxImage a1, a2;
+  CFxImage &a1 = f.Work(0), &a2 = f.Work(1);
   const auto softenResult = [&] {
     if (borderOnly) R.SetSource(&S);
     if (soften > 0.001) Blur(R, std::pow(soften, 1.5) * ws * field * 0.66);
