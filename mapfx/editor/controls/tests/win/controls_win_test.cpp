@@ -147,6 +147,28 @@ TEST(ControlWindows, SliderDragWritesEachMoveAndCommitsOnce) {
   EXPECT_EQ(v, 100);
 }
 
+TEST(ControlWindows, JumpTrackPostsThePositionInTheHighWord) {
+  SpyWindow spy;
+  double v = 50;
+  int keys = 0;
+  auto s = Make<CFxSlider>(spy.hwnd(), EffectSlider(&v, &keys));
+  HWND track = GetDlgItem(s->hwnd(), IDC_FX_TRACK);
+  auto posted = [&] {
+    std::vector<WPARAM> codes;
+    MSG m;
+    while (PeekMessageA(&m, s->hwnd(), WM_HSCROLL, WM_HSCROLL, PM_REMOVE)) codes.push_back(m.wParam);
+    return codes;
+  };
+  SendMessageA(track, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 5));  // left of the channel
+  EXPECT_EQ(posted(), (std::vector<WPARAM>{5}));                      // code 5, minimum 0 above it
+  EXPECT_EQ(GetCapture(), track);
+  SendMessageA(track, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5000, 5));
+  EXPECT_EQ(posted(), (std::vector<WPARAM>{5 | 1000 << 16}));
+  SendMessageA(track, WM_LBUTTONUP, 0, MAKELPARAM(5000, 5));
+  EXPECT_EQ(posted(), (std::vector<WPARAM>{4 | 1000 << 16, 8 | 1000 << 16}));
+  EXPECT_NE(GetCapture(), track);
+}
+
 TEST(ControlWindows, TypedTextIsCheckedHeldAndShownOnLeaving) {
   SpyWindow spy;
   double v = 50;
