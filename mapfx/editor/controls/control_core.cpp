@@ -66,12 +66,9 @@ bool ControlCore::LedRightClicked(bool onLed, int id, int* keyState) {
 }
 
 ControlCore::TooltipSync ControlCore::SyncTooltips() {
-  TooltipSync s{tooltipsEnabled != tooltipsApplied, false, tooltipsEnabled != 0};
-  if (s.changed) {
-    s.popFirst = tooltipsEnabled == 0;
-    tooltipsApplied = tooltipsEnabled;
-  }
-  return s;
+  const bool changed = tooltipsEnabled != tooltipsApplied;
+  tooltipsApplied = tooltipsEnabled;
+  return {changed, changed && tooltipsEnabled == 0, tooltipsEnabled != 0};
 }
 
 bool CommitDouble(ControlCore& core, void* bound, int type, double value, double threshold, bool setPending) {

@@ -25,6 +25,9 @@ TEST(ColourPalette, OtherReusesAKnownColourElseTheLeastRecentlyUsed) {
   EXPECT_EQ(p.Other(0x00FF00), 14);
   EXPECT_EQ(p.order[14], 1);
   EXPECT_EQ(p.colours, kDefaultPalette);
+  EXPECT_EQ(p.Other(0x000000), 0);   // the first slot holding it
+  p.colours[6] = 0x000080;           // a second slot with slot 1's colour
+  EXPECT_EQ(p.Other(0x000080), 1);
   EXPECT_EQ(p.Other(0x123456), 10);  // slot 10 held rank 20
   EXPECT_EQ(p.colours[10], 0x123456u);
   EXPECT_EQ(p.order[10], 1);
@@ -50,9 +53,14 @@ TEST(ColourPalette, PersistsAndResetsOnABadOrder) {
   EXPECT_EQ(q.custom, p.custom);
 
   ColourPalette partial;
-  partial.Load(std::nullopt, mru, std::vector<uint8_t>(10));  // a short value is left alone
+  partial.Load(std::vector<uint8_t>(79, 1), mru, std::vector<uint8_t>(10));  // short values are left alone
   EXPECT_EQ(partial.colours, kDefaultPalette);
   EXPECT_EQ(partial.order, p.order);
+
+  ColourPalette broken;
+  broken.order.fill(3);
+  EXPECT_EQ(broken.Other(0x123456), -1);  // no least recently used slot
+  EXPECT_EQ(broken.colours, kDefaultPalette);
 
   auto duplicate = mru;
   duplicate[0] = duplicate[1];
@@ -73,6 +81,7 @@ TEST(ColourPopup, OpensAboveNearTheBottomAndShiftsLeftAtTheEdge) {
       {100, 200, 220, true, 100, 100},   // above it
       {100, 700, 720, false, 100, 600},  // would leave the 768-pixel screen: above
       {980, 200, 220, false, 924, 220},  // shifted left by the overshoot
+      {100, 648, 668, false, 100, 668},  // its bottom just on the screen's edge
   };
   for (const Case& c : cases) {
     const PopupPlace p = PlaceColourPopup(c.left, c.top, c.bottom, 100, 100, 1024, 768, c.upward);
@@ -97,15 +106,36 @@ TEST(ColourBinding, PackedGreenThenRedOnce) {
   EXPECT_EQ(parent.sent, (Sent{ValueChanged(40), Commit(40)}));
 }
 
+TEST(ColourBinding, ChannelsCompareEachByte) {
+  int r = 0x10, g = 0x20, b = 0x30;
+  SpyParent parent;
+  ControlCore core(&parent, nullptr);
+  CFxColorPickerDef def;
+  def.value1 = &r, def.value2 = &g, def.value3 = &b;
+  def.valueType = 4;
+  ColourBinding binding(core, def);
+  ASSERT_TRUE(binding.UpdateValue());
+  EXPECT_EQ(binding.Colour(), 0x302010u);
+  binding.OnColourChosen(0x304010);  // green alone differs
+  EXPECT_EQ(g, 0x40);
+  EXPECT_EQ(parent.sent.size(), 2u);
+  def.value3 = nullptr;
+  ColourBinding partial(core, def);
+  EXPECT_FALSE(partial.UpdateValue());
+  partial.OnColourChosen(0x000001);  // unbound: only the notification
+  EXPECT_EQ(r, 0x10);
+  EXPECT_EQ(parent.sent.size(), 3u);
+}
+
 TEST(ColourBinding, ChannelsReadTheirLowBytes) {
-  float r = 12.9f, g = 255.0f, bl = 0.5f;
+  float r = 12.9f, g = 255.0f, bl = 200.5f;
   ControlCore core(nullptr, nullptr);
   CFxColorPickerDef def;
   def.value1 = &r, def.value2 = &g, def.value3 = &bl;
   def.valueType = 7;
   ColourBinding b(core, def);
   ASSERT_TRUE(b.UpdateValue());
-  EXPECT_EQ(b.Colour(), 0x00FF0Cu);
+  EXPECT_EQ(b.Colour(), 0xC8FF0Cu);
   b.OnColourChosen(0x00102030);
   EXPECT_EQ(r, 0x30);
   EXPECT_EQ(g, 0x20);

@@ -101,6 +101,9 @@ TEST(ControlCore, CommitDoubleWritesOnlyAtTheThreshold) {
   EXPECT_EQ(core.commitPending, 1);
   EXPECT_FALSE(CommitDouble(core, nullptr, 8, 5, 0.001, true));  // unbound: notifies every time
   EXPECT_EQ(parent.sent, (Sent{ValueChanged(3), ValueChanged(3)}));
+  double half = 1.0;
+  EXPECT_TRUE(CommitDouble(core, &half, 8, 1.5, 0.5, false));  // a difference of exactly the threshold is written
+  EXPECT_EQ(half, 1.5);
 }
 
 }  // namespace

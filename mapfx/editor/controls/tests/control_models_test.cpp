@@ -34,6 +34,23 @@ TEST(ComboModel, ListsTextsReversedAndSendsOnlyOnAChange) {
   EXPECT_EQ(parent.sent.size(), 4u);
 }
 
+TEST(ComboModel, ByteValuesAndOptionDoubles) {
+  const char* items[] = {"A", "B", "C"};
+  uint8_t byte = 1;
+  ControlCore core(nullptr, nullptr);
+  CFxComboDef def;
+  def.SetItems(items, 3, &byte, 1, 0);
+  ComboModel m(core, def);
+  EXPECT_TRUE(m.UpdateValue());
+  EXPECT_EQ(m.Position(), 1);
+  double on = 3.0;
+  CFxOptionDef od;
+  od.SetLabelAndValue("On", &on, 8);
+  OptionModel o(core, od);
+  o.UpdateValue();
+  EXPECT_EQ(o.State(), 1);
+}
+
 TEST(ComboModel, BoundValuesShowAtTheNearestLine) {
   const char* items[] = {"A", "B", "C"};
   float bound = 2.9f;
@@ -105,6 +122,12 @@ TEST(ShadowModel, TypedValuesAreHeldAndShownOnLeaving) {
   EXPECT_EQ(f.model->OnEditChange(0, "1.5"), ShadowModel::Typed::Taken);
   EXPECT_EQ(f.x, 1.0);
   EXPECT_EQ(f.model->OnEditChange(0, "1x"), ShadowModel::Typed::NotANumber);
+  EXPECT_EQ(f.model->OnEditChange(1, "-5"), ShadowModel::Typed::Taken);
+  EXPECT_EQ(f.y, -1.0);
+  EXPECT_EQ(f.model->OnEditChange(1, "0.5"), ShadowModel::Typed::Taken);
+  EXPECT_EQ(f.y, 0.5);
+  EXPECT_EQ(f.model->OnEditChange(1, "0"), ShadowModel::Typed::Taken);
+  f.parent.sent.erase(f.parent.sent.begin() + 1, f.parent.sent.end());
   EXPECT_EQ(f.model->OnEditKillFocus(0, "1.5"), "1.00");
   EXPECT_EQ(f.model->OnEditKillFocus(1, "abc"), "0.00");  // no number reads 0
   EXPECT_EQ(f.parent.sent, (Sent{ValueChanged(31), Commit(30)}));
@@ -127,6 +150,15 @@ TEST(ShadowModel, NotifiesOnlyWhenItWrote) {
   f.model->OnReset();
   EXPECT_EQ(f.x, 0);
   EXPECT_EQ(f.parent.sent, (Sent{ValueChanged(31), Commit(30)}));
+  f.model->OnPad(0, 0.5, false);
+  f.model->OnReset();  // y alone was off 0
+  EXPECT_EQ(f.y, 0);
+  f.def.changeThreshold = 0.5;
+  ShadowModel coarse(f.core, f.def);
+  f.parent.sent.clear();
+  coarse.OnPad(0.5, 0, false);  // exactly the threshold
+  EXPECT_EQ(f.x, 0.5);
+  EXPECT_EQ(f.parent.sent.size(), 1u);
 }
 
 TEST(ShadowModel, EachLedKeepsItsOwnWord) {
@@ -143,6 +175,17 @@ TEST(ShadowModel, EachLedKeepsItsOwnWord) {
   f.x = 0.25f;
   EXPECT_TRUE(f.model->UpdateValue());
   EXPECT_EQ(f.model->X(), 0.25);
+  float fx = 0.75f, fy = -0.5f;
+  CFxShadowDef floats = f.def;
+  floats.xValue = &fx;
+  floats.yValue = &fy;
+  floats.valueType = 7;
+  ShadowModel fm(f.core, floats);
+  EXPECT_TRUE(fm.UpdateValue());
+  EXPECT_EQ(fm.Y(), -0.5);
+  floats.valueType = 6;
+  ShadowModel odd(f.core, floats);
+  EXPECT_FALSE(odd.UpdateValue());
 }
 
 }  // namespace

@@ -60,6 +60,30 @@ TEST(SliderModel, MapsPositionsValuesAndShownText) {
   EXPECT_EQ(integer.Text(), "2");
 }
 
+TEST(SliderModel, SignedTrackAndByteValues) {
+  int8_t bound = -3;
+  ControlCore core(nullptr, nullptr);
+  CFxSliderDef def;
+  def.SetValueAndRange("Shift", &bound, 2, -1, 1, -0.5, 0.5);
+  SliderModel m(core, def, true);
+  EXPECT_EQ(m.ValueOfPosition(250), -0.5);
+  EXPECT_EQ(m.PositionOf(0.5), 750);
+  EXPECT_EQ(m.LowerLimitPosition(), 250);
+  EXPECT_EQ(m.UpperLimitPosition(), 750);
+  CFxSliderDef bytes;
+  uint8_t level = 200;
+  bytes.SetValueAndRange("Level", &level, 1, 0, 255, 0, 255);
+  SliderModel b(core, bytes, false);
+  EXPECT_TRUE(b.UpdateValue());
+  EXPECT_EQ(b.Value(), 200);
+  CFxSliderDef unbound = bytes;
+  unbound.valuePtr = nullptr;
+  unbound.initialValue = 7;
+  SliderModel u(core, unbound, false);
+  EXPECT_FALSE(u.UpdateValue());
+  EXPECT_EQ(u.Value(), 7);
+}
+
 TEST(SliderModel, TrackDragWritesBeyondTheLimitsWithOneCommit) {
   SliderFixture f;
   f.model->OnTrack(980, 5);
@@ -116,6 +140,9 @@ TEST(SliderModel, SmallSliderNeverCommitsAndOnlySelects) {
   SliderFixture f(true);
   f.model->OnEditChange("60");
   EXPECT_TRUE(f.model->Typing());
+  f.model->OnEditKillFocus();
+  EXPECT_FALSE(f.model->Typing());
+  f.model->OnEditChange("60");
   f.model->OnTrack(700, 8);
   EXPECT_FALSE(f.model->Typing());
   f.model->OnEditKillFocus();

@@ -6,6 +6,7 @@
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/editor/controls/resource_ids.h"
 #include "mapfx/editor/controls/typed_value.h"
+#include "mapfx/editor/controls/win/shadow_control.h"
 
 namespace fxeditor {
 namespace {
@@ -799,6 +800,7 @@ CFxControl* MakeWindowControl(int kind) {
   switch (kind) {
     case FxCtlSlider: return new (std::nothrow) CFxSlider;
     case FxCtlCombo: return new (std::nothrow) CFxCombo;
+    case FxCtlShadow: return new (std::nothrow) CFxShadow;
     case FxCtlColorPicker: return new (std::nothrow) CFxColorPicker;
     case FxCtlTexturePicker: return new (std::nothrow) CFxTexturePicker;
     case FxCtlBitmap: return new (std::nothrow) CFxBitmap;

@@ -63,7 +63,7 @@ TEST_F(PresetFolder, RefusesMissingShortAndNonFolderPaths) {
   Touch("file.zkf");
   auto lister = MakeFileSystemLister();
   EXPECT_FALSE(BuildFileMenu(nullptr, ".ZKF", "", *lister));
-  EXPECT_FALSE(BuildFileMenu("/tm", ".ZKF", "", *lister));
+  EXPECT_FALSE(BuildFileMenu("/..", ".ZKF", "", *lister));  // a folder, but only 3 characters
   EXPECT_FALSE(BuildFileMenu(Path("file.zkf").c_str(), ".ZKF", "", *lister));
   EXPECT_FALSE(BuildFileMenu(Path("missing").c_str(), ".ZKF", "", *lister));
   auto empty = BuildFileMenu(Root().c_str(), ".QYF", "", *lister);
@@ -75,6 +75,9 @@ TEST(FileMenu, SortsWithoutCase) {
   std::vector<std::string> v = {"b", "C", "a", "B2"};
   SortNoCase(v);
   EXPECT_EQ(v, (std::vector<std::string>{"a", "b", "B2", "C"}));
+  std::vector<std::string> same = {"b", "B", "a"};  // equal without case: kept in their order, and the sort ends
+  SortNoCase(same);
+  EXPECT_EQ(same, (std::vector<std::string>{"a", "b", "B"}));
 }
 
 TEST(FileButton, CaptionLosesItsExtensionThenItsLength) {

@@ -56,6 +56,21 @@ TEST(MaskEdit, FrameFieldTakesAtMostTheRateLessOne) {
   }
 }
 
+TEST(MaskEdit, InputClassesAndControlCharacters) {
+  MaskEditModel m;
+  m.SetMask("##", nullptr, nullptr);
+  EXPECT_TRUE(m.Type('-').taken);
+  EXPECT_TRUE(m.Type(' ').taken);
+  EXPECT_FALSE(m.Type('x').taken);
+  MaskEditModel t = TimeCode(25);
+  EXPECT_EQ(t.Type('\x01').beep, false);
+  t.selStart = t.selEnd = 3;
+  EXPECT_TRUE(t.Type('5').taken);
+  MaskEditModel one = TimeCode(1);  // one frame a second: the frame field holds 0 only
+  one.selStart = one.selEnd = 7;
+  EXPECT_FALSE(one.Type('1').taken);
+}
+
 TEST(MaskEdit, ClockLimitsWithoutTimeCode) {
   MaskEditModel m = TimeCode(25, false);
   EXPECT_FALSE(m.Type('3').taken);

@@ -48,6 +48,18 @@ TEST(Thumbwheel, ArrowsAndKeysStepWithinTheLimits) {
   EXPECT_EQ(w.Pos(), 10);
   EXPECT_EQ(w.Press(5, 10, 128, 20, &drag), kNoCode);  // at the limit
   EXPECT_EQ(w.Press(5, 1, 128, 20, &drag), kNoCode);   // outside the hit band
+  EXPECT_EQ(w.Press(50, 18, 128, 20, &drag), kNoCode);  // the band ends at h - 2, exclusive
+  EXPECT_FALSE(drag);
+  w.SetPos(20);
+  EXPECT_EQ(w.Press(14, 10, 128, 20, &drag), kNoCode);  // past the arrow box: a drag, no step
+  EXPECT_TRUE(drag);
+  w.Release();
+  EXPECT_EQ(w.Pos(), 20);
+  w.SetMinLimit(10, 0);
+  EXPECT_EQ(w.Press(5, 10, 128, 20, &drag), 0);  // without the limit a full line
+  EXPECT_EQ(w.Pos(), 17);
+  w.SetMinLimit(10, 1);
+  w.SetPos(10);
   EXPECT_EQ(w.KeyDown(Thumbwheel::kPageDown), 3);
   EXPECT_EQ(w.Pos(), 20);
   EXPECT_EQ(w.KeyDown(Thumbwheel::kPageUp), 2);
@@ -58,6 +70,10 @@ TEST(Thumbwheel, ArrowsAndKeysStepWithinTheLimits) {
   w.SetMinLimit(0, 0);
   w.SetPos(-1);
   EXPECT_EQ(w.RidgeOffset(100), 24);  // a negative remainder made positive
+  EXPECT_EQ(w.RidgeOffset(3), 0);     // no ridge width
+  w.range = {0, 9, 1, 1};
+  w.SetPos(3);
+  EXPECT_EQ(w.RidgeOffset(100), 5);  // 3 x 100 / 10 mod 25
 }
 
 // A horizontal range slider 232 x 20 over 0..2000: channel 14..218, L = 176.
@@ -147,6 +163,19 @@ TEST(RangeSlider, ArrowBoxesAndKeysStepLines) {
   EXPECT_EQ(r.KeyDown(RangeSlider::kPageDownKey), kNoCode);  // already at the end
   EXPECT_EQ(r.KeyDown(RangeSlider::kHome), 4);
   EXPECT_EQ(r.selectionStart, 0);
+  RangeSlider low;
+  low.range = {100, 2000, 1, 100};
+  low.SetSelection(150, 300);
+  EXPECT_EQ(low.KeyDown(RangeSlider::kPageUpKey), 2);  // bounded by the minimum 100
+  EXPECT_EQ(low.selectionStart, 100);
+  EXPECT_EQ(low.KeyDown(RangeSlider::kLeft), kNoCode);
+  low.arrows = 0;
+  low.tickSides = 1;
+  const auto g = low.Layout(232, 20);
+  EXPECT_EQ(g.channelStart, 2);
+  EXPECT_EQ(g.channelEnd, 230);
+  EXPECT_EQ(g.nearSide, 5);
+  EXPECT_EQ(g.farSide, 18);
   RangeSlider tiny = Ranged(0, 10);
   EXPECT_EQ(tiny.Press(20, 10, 40, 20), kNoCode);  // L below 4: ignored
   EXPECT_EQ(tiny.DragMode(), RangeSlider::kNone);

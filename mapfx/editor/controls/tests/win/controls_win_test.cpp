@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mapfx/editor/controls/resource_ids.h"
+#include "mapfx/editor/controls/win/shadow_control.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
@@ -289,6 +290,36 @@ TEST(ControlWindows, PictureAndPushButtonsReportTheirCommands) {
   EXPECT_TRUE(IsWindowVisible(clear));
   SendMessageA(buttons->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_CLEAR, BN_CLICKED), reinterpret_cast<LPARAM>(clear));
   EXPECT_EQ(spy.got, (Messages{{1025, 3, static_cast<LPARAM>(0x80000006u)}, {1025, 3, static_cast<LPARAM>(0x80000013u)}}));
+}
+
+TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
+  SpyWindow spy;
+  double x = 0, y = 0;
+  CFxShadowDef d;
+  d.xValue = &x;
+  d.yValue = &y;
+  d.valueType = 8;
+  d.controlID = 30;
+  d.xID = 31;
+  d.yID = 32;
+  d.rect.Set(0, 0, 140, 40);
+  auto* made = MakeWindowControl(FxCtlShadow);
+  ASSERT_NE(made, nullptr);
+  std::unique_ptr<CFxControl> owner(made);
+  auto* shadow = static_cast<CFxShadow*>(made);
+  ASSERT_TRUE(shadow->CreateFromDef(spy.hwnd(), &d));
+  shadow->UpdateValue();
+  HWND reset = GetDlgItem(shadow->hwnd(), IDC_FX_RESET);
+  SendMessageA(shadow->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset));
+  EXPECT_TRUE(spy.got.empty());  // already at 0, 0
+  HWND edit = GetDlgItem(shadow->hwnd(), IDC_FX_X_EDIT);
+  SetWindowTextA(edit, "1.5");
+  EXPECT_EQ(x, 1.0);
+  SendMessageA(shadow->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_X_EDIT, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+  char text[16];
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "1.00");
+  EXPECT_EQ(spy.got, (Messages{Value(31), Commit(30)}));
 }
 
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
