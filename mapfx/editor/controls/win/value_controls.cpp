@@ -31,14 +31,15 @@ void ShowPicture(winui::Static& picture, winui::Bitmap& bitmap, int id) {
 
 // --- slider ---
 
-CFxSlider::CFxSlider() : CFxControlWindow(IDD_FX_SLIDER) {
+CFxSlider::CFxSlider(bool small) : CFxControlWindow(small ? IDD_FX_SMALL_SLIDER : IDD_FX_SLIDER), small_(small) {
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
+    if (model_ && small_) model_->ClearTyping();
     Layout();
     return 0;
   });
   OnMessage(WM_HSCROLL, [this](WPARAM wp, LPARAM lp) {
-    if (model_ && reinterpret_cast<HWND>(lp) == track_.hwnd()) {
-      model_->OnTrack(track_.GetPos(), LOWORD(wp));
+    if (model_ && reinterpret_cast<HWND>(lp) == TrackWindow()) {
+      model_->OnTrack(small_ ? wheel_.GetPos() : track_.GetPos(), LOWORD(wp));
       ShowText();
     }
     return 0;
@@ -49,40 +50,56 @@ CFxSlider::CFxSlider() : CFxControlWindow(IDD_FX_SLIDER) {
     model_->OnEditKillFocus();
     ShowText();
   });
-  OnCommandRange(IDC_FX_SLIDER_LED, IDC_FX_SLIDER_LED, STN_CLICKED, [this](int) {
+  const int ledID = small ? IDC_FX_SMALL_SLIDER_LED : IDC_FX_SLIDER_LED;
+  OnCommandRange(ledID, ledID, STN_CLICKED, [this](int) {
     if (!model_) return;
     model_->OnLedClicked();
     UpdateKeyState();
   });
   OnMessage(WM_CONTEXTMENU, [this](WPARAM, LPARAM lp) {
-    if (model_) model_->OnContextMenu(PointOn(led_.hwnd(), lp));
+    if (model_ && model_->OnContextMenu(PointOn(led_.hwnd(), lp)) && small_) UpdateKeyState();
     return 0;
   });
 }
 
 bool CFxSlider::TakeDefinition(const void* definition) {
-  def_ = *static_cast<const CFxSliderDef*>(definition);
+  // Both records share their fields.
+  if (small_)
+    static_cast<SliderFields&>(def_) = *static_cast<const CFxSSliderDef*>(definition);
+  else
+    def_ = *static_cast<const CFxSliderDef*>(definition);
   if (def_.steps < 1 || def_.decimals < 1 || def_.trackMax == def_.trackMin) return false;
-  model_.emplace(core_, def_, false);
+  model_.emplace(core_, def_, small_);
   return true;
 }
 
-bool CFxSlider::CreateWindowOn(HWND parent) { return CreateWithLargeFontRule(parent, IDD_FX_SLIDER); }
+bool CFxSlider::CreateWindowOn(HWND parent) {
+  return small_ ? Create(parent) : CreateWithLargeFontRule(parent, IDD_FX_SLIDER);
+}
 
 BOOL CFxSlider::OnInitDialog() {
   winui::Dialog::OnInitDialog();
   picture_.AttachChild(hwnd(), IDC_FX_SLIDER_PICTURE);
   edit_.AttachChild(hwnd(), IDC_FX_EDIT);
-  track_.AttachChild(hwnd(), IDC_FX_TRACK);
+  if (small_) {
+    wheel_.AttachChild(hwnd(), IDC_FX_TRACK);
+    wheel_.ReadStyle();
+  } else {
+    track_.AttachChild(hwnd(), IDC_FX_TRACK);
+  }
   caption_.AttachChild(hwnd(), IDC_FX_SLIDER_CAPTION);
   SetWindowContextHelpId(hwnd(), static_cast<DWORD>(def_.helpID));
   MoveToRect(def_.rect);
-  track_.SetRange(0, def_.steps, false);
+  SendMessageA(TrackWindow(), TBM_SETRANGE, FALSE, MAKELPARAM(0, def_.steps));
   if (def_.ticks && def_.tickCount)
-    track_.SetTicFreq(def_.steps / def_.tickCount);
+    SendMessageA(TrackWindow(), TBM_SETTICFREQ, static_cast<WPARAM>(def_.steps / def_.tickCount), 0);
   else
-    SetWindowLongA(track_.hwnd(), GWL_STYLE, GetWindowLongA(track_.hwnd(), GWL_STYLE) | TBS_NOTICKS);
-  track_.SetPos(model_->Position());
+    SetWindowLongA(TrackWindow(), GWL_STYLE, GetWindowLongA(TrackWindow(), GWL_STYLE) | TBS_NOTICKS);
+  if (small_) {
+    wheel_.SetMinLimit(model_->LowerLimitPosition(), 1);
+    wheel_.SetMaxLimit(model_->UpperLimitPosition(), 1);
+  }
+  SetTrackPos(model_->Position());
   SetFont(caption_, def_.fontFace, def_.fontSize);
   if (def_.pictureID) {
     ShowPicture(picture_, bitmap_, def_.pictureID);
@@ -98,7 +115,7 @@ BOOL CFxSlider::OnInitDialog() {
       caption_.Show(SW_HIDE);
     }
   }
-  SetUpLed(led_, IDC_FX_SLIDER_LED, def_.keyLed, def_.keyState, def_.helpID);
+  SetUpLed(led_, small_ ? IDC_FX_SMALL_SLIDER_LED : IDC_FX_SLIDER_LED, def_.keyLed, def_.keyState, def_.helpID);
   SetUpTooltip(led_.hwnd());
   ShowText();
   Layout();
@@ -114,8 +131,15 @@ void CFxSlider::Layout() {
     const int f = h / 2;
     Place(edit_.hwnd(), 0, 0, 32, f);
     Place(caption_.hwnd(), 33, 0, w - 53 + (ledOn ? 0 : 20), f);
-    Place(track_.hwnd(), 0, f, w, f);
+    Place(TrackWindow(), 0, f, w, f);
     Place(led_.hwnd(), w - 18, 3, 16, 16);
+    return;
+  }
+  if (small_) {
+    Place(led_.hwnd(), 0, 1, 16, 16);
+    Place(caption_.hwnd(), 16, 0, W, h);
+    Place(edit_.hwnd(), W + 16, 0, 32, h);
+    Place(wheel_.hwnd(), W + 48, 0, w - W - 48, h);
     return;
   }
   const int r = def_.layout == 1 ? h : 18;
@@ -126,6 +150,7 @@ void CFxSlider::Layout() {
 }
 
 void CFxSlider::ShowText() {
+  if (small_ && model_->Typing()) return;
   settingText_ = true;
   edit_.SetText(model_->Text());
   settingText_ = false;
@@ -135,15 +160,15 @@ void CFxSlider::OnEditChange() {
   if (settingText_ || !model_) return;
   switch (model_->OnEditChange(edit_.Text())) {
     case SliderModel::Typed::NotANumber: prompt().Ask(kNotANumber, "", fx::PromptButtons::Ok); break;
-    case SliderModel::Typed::Taken: track_.SetPos(model_->Position()); break;
+    case SliderModel::Typed::Taken: SetTrackPos(model_->Position()); break;
     case SliderModel::Typed::Empty: break;
   }
 }
 
 void CFxSlider::UpdateValue() {
   if (!model_ || !hwnd() || !model_->UpdateValue()) return;
-  track_.SetPos(model_->Position());
-  UpdateKeyState();
+  SetTrackPos(model_->Position());
+  if (!small_) UpdateKeyState();
   ShowText();
 }
 
@@ -152,7 +177,7 @@ void CFxSlider::UpdateKeyState() {
 }
 
 void CFxSlider::SetBitmap(int pictureID) {
-  if (!def_.pictureID || pictureID == def_.pictureID || !hwnd()) return;
+  if (small_ || !def_.pictureID || pictureID == def_.pictureID || !hwnd()) return;
   def_.pictureID = pictureID;
   picture_.SetImage(IMAGE_BITMAP, nullptr);
   ShowPicture(picture_, bitmap_, pictureID);
@@ -805,6 +830,7 @@ CFxControl* MakeWindowControl(int kind) {
     case FxCtlTexturePicker: return new (std::nothrow) CFxTexturePicker;
     case FxCtlBitmap: return new (std::nothrow) CFxBitmap;
     case FxCtlOption: return new (std::nothrow) CFxOption;
+    case FxCtlSmallSlider: return new (std::nothrow) CFxSSlider;
     case FxCtlButton: return new (std::nothrow) CFxButtonControl;
     default: return nullptr;
   }

@@ -9,12 +9,15 @@
 #include "mapfx/editor/controls/control_models.h"
 #include "mapfx/editor/controls/slider_model.h"
 #include "mapfx/editor/controls/win/control_window.h"
+#include "mapfx/editor/widgets/win/thumbwheel.h"
 
 namespace fxeditor {
 
+// The slider; with `small`, the small slider on its thumbwheel (no commit
+// message, its own LED rule, the text kept while the user types).
 class CFxSlider : public CFxControlWindow {
  public:
-  CFxSlider();
+  explicit CFxSlider(bool small = false);
   void UpdateValue() override;
   void UpdateKeyState() override;
   void SetBitmap(int pictureID) override;
@@ -29,7 +32,12 @@ class CFxSlider : public CFxControlWindow {
   void Layout();
   void ShowText();
   void OnEditChange();
+  HWND TrackWindow() const { return small_ ? wheel_.hwnd() : track_.hwnd(); }
+  void SetTrackPos(int p) {
+    if (small_) wheel_.SetPos(p); else track_.SetPos(p);
+  }
 
+  bool small_;
   CFxSliderDef def_;
   std::optional<SliderModel> model_;
   winui::Static picture_;
@@ -37,8 +45,14 @@ class CFxSlider : public CFxControlWindow {
   fxwidgets::CLed led_;
   winui::Edit edit_;
   fxwidgets::CJSlider track_;
+  fxwidgets::CSSlider wheel_;
   fxwidgets::CLabel caption_;
   bool settingText_ = false;
+};
+
+class CFxSSlider : public CFxSlider {
+ public:
+  CFxSSlider() : CFxSlider(true) {}
 };
 
 class CFxCombo : public CFxControlWindow {

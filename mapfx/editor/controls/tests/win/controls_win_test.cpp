@@ -322,6 +322,42 @@ TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
   EXPECT_EQ(spy.got, (Messages{Value(31), Commit(30)}));
 }
 
+TEST(ControlWindows, SmallSliderTurnsItsWheelWithoutCommits) {
+  SpyWindow spy;
+  double v = 50;
+  int keys = 0;
+  CFxSSliderDef d;
+  d.SetValueAndRange("Turn", &v, 8, 0, 100, 10, 90);
+  d.SetLayout(2, 40, 0);
+  d.SetRect(0, 0, 200, 18);
+  d.SetControlID(9);
+  d.SetKeyState(&keys);
+  std::unique_ptr<CFxControl> made(MakeWindowControl(FxCtlSmallSlider));
+  ASSERT_NE(made, nullptr);
+  auto* s = static_cast<CFxSSlider*>(made.get());
+  ASSERT_TRUE(s->CreateFromDef(spy.hwnd(), &d));
+  RECT r;
+  GetWindowRect(s->hwnd(), &r);
+  s->SetOptions(1, 0);
+  SendMessageA(s->hwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(r.right - 3, r.top + 3));  // anywhere on it
+  EXPECT_EQ(spy.got, (Messages{Key(9, 3), Commit(0)}));
+  spy.got.clear();
+  HWND wheel = GetDlgItem(s->hwnd(), IDC_FX_TRACK);
+  RECT c;
+  GetClientRect(wheel, &c);
+  SendMessageA(wheel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.right / 2, c.bottom / 2));
+  SendMessageA(wheel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.right * 3, c.bottom / 2));
+  Pump();
+  SendMessageA(wheel, WM_LBUTTONUP, 0, MAKELPARAM(c.right * 3, c.bottom / 2));
+  Pump();
+  EXPECT_EQ(v, 90);  // the wheel stops at the upper limit
+  EXPECT_EQ(spy.got, (Messages{Value(9)}));
+  HWND edit = GetDlgItem(s->hwnd(), IDC_FX_EDIT);
+  SetWindowTextA(edit, "20");
+  EXPECT_EQ(v, 20);
+  for (const Message& m : spy.got) EXPECT_NE(m.msg, 1031u);
+}
+
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
   SpyWindow spy;
   double v = 5;
@@ -422,6 +458,13 @@ TEST(ControlWindows, TestDialogPicture) {
   textSlider.SetRect(240, 70, 200, 36);
   textSlider.SetKeyState(&keys[0]);
   controls.push_back(Make<CFxSlider>(page.hwnd(), textSlider));
+  CFxSSliderDef wheel;
+  double turn = 40;
+  wheel.SetValueAndRange("Turn", &turn, 8, 0, 100, 0, 100);
+  wheel.SetLayout(2, 40, 0);
+  wheel.SetRect(240, 112, 200, 18);
+  wheel.SetKeyState(&keys[1]);
+  controls.push_back(Make<CFxSSlider>(page.hwnd(), wheel));
   for (auto& c : controls) c->UpdateValue();
   Pump();
   const char* out = std::getenv("FX_CONTROLS_PICTURE");
