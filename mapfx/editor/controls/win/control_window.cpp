@@ -94,6 +94,28 @@ bool CFxControlWindow::PointOn(HWND child, LPARAM screenPoint) const {
   return PtInRect(&r, p) != 0;
 }
 
+void CFxControlWindow::RelayCursorMoves() {
+  OnMessage(WM_SETCURSOR, [this](WPARAM, LPARAM lp) -> LRESULT {
+    if (!tooltip_.hwnd()) return FALSE;
+    const ControlCore::TooltipSync sync = core_.SyncTooltips();
+    if (sync.changed) {
+      if (sync.popFirst) tooltip_.Pop();
+      tooltip_.Activate(sync.active);
+    }
+    const UINT trigger = HIWORD(lp);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const RECT r = WindowRect();
+    MSG m{};
+    m.hwnd = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cursor);
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(4, 4);
+    m.pt = {r.left + 4, r.top + 4};
+    tooltip_.RelayEvent(&m);
+    return FALSE;  // the default cursor handling follows
+  });
+}
+
 bool CFxControlWindow::PreTranslateMessage(MSG* msg) {
   if (tooltip_.hwnd()) {
     const ControlCore::TooltipSync sync = core_.SyncTooltips();

@@ -50,6 +50,9 @@ class CFxControlWindow : public winui::Dialog, public CFxControl {
   void DrawLed(fxwidgets::CLed& led, bool enabled, const int* keyState);
   // The tooltip, with the LED as a tool when it is given.
   void SetUpTooltip(HWND led);
+  // Tips also over disabled children: on WM_SETCURSOR a made-up mouse move at
+  // (4, 4) goes to the tooltip. The small slider does without it.
+  void RelayCursorMoves();
   // A context-menu point (screen) inside a child's window rectangle.
   bool PointOn(HWND child, LPARAM screenPoint) const;
 

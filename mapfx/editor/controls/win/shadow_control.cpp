@@ -5,6 +5,7 @@
 namespace fxeditor {
 
 CFxShadow::CFxShadow() : CFxControlWindow(IDD_FX_SHADOW) {
+  RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     Layout();
     return 0;

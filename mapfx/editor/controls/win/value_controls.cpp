@@ -32,6 +32,7 @@ void ShowPicture(winui::Static& picture, winui::Bitmap& bitmap, int id) {
 // --- slider ---
 
 CFxSlider::CFxSlider(bool small) : CFxControlWindow(small ? IDD_FX_SMALL_SLIDER : IDD_FX_SLIDER), small_(small) {
+  if (!small) RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     if (model_ && small_) model_->ClearTyping();
     Layout();
@@ -186,6 +187,7 @@ void CFxSlider::SetBitmap(int pictureID) {
 // --- drop-down list ---
 
 CFxCombo::CFxCombo() : CFxControlWindow(IDD_FX_COMBO) {
+  RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     Layout();
     return 0;
@@ -278,6 +280,7 @@ LRESULT CFxCheckBitmap::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 CFxOption::CFxOption() : CFxControlWindow(IDD_FX_OPTION) {
+  RelayCursorMoves();
   OnCommandRange(IDC_FX_CHECK, IDC_FX_CHECK, BN_CLICKED, [this](int) {
     if (model_) model_->OnClicked(check_.GetCheck());
   });
@@ -358,6 +361,27 @@ void CFxOption::UpdateValue() {
 }
 
 // --- picture ---
+
+LRESULT CBitmapButtonL::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  const bool buttons = (wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+  if (msg == WM_MOUSEMOVE && !buttons) {
+    if (!hover_) {
+      SetCapture(hwnd());
+      Send(BM_SETSTATE, TRUE);
+      hover_ = 1;
+    }
+    const RECT c = ClientRect();
+    const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (!PtInRect(&c, p)) {
+      ReleaseCapture();
+      Send(BM_SETSTATE, FALSE);
+      hover_ = 0;
+    }
+  } else if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_KILLFOCUS) {
+    hover_ = 0;
+  }
+  return BitmapButton::WindowProc(msg, wp, lp);
+}
 
 CFxBitmap::CFxBitmap() : CFxControlWindow(IDD_FX_BITMAP) {
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
@@ -723,6 +747,7 @@ void CColorBtn::OpenPopup() {
 }
 
 CFxColorPicker::CFxColorPicker() : CFxControlWindow(IDD_FX_COLOR_PICKER) {
+  RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     Layout();
     return 0;

@@ -107,6 +107,18 @@ class CFxOption : public CFxControlWindow {
   winui::Button check_;
 };
 
+// A bitmap push button that shows its pressed bitmap while the pointer is over it.
+class CBitmapButtonL : public winui::BitmapButton {
+ public:
+  int Hover() const { return hover_; }
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  int hover_ = 0;
+};
+
 class CFxBitmap : public CFxControlWindow {
  public:
   CFxBitmap();
@@ -120,7 +132,7 @@ class CFxBitmap : public CFxControlWindow {
   CFxBitmapDef def_;
   winui::Static picture_;
   winui::Bitmap bitmap_;
-  winui::BitmapButton button_;
+  CBitmapButtonL button_;
 };
 
 class CFxButtonControl : public CFxControlWindow {

@@ -279,6 +279,12 @@ TEST(ControlWindows, PictureAndPushButtonsReportTheirCommands) {
   title.SetControlID(static_cast<int>(0x80000006u));
   auto header = Make<CFxBitmap>(spy.hwnd(), title);
   HWND preset = GetDlgItem(header->hwnd(), IDC_FX_PRESET_BUTTON);
+  SendMessageA(preset, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));  // over it: the pressed look
+  EXPECT_TRUE(SendMessageA(preset, BM_GETSTATE, 0, 0) & BST_PUSHED);
+  EXPECT_EQ(GetCapture(), preset);
+  SendMessageA(preset, WM_MOUSEMOVE, 0, MAKELPARAM(-5, 3));  // gone: the normal one
+  EXPECT_FALSE(SendMessageA(preset, BM_GETSTATE, 0, 0) & BST_PUSHED);
+  EXPECT_NE(GetCapture(), preset);
   SendMessageA(header->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_PRESET_BUTTON, BN_CLICKED), reinterpret_cast<LPARAM>(preset));
   CFxButtonDef bd;
   bd.SetLabelAndValue("Make these settings the default", nullptr, 0);
