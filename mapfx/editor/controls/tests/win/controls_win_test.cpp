@@ -12,6 +12,7 @@
 #include "mapfx/editor/controls/resource_ids.h"
 #include "mapfx/editor/controls/win/shadow_control.h"
 #include "mapfx/editor/controls/win/value_controls.h"
+#include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
 
@@ -362,6 +363,17 @@ TEST(ControlWindows, SmallSliderTurnsItsWheelWithoutCommits) {
   SetWindowTextA(edit, "20");
   EXPECT_EQ(v, 20);
   for (const Message& m : spy.got) EXPECT_NE(m.msg, 1031u);
+}
+
+TEST(ControlWindows, MaskEditTypesATimeCode) {
+  SpyWindow spy;
+  fxwidgets::CMaskEdit edit;
+  ASSERT_TRUE(edit.CreateEx(0, "EDIT", "00:00:00", WS_CHILD | WS_VISIBLE, 4, 4, 80, 18, spy.hwnd(), 100));
+  edit.SetMask("00:00:00", "__:__:__", nullptr);
+  edit.SetTimecode(1, 25);
+  edit.SetSel(0, 0);
+  for (char c : std::string("12342549")) SendMessageA(edit.hwnd(), WM_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(edit.Text(), "12:34:24");  // the 5 refused at 25 frames a second, the 9 past the end
 }
 
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
