@@ -13,6 +13,7 @@
 #include "mapfx/editor/controls/win/shadow_control.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
+#include "mapfx/editor/widgets/win/range_slider.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
 
@@ -374,6 +375,30 @@ TEST(ControlWindows, MaskEditTypesATimeCode) {
   edit.SetSel(0, 0);
   for (char c : std::string("12342549")) SendMessageA(edit.hwnd(), WM_CHAR, static_cast<WPARAM>(c), 0);
   EXPECT_EQ(edit.Text(), "12:34:24");  // the 5 refused at 25 frames a second, the 9 past the end
+}
+
+TEST(ControlWindows, RangeSliderRepeatsAPageAfterItsDelay) {
+  SpyWindow spy;
+  fxwidgets::CRSlider r;
+  ASSERT_TRUE(r.CreateEx(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE | TBS_ENABLESELRANGE, 4, 4, 232, 20, spy.hwnd(), 101));
+  r.SetUp();
+  r.SetRange(0, 2000, false);
+  r.SetPageSize(100);
+  r.SetSelection(500, 1500);
+  auto start = [&] { return static_cast<int>(SendMessageA(r.hwnd(), TBM_GETSELSTART, 0, 0)); };
+  SendMessageA(r.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));  // on the channel before the thumb
+  EXPECT_EQ(start(), 400);
+  for (int tick = 0; tick < 10; ++tick) SendMessageA(r.hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(start(), 400);  // the first delay
+  SendMessageA(r.hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(start(), 300);
+  SendMessageA(r.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+  SendMessageA(r.hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(start(), 300);  // released: no more steps
+  int a = 0, b = 0;
+  r.GetSelectionReversed(&a, &b);
+  EXPECT_EQ(a, 700);
+  EXPECT_EQ(b, 1700);
 }
 
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
