@@ -13,6 +13,7 @@
 #include "mapfx/editor/controls/win/shadow_control.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
+#include "mapfx/editor/widgets/win/menus.h"
 #include "mapfx/editor/widgets/win/range_slider.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
@@ -399,6 +400,22 @@ TEST(ControlWindows, RangeSliderRepeatsAPageAfterItsDelay) {
   r.GetSelectionReversed(&a, &b);
   EXPECT_EQ(a, 700);
   EXPECT_EQ(b, 1700);
+}
+
+TEST(ControlWindows, MenuButtonPostsPressesAndRightClicks) {
+  SpyWindow spy;
+  std::vector<WPARAM> commands;
+  spy.OnMessage(WM_COMMAND, [&](WPARAM wp, LPARAM) {
+    commands.push_back(wp);
+    return 0;
+  });
+  fxwidgets::CFxMenuButton b;
+  ASSERT_TRUE(b.CreateEx(0, "BUTTON", "Value", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 4, 4, 60, 20, spy.hwnd(), 77));
+  SendMessageA(b.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageA(b.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  SendMessageA(b.hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(b.hwnd()), 0);
+  Pump();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(77, 5), MAKEWPARAM(77, 0)}));  // no click of its own
 }
 
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
