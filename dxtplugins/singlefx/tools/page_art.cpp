@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dxtplugins/singlefx/page_math.h"
+#include "platform/picture/art_kit.h"
 
 namespace {
 
@@ -81,28 +82,16 @@ void Text(Picture& p, int x, int y, const std::string& text, Rgb c, int scale = 
 int TextWidth(const std::string& text, int scale = 1) { return static_cast<int>(text.size()) * 6 * scale - scale; }
 
 void WriteBmp(const std::filesystem::path& path, const Picture& p) {
-  const int stride = (p.w * 3 + 3) & ~3;
-  const uint32_t size = 54 + static_cast<uint32_t>(stride) * p.h;
-  std::vector<uint8_t> out(size, 0);
-  auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 255, out[at + 1] = (v >> 8) & 255; };
-  auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xffff), put16(at + 2, v >> 16); };
-  out[0] = 'B', out[1] = 'M';
-  put32(2, size), put32(10, 54), put32(14, 40), put32(18, p.w), put32(22, p.h), put16(26, 1), put16(28, 24);
-  put32(34, size - 54);
-  for (int y = 0; y < p.h; ++y) {
-    uint8_t* row = out.data() + 54 + static_cast<size_t>(p.h - 1 - y) * stride;
+  fxart::Canvas canvas(p.w, p.h, {0, 0, 0});
+  for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
       const Rgb c = p.px[static_cast<size_t>(y) * p.w + x];
-      row[x * 3] = static_cast<uint8_t>(c.blue), row[x * 3 + 1] = static_cast<uint8_t>(c.green),
-                row[x * 3 + 2] = static_cast<uint8_t>(c.red);
+      canvas.Put(x, y, {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue)});
     }
-  }
-  FILE* f = std::fopen(path.string().c_str(), "wb");
-  if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size()) {
+  if (!fxart::WriteFile(path.string(), fxart::BmpFile(canvas))) {
     std::fprintf(stderr, "page_art: cannot write %s\n", path.string().c_str());
     std::exit(1);
   }
-  std::fclose(f);
 }
 
 constexpr Rgb kPanel{38, 44, 58}, kPanelLight{70, 80, 102}, kInk{226, 232, 240}, kAccent{255, 150, 40};

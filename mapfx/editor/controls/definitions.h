@@ -204,9 +204,35 @@ class CFxColorGradientPickerDef {
   int* keyState = nullptr;
 };
 
-// Kinds 2 (CFxSliderDef) and 10 (CFxSSliderDef): one numeric value.
+// The fields of kinds 2 (CFxSliderDef) and 10 (CFxSSliderDef): one numeric value.
+struct SliderFields {
+  void* valuePtr = nullptr;
+  int valueType = 0;
+  int controlID = 0;
+  int helpID = 0;
+  double trackMin = 0, trackMax = 1;
+  double lowerLimit = 0, upperLimit = 1;
+  double initialValue = 0;
+  double changeThreshold = 0.001;
+  int steps = 1000;
+  int ticks = 0;
+  int tickCount = 10;
+  int layout = 0;  // 0 two rows; 1 one row, a text caption on the caption colour; else one 18-pixel row
+  int decimals = 100;
+  int liveTyping = 1;
+  const char* captionText = nullptr;
+  int fontSize = 0;
+  const char* fontFace = nullptr;
+  int captionWidth = 32;
+  uint32_t captionColour = 0;
+  int pictureID = 0;  // a picture in place of the caption text; 0: text
+  FxDefRect rect;
+  int keyLed = 0;
+  int* keyState = nullptr;
+};
+
 template <int Kind>
-class SliderDefinition {
+class SliderDefinition : public SliderFields {
  public:
   virtual ~SliderDefinition() = default;
   // Range and limits 0..100, change threshold 0.1, 1000 steps, one decimal.
@@ -248,30 +274,6 @@ class SliderDefinition {
   void SetHelpID(int id) { helpID = id; }
   void SetControlID(int id) { controlID = id; }
   void SetRect(int x, int y, int w, int h) { rect.Set(x, y, w, h); }
-
-  void* valuePtr = nullptr;
-  int valueType = 0;
-  int controlID = 0;
-  int helpID = 0;
-  double trackMin = 0, trackMax = 1;
-  double lowerLimit = 0, upperLimit = 1;
-  double initialValue = 0;
-  double changeThreshold = 0.001;
-  int steps = 1000;
-  int ticks = 0;
-  int tickCount = 10;
-  int layout = 0;  // 0 two rows; 1 one row, a text caption on the caption colour; else one 18-pixel row
-  int decimals = 100;
-  int liveTyping = 1;
-  const char* captionText = nullptr;
-  int fontSize = 0;
-  const char* fontFace = nullptr;
-  int captionWidth = 32;
-  uint32_t captionColour = 0;
-  int pictureID = 0;  // a picture in place of the caption text; 0: text
-  FxDefRect rect;
-  int keyLed = 0;
-  int* keyState = nullptr;
 };
 using CFxSliderDef = SliderDefinition<2>;
 using CFxSSliderDef = SliderDefinition<10>;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "mapfx/core/vesker/win/vesker_resource.h"
+#include "mapfx/editor/controls/win/control_window.h"
 #include "mapfx/vedazaz/win/startup.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -9,6 +10,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     DisableThreadLibraryCalls(instance);
     FxStartUp(instance);
     FxInstallVeskerResource(instance, 497);
+    fxeditor::InstallWindowControls();  // CFxEffect::CreateControl makes the control windows
   }
   return TRUE;
 }

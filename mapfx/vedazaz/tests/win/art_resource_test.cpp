@@ -1,0 +1,30 @@
+// Vedazaz.dll carries every picture of the art table at its size, and the
+// controls' dialog templates.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "mapfx/editor/controls/resource_ids.h"
+#include "mapfx/vedazaz/tools/vedazaz_art_table.h"
+
+namespace {
+
+TEST(VedazazArtResources, EveryBitmapAtItsSizeAndEveryTemplate) {
+  HMODULE dll = LoadLibraryExA("Vedazaz.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(dll, nullptr);
+  for (const auto& row : vedazaz_art::kArt) {
+    HRSRC info = FindResourceA(dll, MAKEINTRESOURCEA(row.id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+    ASSERT_NE(info, nullptr) << row.id;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(dll, info)));
+    ASSERT_NE(header, nullptr) << row.id;
+    EXPECT_EQ(header->biWidth, row.width) << row.id;
+    EXPECT_EQ(header->biHeight, row.height) << row.id;
+    EXPECT_EQ(header->biBitCount, 24) << row.id;
+  }
+  for (int id : {IDD_FX_COLOR_POPUP, IDD_FX_SLIDER, IDD_FX_COMBO, IDD_FX_TEXTURE_PICKER, IDD_FX_COLOR_PICKER,
+                 IDD_FX_SHADOW, IDD_FX_BITMAP, IDD_FX_OPTION, IDD_FX_SMALL_SLIDER, IDD_FX_BUTTON})
+    EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5)), nullptr) << id;  // RT_DIALOG
+  FreeLibrary(dll);
+}
+
+}  // namespace
