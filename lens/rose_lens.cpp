@@ -100,7 +100,9 @@ class RoseShape final : public OutlineShape {
       for (int i = 0; i < 8; ++i) {
         if (!(images >> i & 1)) continue;
         double x = pts[i][0], y = pts[i][1];
-        const double petal = PetalFactor(a.petalCount, a.roseDepth, direction(x, y), -f.turn);
+        // The reference takes each direction as it stands.
+        const double theta = target ? direction(x, y) : LensDirection(0, 0, x, y);
+        const double petal = PetalFactor(a.petalCount, a.roseDepth, theta, -f.turn);
         x *= petal;
         y *= petal;
         if (f.xScale < 1) x *= f.xScale;
