@@ -59,6 +59,17 @@ TEST(QuadrantPath, LargeRadii) {
   }
 }
 
+TEST(QuadrantPath, ErrorTermFarBelowRowZero) {
+  // A Clam of three ribs walks down to -r / 2; there the error term of a
+  // mask ring of an 8192-wide frame passes the 32-bit range.
+  const int d = 200000;
+  const QuadrantPath path(d);
+  QuadrantWalkPoint p = path.FirstAtRow(0);
+  while (p.y > -d / 2) QuadrantStep(p);
+  ExpectSame(p, path.FirstAtRow(-d / 2), d, "row", -d / 2);
+  EXPECT_LT(p.e, -(1LL << 32));
+}
+
 TEST(QuadrantWalkClipped, KeepsEveryPointThatReachesTheTarget) {
   // The target: walk points inside a box. The clipped walk must visit, in
   // order, a part of the plain walk holding every point in the box; with
