@@ -196,6 +196,8 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
       {kShapeRose, 6, 3, -0.7, 0.2, -63, 0.9, 0, 0, 25},
       {kShapeRose, 4, 7, 1.6, 1.9, 140, 0.3, 0, 0, 8},
       {kShapeRose, 2, 2, 0.5, 0.5, 45, 0, 0, 0, 4},
+      {kShapeRose, 7, 7, 0.5, -0.3, 0, 0, 0, 0, 6},
+      {kShapeRose, 7, 5, -0.4, 0.5, 0, 0.2, 0, 0, 6},
       {kShapeClam, 7, 7, 0.5, 0.5, 0, 0, 0.5, 0, 5},
       {kShapeClam, 7, 7, 0.5, 0.5, 20, 1, 1, 0, 3},
       {kShapeClam, 6, 2.5, 1.4, -0.3, 300, -1, 0, 0, 4},
