@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "lens/arc_lenses.h"
 #include "lens/outline_frame.h"
@@ -21,7 +22,7 @@ class DropletShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
-    if (HeadMisses(f, cx, cy, r, 0, 0, a.width, a.height)) return;
+    if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, 0, a.width, a.height)) return;
     TraceHead(f, static_cast<int>(2 * r), [&](double x, double y) {
       RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
                    a.output, a.source);
@@ -33,11 +34,12 @@ class DropletShape final : public OutlineShape {
     const double Ri = std::trunc(f.outerRadius);
     const double L = std::trunc(f.outerRadius * stretch_ + 0.5);
     const bool silhouette = state.renderMode == LensModeSilhouette;
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
     for (double r = L - 1; r >= L - Ri; r -= 0.5) {
       if (silhouette && r < L - 1) break;
       const double e = Ri - (L - r);
       RingFactors(f, e / Ri, 2 * r - L, ring.kB, ring.kR, ring.kG);
-      TraceTail(f, r, L, Ri, [&](double x, double y) {
+      TraceTail(f, r, L, Ri, state.wholeRings ? nullptr : &frame, [&](double x, double y) {
         RefractPixel(state, ring, SaturatingTrunc(std::trunc(x) + a.centerX),
                      SaturatingTrunc(std::trunc(y) + a.centerY), a.width, a.height, a.stride, a.output, a.source);
       });
@@ -52,15 +54,16 @@ class DropletShape final : public OutlineShape {
     if (box.Empty()) return true;
     const int mx = box.MaskCentreX(), my = box.MaskCentreY();
     for (double r = 4 * R - 13; r >= 0; r -= 1) {
-      if (HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
+      if (!state.wholeRings && HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
       TraceHead(f, static_cast<int>(2 * r + 0.5),
                 [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
     }
     const double Ri4 = 4 * R - 13;
     const double L4 = std::trunc(Ri4 * stretch_ + 0.5);
+    const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
     if (L4 > 0)
       for (double r = L4; r >= L4 - Ri4; r -= 0.5)
-        TraceTail(f, r, L4, Ri4, [&](double x, double y) {
+        TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
           box.Mark(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
         });
     box.Blend(state, a);
@@ -93,33 +96,52 @@ class DropletShape final : public OutlineShape {
   }
 
   // Ring r of the tail whose outermost circle has radius L, the head's radius
-  // being Ri.
+  // being Ri. With a target, the pieces of the ring that cannot reach it are
+  // left out.
   template <class Plot>
-  void TraceTail(const OutlineFrame& f, double r, double L, double Ri, Plot&& plot) const {
+  void TraceTail(const OutlineFrame& f, double r, double L, double Ri, const RingTarget* target, Plot&& plot) const {
     const double s = std::trunc(2 * (r - r / stretch_) + 0.5);
     const double D = std::trunc(2 * r);
     if (D < s || D < 0) return;
     const double offset = L - Ri;
-    QuadrantWalk(
-        static_cast<int>(D),
-        [&](int u, int v) {
-          if (v / 2.0 < offset) return;
-          const double x0 = v / 2.0 - offset, y0 = u / 2.0;
-          const double alpha = y0 * tip_ / L;
-          const double ca = std::cos(alpha), sa = std::sin(alpha);
-          const double pts[2][2] = {{x0, y0}, {-x0, y0}};
-          for (const auto& p : pts) {
-            double x = p[0], y = p[1];
-            if (alpha != 0) {
-              const double bx = x * ca - y * sa, by = x * sa + y * ca;
-              x = bx;
-              y = by;
-            }
-            Place(f, x, y);
-            plot(x, y);
-          }
-        },
-        [&](int, int y) { return y >= s; });
+    auto visit = [&](int u, int v, uint32_t) {
+      if (v / 2.0 < offset) return;
+      const double x0 = v / 2.0 - offset, y0 = u / 2.0;
+      const double alpha = y0 * tip_ / L;
+      const double pts[2][2] = {{x0, y0}, {-x0, y0}};
+      double ca = 1, sa = 0;
+      if (alpha != 0) {
+        ca = std::cos(alpha);
+        sa = std::sin(alpha);
+      }
+      for (const auto& p : pts) {
+        double x = p[0], y = p[1];
+        if (alpha != 0) {
+          const double bx = x * ca - y * sa, by = x * sa + y * ca;
+          x = bx;
+          y = by;
+        }
+        Place(f, x, y);
+        plot(x, y);
+      }
+    };
+    const int d = static_cast<int>(D);
+    if (!target) {
+      QuadrantWalk(d, [&](int u, int v) { visit(u, v, 0); }, [&](int, int y) { return y >= s; });
+      return;
+    }
+    // Bending and placing keep the distance from the head's centre, shrunk
+    // by the outline scale at most.
+    const double shrink = std::min(f.xScale, f.yScale);
+    const QuadrantPath path(d);
+    QuadrantWalkClipped(path, path.FirstAtRow(static_cast<long long>(s) - 1), visit,
+                        [&](int u0, int v0, int u1, int v1) {
+                          if (v1 / 2.0 < offset) return QuadrantReach{0, true};
+                          const double near = std::hypot(std::max(0.0, v0 / 2.0 - offset), u0 / 2.0);
+                          const double far = std::hypot(v1 / 2.0 - offset, u1 / 2.0);
+                          if (target->Misses(near * shrink, far)) return QuadrantReach{0, true};
+                          return QuadrantReach{~0u, target->Holds(far)};
+                        });
   }
 
   // Points of head ring r lie between r x min scale and r from the centre.

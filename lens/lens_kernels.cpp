@@ -169,10 +169,4 @@ double LensDirection(double x0, double y0, double x1, double y1) {
   return std::acos(dy / h) + 3 * pi / 2;
 }
 
-int SaturatingTrunc(double v) {
-  if (!(v > INT_MIN)) return INT_MIN;  // also NaN
-  if (v >= 2147483647.0) return INT_MAX;
-  return static_cast<int>(v);
-}
-
 }  // namespace fx::lens

@@ -6,6 +6,7 @@
 // Channels are always computed in the order blue, red, green.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +28,7 @@ struct LensRenderState {
   int renderMode = LensModeFiltered;
   bool supersample = true;
   double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
+  bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
   std::vector<uint8_t> sourceCopy;          // untouched source of the running renderer
   std::vector<uint8_t> edgeMask;            // 1 bit a subsample (edge_coverage.h)
   std::vector<uint8_t> edgeCoverage;        // 4 bits a pixel
@@ -129,6 +131,10 @@ double LensDirection(double x0, double y0, double x1, double y1);
 
 // Truncation toward zero that saturates at the int range (NaN -> INT_MIN),
 // for values read from outside.
-int SaturatingTrunc(double v);
+inline int SaturatingTrunc(double v) {
+  if (!(v > INT_MIN)) return INT_MIN;  // also NaN
+  if (v >= 2147483647.0) return INT_MAX;
+  return static_cast<int>(v);
+}
 
 }  // namespace fx::lens

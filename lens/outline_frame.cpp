@@ -81,10 +81,42 @@ void EdgeMaskBox::Blend(LensRenderState& state, const LensShapeArgs& a) const {
                     a.cutAlpha);
 }
 
-bool AnnulusMisses(double cx, double cy, double inner, double outer, double x0, double y0, double x1, double y1) {
+namespace {
+
+// Squared distances from (cx, cy) to the nearest and the farthest point of
+// [x0, x1] x [y0, y1].
+void BoxDistances(double cx, double cy, double x0, double y0, double x1, double y1, double& nearest2,
+                  double& farthest2) {
   const double nx = std::max(x0 - cx, std::max(0.0, cx - x1)), ny = std::max(y0 - cy, std::max(0.0, cy - y1));
   const double fx = std::max(std::fabs(cx - x0), std::fabs(cx - x1)), fy = std::max(std::fabs(cy - y0), std::fabs(cy - y1));
-  return nx * nx + ny * ny > outer * outer || fx * fx + fy * fy < inner * inner;
+  nearest2 = nx * nx + ny * ny;
+  farthest2 = fx * fx + fy * fy;
+}
+
+}  // namespace
+
+bool AnnulusMisses(double cx, double cy, double inner, double outer, double x0, double y0, double x1, double y1) {
+  double nearest2, farthest2;
+  BoxDistances(cx, cy, x0, y0, x1, y1, nearest2, farthest2);
+  // An inner bound at or below 0 holds the centre itself.
+  return nearest2 > outer * outer || (inner > 0 && farthest2 < inner * inner);
+}
+
+RingTarget MakeRingTarget(double centerX, double centerY, double x0, double y0, double x1, double y1) {
+  RingTarget t;
+  t.centerX = centerX;
+  t.centerY = centerY;
+  t.x0 = x0 - RingTarget::kPlotSlack;
+  t.y0 = y0 - RingTarget::kPlotSlack;
+  t.x1 = x1 + RingTarget::kPlotSlack;
+  t.y1 = y1 + RingTarget::kPlotSlack;
+  double nearest2, farthest2;
+  BoxDistances(centerX, centerY, t.x0, t.y0, t.x1, t.y1, nearest2, farthest2);
+  t.nearest = std::sqrt(nearest2);
+  t.farthest = std::sqrt(farthest2);
+  if (nearest2 == 0)
+    t.inside = std::min(std::min(centerX - t.x0, t.x1 - centerX), std::min(centerY - t.y0, t.y1 - centerY));
+  return t;
 }
 
 void RingFactors(const OutlineFrame& f, double profileBase, double r, double& kB, double& kR, double& kG) {

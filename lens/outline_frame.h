@@ -7,6 +7,7 @@
 
 #include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
+#include "lens/quadrant_walk.h"
 #include "lens/render_lens.h"
 
 namespace fx::lens {
@@ -92,6 +93,29 @@ class EdgeMaskBox {
 // inside the rectangle [x0, x1] x [y0, y1]: a ring there can be skipped.
 bool AnnulusMisses(double cx, double cy, double inner, double outer, double x0, double y0, double x1, double y1);
 
+// The pixels [x0, x1] x [y0, y1] a ring's plots can change, for culling the
+// exact points of a ring about (centerX, centerY) before they are plotted:
+// the box is widened by kPlotSlack, which covers every plot's truncation.
+struct RingTarget {
+  static constexpr double kPlotSlack = 3;
+  double centerX = 0, centerY = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // widened
+  double nearest = 0, farthest = 0;       // from the centre to the widened box
+  double inside = -1;                     // the widest disc about the centre in it; -1 outside
+  // True when no point at a distance in [lo, hi] from the centre is in it.
+  bool Misses(double lo, double hi) const { return hi < nearest || lo > farthest; }
+  // True when every point closer to the centre than hi is in it.
+  bool Holds(double hi) const { return hi < inside; }
+  // The same for the box [lx, hx] x [ly, hy] of exact points.
+  bool MissesBox(double lx, double ly, double hx, double hy) const {
+    return hx < x0 || lx > x1 || hy < y0 || ly > y1;
+  }
+  bool HoldsBox(double lx, double ly, double hx, double hy) const {
+    return lx >= x0 && hx <= x1 && ly >= y0 && hy <= y1;
+  }
+};
+RingTarget MakeRingTarget(double centerX, double centerY, double x0, double y0, double x1, double y1);
+
 // The frame's quantities for a lens of radius outerRadius (tracing unit,
 // raised to 1 here).
 OutlineFrame DeriveOutlineFrame(const LensShapeArgs& args, double outerRadius, bool silhouette);
@@ -105,34 +129,5 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& args, const Ou
 // Profile and channel factors of ring r: p by the curvature, kB = p x
 // refractionFactor, kR = kB x f, kG = kR x f with the aberration factor f.
 void RingFactors(const OutlineFrame& f, double profileBase, double r, double& kB, double& kR, double& kG);
-
-// The integer walk of radius d (>= 0) that the Droplet, Rose and Clam trace
-// their circles with: hands each point to visit(X, Y), moves, and goes on
-// while keepGoing(X, Y) holds for the moved point. X never decreases and Y
-// never increases.
-template <class Visit, class KeepGoing>
-void QuadrantWalk(int d, Visit&& visit, KeepGoing&& keepGoing) {
-  int x = 0, y = d, e = d - 1;
-  do {
-    visit(x, y);
-    if (2 * e < 0) {
-      if (2 * e + x < 0) {
-        --y;
-        e += y;
-      } else {
-        ++x;
-        --y;
-        e += y - x;
-      }
-    } else if (2 * e - y >= 0) {
-      ++x;
-      e -= x;
-    } else {
-      ++x;
-      --y;
-      e += y - x;
-    }
-  } while (keepGoing(x, y));
-}
 
 }  // namespace fx::lens

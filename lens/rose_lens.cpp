@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "lens/arc_lenses.h"
@@ -7,15 +8,49 @@
 
 namespace fx::lens {
 
-void ModulateRosePoint(double petals, double depth, double& x, double& y, double phase) {
-  const double theta = LensDirection(0, 0, x, y);
+namespace {
+
+// ModulateRosePoint's factor for a point of direction theta.
+double PetalFactor(double petals, double depth, double theta, double phase) {
   const double s = std::fabs(std::sin((theta + phase) * petals + std::numbers::pi / 4));
-  const double f = (s - 1) * depth + 1;
+  return (s - 1) * depth + 1;
+}
+
+}  // namespace
+
+void ModulateRosePoint(double petals, double depth, double& x, double& y, double phase) {
+  const double f = PetalFactor(petals, depth, LensDirection(0, 0, x, y), phase);
   x *= f;
   y *= f;
 }
 
 namespace {
+
+// LensDirection(0, 0, x, y) for the mirror images (+-u, +-v) and (+-v, +-u)
+// of one point (u, v >= 0): they share the length and the two arc cosines.
+class MirrorDirections {
+ public:
+  MirrorDirections(double u, double v) : u_(u), v_(v), length_(std::sqrt(u * u + v * v)) {}
+  double operator()(double x, double y) {
+    constexpr double pi = std::numbers::pi;
+    const double dx = std::fabs(x), dy = std::fabs(y);
+    if (dx == 0 && dy == 0) return 0;
+    if (x >= 0 && y > 0) return Arc(dx);
+    if (x < 0 && y > 0) return Arc(dy) + pi / 2;
+    if (x < 0) return Arc(dx) + pi;
+    return Arc(dy) + 3 * pi / 2;
+  }
+
+ private:
+  // acos(w / length) for w, which is u or v.
+  double Arc(double w) {
+    double& a = w == u_ ? arcU_ : arcV_;
+    if (!(a >= 0)) a = std::acos(w / length_);
+    return a;
+  }
+  double u_, v_, length_;
+  double arcU_ = -1, arcV_ = -1;
+};
 
 class RoseShape final : public OutlineShape {
  public:
@@ -25,8 +60,10 @@ class RoseShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
-    if (Misses(f, a, cx, cy, r, 0, 0, a.width, a.height)) return;
-    Trace(f, a, static_cast<int>(2 * r), [&](double x, double y) {
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
+    const RingTarget* target = state.wholeRings ? nullptr : &frame;
+    if (target && Misses(f, a, cx, cy, r, 0, 0, a.width, a.height)) return;
+    Trace(f, a, static_cast<int>(2 * r), target, [&](double x, double y) {
       RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
                    a.output, a.source);
     });
@@ -38,9 +75,11 @@ class RoseShape final : public OutlineShape {
     if (!box.MakeAboutCentre(state, a, static_cast<long long>(R))) return false;
     if (box.Empty()) return true;
     const int mx = box.MaskCentreX(), my = box.MaskCentreY();
+    const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
+    const RingTarget* target = state.wholeRings ? nullptr : &kept;
     for (double r = 4 * R - 13; r >= 0; r -= 1) {
-      if (Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
-      Trace(f, a, static_cast<int>(2 * r + 0.5),
+      if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
+      Trace(f, a, static_cast<int>(2 * r + 0.5), target,
             [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
     }
     box.Blend(state, a);
@@ -50,23 +89,113 @@ class RoseShape final : public OutlineShape {
  private:
   // The first-octant walk of radius d on the doubled grid, each point in
   // its eight mirror images, modulated, then scaled along the frame's axes.
+  // With a target, the images that cannot reach it are left out.
   template <class Plot>
-  static void Trace(const OutlineFrame& f, const LensShapeArgs& a, int d, Plot&& plot) {
-    QuadrantWalk(
-        d,
-        [&](int u, int v) {
-          const double hu = u / 2.0, hv = v / 2.0;
-          const double pts[8][2] = {{hu, hv},  {-hu, hv},  {hu, -hv},  {-hu, -hv},
-                                    {hv, hu},  {-hv, hu},  {hv, -hu},  {-hv, -hu}};
-          for (const auto& p : pts) {
-            double x = p[0], y = p[1];
-            ModulateRosePoint(a.petalCount, a.roseDepth, x, y, -f.turn);
-            if (f.xScale < 1) x *= f.xScale;
-            if (f.yScale < 1) y *= f.yScale;
-            plot(x, y);
-          }
-        },
-        [](int x, int y) { return y >= x; });
+  static void Trace(const OutlineFrame& f, const LensShapeArgs& a, int d, const RingTarget* target, Plot&& plot) {
+    auto visit = [&](int u, int v, uint32_t images) {
+      const double hu = u / 2.0, hv = v / 2.0;
+      const double pts[8][2] = {{hu, hv},  {-hu, hv},  {hu, -hv},  {-hu, -hv},
+                                {hv, hu},  {-hv, hu},  {hv, -hu},  {-hv, -hu}};
+      MirrorDirections direction(hu, hv);
+      for (int i = 0; i < 8; ++i) {
+        if (!(images >> i & 1)) continue;
+        double x = pts[i][0], y = pts[i][1];
+        // The reference takes each direction as it stands.
+        const double theta = target ? direction(x, y) : LensDirection(0, 0, x, y);
+        const double petal = PetalFactor(a.petalCount, a.roseDepth, theta, -f.turn);
+        x *= petal;
+        y *= petal;
+        if (f.xScale < 1) x *= f.xScale;
+        if (f.yScale < 1) y *= f.yScale;
+        plot(x, y);
+      }
+    };
+    if (!target) {
+      QuadrantWalk(d, [&](int u, int v) { visit(u, v, ~0u); }, [](int x, int y) { return y >= x; });
+      return;
+    }
+    const QuadrantPath path(d);
+    QuadrantWalkClipped(path, path.FirstOnDiagonal(1), visit, [&](int u0, int v0, int u1, int v1) {
+      return ImagesReaching(f, a, *target, u0, v0, u1, v1);
+    });
+  }
+
+  // The images (bits in the order Trace lists them) of the walk's points in
+  // [u0, u1] x [v0, v1] that can reach the target. The petal factor keeps a
+  // point's direction and scales its distance by [1 - depth, 1], or by the
+  // factor's range over the image's directions; the outline scale shrinks
+  // each axis.
+  static QuadrantReach ImagesReaching(const OutlineFrame& f, const LensShapeArgs& a, const RingTarget& t, int u0,
+                                      int v0, int u1, int v1) {
+    constexpr double pi = std::numbers::pi;
+    // Image (x, y) of (u, v) with x = sx (swap ? v : u), y = sy (swap ? u : v);
+    // `turn` is the direction of the image of (1, 0).
+    constexpr struct {
+      bool swap;
+      double sx, sy, turn;
+    } kImages[8] = {{false, 1, 1, 0},      {false, -1, 1, pi},    {false, 1, -1, 0},      {false, -1, -1, pi},
+                    {true, 1, 1, pi / 2}, {true, -1, 1, pi / 2}, {true, 1, -1, -pi / 2}, {true, -1, -1, -pi / 2}};
+    const double depth = a.roseDepth;
+    const double near = std::hypot(u0, std::max(v0, 0)) / 2, far = std::hypot(u1, std::max(v1, -v0)) / 2;
+    if (t.Misses(near * (1 - depth) * std::min(f.xScale, f.yScale), far)) return {0, true};
+    if (t.Holds(far)) return {0xFF, true};
+    // The box's points run in direction from corner (u1, v0) to corner (u0, v1).
+    const double lowLength = std::hypot(u1, v0), highLength = std::hypot(u0, v1);
+    if (v0 < 0 || lowLength == 0 || highLength == 0) return {0xFF, false};  // the centre itself
+    const double low[2] = {u1 / lowLength, v0 / lowLength}, high[2] = {u0 / highLength, v1 / highLength};
+    double phi0 = 0, phi1 = 0;
+    if (depth > 0) {
+      phi0 = std::atan2(v0, u1);
+      phi1 = std::atan2(v1, u0);
+    }
+    QuadrantReach reach{0, true};
+    for (int i = 0; i < 8; ++i) {
+      const auto& m = kImages[i];
+      const double pl[2] = {m.sx * low[m.swap], m.sy * low[!m.swap]};
+      const double ph[2] = {m.sx * high[m.swap], m.sy * high[!m.swap]};
+      const bool turnsWith = (m.sx * m.sy > 0) != m.swap;  // keeps the sense of rotation
+      const double* p = turnsWith ? pl : ph;
+      const double* q = turnsWith ? ph : pl;
+      // 0: misses the target, 1: may reach it, 2: lies in it.
+      auto verdict = [&](double petalLo, double petalHi) {
+        double box[4];
+        SectorBox(p, q, near * petalLo, far * petalHi, box);
+        const double lx = box[0] * f.xScale + t.centerX, hx = box[2] * f.xScale + t.centerX;
+        const double ly = box[1] * f.yScale + t.centerY, hy = box[3] * f.yScale + t.centerY;
+        return t.MissesBox(lx, ly, hx, hy) ? 0 : (t.HoldsBox(lx, ly, hx, hy) ? 2 : 1);
+      };
+      int v = verdict(1 - depth, 1);
+      if (v == 1 && depth > 0) {
+        // The petal phase over the image's directions, widened for rounding.
+        constexpr double kPhaseSlack = 1e-6;
+        const bool up = turnsWith;
+        const double lo = (up ? phi0 : -phi1) + m.turn - f.turn, hi = (up ? phi1 : -phi0) + m.turn - f.turn;
+        const double p0 = lo * a.petalCount + pi / 4 - kPhaseSlack, p1 = hi * a.petalCount + pi / 4 + kPhaseSlack;
+        double sLo = std::min(std::fabs(std::sin(p0)), std::fabs(std::sin(p1)));
+        double sHi = std::max(std::fabs(std::sin(p0)), std::fabs(std::sin(p1)));
+        if (std::ceil(p0 / pi) <= std::floor(p1 / pi)) sLo = 0;              // a zero of sin inside
+        if (std::ceil(p0 / pi - 0.5) <= std::floor(p1 / pi - 0.5)) sHi = 1;  // a peak inside
+        v = verdict((sLo - 1) * depth + 1, (sHi - 1) * depth + 1);
+      }
+      if (v == 0) continue;
+      reach.images |= 1u << i;
+      reach.settled = reach.settled && v == 2;
+    }
+    return reach;
+  }
+
+  // The box [b0, b2] x [b1, b3] of the points at distances [lo, hi] whose
+  // directions run counter-clockwise from unit vector p to unit vector q, at
+  // most a quarter turn on.
+  static void SectorBox(const double* p, const double* q, double lo, double hi, double (&b)[4]) {
+    b[0] = std::min({lo * p[0], lo * q[0], hi * p[0], hi * q[0]});
+    b[2] = std::max({lo * p[0], lo * q[0], hi * p[0], hi * q[0]});
+    b[1] = std::min({lo * p[1], lo * q[1], hi * p[1], hi * q[1]});
+    b[3] = std::max({lo * p[1], lo * q[1], hi * p[1], hi * q[1]});
+    if (p[1] <= 0 && q[1] >= 0) b[2] = hi;   // through +x
+    if (p[1] >= 0 && q[1] <= 0) b[0] = -hi;  // through -x
+    if (p[0] >= 0 && q[0] <= 0) b[3] = hi;   // through +y
+    if (p[0] <= 0 && q[0] >= 0) b[1] = -hi;  // through -y
   }
 
   // Points of ring r lie between (1 - depth) r x min scale and r from the

@@ -1,6 +1,8 @@
 // Lens shapes through RenderLens on PAL and HD frames, at the default lens
 // size (half the frame width) and at the largest the page allows (7 frame
-// widths, centred), filtered (antialiased) and nearest.
+// widths, centred), filtered (antialiased) and nearest. LensSize: the shapes
+// traced with the quadrant walk and the ellipse beside them, filtered on an
+// HD frame at sizes 1, 2 and 7 (frame widths).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,6 +59,24 @@ BENCHMARK(Lens)
     ->Args({8, 1920, 1080, 1, 1})
     ->Args({8, 1920, 1080, 0, 0})
     ->Args({21, 1920, 1080, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+void LensSize(benchmark::State& state) {
+  const int w = 1920, h = 1080;
+  tLENSPARAMS block = fx::lens::DefaultLensParams();
+  block.shapeId = static_cast<int32_t>(state.range(0));
+  block.sizeX = block.sizeY = static_cast<double>(state.range(1));
+  std::vector<uint8_t> source = Card(w, h), output(source.size());
+  for (auto _ : state) {
+    fx::lens::RenderLens(1, 1, block, output.data(), source.data(), w, h);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(LensSize)
+    ->ArgNames({"shape", "size"})
+    ->ArgsProduct({{0, 4, 5, 6}, {1, 2, 7}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lens/arc_lenses.h"
+#include "lens/edge_coverage.h"
 #include "lens/tests/test_card.h"
 
 namespace fx::lens {
@@ -153,6 +154,86 @@ TEST(DropletLens, HeadTailAndBend) {
   EXPECT_NEAR(static_cast<double>(lean(0)), 0, 400);
   EXPECT_GT(std::abs(lean(0.8)), 20 * std::abs(lean(0)) + 2000);
   EXPECT_LT(lean(0.8) * lean(-0.8), 0);
+}
+
+// The shape's renderer on a test card, with every ring traced whole or with
+// the pieces that miss the frame left out. Source and output after it.
+std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int h, bool whole) {
+  LensRenderState state;
+  state.renderMode = RenderModeFor(mode);
+  state.supersample = state.renderMode == LensModeFiltered;
+  state.wholeRings = whole;
+  BuildCoverageTable(state.coverageTable);
+  std::vector<uint8_t> source = testing::TestCard(w, h), output(source.size(), 0x5A);
+  const tLENSPARAMS safe = SanitizeLensParams(block);
+  const LensShapeArgs args = MakeShapeArgs(safe, w, h, output.data(), source.data());
+  switch (safe.shapeId) {
+    case kShapeDroplet: RenderDropletLens(state, args); break;
+    case kShapeRose: RenderRoseLens(state, args); break;
+    default: RenderClamLens(state, args); break;
+  }
+  output.insert(output.end(), source.begin(), source.end());
+  return output;
+}
+
+TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
+  // Lenses many times the frame, off centre, turned, squeezed, at the ends
+  // of their shape ranges, on small odd frames in every mode; tiny frames.
+  struct Case {
+    int shape;
+    double size, sizeY, cx, cy, rotation, a, b, c;  // shape inputs: see below
+    int vertices;
+  };
+  // Droplet: a stretch, b tip. Rose: a depth. Clam: a skew, b opening.
+  const Case cases[] = {
+      {kShapeDroplet, 7, 7, 0.5, 0.5, 0, 1000, 0, 0, 5},
+      {kShapeDroplet, 7, 7, 0.5, 0.5, 0, 2000, 1, 0, 5},
+      {kShapeDroplet, 5, 2, -0.6, 1.3, 37, 1500, -0.7, 0, 5},
+      {kShapeDroplet, 3, 6, 1.8, -0.4, 200, 0, 0.4, 0, 5},
+      {kShapeDroplet, 2, 2, 0.2, 0.9, 95, 2000, -1, 0, 5},
+      {kShapeRose, 7, 7, 0.5, 0.5, 0, 0.5, 0, 0, 5},
+      {kShapeRose, 7, 7, 0.5, 0.5, 10, 1, 0, 0, 3},
+      {kShapeRose, 6, 3, -0.7, 0.2, -63, 0.9, 0, 0, 25},
+      {kShapeRose, 4, 7, 1.6, 1.9, 140, 0.3, 0, 0, 8},
+      {kShapeRose, 2, 2, 0.5, 0.5, 45, 0, 0, 0, 4},
+      {kShapeRose, 7, 7, 0.5, -0.3, 0, 0, 0, 0, 6},
+      {kShapeRose, 7, 5, -0.4, 0.5, 0, 0.2, 0, 0, 6},
+      {kShapeClam, 7, 7, 0.5, 0.5, 0, 0, 0.5, 0, 5},
+      {kShapeClam, 7, 7, 0.5, 0.5, 20, 1, 1, 0, 3},
+      {kShapeClam, 6, 2.5, 1.4, -0.3, 300, -1, 0, 0, 4},
+      {kShapeClam, 3, 7, -0.2, 0.6, -17, 0.4, 0.8, 0, 25},
+      {kShapeClam, 2, 2, 0.7, 0.1, 89, -0.5, 0.2, 0, 7},
+  };
+  const struct {
+    int w, h;
+  } frames[] = {{61, 37}, {36, 50}};
+  for (const Case& c : cases)
+    for (const auto& fr : frames)
+      for (int mode : {1, 0, 2, 3}) {
+        tLENSPARAMS b = Shape(c.shape);
+        b.sizeX = c.size;
+        b.sizeY = c.sizeY;
+        b.centerX = c.cx;
+        b.centerY = c.cy;
+        b.rotation = c.rotation;
+        b.vertexCount = c.vertices;
+        b.dropletStretch = c.a;
+        b.dropletTip = c.b;
+        b.roseDepth = c.a;
+        b.clamSkew = c.a;
+        b.clamOpening = c.b;
+        ASSERT_EQ(RenderShape(b, mode, fr.w, fr.h, false), RenderShape(b, mode, fr.w, fr.h, true))
+            << "shape " << c.shape << " size " << c.size << " centre " << c.cx << "," << c.cy << " frame " << fr.w
+            << "x" << fr.h << " mode " << mode;
+      }
+  for (int shape : {kShapeDroplet, kShapeRose, kShapeClam})
+    for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 3}, {17, 9}})
+      for (double size : {0.5, 7.0}) {
+        tLENSPARAMS b = Shape(shape);
+        b.sizeX = b.sizeY = size;
+        EXPECT_EQ(RenderShape(b, 1, w, h, false), RenderShape(b, 1, w, h, true))
+            << "shape " << shape << " frame " << w << "x" << h << " size " << size;
+      }
 }
 
 }  // namespace
