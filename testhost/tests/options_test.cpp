@@ -24,6 +24,20 @@ TEST(Options, RenderTakesEveryOption) {
   EXPECT_EQ(FramePositions(o), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
 }
 
+TEST(Options, RawParamsKeepTheirTextApart) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"render", "Kelvoran", "1", "--raw-param", "2=nan", "--param", "0=0.5", "--raw-param",
+                            "3=-inf", "--out", "d"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.params, (std::vector<std::pair<int, std::string>>{{0, "0.5"}}));
+  EXPECT_EQ(o.raw_params, (std::vector<std::pair<int, std::string>>{{2, "nan"}, {3, "-inf"}}));
+  ASSERT_TRUE(ParseOptions({"list", "Kelvoran", "1"}, o = {}, error)) << error;
+  EXPECT_EQ(o.deliverable, "Kelvoran");
+  EXPECT_EQ(o.effect, "1");
+}
+
 TEST(Options, DefaultsToOneFrameAtTheMiddle) {
   Options o;
   std::string error;
@@ -79,8 +93,15 @@ TEST(Options, RefusesBadArguments) {
       {"render", "X", "Y", "Z", "--out", "d"},
       {"render", "X", "--colour", "red", "--out", "d"},
       {"page", "X"},                                      // no --shot
-      {"list", "extra"},
+      {"list", "A", "B", "C"},
       {"gallery"},
+      {"render", "X", "--record-hex", "", "--out", "d"},  // an empty record
+      {"render", "X", "--raw-param", "1", "--out", "d"},
+      {"list", "X", "--param", "1=2"},                     // options the command does not take
+      {"gallery", "--preset", "1", "--out", "d"},
+      {"gallery", "--frames", "3", "--out", "d"},
+      {"page", "X", "--out", "d", "--shot", "p.png"},
+      {"render", "X", "--shot", "p.png", "--out", "d"},
   };
   for (const auto& args : bad) {
     Options o;
