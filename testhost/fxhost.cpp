@@ -359,10 +359,11 @@ std::string Pages(const std::string& out) {
     Adapter* adapter = path.empty() ? nullptr : AdapterFor(name);
     std::vector<EffectEntry> effects;
     if (!adapter || !adapter->List(path, effects, error)) continue;
-    for (const EffectEntry& e : effects) {
+    for (size_t k = 0; k < effects.size(); ++k) {
+      const EffectEntry& e = effects[k];
       std::error_code ec;
       fs::create_directories(folder, ec);
-      const std::string file = Safe(name) + "_" + Safe(e.name) + ".png";
+      const std::string file = Safe(name) + "_" + std::to_string(k) + ".png";
       if (!adapter->Page(path, e.id, (folder / file).string(), error)) continue;
       std::printf("page of %s %s -> %s\n", name.c_str(), e.name.c_str(), (folder / file).string().c_str());
       html += "<figure><img src=\"pages/" + file + "\"><figcaption>" + Html(name + ": " + e.name) +
@@ -410,6 +411,7 @@ int Gallery(const Options& o) {
     std::string path = FindDeliverable(d.name, name);
     Adapter* adapter = path.empty() ? nullptr : AdapterFor(name);
     if (!adapter) continue;
+    const PinnedDeliverable pin(path);
     std::vector<std::vector<Picture>> rows;
     std::string section;
     for (const GalleryItem& item : adapter->Gallery(path)) {
@@ -441,7 +443,7 @@ int Gallery(const Options& o) {
             file + "\">\n";
   }
   if (!sheets) html += "<p>No deliverable is built yet.</p>\n";
-  html += Pages(o.out);
+  if (!o.no_pages) html += Pages(o.out);
   html += "</body></html>\n";
   std::ofstream index(fs::path(o.out) / "index.html", std::ios::binary);
   index << html;

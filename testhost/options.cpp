@@ -14,7 +14,7 @@ const char kUsage[] =
     "                     [--param I=VALUE ...] [--raw-param I=VALUE ...] [--block FILE] [--vesker PATH]\n"
     "                     --out DIR\n"
     "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
-    "       fxhost gallery [--a PIC] [--b PIC] [--size WxH] --out DIR\n";
+    "       fxhost gallery [--a PIC] [--b PIC] [--size WxH] [--no-pages] --out DIR\n";
 
 namespace {
 
@@ -69,6 +69,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     const std::string& arg = args[i];
     if (arg.rfind("--", 0) != 0) {
       positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--no-pages" && o.command == "gallery") {
+      o.no_pages = true;
       continue;
     }
     if (i + 1 >= args.size()) {

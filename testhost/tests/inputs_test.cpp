@@ -37,6 +37,12 @@ TEST(Inputs, NumberedPicturesInNumberOrder) {
   EXPECT_EQ(frames[2].bgra[0], 100);
   EXPECT_EQ(frames[1].width, 16);
   EXPECT_EQ(frames[1].height, 12);
+  // 0 x 0: every frame at the first one's size.
+  ASSERT_TRUE(LoadNumberedPictures(dir.string(), 0, 0, frames, error)) << error;
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1].width, 8);
+  EXPECT_EQ(frames[1].height, 6);
+  EXPECT_EQ(frames[1].bgra[0], 30);
   // Too many frames for the size, a picture that does not decode, no frames at all.
   EXPECT_FALSE(LoadNumberedPictures(dir.string(), 8192, 8192, frames, error));
   EXPECT_NE(error.find("too many"), std::string::npos);
