@@ -38,6 +38,24 @@ TEST(Options, RawParamsKeepTheirTextApart) {
   EXPECT_EQ(o.effect, "1");
 }
 
+TEST(Options, EachCommandTakesItsOwnOptions) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"gallery", "--a", "p.jpg", "--b", "q.bmp", "--size", "64x48", "--no-pages", "--out", "d"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.a, "p.jpg");
+  EXPECT_EQ(o.b, "q.bmp");
+  EXPECT_EQ(o.width, 64);
+  EXPECT_TRUE(o.no_pages);
+  ASSERT_TRUE(ParseOptions({"gallery", "--out", "d"}, o = {}, error)) << error;
+  EXPECT_FALSE(o.no_pages);
+  ASSERT_TRUE(ParseOptions({"page", "Burinex", "--shot", "p.png"}, o = {}, error)) << error;
+  EXPECT_EQ(o.shot, "p.png");
+  EXPECT_FALSE(ParseOptions({"render", "X", "--no-pages", "--out", "d"}, o = {}, error));
+  EXPECT_FALSE(ParseOptions({"page", "X", "--size", "9x9", "--shot", "p.png"}, o = {}, error));
+}
+
 TEST(Options, DefaultsToOneFrameAtTheMiddle) {
   Options o;
   std::string error;
