@@ -272,7 +272,7 @@ std::string Number(double v) {
   return buffer;
 }
 
-// The centre of `src` at the aspect of w x h, scaled to w x h.
+// The centre of `src` cropped to the proportions of w x h, scaled to w x h.
 Picture Fit(const Picture& src, int w, int h) {
   int cw = src.width, ch = src.height;
   if (int64_t{cw} * h > int64_t{ch} * w) cw = static_cast<int>(int64_t{ch} * w / h);
