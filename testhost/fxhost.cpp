@@ -137,14 +137,12 @@ int List(const Options& o) {
 
 // The frame size is --size, else the first input's own size, else 320 x 240.
 bool Prepare(const Options& o, RenderRequest& req, std::string& error) {
-  int w = o.size_given ? o.width : 0, h = o.size_given ? o.height : 0;
-  if (!o.a.empty() && !LoadInput(o.a, w, h, req.a, req.clip_a, error)) return false;
+  const bool own_size = !o.size_given && !o.a.empty();
+  int w = own_size ? 0 : o.width, h = own_size ? 0 : o.height;
   if (!o.a.empty()) {
+    if (!LoadInput(o.a, w, h, req.a, req.clip_a, error)) return false;
     w = req.a.width;
     h = req.a.height;
-  } else if (!o.size_given) {
-    w = o.width;
-    h = o.height;
   }
   if (!o.b.empty() && !LoadInput(o.b, w, h, req.b, req.clip_b, error)) return false;
   if (o.a.empty()) req.a = MakeCardA(w, h);

@@ -2,7 +2,8 @@
 //   input_formats write DIR    one picture in every format the decoders read
 //                              (ref.bmp ... ref.tif) and three bad files
 //   input_formats compare DIR  DIR/<format>/*.png all equal DIR/png/*.png
-//                              (JPEG within 4 levels a channel)
+//                              (JPEG within 4 levels a channel), which has
+//                              the size of DIR/in/ref.png
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
   Image reference;
   if (!Load(dir / "png", reference)) {
     std::fprintf(stderr, "no output for the PNG input in %s\n", dir.string().c_str());
+    return 1;
+  }
+  Image input;
+  if (fx::picture::LoadFile((dir / "in" / "ref.png").string(), input) != fx::picture::Result::Ok ||
+      input.width != reference.width || input.height != reference.height) {
+    std::fprintf(stderr, "the output is %dx%d, not the input's size\n", reference.width, reference.height);
     return 1;
   }
   int failures = 0;
