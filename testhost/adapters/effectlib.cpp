@@ -1,6 +1,7 @@
 // fxhost's adapter for the effect libraries: lists the factory of a library,
 // renders one effect per frame in the protocol's calling order (describe,
-// then per frame CreateEffect, Process, Release).
+// then per frame CreateEffect, Process, Release). It takes --preset, --param
+// (checked against the descriptors) and --raw-param (handed on as given).
 #include <algorithm>
 #include <cctype>
 #include <cmath>

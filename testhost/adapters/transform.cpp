@@ -1,7 +1,8 @@
 // fxhost's adapter for the DirectX-transform deliverables: effects are the
 // coclasses of a module's type library that are transforms (by index, name,
-// coclass name or CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
-// --progress/--frames set IDXEffect's progress per frame.
+// coclass name or CLSID); --preset K applies a preset, --record-hex HEX loads a raw record
+// of exactly the plug-in's length, --progress/--frames set IDXEffect's progress per frame.
+// Other options are refused.
 #include <algorithm>
 #include <cctype>
 #include <string>
