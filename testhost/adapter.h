@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,8 +34,26 @@ struct RenderRequest {
   std::optional<int> preset;          // --preset K
   std::string record_hex;             // --record-hex HEX
   std::vector<std::pair<int, std::string>> params;  // --param I=VALUE
+  std::vector<std::pair<int, std::string>> raw_params;  // --raw-param I=VALUE: to the effect unchecked
   std::string block_file;             // --block FILE
   std::string vesker;                 // --vesker PATH
+};
+
+// One parameter as `fxhost list` shows it, in the terms --param takes.
+struct ParamEntry {
+  std::string id;     // what --param I= takes
+  std::string name;
+  std::string kind;   // slider, menu, colour, ...
+  std::string range;  // what VALUE may be
+  std::string value;  // the default, as VALUE
+};
+
+// What `fxhost list DELIVERABLE EFFECT` shows of one effect.
+struct EffectDetails {
+  EffectEntry entry;
+  std::vector<ParamEntry> params;
+  std::vector<std::string> presets;  // by number, as --preset takes them
+  std::vector<std::string> notes;    // further lines: the record --record-hex takes, ...
 };
 
 // Called once per rendered frame, in order; the picture has the frame size.
@@ -46,11 +66,26 @@ struct GalleryItem {
   std::vector<std::pair<int, std::string>> params;  // as --param
   std::string vesker;                               // as --vesker
   // A strip: frames 0..frames - 1 rendered in order over the clip, the
-  // frames listed shown. Empty: progress 0.25, 0.5 and 0.75 of one frame.
+  // frames listed shown. Empty: one frame per position.
   std::vector<int> strip;
   int frames = 0;
-  std::vector<double> positions;                    // progress of each column; empty: the gallery's own
+  // Progress of each column; empty: 0, 0.25, 0.5, 0.75 and 1 for a transition, 0.5 for a filter.
+  std::vector<double> positions;
+  bool transition = false;
+  // One column per preset (number, name), each at progress 0.5, in place of positions.
+  std::vector<std::pair<int, std::string>> preset_columns;
 };
+
+// The gallery's rows for one effect with these presets: a filter in one row,
+// a column per preset; a transition at five positions with its first preset
+// (or its defaults), then a row per further preset at 0.5.
+std::vector<GalleryItem> PresetRows(const EffectEntry& effect, const std::vector<std::string>& presets);
+
+// False with "NAME takes no OPTION" for the first option of `req` given but
+// not among `taken` ("--preset", "--record-hex", "--param", "--raw-param",
+// "--block", "--vesker").
+bool OnlyOptions(const RenderRequest& req, const std::string& name, std::initializer_list<std::string_view> taken,
+                 std::string& error);
 
 class Adapter {
  public:
@@ -62,6 +97,9 @@ class Adapter {
   virtual bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) = 0;
   // What the gallery shows of a deliverable; the default is every listed effect.
   virtual std::vector<GalleryItem> Gallery(const std::string& path);
+  // Parameters and presets of one effect (given as `render` takes it); the
+  // default finds it in List and lists neither.
+  virtual bool Describe(const std::string& path, const std::string& effect, EffectDetails& out, std::string& error);
   // Opens the property page or editor in a frame and saves a picture of it.
   virtual bool Page(const std::string& path, const std::string& effect, const std::string& shot, std::string& error);
 };

@@ -35,6 +35,9 @@ const std::vector<Deliverable>& AllDeliverables() {
 }
 
 #ifndef _WIN32
+PinnedDeliverable::PinnedDeliverable(const std::string&) {}
+PinnedDeliverable::~PinnedDeliverable() = default;
+
 std::string ProgramFolder() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);

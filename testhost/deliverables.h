@@ -13,6 +13,20 @@ struct Deliverable {
 
 const std::vector<Deliverable>& AllDeliverables();
 
+// Keeps a deliverable loaded while the object lives, as the editor keeps a
+// plug-in loaded between renders: loads and unloads in between only count
+// references. Nothing natively.
+class PinnedDeliverable {
+ public:
+  explicit PinnedDeliverable(const std::string& path);
+  ~PinnedDeliverable();
+  PinnedDeliverable(const PinnedDeliverable&) = delete;
+  PinnedDeliverable& operator=(const PinnedDeliverable&) = delete;
+
+ private:
+  void* handle_ = nullptr;
+};
+
 // The folder that holds the running program.
 std::string ProgramFolder();
 

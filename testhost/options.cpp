@@ -8,12 +8,13 @@
 namespace fxhost {
 
 const char kUsage[] =
-    "usage: fxhost list\n"
+    "usage: fxhost list [DELIVERABLE [EFFECT]]\n"
     "       fxhost render DELIVERABLE [EFFECT] [--a PIC|DIR] [--b PIC|DIR] [--size WxH]\n"
     "                     [--progress P | --frames N] [--order I,J,...] [--preset K] [--record-hex HEX]\n"
-    "                     [--param I=VALUE ...] [--block FILE] [--vesker PATH] --out DIR\n"
+    "                     [--param I=VALUE ...] [--raw-param I=VALUE ...] [--block FILE] [--vesker PATH]\n"
+    "                     --out DIR\n"
     "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
-    "       fxhost gallery [--size WxH] --out DIR\n";
+    "       fxhost gallery [--a PIC] [--b PIC] [--size WxH] [--no-pages] --out DIR\n";
 
 namespace {
 
@@ -28,10 +29,27 @@ bool ParseDouble(const std::string& s, double& v) {
 }
 
 bool IsHex(const std::string& s) {
-  if (s.size() % 2) return false;
+  if (s.empty() || s.size() % 2) return false;
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
   return true;
+}
+
+// I=VALUE with an index I from 0.
+bool ParseIndexed(const std::string& value, std::pair<int, std::string>& out) {
+  const size_t eq = value.find('=');
+  int index;
+  if (eq == std::string::npos || !ParseInt(value.substr(0, eq), index) || index < 0) return false;
+  out = {index, value.substr(eq + 1)};
+  return true;
+}
+
+// The options each command takes.
+bool Takes(const std::string& command, const std::string& option) {
+  if (command == "render") return option != "--shot";
+  if (command == "gallery") return option == "--a" || option == "--b" || option == "--size" || option == "--out";
+  if (command == "page") return option == "--shot";
+  return false;
 }
 
 }  // namespace
@@ -53,11 +71,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       positional.push_back(arg);
       continue;
     }
+    if (arg == "--no-pages" && o.command == "gallery") {
+      o.no_pages = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       error = arg + " needs a value";
       return false;
     }
     const std::string& value = args[++i];
+    static const char* const kKnown[] = {"--a",      "--b",          "--size",  "--progress",  "--frames",
+                                         "--order",  "--preset",     "--record-hex", "--param", "--raw-param",
+                                         "--block",  "--vesker",     "--out",   "--shot"};
+    if (std::find(std::begin(kKnown), std::end(kKnown), arg) != std::end(kKnown) && !Takes(o.command, arg)) {
+      error = o.command + " takes no " + arg;
+      return false;
+    }
     if (arg == "--a") {
       o.a = value;
     } else if (arg == "--b") {
@@ -105,18 +134,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.preset = k;
     } else if (arg == "--record-hex") {
       if (!IsHex(value)) {
-        error = "--record-hex takes an even number of hexadecimal digits";
+        error = "--record-hex takes a record: an even number of hexadecimal digits, at least two";
         return false;
       }
       o.record_hex = value;
-    } else if (arg == "--param") {
-      const size_t eq = value.find('=');
-      int index;
-      if (eq == std::string::npos || !ParseInt(value.substr(0, eq), index) || index < 0) {
-        error = "--param takes I=VALUE with a parameter index I from 0";
+    } else if (arg == "--param" || arg == "--raw-param") {
+      std::pair<int, std::string> p;
+      if (!ParseIndexed(value, p)) {
+        error = arg + " takes I=VALUE with a parameter index I from 0";
         return false;
       }
-      o.params.emplace_back(index, value.substr(eq + 1));
+      (arg == "--param" ? o.params : o.raw_params).push_back(std::move(p));
     } else if (arg == "--block") {
       o.block_file = value;
     } else if (arg == "--vesker") {
@@ -140,7 +168,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return false;
     }
   const bool needs_deliverable = o.command == "render" || o.command == "page";
-  const size_t max_positional = needs_deliverable ? 2 : 0;
+  const size_t max_positional = needs_deliverable || o.command == "list" ? 2 : 0;
   if (positional.size() > max_positional) {
     error = "unexpected argument '" + positional[max_positional] + "'";
     return false;
@@ -150,6 +178,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = o.command + " needs a deliverable";
       return false;
     }
+  }
+  if (!positional.empty()) {
     o.deliverable = positional[0];
     if (positional.size() > 1) o.effect = positional[1];
   }

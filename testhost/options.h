@@ -21,14 +21,16 @@ struct Options {
   std::optional<int> preset;
   std::string record_hex;
   std::vector<std::pair<int, std::string>> params;
+  std::vector<std::pair<int, std::string>> raw_params;  // --raw-param: handed on unchecked
   std::string block_file;
   std::string vesker;  // a vesker file for the families that take one
   std::string out;   // output folder
   std::string shot;  // page picture
+  bool no_pages = false;  // gallery --no-pages: no pictures of the property pages
 };
 
-// Parses and checks the arguments after the program name. On failure `error`
-// holds a one-line message.
+// Parses and checks the arguments after the program name: an option the
+// command does not take is an error. On failure `error` holds a one-line message.
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error);
 
 // Frames in the effect's duration: --frames N, else one more than the

@@ -79,9 +79,15 @@ Result DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 Result DecodePng(const uint8_t* data, size_t size, Image& out);
 Result DecodeTiff(const uint8_t* data, size_t size, Image& out);
 
-// Chooses the decoder by content: the PNG, JPEG, TIFF and BMP signatures, a
-// packed DIB's header size, a PICT version header after 512 bytes, and last a
-// plausible TGA header. Anything else is Bad.
+enum class Format { None, Bmp, Tga, Pict, Jpeg, Png, Tiff };
+
+// The format by content: the PNG, JPEG, TIFF and BMP signatures, a packed
+// DIB's header size, a PICT version header after 512 bytes, and last a
+// plausible TGA header. None for anything else.
+Format Detect(const uint8_t* data, size_t size);
+const char* FormatName(Format f);  // "BMP", ... "TIFF"; "unknown" for None
+
+// The decoder Detect chooses; Bad when it chooses none.
 Result Decode(const uint8_t* data, size_t size, Image& out);
 
 // ReadFileBytes then Decode: EmptyPath, CannotOpen, or Decode's result.

@@ -1,8 +1,11 @@
 // fxhost's adapter for the effect libraries: lists the factory of a library,
 // renders one effect per frame in the protocol's calling order (describe,
-// then per frame CreateEffect, Process, Release).
+// then per frame CreateEffect, Process, Release). It takes --preset, --param
+// (checked against the descriptors) and --raw-param (handed on as given).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "testhost/adapter.h"
@@ -43,6 +46,58 @@ int FindEffect(IEffectLibrary* lib, const std::string& given, std::string& error
   return -1;
 }
 
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string FloatText(float v) { return std::isnan(v) ? "nan" : Number(v); }
+
+// A descriptor in the terms SetFromText takes.
+ParamEntry ParamLine(int index, const ParamInfo& p) {
+  ParamEntry e{std::to_string(index), std::string(p.label, strnlen(p.label, sizeof p.label)), "", "", ""};
+  const ParamValue v = p.default_value;
+  char text[64];
+  switch (p.kind) {
+    case ::effectlib::kKindSlider:
+      e.kind = "slider";
+      e.range = "0 to 1 (shown as " + FloatText(p.minimum) + " to " + FloatText(p.maximum) + ")";
+      e.value = FloatText(v.slider()) + " (shown as " + FloatText(p.minimum + v.slider() * (p.maximum - p.minimum)) + ")";
+      break;
+    case ::effectlib::kKindMenu: {
+      e.kind = "menu";
+      const int n = std::clamp(p.item_count, 0, 10);
+      e.range = n > 0 ? "0 to " + std::to_string(n - 1) + ":" : "no items";
+      for (int k = 0; k < n; ++k)
+        e.range += " " + std::to_string(k) + " " + std::string(p.items[k], strnlen(p.items[k], sizeof p.items[k]));
+      e.value = std::to_string(v.menu());
+      break;
+    }
+    case ::effectlib::kKindColour:
+      e.kind = "colour";
+      e.range = "0xBBGGRR or #RRGGBB";
+      std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(v.colour()));
+      e.value = text;
+      break;
+    case ::effectlib::kKindCheck:
+      e.kind = "check";
+      e.range = "0 or 1";
+      e.value = v.check() ? "1" : "0";
+      break;
+    case ::effectlib::kKindPoint:
+      e.kind = "point";
+      e.range = "x,y each 0 to 1";
+      e.value = FloatText(v.x()) + "," + FloatText(v.y());
+      break;
+    default:
+      e.kind = "group";
+      e.range = "no value";
+      break;
+  }
+  return e;
+}
+
 class EffectLibraryAdapter final : public Adapter {
  public:
   const char* Family() const override { return "effect library"; }
@@ -60,6 +115,28 @@ class EffectLibraryAdapter final : public Adapter {
     return Adapter::Gallery(path);
   }
 
+  bool Describe(const std::string& path, const std::string& effect, EffectDetails& out,
+                std::string& error) override {
+    EffectLibraryModule module;
+    if (!module.Load(path, error)) return false;
+    const int index = FindEffect(module.root(), effect, error);
+    if (index < 0) return false;
+    IVideoEffect* e = module.root()->CreateEffect(index);
+    if (e == nullptr) {
+      error = "the library gave no effect " + std::to_string(index);
+      return false;
+    }
+    const EffectDescription d = fxhost::effectlib::Describe(e);
+    out = {};
+    out.entry = {d.name, std::to_string(index), (e->GetFlags() & ::effectlib::kFlagTransition) ? 2 : 1};
+    e->Release();
+    for (size_t i = 0; i < d.params.size(); ++i) out.params.push_back(ParamLine(static_cast<int>(i), d.params[i]));
+    out.presets = d.preset_names;
+    out.notes.push_back("--param I=VALUE takes the ranges shown; --raw-param I=VALUE hands any value of the kind on "
+                        "unchecked (nan, inf, -inf; any 32-bit word)");
+    return true;
+  }
+
   bool List(const std::string& path, std::vector<EffectEntry>& out, std::string& error) override {
     EffectLibraryModule module;
     if (!module.Load(path, error)) return false;
@@ -74,10 +151,7 @@ class EffectLibraryAdapter final : public Adapter {
   }
 
   bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
-    if (!req.record_hex.empty() || !req.block_file.empty()) {
-      error = "effect libraries take --preset and --param, not a record or block";
-      return false;
-    }
+    if (!OnlyOptions(req, "an effect library", {"--preset", "--param", "--raw-param"}, error)) return false;
     EffectLibraryModule module;
     if (!module.Load(path, error)) return false;
     IEffectLibrary* lib = module.root();
@@ -90,7 +164,7 @@ class EffectLibraryAdapter final : public Adapter {
       error = "the library gave no effect " + std::to_string(index);
       return false;
     }
-    const EffectDescription d = Describe(describer);
+    const EffectDescription d = fxhost::effectlib::Describe(describer);
     const bool transition = (describer->GetFlags() & ::effectlib::kFlagTransition) != 0;
     describer->Release();
 
@@ -104,6 +178,9 @@ class EffectLibraryAdapter final : public Adapter {
     }
     for (const auto& [i, text] : req.params) {
       if (!host.SetFromText(i, text, error)) return false;
+    }
+    for (const auto& [i, text] : req.raw_params) {
+      if (!host.SetRawFromText(i, text, error)) return false;
     }
 
     const int w = req.width, h = req.height;
@@ -166,7 +243,7 @@ class EffectLibraryAdapter final : public Adapter {
     for (int i = 0; i < kMaxEffects; ++i) {
       IVideoEffect* e = module.root()->CreateEffect(i);
       if (e == nullptr) break;
-      const EffectDescription d = Describe(e);
+      const EffectDescription d = fxhost::effectlib::Describe(e);
       e->Release();
       for (size_t p = 0; p < d.preset_names.size(); ++p)
         items.push_back({.label = d.name + ": " + d.preset_names[p], .effect = std::to_string(i), .preset = static_cast<int>(p)});

@@ -60,6 +60,7 @@ class MapFxAdapter : public Adapter {
   bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
     unsigned type = 0;
     if (!ParseType(req.effect, type, error)) return false;
+    if (!OnlyOptions(req, "Vedazaz", {"--param", "--block", "--vesker"}, error)) return false;
     MapFxModule m;
     if (!m.Load(path, error)) return false;
     MapFxHost host(m.Exports());

@@ -35,10 +35,9 @@ class MapWipeAdapter : public Adapter {
   }
 
   std::vector<GalleryItem> Gallery(const std::string&) override {
-    std::vector<GalleryItem> items;
-    for (size_t k = 0; k < WipeSettings().size(); ++k)
-      items.push_back({WipeSettings()[k].name, "", static_cast<int>(k)});
-    return items;
+    std::vector<std::string> names;
+    for (const auto& setting : WipeSettings()) names.push_back(setting.name);
+    return PresetRows({"Vovivazo", "0", 2}, names);
   }
 
   bool Render(const std::string& path, const RenderRequest& req, const FrameSink& sink, std::string& error) override {
@@ -46,6 +45,7 @@ class MapWipeAdapter : public Adapter {
       error = "Vovivazo has one effect: 0";
       return false;
     }
+    if (!OnlyOptions(req, "Vovivazo", {"--preset", "--param", "--block", "--vesker"}, error)) return false;
     std::vector<std::pair<int, std::string>> params;
     if (req.preset) {
       if (*req.preset >= static_cast<int>(WipeSettings().size())) {

@@ -1,7 +1,8 @@
 // fxhost's adapter for the DirectX-transform deliverables: effects are the
 // coclasses of a module's type library that are transforms (by index, name,
-// coclass name or CLSID); --preset K applies a preset, --record-hex HEX loads a raw record,
-// --progress/--frames set IDXEffect's progress per frame.
+// coclass name or CLSID); --preset K applies a preset, --record-hex HEX loads a raw record
+// of exactly the plug-in's length, --progress/--frames set IDXEffect's progress per frame.
+// Other options are refused.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -50,6 +51,13 @@ std::string HresultText(HRESULT hr) {
   return text;
 }
 
+std::string HexText(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t b : bytes) text += {kDigits[b >> 4], kDigits[b & 15]};
+  return text;
+}
+
 class TransformAdapter : public Adapter {
  public:
   const char* Family() const override { return "transform"; }
@@ -76,6 +84,7 @@ class TransformAdapter : public Adapter {
     ComApartment com;
     EffectClass effect;
     if (!FindEffect(path, req.effect, effect, error)) return false;
+    if (!OnlyOptions(req, effect.name, {"--preset", "--record-hex"}, error)) return false;
     TransformHost host;
     if (!host.Create(effect.clsid, error)) return false;
     if (req.preset) {
@@ -89,6 +98,12 @@ class TransformAdapter : public Adapter {
       std::vector<uint8_t> record;
       if (!ParseHex(req.record_hex, record)) {
         error = "--record-hex takes pairs of hexadecimal digits";
+        return false;
+      }
+      std::vector<uint8_t> own;
+      if (SUCCEEDED(host.GetRecord(own)) && record.size() != own.size()) {
+        error = effect.name + "'s record is " + std::to_string(own.size()) + " bytes, not " +
+                std::to_string(record.size());
         return false;
       }
       const HRESULT hr = host.SetRecord(record);
@@ -119,20 +134,40 @@ class TransformAdapter : public Adapter {
     return true;
   }
 
-  // Each effect at each of its presets.
-  std::vector<GalleryItem> Gallery(const std::string& path) override {
+  bool Describe(const std::string& path, const std::string& effect_name, EffectDetails& out,
+                std::string& error) override {
     ComApartment com;
+    EffectClass effect;
+    if (!FindEffect(path, effect_name, effect, error)) return false;
+    TransformHost host;
+    if (!host.Create(effect.clsid, error)) return false;
+    out = {};
+    out.entry = {effect.name, ClsidText(effect.clsid), host.InputCount()};
+    for (const std::wstring& name : host.PresetNames()) out.presets.push_back(fx::com::Narrow(name));
+    std::vector<uint8_t> record;
+    if (SUCCEEDED(host.GetRecord(record))) {
+      out.notes.push_back("record (--record-hex): " + std::to_string(record.size()) + " bytes, by default");
+      out.notes.push_back("  " + HexText(record));
+      for (size_t k = 0; k < out.presets.size(); ++k)
+        if (SUCCEEDED(host.ApplyPreset(static_cast<int>(k))) && SUCCEEDED(host.GetRecord(record)))
+          out.notes.push_back("  preset " + std::to_string(k) + ": " + HexText(record));
+    } else {
+      out.notes.push_back("no record: this effect takes no --record-hex");
+    }
+    return true;
+  }
+
+  // Each effect with its presets.
+  std::vector<GalleryItem> Gallery(const std::string& path) override {
     std::vector<GalleryItem> items;
-    std::vector<EffectClass> classes;
+    std::vector<EffectEntry> effects;
     std::string error;
-    if (!EffectClasses(path, classes, error)) return items;
-    for (const EffectClass& c : classes) {
-      TransformHost host;
-      if (!host.Create(c.clsid, error)) continue;
-      const std::vector<std::wstring> names = host.PresetNames();
-      if (names.empty()) items.push_back({c.name, ClsidText(c.clsid), std::nullopt});
-      for (size_t k = 0; k < names.size(); ++k)
-        items.push_back({c.name + ": " + fx::com::Narrow(names[k]), ClsidText(c.clsid), static_cast<int>(k)});
+    if (!List(path, effects, error)) return items;
+    for (const EffectEntry& e : effects) {
+      EffectDetails d;
+      if (!Describe(path, e.id, d, error)) continue;
+      std::vector<GalleryItem> rows = PresetRows(d.entry, d.presets);
+      items.insert(items.end(), rows.begin(), rows.end());
     }
     return items;
   }

@@ -1,7 +1,9 @@
 #include "testhost/effectlib/effect_host.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,7 +98,63 @@ bool ParseInt(const std::string& text, int base, long& out) {
   return errno == 0 && end != nullptr && *end == '\0';
 }
 
+// Any float, NaN and the infinities spelled out; a finite value beyond a float is refused.
+bool ParseRawFloat(const std::string& text, float& out) {
+  const char* first = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
+  auto [end, ec] = std::from_chars(first, text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && first != end;
+}
+
+// Any 32-bit word: decimal (negative too) or 0x hexadecimal.
+bool ParseRawWord(const std::string& text, uint32_t& out) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* first = text.data() + (hex ? 2 : 0);
+  const char* last = text.data() + text.size();
+  if (hex) {
+    auto [end, ec] = std::from_chars(first, last, out, 16);
+    return ec == std::errc() && end == last;
+  }
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || first == last || v < INT32_MIN || v > UINT32_MAX) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
 }  // namespace
+
+bool ParamTableHost::SetRawFromText(int index, const std::string& text, std::string& error) {
+  if (static_cast<unsigned>(index) >= kinds_.size()) {
+    error = "parameter " + std::to_string(index) + " does not exist (the effect has " +
+            std::to_string(kinds_.size()) + ")";
+    return false;
+  }
+  const int kind = kinds_[static_cast<size_t>(index)];
+  float x = 0, y = 0;
+  uint32_t w = 0;
+  const size_t comma = text.find(',');
+  switch (kind) {
+    case ::effectlib::kKindSlider:
+      if (ParseRawFloat(text, x)) return Set(index, ParamValue::Slider(x));
+      error = "parameter " + std::to_string(index) + " is a slider: give a float (nan, inf and -inf too)";
+      return false;
+    case ::effectlib::kKindPoint:
+      if (comma != std::string::npos && ParseRawFloat(text.substr(0, comma), x) &&
+          ParseRawFloat(text.substr(comma + 1), y))
+        return Set(index, ParamValue::Point(x, y));
+      error = "parameter " + std::to_string(index) + " is a point: give x,y as floats (nan, inf and -inf too)";
+      return false;
+    case ::effectlib::kKindMenu:
+    case ::effectlib::kKindColour:
+    case ::effectlib::kKindCheck:
+      if (ParseRawWord(text, w)) return Set(index, ParamValue::Word(w));
+      error = "parameter " + std::to_string(index) + " takes a 32-bit word (decimal or 0x hexadecimal)";
+      return false;
+    default:
+      error = "parameter " + std::to_string(index) + " carries no value";
+      return false;
+  }
+}
 
 bool ParamTableHost::SetFromText(int index, const std::string& text, std::string& error) {
   if (static_cast<unsigned>(index) >= kinds_.size()) {

@@ -62,6 +62,10 @@ class ParamTableHost final : public IVideoHost {
   // Parses VALUE by the parameter's kind: slider a stored value (0..1), menu an
   // item number, colour 0xBBGGRR (or #RRGGBB), check 0/1, point "x,y".
   bool SetFromText(int index, const std::string& text, std::string& error);
+  // As SetFromText without the ranges: the value goes to the effect as
+  // given. Sliders and points take any float ("nan", "inf", "-inf" too),
+  // menus any 32-bit integer, colours and check boxes any 32-bit word.
+  bool SetRawFromText(int index, const std::string& text, std::string& error);
   // Takes the preset's cells for every parameter it has.
   void Apply(const EffectDescription& description, int preset);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/picture/picture.h"
+#include "testhost/tests/input_formats.h"
 
 namespace fxhost {
 namespace {
@@ -36,6 +37,12 @@ TEST(Inputs, NumberedPicturesInNumberOrder) {
   EXPECT_EQ(frames[2].bgra[0], 100);
   EXPECT_EQ(frames[1].width, 16);
   EXPECT_EQ(frames[1].height, 12);
+  // 0 x 0: every frame at the first one's size.
+  ASSERT_TRUE(LoadNumberedPictures(dir.string(), 0, 0, frames, error)) << error;
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1].width, 8);
+  EXPECT_EQ(frames[1].height, 6);
+  EXPECT_EQ(frames[1].bgra[0], 30);
   // Too many frames for the size, a picture that does not decode, no frames at all.
   EXPECT_FALSE(LoadNumberedPictures(dir.string(), 8192, 8192, frames, error));
   EXPECT_NE(error.find("too many"), std::string::npos);
@@ -47,6 +54,46 @@ TEST(Inputs, NumberedPicturesInNumberOrder) {
   EXPECT_FALSE(LoadNumberedPictures(dir.string(), 16, 12, frames, error));
   EXPECT_FALSE(LoadNumberedPictures((dir / "missing").string(), 16, 12, frames, error));
   EXPECT_EQ(error.find('\n'), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(Inputs, EveryFormatGivesOnePictureAndBadFilesOneLine) {
+  const fs::path dir = fs::temp_directory_path() / "fxhost_formats_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Picture png;
+  std::string error;
+  for (const test::InputFile& f : test::InputFiles()) {
+    std::ofstream(dir / f.name, std::ios::binary).write(reinterpret_cast<const char*>(f.bytes.data()),
+                                                        static_cast<std::streamsize>(f.bytes.size()));
+    if (f.name == "ref.png") {
+      ASSERT_TRUE(LoadPicture((dir / f.name).string(), 0, 0, png, error)) << error;
+    }
+  }
+  ASSERT_EQ(png.width, 7);  // its own size without one asked for
+  ASSERT_EQ(png.height, 5);
+  for (const test::InputFile& f : test::InputFiles()) {
+    SCOPED_TRACE(f.name);
+    Picture p;
+    error.clear();
+    const bool ok = LoadPicture((dir / f.name).string(), 0, 0, p, error);
+    if (!f.good) {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find(f.name), std::string::npos) << error;
+      EXPECT_NE(error.find(f.expected), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+      continue;
+    }
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(p.width, png.width);
+    ASSERT_EQ(p.height, png.height);
+    int worst = 0;
+    for (size_t i = 0; i < p.bgra.size(); ++i) worst = std::max(worst, std::abs(p.bgra[i] - png.bgra[i]));
+    EXPECT_LE(worst, f.name == "ref.jpg" ? 4 : 0);
+    // Scaled to a frame size on request.
+    ASSERT_TRUE(LoadPicture((dir / f.name).string(), 14, 10, p, error));
+    EXPECT_EQ(p.width, 14);
+  }
   fs::remove_all(dir);
 }
 

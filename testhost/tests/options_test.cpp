@@ -24,6 +24,38 @@ TEST(Options, RenderTakesEveryOption) {
   EXPECT_EQ(FramePositions(o), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
 }
 
+TEST(Options, RawParamsKeepTheirTextApart) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"render", "Kelvoran", "1", "--raw-param", "2=nan", "--param", "0=0.5", "--raw-param",
+                            "3=-inf", "--out", "d"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.params, (std::vector<std::pair<int, std::string>>{{0, "0.5"}}));
+  EXPECT_EQ(o.raw_params, (std::vector<std::pair<int, std::string>>{{2, "nan"}, {3, "-inf"}}));
+  ASSERT_TRUE(ParseOptions({"list", "Kelvoran", "1"}, o = {}, error)) << error;
+  EXPECT_EQ(o.deliverable, "Kelvoran");
+  EXPECT_EQ(o.effect, "1");
+}
+
+TEST(Options, EachCommandTakesItsOwnOptions) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"gallery", "--a", "p.jpg", "--b", "q.bmp", "--size", "64x48", "--no-pages", "--out", "d"},
+                           o, error))
+      << error;
+  EXPECT_EQ(o.a, "p.jpg");
+  EXPECT_EQ(o.b, "q.bmp");
+  EXPECT_EQ(o.width, 64);
+  EXPECT_TRUE(o.no_pages);
+  ASSERT_TRUE(ParseOptions({"gallery", "--out", "d"}, o = {}, error)) << error;
+  EXPECT_FALSE(o.no_pages);
+  ASSERT_TRUE(ParseOptions({"page", "Burinex", "--shot", "p.png"}, o = {}, error)) << error;
+  EXPECT_EQ(o.shot, "p.png");
+  EXPECT_FALSE(ParseOptions({"render", "X", "--no-pages", "--out", "d"}, o = {}, error));
+  EXPECT_FALSE(ParseOptions({"page", "X", "--size", "9x9", "--shot", "p.png"}, o = {}, error));
+}
+
 TEST(Options, DefaultsToOneFrameAtTheMiddle) {
   Options o;
   std::string error;
@@ -79,8 +111,15 @@ TEST(Options, RefusesBadArguments) {
       {"render", "X", "Y", "Z", "--out", "d"},
       {"render", "X", "--colour", "red", "--out", "d"},
       {"page", "X"},                                      // no --shot
-      {"list", "extra"},
+      {"list", "A", "B", "C"},
       {"gallery"},
+      {"render", "X", "--record-hex", "", "--out", "d"},  // an empty record
+      {"render", "X", "--raw-param", "1", "--out", "d"},
+      {"list", "X", "--param", "1=2"},                     // options the command does not take
+      {"gallery", "--preset", "1", "--out", "d"},
+      {"gallery", "--frames", "3", "--out", "d"},
+      {"page", "X", "--out", "d", "--shot", "p.png"},
+      {"render", "X", "--shot", "p.png", "--out", "d"},
   };
   for (const auto& args : bad) {
     Options o;

@@ -13,6 +13,15 @@ std::string ProgramFolder() {
   return std::filesystem::path(path).parent_path().string();
 }
 
+PinnedDeliverable::PinnedDeliverable(const std::string& path) {
+  auto* module = new Module;
+  std::string ignored;
+  if (module->Load(path, ignored)) handle_ = module;
+  else delete module;
+}
+
+PinnedDeliverable::~PinnedDeliverable() { delete static_cast<Module*>(handle_); }
+
 bool Module::Load(const std::string& path, std::string& error) {
   Unload();
   std::error_code ec;

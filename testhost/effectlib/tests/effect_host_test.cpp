@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "testhost/effectlib/effect_host.h"
 
@@ -64,6 +66,33 @@ TEST(ParamTableHost, ParsesValuesByKind) {
   for (auto [index, text] : {std::pair{0, "1.5"}, {0, "nan"}, {0, ""}, {1, "red"}, {2, "0.5"}, {3, "1"}}) {
     error.clear();
     EXPECT_FALSE(host.SetFromText(index, text, error)) << text;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ParamTableHost, RawValuesReachTheEffectUnchecked) {
+  ParamTableHost host(Params());
+  std::string error;
+  ASSERT_TRUE(host.SetRawFromText(0, "nan", error)) << error;
+  EXPECT_TRUE(std::isnan(host.value(0).slider()));
+  ASSERT_TRUE(host.SetRawFromText(0, "-inf", error));
+  EXPECT_EQ(host.value(0).slider(), -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(host.SetRawFromText(0, "+infinity", error));
+  EXPECT_EQ(host.value(0).slider(), std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(host.SetRawFromText(0, "1e30", error));  // far outside the descriptor's range
+  EXPECT_EQ(host.value(0).slider(), 1e30f);
+  ASSERT_TRUE(host.SetRawFromText(1, "0xFFFFFFFF", error));
+  EXPECT_EQ(host.value(1).word(), 0xFFFFFFFFu);
+  ASSERT_TRUE(host.SetRawFromText(1, "-2147483648", error));
+  EXPECT_EQ(host.value(1).word(), 0x80000000u);
+  ASSERT_TRUE(host.SetRawFromText(2, "inf,nan", error));
+  EXPECT_TRUE(std::isinf(host.value(2).x()));
+  EXPECT_TRUE(std::isnan(host.value(2).y()));
+  // Still a value of the parameter's kind, and a parameter that exists.
+  for (auto [index, text] : {std::pair{0, "1e40"}, {0, "x"}, {0, ""}, {1, "4294967296"}, {1, "-2147483649"},
+                             {1, "0x"}, {2, "1"}, {3, "0"}}) {
+    error.clear();
+    EXPECT_FALSE(host.SetRawFromText(index, text, error)) << text;
     EXPECT_FALSE(error.empty());
   }
 }
