@@ -64,6 +64,31 @@ CFxDialog::CFxDialog()
       ShowGraph(true);
     return LRESULT{0};
   });
+  // Until the button pictures exist the owner-drawn buttons draw a plain face
+  // with their text (the logo and the picture buttons by their role).
+  OnMessage(WM_DRAWITEM, [](WPARAM, LPARAM lp) {
+    auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    if (!di || di->CtlType != ODT_BUTTON) return LRESULT{0};
+    UINT state = DFCS_BUTTONPUSH;
+    if (di->itemState & ODS_SELECTED) state |= DFCS_PUSHED;
+    if (di->itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
+    DrawFrameControl(di->hDC, &di->rcItem, DFC_BUTTON, state);
+    char text[32] = {};
+    GetWindowTextA(di->hwndItem, text, sizeof text);
+    const char* label = text;
+    switch (di->CtlID) {
+      case kIdHelp: label = "?"; break;
+      case kIdLoad: label = "L"; break;
+      case kIdSave: label = "S"; break;
+      case kIdClear: label = "C"; break;
+      case kIdLogo: label = "Vedazaz"; break;
+      default: break;
+    }
+    SetBkMode(di->hDC, TRANSPARENT);
+    SetTextColor(di->hDC, GetSysColor((di->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    DrawTextA(di->hDC, label, -1, &di->rcItem, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return LRESULT{1};
+  });
   OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
     if (effect_) {
       effect_->StoreUIState();
