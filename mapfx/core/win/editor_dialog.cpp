@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
+#include "mapfx/settings/settings_file.h"
 
 namespace {
 
@@ -308,7 +310,9 @@ void CFxDialog::OnControlChange(WPARAM wp, LPARAM lp) {
       case 0x80000002u:
       case 0x80000003u: effect_->ApplyControlOptions(); break;
       case 0x80000019u: SendMessageA(hwnd(), kFxMsgWindowCommand, 4, effect_->keyframeWindow); break;
-      default: break;  // make and remove default are not offered yet
+      case 0x80000001u: MakeDefault(); break;
+      case 0x80000013u: RemoveDefault(); break;
+      default: break;
     }
   }
   if (wp != 1) graph_->Refresh(kFxMsgControlChange);
@@ -462,6 +466,24 @@ void CFxDialog::OnClearSettings() {
   }
   RefreshCompanions(kFxMsgValueUpdate);
   PostMessageA(hwnd(), kFxMsgCommitChange, 0, 0);
+}
+
+void CFxDialog::WriteSettingsFile(const char* path, const int* ids, int n) {
+  if (effect_ && path) fxsettings::WriteSettingsFile(*effect_, path, ids, n);
+}
+
+void CFxDialog::MakeDefault() {
+  int ids[128];
+  int n = 128;
+  effect_->GetKeyableParams(ids, n, 7);
+  if (n < 0 || n > 128) n = 0;
+  const std::string path = fxsettings::DefaultSettingsPath(FxProgramFolder, *effect_);
+  if (!path.empty()) WriteSettingsFile(path.c_str(), ids, n);
+}
+
+void CFxDialog::RemoveDefault() {
+  const std::string path = fxsettings::DefaultSettingsPath(FxProgramFolder, *effect_);
+  if (!path.empty()) DeleteFileA(path.c_str());
 }
 
 void CFxDialog::OnApply() {

@@ -66,6 +66,9 @@ class CFxDialog : public winui::Dialog {
   void OnHostData(const void* block);
   void OnHostRefresh(int position);
   void ApplyLayout(int wide);
+  // A settings file of the effect's listed parameters (null: all); nothing
+  // is written for an empty block or a file that cannot be created.
+  void WriteSettingsFile(const char* path, const int* ids, int n);
 
   // Read and cleared by the owner panel.
   int hostRefreshPending = 0;
@@ -96,6 +99,10 @@ class CFxDialog : public winui::Dialog {
   void OnUndo(bool redo);
   void OnClearSettings();
   void OnApply();
+  // The default settings file under the program folder: written with the
+  // parameters of kind mask 7, or deleted.
+  void MakeDefault();
+  void RemoveDefault();
   void UpdateUndoButtons();
   // Snapshot: selected parameter id, then the block; false without a block.
   bool PushHistory();

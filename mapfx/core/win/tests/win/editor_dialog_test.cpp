@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
+#include "mapfx/settings/settings_file.h"
 #include "mapfx/core/effect/tests/test_effect.h"
 #include "platform/base/prompt.h"
 
@@ -24,6 +27,7 @@ class EditedEffect : public CFxTestEffect {
     return 1;
   }
   int LoadDefaultSettings(const int* ids, int n) override {
+    if (readDefaultFile) return fxsettings::LoadDefaultSettings(*this, FxProgramFolder, kToggle, ids, n);
     if (!defaultFile) return CFxTestEffect::LoadDefaultSettings(ids, n);
     SetAmount(77);
     return 1;
@@ -43,6 +47,7 @@ class EditedEffect : public CFxTestEffect {
     return b;
   }
   bool defaultFile = false;
+  bool readDefaultFile = false;
 };
 
 // Stands in for the owner panel: records what the editor reports.
@@ -258,6 +263,37 @@ TEST_F(Editor, ClearRestoresBuiltInsOrDefaults) {
   EXPECT_NE(effect.Block(), withPath);
   Pump();
   EXPECT_NE(dlg->history().GetUndoCount(), 0);  // the posted commit recorded steps
+}
+
+TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "editor_default_test";
+  fs::remove_all(root);
+  fs::create_directories(root / "test");
+  FxProgramFolder = root.string();
+  effect.settingsHeader = "Test Setings V1.0";
+  effect.effectFolder = "\\test";
+  effect.defaultSettingsName = "DefaultTest.tsf";
+  effect.readDefaultFile = true;
+  Open();
+  const fs::path file = root / "test" / "DefaultTest.tsf";
+  const double builtIn = effect.Amount();
+  effect.SetAmount(42);
+  Send(kFxMsgControlChange, 0, static_cast<LPARAM>(0x80000001u));
+  ASSERT_TRUE(fs::exists(file));
+  std::vector<uint8_t> saved(kFxParamBlockMax);
+  int ids[3] = {CFxTestEffect::kAmount, CFxTestEffect::kMode, CFxTestEffect::kPath};
+  saved.resize(effect.SaveParamBlock(saved.data(), ids, 3));
+  EXPECT_EQ(fs::file_size(file), 32 + saved.size());  // kind mask 7: the vesker path too
+  effect.SetAmount(5);
+  Send(WM_COMMAND, 1122, 0);
+  EXPECT_DOUBLE_EQ(effect.Amount(), 42);
+  Send(kFxMsgControlChange, 0, static_cast<LPARAM>(0x80000013u));
+  EXPECT_FALSE(fs::exists(file));
+  Send(WM_COMMAND, 1122, 0);
+  EXPECT_DOUBLE_EQ(effect.Amount(), builtIn);
+  FxProgramFolder.clear();
+  fs::remove_all(root);
 }
 
 TEST_F(Editor, CancelAsksOnlyWithConfirmDelete) {
