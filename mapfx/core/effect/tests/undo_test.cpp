@@ -87,6 +87,8 @@ TEST(Undo, FullDataAreaDropsOldestFirst) {
   CFxUndo u;
   for (int t = 0; t < 8; ++t) Push(u, t, 0x8000);
   EXPECT_EQ(u.GetUndoCount(), 8);  // exactly full
+  int offset = 0;
+  EXPECT_EQ(u.GetOffset(8, &offset), 0);  // at the capacity
   Push(u, 8, 0x8000);
   EXPECT_EQ(u.GetUndoCount(), 8);
   const uint8_t* p = u.Undo();
@@ -98,6 +100,26 @@ TEST(Undo, FullDataAreaDropsOldestFirst) {
   Push(u, 22, 0x2000);
   EXPECT_EQ(u.Undo()[0], 21);
   EXPECT_EQ(u.Undo()[0x6FFF], 20);
+}
+
+TEST(Undo, DropOldestRemovesTheFirstSnapshot) {
+  CFxUndo u;
+  int offset = -1;
+  EXPECT_EQ(u.GetOffset(5, &offset), 1);
+  EXPECT_EQ(offset, 0);  // nothing stored before it
+  EXPECT_EQ(u.DropOldest(), 0);
+  Push(u, 1, 1);
+  Push(u, 2);
+  Push(u, 3);
+  EXPECT_EQ(u.DropOldest(), 1);
+  EXPECT_EQ(u.GetOffset(1, &offset), 1);
+  EXPECT_EQ(offset, 100);
+  EXPECT_EQ(u.Undo()[0], 2);
+  EXPECT_EQ(u.Undo(), nullptr);
+  EXPECT_EQ(u.GetRedoCount(), 1);
+  EXPECT_EQ(u.DropOldest(), 1);  // the current state itself
+  EXPECT_EQ(u.DropOldest(), 0);  // position 0: nothing before the redo side
+  EXPECT_EQ(u.GetRedoCount(), 1);
 }
 
 TEST(Undo, FreedHistoryRefusesUntilReset) {
