@@ -1,11 +1,13 @@
 #include "mapfx/core/win/editor_dialog.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/settings/settings_file.h"
+#include "platform/winui/file_dialog.h"
 
 namespace {
 
@@ -468,8 +470,72 @@ void CFxDialog::OnClearSettings() {
   PostMessageA(hwnd(), kFxMsgCommitChange, 0, 0);
 }
 
-void CFxDialog::WriteSettingsFile(const char* path, const int* ids, int n) {
-  if (effect_ && path) fxsettings::WriteSettingsFile(*effect_, path, ids, n);
+bool CFxDialog::WriteSettingsFile(const char* path, const int* ids, int n) {
+  return effect_ && path && fxsettings::WriteSettingsFile(*effect_, path, ids, n);
+}
+
+bool CFxDialog::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
+  if (!effect_ || !effect_->settingsHeader) return false;
+  auto refuse = [&](const char* text) {
+    prompt().Ask(text, "Warning!", fx::PromptButtons::Ok);
+    return false;
+  };
+  std::vector<uint8_t> bytes;
+  if (!fxsettings::DefaultFileStore().Read(path, fxsettings::kHeaderBytes + fxsettings::kMaxBody, bytes))
+    return refuse("Error opening file!");
+  if (bytes.size() < static_cast<size_t>(fxsettings::kHeaderBytes)) return refuse("Error reading file!");
+  if (!fxsettings::HeaderMatches(bytes.data(), effect_->settingsHeader)) return refuse("Incorrect file header!");
+  if (bytes.size() > static_cast<size_t>(fxsettings::kHeaderBytes)) {
+    const int selected = effect_->GetSelectedParamID();
+    effect_->LoadParamBlock(bytes.data() + fxsettings::kHeaderBytes, bytes.size() - fxsettings::kHeaderBytes, ids, n);
+    if (!effect_->IsKeyframed(selected) && effect_->GetParamID(0)) effect_->SelectParam(-1);
+  }
+  effect_->RefreshAll(true);
+  effect_->OnControlNotify(2, 0);
+  RefreshCompanions(kFxMsgValueUpdate);
+  PostMessageA(hwnd(), kFxMsgCommitChange, 0, 0);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+  return true;
+}
+
+std::string CFxDialog::LoadFolder() const {
+  if (!effect_ || FxProgramFolder.empty() || !effect_->savedSettingsFolder) return {};
+  const std::string root = FxProgramFolder + effect_->savedSettingsFolder;
+  char stored[1025] = {};
+  if (effect_->registryKey && RegReadString(effect_->registryKey, "LoadSettingsPath", stored, 1024)) {
+    std::string s(stored), lower = s, lowerRoot = root;
+    for (std::string* t : {&lower, &lowerRoot})
+      for (char& c : *t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.compare(0, lowerRoot.size(), lowerRoot) == 0) return s;
+  }
+  return root;
+}
+
+void CFxDialog::OnLoadSettings() {
+  if (!effect_ || !effect_->fileFilter || !effect_->settingsExtension || !effect_->settingsHeader) return;
+  navigator_->SetPlaying(0);
+  winui::FileDialog dlg(true, effect_->settingsExtension, "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        effect_->fileFilter, hwnd());
+  dlg.SetInitialFolder(LoadFolder());
+  if (dlg.DoModal() != IDOK) return;
+  std::vector<int> ids(effect_->GetParamCount() + 1);
+  int n = static_cast<int>(ids.size());
+  effect_->GetKeyableParams(ids.data(), n, 5);
+  if (n < 0 || n > static_cast<int>(ids.size())) n = 0;
+  LoadSettingsFrom(dlg.PathName(), ids.data(), n);
+  const std::string path = dlg.PathName(), name = dlg.FileName();
+  if (!name.empty() && path.size() > name.size() && effect_->registryKey)
+    RegWriteString(effect_->registryKey, "LoadSettingsPath", path.substr(0, path.size() - name.size()).c_str());
+}
+
+void CFxDialog::OnSaveSettings() {
+  if (!effect_ || !effect_->fileFilter || !effect_->settingsExtension) return;
+  winui::FileDialog dlg(false, effect_->settingsExtension, "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        effect_->fileFilter, hwnd());
+  dlg.SetInitialFolder(LoadFolder());
+  if (dlg.DoModal() != IDOK) return;
+  if (!WriteSettingsFile(dlg.PathName().c_str(), nullptr, 0))
+    prompt().Ask("Error writing file!", "Warning!", fx::PromptButtons::Ok);
 }
 
 void CFxDialog::MakeDefault() {
@@ -510,6 +576,8 @@ void CFxDialog::OnCancel() {
 bool CFxDialog::OnCommand(int id, int code, HWND control) {
   switch (id) {
     case kIdClear: OnClearSettings(); return true;
+    case kIdLoad: OnLoadSettings(); return true;
+    case kIdSave: OnSaveSettings(); return true;
     case kIdApply: OnApply(); return true;
     case kIdUndo: OnUndo(false); return true;
     case kIdRedo: OnUndo(true); return true;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "mapfx/core/effect/effect.h"
 #include "mapfx/core/effect/undo.h"
@@ -68,7 +69,13 @@ class CFxDialog : public winui::Dialog {
   void ApplyLayout(int wide);
   // A settings file of the effect's listed parameters (null: all); nothing
   // is written for an empty block or a file that cannot be created.
-  void WriteSettingsFile(const char* path, const int* ids, int n);
+  bool WriteSettingsFile(const char* path, const int* ids, int n);
+  // Loads the listed parameters from a settings file, telling the user why a
+  // file is refused; a good file records an undo step. False when refused.
+  bool LoadSettingsFrom(const std::string& path, const int* ids, int n);
+  // First folder of the load dialog: the remembered "LoadSettingsPath" when
+  // it lies in the effect's saved-settings tree, else that tree's root.
+  std::string LoadFolder() const;
 
   // Read and cleared by the owner panel.
   int hostRefreshPending = 0;
@@ -102,6 +109,8 @@ class CFxDialog : public winui::Dialog {
   // The default settings file under the program folder: written with the
   // parameters of kind mask 7, or deleted.
   void MakeDefault();
+  void OnLoadSettings();
+  void OnSaveSettings();
   void RemoveDefault();
   void UpdateUndoButtons();
   // Snapshot: selected parameter id, then the block; false without a block.

@@ -296,6 +296,61 @@ TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
   fs::remove_all(root);
 }
 
+TEST_F(Editor, LoadTellsWhyAFileIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "editor_load_test";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  effect.settingsHeader = "Test Setings V1.0";
+  Open();
+  auto write = [&](const char* name, std::vector<uint8_t> bytes) {
+    FILE* f = std::fopen((root / name).string().c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return (root / name).string();
+  };
+  std::vector<uint8_t> good(32, 0);
+  std::memcpy(good.data(), "Test Setings V1.0", 17);
+  std::vector<uint8_t> other = good;
+  other[0] = 'X';
+  effect.SetAmount(20);
+  std::vector<uint8_t> block = effect.Block();
+  good.insert(good.end(), block.begin(), block.end());
+  other.insert(other.end(), block.begin(), block.end());
+  effect.SetAmount(60);
+  const std::vector<uint8_t> before = effect.Block();
+  struct Case { std::string path; const char* text; } cases[] = {
+      {(root / "missing.tsf").string(), "Error opening file!"},
+      {write("short.tsf", std::vector<uint8_t>(31, 0)), "Error reading file!"},
+      {write("other.tsf", other), "Incorrect file header!"}};
+  for (const auto& k : cases) {
+    ok.last_text.clear();
+    EXPECT_FALSE(dlg->LoadSettingsFrom(k.path, nullptr, 0));
+    EXPECT_EQ(ok.last_text, k.text);
+    EXPECT_EQ(ok.last_caption, "Warning!");
+    EXPECT_EQ(effect.Block(), before);
+  }
+  ok.asked = 0;
+  EXPECT_TRUE(dlg->LoadSettingsFrom(write("good.tsf", good), nullptr, 0));
+  EXPECT_EQ(ok.asked, 0);
+  EXPECT_DOUBLE_EQ(effect.Amount(), 20);
+  Pump();
+  EXPECT_EQ(dlg->history().Undo() != nullptr, true);  // the load was recorded
+  fs::remove_all(root);
+}
+
+TEST_F(Editor, LoadFolderStaysInTheSavedSettingsTree) {
+  FxProgramFolder = "C:\\Fx";
+  effect.savedSettingsFolder = "\\test\\saved settings";
+  Open();
+  EXPECT_EQ(dlg->LoadFolder(), "C:\\Fx\\test\\saved settings");
+  RegWriteString(key, "LoadSettingsPath", "D:\\elsewhere\\");
+  EXPECT_EQ(dlg->LoadFolder(), "C:\\Fx\\test\\saved settings");
+  RegWriteString(key, "LoadSettingsPath", "c:\\FX\\Test\\Saved Settings\\mine\\");
+  EXPECT_EQ(dlg->LoadFolder(), "c:\\FX\\Test\\Saved Settings\\mine\\");
+  FxProgramFolder.clear();
+}
+
 TEST_F(Editor, CancelAsksOnlyWithConfirmDelete) {
   fx::FixedPrompt no{fx::PromptAnswer::Cancel};
   effect.ConfirmDelete = 1;
