@@ -206,6 +206,22 @@ TEST_F(Editor, CommitRecordsAStepThatUndoRestores) {
   EXPECT_EQ(dlg->history().GetUndoCount(), 2);
 }
 
+TEST_F(Editor, KeyHotKeysUndoAndRedo) {
+  Open();
+  const std::vector<uint8_t> start = effect.Block();
+  effect.SetAmount(70);
+  Send(kFxMsgCommitChange, 0, 0);
+  const std::vector<uint8_t> changed = effect.Block();
+  // What the message hook delivers for Ctrl+Z and Ctrl+X.
+  PostMessageA(dlg->hwnd(), WM_HOTKEY, 0, 0);
+  Pump();
+  EXPECT_EQ(effect.Block(), start);
+  PostMessageA(dlg->hwnd(), WM_HOTKEY, 1, 0);
+  Pump();
+  EXPECT_EQ(effect.Block(), changed);
+  EXPECT_TRUE(dlg->key_hot_keys());
+}
+
 TEST_F(Editor, ControlChangeRefreshesThePreviewByCode) {
   Open();
   struct Case { WPARAM wp; int refreshes, code; } cases[] = {{5, 1, 5}, {4, 0, 0}, {6, 0, 0}, {0, 1, 1025}};
