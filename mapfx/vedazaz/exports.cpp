@@ -67,6 +67,31 @@ extern "C" void ProcessFrame(void* effect, const FxHostFrame* record) {
   if (r.paramBlock && e->IsModified()) e->SaveParamBlock(r.paramBlock, nullptr, 0);
 }
 
+bool FxBindEditorEffect(CFxEffect& e, const FxHostFrame& r, CFxFrame views[3]) {
+  if (!FxRecordUsable(r)) return false;
+  if (r.paramBlock) {
+    e.LoadParamBlock(r.paramBlock, nullptr, 0);
+    e.SetHostBlock(r.paramBlock);
+  }
+  e.SetHostValue(r.hostValue);
+  // Whole frames; the 16-bit flag of the host frame is kept.
+  const int flags = (r.lowerFieldFirst ? 0x10003 : 3) | (r.fieldFlags & FxFrame16Bit);
+  views[0].Init(r.width, r.height, r.strideA * 4, r.pixelsA, flags);
+  views[1].Init(r.width, r.height, r.strideB * 4, r.pixelsB, flags);
+  views[2].Init(r.width, r.height, r.strideDst * 4, r.pixelsDst, flags);
+  e.BindFrames(&views[0], &views[1], &views[2], r.currentFrame);
+  e.SetFrameCount(r.frameCount);
+  e.SetCurrentFrame(r.currentFrame);
+  e.SetFrameRate(r.frameRate);
+  e.SetHostMode(r.hostMode);
+  e.SetPixelAspect(r.pixelAspect);
+  e.SetFrameCallback(r.frameRequest, r.callbackContext);
+  e.SetPreviewCallbackA(r.previewCallbackA, r.callbackContext);
+  e.SetPreviewCallbackB(r.previewCallbackB, r.callbackContext);
+  e.SetHostFlags(1);
+  return true;
+}
+
 extern "C" int GetDefaultData(void* buffer, unsigned type) {
   if (!buffer || type > kFxLastEffectType) return 0;
   CFxEffect* e = FxCreateEffect(type);
@@ -76,9 +101,11 @@ extern "C" int GetDefaultData(void* buffer, unsigned type) {
   return 1;
 }
 
-// The editor exports answer their failure results until the editor exists.
+#ifndef _WIN32
+// Without windows there is no editor: the editor exports answer their failure results.
 extern "C" void* OpenExtDialog(HWND, int, unsigned) { return nullptr; }
 extern "C" void CloseExtDialog(void*) {}
 extern "C" int GetData(void*, void*) { return 0; }
 extern "C" void SetData(void*, void*, int) {}
 extern "C" int DoExtDialog(void*, const FxHostFrame*, unsigned) { return 0; }
+#endif

@@ -23,3 +23,8 @@ int DoExtDialog(void* reserved, const FxHostFrame* record, unsigned type);
 // A record whose geometry cannot describe its buffers (width or height not
 // positive, a stride shorter than a row) is refused.
 bool FxRecordUsable(const FxHostFrame& record);
+
+// Binds an effect for the modal editor: the record's block (loaded, and
+// written back as the host block), three whole-frame views on its buffers and
+// its timing and callbacks. False for a record that cannot describe its buffers.
+bool FxBindEditorEffect(CFxEffect& effect, const FxHostFrame& record, CFxFrame views[3]);

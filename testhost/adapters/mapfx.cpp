@@ -14,6 +14,7 @@
 #include "platform/picture/picture.h"
 #include "testhost/adapter.h"
 #include "testhost/mapfx/mapfx_module.h"
+#include "testhost/transform/page_frame.h"
 
 namespace fxhost {
 namespace {
@@ -25,6 +26,28 @@ bool SameText(const std::string& a, const char* b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(t[i]))) return false;
   return true;
 }
+
+// Drives the modal editor from a thread timer: once it has shown for a few
+// ticks, saves a picture of it and cancels it, answering any "Warning!" box.
+struct EditorShot {
+  static inline std::string path, error;
+  static inline int ticks = 0;
+  static inline bool saved = false, cancelled = false;
+  static BOOL CALLBACK Visit(HWND w, LPARAM) {
+    char title[64] = {};
+    GetWindowTextA(w, title, sizeof title);
+    if (std::string(title) == "Warning!") {
+      PostMessageA(w, WM_COMMAND, IDOK, 0);
+    } else if (GetDlgItem(w, 1226) && IsWindowVisible(w) && !cancelled) {
+      if (++ticks < 4) return TRUE;
+      cancelled = true;  // first: the capture handles messages, this timer's too
+      saved = CaptureWindow(w, path, error);
+      PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), Visit, 0); }
+};
 
 bool ParseType(const std::string& effect, unsigned& type, std::string& error) {
   for (unsigned t = 0; t < 13; ++t)
@@ -103,6 +126,37 @@ class MapFxAdapter : public Adapter {
       sink(static_cast<int>(i), out);
     }
     return true;
+  }
+
+  // The full editor on card A, pictured and cancelled.
+  bool Page(const std::string& path, const std::string& effect_name, const std::string& shot,
+            std::string& error) override {
+    unsigned type = 0;
+    if (!ParseType(effect_name, type, error)) return false;
+    MapFxModule m;
+    if (!m.Load(path, error)) return false;
+    MapFxHost host(m.Exports());
+    SourceClip a, b;
+    const Picture card = MakeCardA(320, 240);
+    if (!SourceClip::FromPictures({card}, a, error) || !SourceClip::FromPictures({card}, b, error)) return false;
+    if (!host.SetClip(std::move(a), std::move(b), error) || !host.Open(type, error) || !host.DefaultBlock(error))
+      return false;
+    Picture out;
+    if (!host.Render(0, 1, out, error)) return false;
+    FxHostFrame record = host.Record();
+    EditorShot::path = shot;
+    EditorShot::error.clear();
+    EditorShot::ticks = 0;
+    EditorShot::saved = EditorShot::cancelled = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, EditorShot::Tick);
+    m.Exports().DoExtDialog(nullptr, &record, type);
+    KillTimer(nullptr, timer);
+    if (!EditorShot::cancelled) {
+      error = "the editor of " + effect_name + " did not open";
+      return false;
+    }
+    if (!EditorShot::saved) error = EditorShot::error;
+    return EditorShot::saved;
   }
 
   std::vector<GalleryItem> Gallery(const std::string& path) override {

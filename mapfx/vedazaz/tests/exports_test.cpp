@@ -136,4 +136,36 @@ TEST(Exports, TypesAboveTwelveAreRefused) {
   EXPECT_EQ(DoExtDialog(nullptr, nullptr, 0), 0);
 }
 
+TEST(Exports, EditorBindingKeepsWholeFramesAndTheDepth) {
+  struct Case { int fieldFlags, lowerFirst, flags; } cases[] = {
+      {1, 0, 3}, {2, 1, 0x10003}, {3 | FxFrame16Bit, 0, 3 | FxFrame16Bit}, {0 | FxFrame16Bit, 1, 0x10103}};
+  for (auto k : cases) {
+    Host h;
+    h.r.fieldFlags = k.fieldFlags;
+    h.r.lowerFieldFirst = k.lowerFirst;
+    if (k.fieldFlags & FxFrame16Bit) h.r.strideA = h.r.strideB = h.r.strideDst = 2 * Host::W;
+    CFxTestEffect e;
+    h.block.assign(kFxParamBlockMax, 0);
+    e.SaveParamBlock(h.block.data(), nullptr, 0);
+    h.r.paramBlock = h.block.data();
+    h.r.frameRate = 30;
+    CFxFrame views[3];
+    ASSERT_TRUE(FxBindEditorEffect(e, h.r, views));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(e.GetFrame(i)->GetFlags(), k.flags) << k.fieldFlags << " " << i;
+    EXPECT_EQ(e.GetFrameCount(), 11);
+    EXPECT_EQ(e.GetCurrentFrame(), 6);
+    EXPECT_EQ(e.GetFrameRate(), 30);
+    EXPECT_EQ(e.GetHostFlags(), 1);
+    // Edits go back to the host's block.
+    h.block.assign(kFxParamBlockMax, 0);
+    EXPECT_EQ(e.WriteHostBlock(), 1);
+    EXPECT_NE(fx::le::I32(h.block.data() + 12), 0);
+  }
+  Host bad;
+  bad.r.width = 0;
+  CFxTestEffect e;
+  CFxFrame views[3];
+  EXPECT_FALSE(FxBindEditorEffect(e, bad.r, views));
+}
+
 }  // namespace

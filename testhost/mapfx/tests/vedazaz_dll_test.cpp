@@ -92,6 +92,70 @@ TEST(VedazazDll, ProcessFrameDrivesTheTestEffect) {
   EXPECT_EQ(e.renderedModes.back(), 2);
 }
 
+// Drives the modal editor from a thread timer: answers a "Warning!" box with
+// OK and sends the editor its command once.
+struct EditorScript {
+  static inline int command = 0;
+  static inline bool sent = false;
+  static inline int boxes = 0;
+  static BOOL CALLBACK Visit(HWND w, LPARAM) {
+      char title[64] = {};
+      GetWindowTextA(w, title, sizeof title);
+      if (std::string(title) == "Warning!") {
+        ++boxes;
+        PostMessageA(w, WM_COMMAND, IDOK, 0);
+      } else if (!sent && GetDlgItem(w, 1226) && IsWindowVisible(w)) {
+        sent = true;
+        PostMessageA(w, WM_COMMAND, command, 0);
+      }
+      return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), Visit, 0); }
+};
+
+TEST(VedazazDll, ModalEditorEndsWithItsResult) {
+  MapFxModule m;
+  std::string error;
+  ASSERT_TRUE(m.Load(BesideTest("Vedazaz.dll"), error)) << error;
+  std::vector<uint8_t> defaults(kFxParamBlockMax);
+  ASSERT_EQ(m.Exports().GetDefaultData(defaults.data(), 0), 1);
+  std::vector<uint32_t> a(32 * 16, 0xFF102030u), b(a), d(a.size());
+  struct Case { int command, result; } cases[] = {{1226, 1}, {IDCANCEL, 0}};
+  for (auto k : cases) {
+    std::vector<uint8_t> block(kFxParamBlockMax, 0);
+    FxHostFrame r = {};
+    r.frameRate = 25;
+    r.frameCount = 10;
+    r.currentFrame = 4;
+    r.width = 32;
+    r.height = 16;
+    r.strideA = r.strideB = r.strideDst = 32;
+    r.pixelAspect = 1.0;
+    r.pixelsA = a.data();
+    r.pixelsB = b.data();
+    r.pixelsDst = d.data();
+    r.paramBlock = block.data();
+    EditorScript::command = k.command;
+    EditorScript::sent = false;
+    EditorScript::boxes = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, EditorScript::Tick);
+    EXPECT_EQ(m.Exports().DoExtDialog(nullptr, &r, 0), k.result) << k.command;
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(EditorScript::sent);
+    // The closing editor writes the effect's block, with the record's frame count, into the
+    // host's (the header of a default block; the values carry the editor's UI state).
+    fx::le::PutI32(defaults.data() + 8, 10);
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.begin() + 20, block.begin())) << k.command;
+  }
+  EXPECT_EQ(EditorScript::boxes, 1);  // "Exit Without Changes?"
+  FxHostFrame r = {};
+  EXPECT_EQ(m.Exports().DoExtDialog(nullptr, &r, 13), 0);
+  EXPECT_EQ(m.Exports().DoExtDialog(nullptr, &r, static_cast<unsigned>(-1)), 0);
+  EXPECT_EQ(m.Exports().DoExtDialog(nullptr, &r, 0), 0);  // no usable geometry
+  EXPECT_EQ(m.Exports().OpenExtDialog(nullptr, 0, 13), nullptr);
+  EXPECT_EQ(m.Exports().OpenExtDialog(nullptr, 0, static_cast<unsigned>(-1)), nullptr);
+}
+
 TEST(VedazazDll, EffectsRenderTheCommittedHashes) {
   MapFxModule m;
   std::string error;

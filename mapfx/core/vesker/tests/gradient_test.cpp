@@ -95,6 +95,13 @@ TEST(ColorGradient, MovesKeepInnerStopsApart) {
   g.SetStops(t, 3);
   EXPECT_EQ(g.MoveColorStop(1, 0.0f), 1);
   EXPECT_FLOAT_EQ(g.GetColorStopPosition(1), 0.03125f);
+  // Closer than 1/16: midway from either side, where 1/32 from a neighbour would cross the other.
+  FxGradientStop u[3] = {{0.2f, 0}, {0.22f, 0}, {0.25f, 0}};
+  for (float x : {0.2f, 1.0f}) {
+    g.SetStops(u, 3);
+    EXPECT_EQ(g.MoveColorStop(1, x), 1);
+    EXPECT_FLOAT_EQ(g.GetColorStopPosition(1), 0.225f) << x;
+  }
 }
 
 TEST(ColorGradient, MovesOpacityStopsInOpacityModeOnly) {
