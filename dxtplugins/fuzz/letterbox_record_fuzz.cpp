@@ -1,0 +1,3 @@
+#include "dxtplugins/fuzz/record_targets.h"
+
+FX_RECORD_FUZZ_TARGET(dxtfuzz::LetterboxRecord)
