@@ -183,6 +183,15 @@ double Scene3D::LightIntensity(const Vec3& normal, const Vec3& position, bool tw
   return sum / static_cast<double>(lights_.size());
 }
 
+void Scene3D::AddPostEffect(PREffect* effect) {
+  try {
+    post_effects_.push_back(effect);
+  } catch (...) {
+    delete effect;
+    throw;
+  }
+}
+
 void Scene3D::ApplyPostEffects(ImageBuffer& image) {
   if (image.pixels == nullptr) return;
   for (PREffect* effect : post_effects_)

@@ -112,8 +112,9 @@ class Scene3D {
   // 1 without lights, else the mean of the lights' intensities.
   double LightIntensity(const Vec3& normal, const Vec3& position, bool two_sided) const;
 
-  // Post effects are owned by the list.
-  void AddPostEffect(PREffect* effect) { post_effects_.push_back(effect); }
+  // Post effects are owned by the list; one the list has no room for is
+  // deleted before the failure goes on.
+  void AddPostEffect(PREffect* effect);
   void ApplyPostEffects(ImageBuffer& image);
   void ClearPostEffects();
   const std::vector<PREffect*>& post_effects() const { return post_effects_; }
