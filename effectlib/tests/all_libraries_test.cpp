@@ -138,7 +138,9 @@ TEST(AllLibraries, MemoryRunningOutFailsTheFrame) {
             refused = memory.refused();
           }
           EXPECT_FALSE(thrown) << "request " << k << " of " << whole << ", budget " << budget;
-          if (refused > 0) EXPECT_FALSE(drawn) << "request " << k << " of " << whole << ", budget " << budget;
+          if (refused > 0) {
+            EXPECT_FALSE(drawn) << "request " << k << " of " << whole << ", budget " << budget;
+          }
           EXPECT_TRUE(f.GuardsIntact());
           EXPECT_EQ(host.blocks_out(), 0);
         }

@@ -246,6 +246,36 @@ TEST(DrawFaces, SharedEdgesLeaveNoSeam) {
   EXPECT_GT(blended, 6);  // both sides of every gap
 }
 
+// Two faces folded together along their shared edge lie on one side of it:
+// the fold is their outline there, and stays smoothed against what lies
+// beyond it (the pixels on the vertical fold are partly covered), while the
+// flat pair shares it whole.
+TEST(DrawFaces, AFoldIsAnOutline) {
+  for (bool folded : {false, true}) {
+    TestImage frame(41, 21, kUnder), texture(41, 21, kFace);
+    Scene3D scene;
+    ASSERT_TRUE(scene.SetTarget(frame.buffer()));
+    scene.flags = Scene3D::kTwoSided;
+    const std::array<Vec3, 4> c = scene.ViewCorners();
+    std::vector<QuadFace> faces =
+        QuadMeshCreator().CreateGrid(41, 21, c[0], c[1], c[2], c[3], 2, 1, &texture.buffer(), &texture.buffer(), 3, false)
+            .GetFaces();
+    ASSERT_EQ(faces.size(), 2u);
+    const int edge = static_cast<int>(scene.ToScreen(faces[0].vertices()[1]).x + 0.5);
+    if (folded) faces[1].Transform(Matrix4::RotationY(kPi - 0.3));  // about the shared edge at x = 0
+    scene.DrawFaces(faces, SortFacesByDepth(faces), kSmoothLinear);
+    const uint32_t fold = frame.At(edge, 10);
+    if (folded) {
+      EXPECT_NE(fold, kFace);
+      EXPECT_NE(fold, kUnder);
+      EXPECT_EQ(frame.At(edge + 5, 10), kUnder);
+    } else {
+      EXPECT_EQ(fold, kFace);
+    }
+    EXPECT_EQ(frame.At(10, 10), kFace);
+  }
+}
+
 // Every system that draws faces of one grid leaves no seam while its
 // pieces still lie at rest.
 TEST(DrawFaces, SystemsAtRestLeaveNoSeam) {
