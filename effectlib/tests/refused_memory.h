@@ -1,6 +1,7 @@
 // Memory that cannot be had, for the program that links every library: this
-// program's operator new refuses (throws std::bad_alloc) once armed, from a
-// chosen request on, on the arming thread only.
+// program's operator new refuses (throws std::bad_alloc, or gives null for
+// the nothrow forms) once armed, from a chosen request on, on the arming
+// thread only.
 #pragma once
 
 #include <cstdint>
