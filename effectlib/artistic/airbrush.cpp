@@ -57,7 +57,7 @@ void Combine(const ImageBuffer& source, ImageBuffer& out, int w, int h, int gain
 
 }  // namespace
 
-bool CAirbrush::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CAirbrush::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   if (source_a == nullptr || destination == nullptr) return false;
   MemoryAllocator allocator(host);

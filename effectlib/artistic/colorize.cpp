@@ -70,7 +70,7 @@ void SmoothHues(ImageBuffer& p, ImageBuffer& q, int w, int h, int passes) {
 
 }  // namespace
 
-bool CColorize::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CColorize::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                         VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
   const uint32_t colours[3] = {ReadColour(host, Table(), 0), ReadColour(host, Table(), 2),

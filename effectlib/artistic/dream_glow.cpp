@@ -37,7 +37,7 @@ constexpr EffectTable kTable{.name = "Dream Glow", .flags = kFlagFilter, .params
 
 const EffectTable& CDreamglow::Table() { return kTable; }
 
-bool CDreamglow::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CDreamglow::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
   const Rgb colour = SplitColour(ReadColour(host, Table(), 0));

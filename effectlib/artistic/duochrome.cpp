@@ -54,7 +54,7 @@ long double Lum(long double r, long double g, long double b) {
 
 }  // namespace
 
-bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CDuochrome::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                          VideoFrame* destination, const FrameInfo* /*info*/) {
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));

@@ -2,18 +2,26 @@
 // named after it with its descriptor table at the top.
 #pragma once
 
+#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/protocol_objects.h"
 
 namespace effectlib::pictova {
 
 // One filter object: its table and its Process. Process returns false for a
-// missing frame or pixels that are not 4 bytes, writing nothing.
-#define PICTOVA_FILTER(Class)                                                                          \
+// missing frame or pixels that are not 4 bytes, writing nothing, and when
+// memory runs out (no exception leaves it); Render does the work.
+#define PICTOVA_FILTER(Class)                                                                              \
   class Class final : public EffectObject<Class> {                                                         \
    public:                                                                                                 \
     static const EffectTable& Table();                                                                     \
     bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,    \
-                              VideoFrame* destination, const FrameInfo* info) override;                    \
+                              VideoFrame* destination, const FrameInfo* info) override {                   \
+      return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });       \
+    }                                                                                                      \
+                                                                                                           \
+   private:                                                                                                \
+    bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,                  \
+                VideoFrame* destination, const FrameInfo* info);                                           \
   }
 
 // Softens the picture like an air-brushed photograph (index 0, airbrush.cpp).

@@ -72,7 +72,7 @@ double Phase(float motion, const FrameInfo& info) {
 
 }  // namespace
 
-bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CGhost::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                      VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   if (info == nullptr) return false;

@@ -209,7 +209,7 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
 
 }  // namespace
 
-bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                      VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
   if (host == nullptr) return false;

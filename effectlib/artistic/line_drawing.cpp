@@ -27,7 +27,7 @@ constexpr EffectTable kTable{.name = "Line Drawing", .flags = kFlagFilter, .para
 
 const EffectTable& CLinedrawing::Table() { return kTable; }
 
-bool CLinedrawing::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CLinedrawing::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                            VideoFrame* destination, const FrameInfo* /*info*/) {
   InkOnPaper p;
   FramePair f;

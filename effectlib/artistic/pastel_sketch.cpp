@@ -21,7 +21,7 @@ constexpr EffectTable kTable{.name = "Pastel Sketch", .flags = kFlagFilter, .par
 
 const EffectTable& CPastelsketch::Table() { return kTable; }
 
-bool CPastelsketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CPastelsketch::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                             VideoFrame* destination, const FrameInfo* /*info*/) {
   InkOnPaper p;
   FramePair f;

@@ -61,7 +61,7 @@ void Melt(const ImageBuffer& sharp, ImageBuffer& out, int w, int h, int fog) {
 
 }  // namespace
 
-bool CColormelt::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CColormelt::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                          VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const float soften = ReadSlider(host, 0);

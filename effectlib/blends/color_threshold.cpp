@@ -96,7 +96,7 @@ int MenuItem(IVideoHost* host, int index, int count) { return std::clamp(CColorT
 
 }  // namespace
 
-bool CColorThreshold::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CColorThreshold::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                               VideoFrame* destination, const FrameInfo* info) {
   if (host == nullptr || info == nullptr) return false;
   MemoryAllocator allocator(host);

@@ -36,7 +36,7 @@ constexpr EffectTable kTable{.name = "Contrast", .flags = kFlagTransition, .para
 
 const EffectTable& CContrast::Table() { return kTable; }
 
-bool CContrast::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CContrast::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                         VideoFrame* destination, const FrameInfo* info) {
   const float contrast = ReadSlider(host, 0);
   const float center = ReadSlider(host, 1);

@@ -49,7 +49,7 @@ double Lum(double r, double g, double b) { return 0.298 * r + 0.586 * g + 0.113 
 
 }  // namespace
 
-bool CDuochrome::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CDuochrome::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                          VideoFrame* destination, const FrameInfo* info) {
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));
   const Rgb ink = SplitColour(ReadColour(host, Table(), 1));

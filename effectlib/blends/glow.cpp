@@ -72,7 +72,7 @@ void Bloom(const ImageBuffer& c, ImageBuffer& blur, int w, int h, int level, int
 
 }  // namespace
 
-bool CGlow::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CGlow::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                     VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));

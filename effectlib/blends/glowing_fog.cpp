@@ -62,7 +62,7 @@ Rgb Faded(uint32_t cell, double s) {
 
 }  // namespace
 
-bool CGhost::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CGhost::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                      VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const float fog = ReadSlider(host, 0);

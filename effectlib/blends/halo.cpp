@@ -46,7 +46,7 @@ constexpr float kSoften[9] = {1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18, 10.0f 
 
 const EffectTable& CHalo::Table() { return kTable; }
 
-bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                     VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const float width = ReadSlider(host, 0);
@@ -62,10 +62,13 @@ bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   const int b = CutTo(f.h * width * 0.1, 0, f.h) & ~1;
   const int m = b + 1;
   ImageBuffer pi, qi;
-  void* memory = nullptr;
   if (!pi.Allocate(f.w + 2 * m, f.h + 2 * m, 4, &allocator, 0) ||
-      !qi.Allocate(f.w + 2 * m, f.h + 2 * m, 4, &allocator, 0) || !AllocateWith(&memory, m * m, &allocator)) {
-    FreeWith(memory, &allocator);
+      !qi.Allocate(f.w + 2 * m, f.h + 2 * m, 4, &allocator, 0)) {
+    ShowCrossfade(f, c);
+    return true;
+  }
+  const AllocatedBlock memory(m * m, &allocator);
+  if (memory.get() == nullptr) {
     ShowCrossfade(f, c);
     return true;
   }
@@ -74,14 +77,13 @@ bool CHalo::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   // is bordered from its own edge instead.
   if (!CopyReplicateBorder(pi, qi, m + 2, m + 2)) CopyReplicateBorder(pi, qi, m, m);
   // The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2, anchored at (c, c).
-  auto* mask = static_cast<uint8_t*>(memory);
+  auto* mask = static_cast<uint8_t*>(memory.get());
   const int centre = m / 2;
   for (int y = 0; y < m; ++y)
     for (int x = 0; x < m; ++x)
       mask[y * m + x] = (x - centre) * (x - centre) + (y - centre) * (y - centre) <= centre * centre ? 1 : 0;
   fxi::DilateMask_8u_C4R(qi.pixels, qi.stride, pi.pixels, pi.stride, fxi::Size{qi.width, qi.height}, mask,
                          fxi::Size{m, m}, centre, centre);
-  FreeWith(memory, &allocator);
 
   FilterImage(pi, qi, kSharpen, 3);
   MixWithWeights(qi, r, pi, 255 - r);

@@ -41,7 +41,7 @@ constexpr EffectTable kTable{.name = "Metallic", .flags = kFlagTransition, .para
 
 const EffectTable& CMetallic::Table() { return kTable; }
 
-bool CMetallic::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CMetallic::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                         VideoFrame* destination, const FrameInfo* info) {
   const Rgb colour = SplitColour(ReadColour(host, Table(), 0));
   const float shine = ReadSlider(host, 1);

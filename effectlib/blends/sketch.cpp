@@ -42,7 +42,7 @@ constexpr EffectTable kTable{.name = "Sketch", .flags = kFlagTransition, .params
 
 const EffectTable& CSketch::Table() { return kTable; }
 
-bool CSketch::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CSketch::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                       VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const Rgb paper = SplitColour(ReadColour(host, Table(), 0));

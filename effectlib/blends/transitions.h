@@ -2,19 +2,27 @@
 // file named after it with its descriptor table at the top.
 #pragma once
 
+#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/protocol_objects.h"
 
 namespace effectlib::mixolve {
 
 // One transition object: its table and its Process. Process returns false
 // for a missing frame record, frame or pixels, or pixels that are not 4
-// bytes, writing nothing.
-#define MIXOLVE_TRANSITION(Class)                                                                     \
+// bytes, writing nothing, and when memory runs out (no exception leaves it);
+// Render does the work.
+#define MIXOLVE_TRANSITION(Class)                                                                      \
   class Class final : public EffectObject<Class> {                                                     \
    public:                                                                                             \
     static const EffectTable& Table();                                                                 \
     bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b, \
-                              VideoFrame* destination, const FrameInfo* info) override;                \
+                              VideoFrame* destination, const FrameInfo* info) override {               \
+      return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });   \
+    }                                                                                                  \
+                                                                                                       \
+   private:                                                                                            \
+    bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,              \
+                VideoFrame* destination, const FrameInfo* info);                                       \
   }
 
 // A soft, brightened, saturated copy melts over the crossing pictures (index 0, color_melt.cpp).

@@ -63,7 +63,7 @@ void KeepEdges(const ImageBuffer& c, const ImageBuffer& edges, ImageBuffer& out,
 
 }  // namespace
 
-bool CVivid::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
+bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
                      VideoFrame* destination, const FrameInfo* info) {
   MemoryAllocator allocator(host);
   const float saturation = ReadSlider(host, 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/frame_processor.h"
 #include "effectlib/framework/library_services.h"
 #include "effectlib/framework/param_reading.h"
@@ -51,7 +52,8 @@ bool BaseEffect::Process(IVideoHost* host, const VideoFrame* source_a, const Vid
   if (info == nullptr) return false;
   MemoryAllocator allocator(host);
   scene_.allocator = &allocator;
-  const bool result = Render(host, source_a, source_b, destination, info->progress, &allocator);
+  const bool result =
+      FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info->progress, &allocator); });
   scene_.allocator = nullptr;
   return result;
 }

@@ -20,14 +20,6 @@ bool AllocateCleared(ImageBuffer& image, int w, int h, MemoryAllocator* allocato
   return true;
 }
 
-struct Kernel {
-  int32_t* taps = nullptr;
-  MemoryAllocator* allocator = nullptr;
-  ~Kernel() {
-    if (taps != nullptr) FreeWith(taps, allocator);
-  }
-};
-
 int Luma(const uint8_t* px) { return (76 * px[2] + 149 * px[1] + 30 * px[0]) >> 8; }
 
 }  // namespace
@@ -48,13 +40,12 @@ bool PRDreamGlowEffect::Glow(ImageBuffer& image) const {
   const int s = static_cast<int>(static_cast<float>(c * 380));
 
   const int n = std::max(radius, 0) + 1, half = (n + 1) >> 1, centre = n >> 1;
-  Kernel kernel{nullptr, allocator};
-  void* block = nullptr;
-  if (!AllocateWith(&block, (n + 1) * 4, allocator)) return true;
-  kernel.taps = static_cast<int32_t*>(block);
+  const AllocatedBlock block((n + 1) * 4, allocator);
+  if (block.get() == nullptr) return true;
+  auto* taps = static_cast<int32_t*>(block.get());
   int32_t sum = 0;
-  for (int i = 0; i < n; ++i) sum += kernel.taps[i] = i < half ? i + 1 : n - i;
-  kernel.taps[n] = 0;
+  for (int i = 0; i < n; ++i) sum += taps[i] = i < half ? i + 1 : n - i;
+  taps[n] = 0;
 
   ImageBuffer a, b;
   if (!AllocateCleared(a, w + n, h + n, allocator) || !AllocateCleared(b, w + n, h + n, allocator)) return true;
@@ -62,9 +53,9 @@ bool PRDreamGlowEffect::Glow(ImageBuffer& image) const {
   CopyImageRect(image, 0, 0, w, h, a, centre, centre);
   CopyReplicateBorder(a, a, centre + 2, centre + 2);
   fxi::FilterColumn_8u(a.PixelAt(centre, centre, 0), a.stride, b.PixelAt(centre, centre, 0), b.stride, region, 4,
-                       kernel.taps, n, centre, sum);
+                       taps, n, centre, sum);
   CopyReplicateBorder(b, b, centre + 2, centre + 2);
-  fxi::FilterRow_8u(b.PixelAt(centre, centre, 0), b.stride, l.pixels, l.stride, region, 4, kernel.taps, n, centre,
+  fxi::FilterRow_8u(b.PixelAt(centre, centre, 0), b.stride, l.pixels, l.stride, region, 4, taps, n, centre,
                     sum);
 
   for (int y = 0; y < h; ++y) {

@@ -50,10 +50,12 @@ void LeaveSystem::Draw(Scene3D& scene, double t, int interpolation) const {
   std::vector<QuadFace> faces;
   for (const Leave3D& leaf : leaves_)
     if (leaf.vanishTime == 0 || leaf.vanishTime > t) faces.push_back(leaf.FaceAt(t));
+  std::vector<int> order;
   for (int i : SortFacesByDepth(faces)) {
     const double z = faces[i].Centroid().z;
-    if (depthWindow == 0 || (z > -depthWindow && z < depthWindow)) scene.DrawFace(faces[i], interpolation, false);
+    if (depthWindow == 0 || (z > -depthWindow && z < depthWindow)) order.push_back(i);
   }
+  scene.DrawFaces(faces, order, interpolation);
 }
 
 void SortFacesByKey(std::vector<QuadFace>& faces, std::vector<double>& keys, bool ascending) {

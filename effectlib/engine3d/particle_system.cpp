@@ -67,7 +67,7 @@ void ParticleSystem::Draw(Scene3D& scene, double t, int interpolation, bool rese
   const Matrix4 kept = scene.world();
   if (reset_world) scene.SetWorldTransform(Matrix4());
   const std::vector<QuadFace> faces = FacesAt(t);
-  for (int i : SortFacesByDepth(faces)) scene.DrawFace(faces[i], interpolation, false);
+  scene.DrawFaces(faces, SortFacesByDepth(faces), interpolation);
   if (reset_world) scene.SetWorldTransform(kept);
 }
 

@@ -49,7 +49,7 @@ void RingSystem::Draw(Scene3D& scene, double p, int interpolation, double c, int
       if (t >= a) face.texture1 = face.texture2 = ring_texture;
     }
   }
-  for (int i : SortFacesByDepth(faces)) scene.DrawFace(faces[i], interpolation, false);
+  scene.DrawFaces(faces, SortFacesByDepth(faces), interpolation);
 }
 
 }  // namespace effectlib::engine3d

@@ -1,7 +1,9 @@
 #include "effectlib/engine3d/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
@@ -18,6 +20,72 @@ void LevelTable(double factor, uint8_t table[256]) {
     if (v > 2147483647.0) v = 2147483647.0;
     table[i] = static_cast<uint8_t>(static_cast<int64_t>(v) & 0xFF);
   }
+}
+
+// An edge of a face on screen, its ends put in one order and rounded to
+// 1/1024 of a pixel so that the same edge of two faces compares equal.
+struct EdgeKey {
+  int64_t x0, y0, x1, y1;
+  uint32_t face;
+  int edge;
+  bool flipped;  // the ends swapped to put them in order
+  bool Same(const EdgeKey& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+  bool operator<(const EdgeKey& o) const {
+    if (x0 != o.x0) return x0 < o.x0;
+    if (y0 != o.y0) return y0 < o.y0;
+    if (x1 != o.x1) return x1 < o.x1;
+    return y1 < o.y1;
+  }
+};
+
+constexpr double kEdgeGrid = 1024;
+constexpr double kFarOff = 1e9;  // points farther out than this pair with nothing
+
+double Cross(const ScreenPoint& a, const ScreenPoint& b, double x, double y) {
+  return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+// Bit k of entry i: edge k of face i (point k to point k + 1) is also an
+// edge of another face, which lies on the other side of it.
+std::vector<unsigned> SharedEdges(const std::vector<Scene3D::FaceOnScreen>& faces) {
+  std::vector<unsigned> shared(faces.size(), 0);
+  std::vector<EdgeKey> keys;
+  keys.reserve(faces.size() * 4);
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      const ScreenPoint& p = faces[i].points[k];
+      const ScreenPoint& q = faces[i].points[(k + 1) % 4];
+      if (!(std::fabs(p.x) < kFarOff && std::fabs(p.y) < kFarOff && std::fabs(q.x) < kFarOff &&
+            std::fabs(q.y) < kFarOff))
+        continue;
+      int64_t a[2] = {std::llround(p.x * kEdgeGrid), std::llround(p.y * kEdgeGrid)};
+      int64_t b[2] = {std::llround(q.x * kEdgeGrid), std::llround(q.y * kEdgeGrid)};
+      if (a[0] == b[0] && a[1] == b[1]) continue;
+      const bool flipped = b[0] < a[0] || (b[0] == a[0] && b[1] < a[1]);
+      if (flipped) std::swap(a, b);
+      keys.push_back({a[0], a[1], b[0], b[1], static_cast<uint32_t>(i), k, flipped});
+    }
+  std::sort(keys.begin(), keys.end());
+  // Which side of the edge, taken in its sorted direction, a face's centre lies on.
+  const auto side = [&](const EdgeKey& e) {
+    const Scene3D::FaceOnScreen& f = faces[e.face];
+    double cx = 0, cy = 0;
+    for (const ScreenPoint& s : f.points) cx += s.x / 4, cy += s.y / 4;
+    const double c = Cross(f.points[e.edge], f.points[(e.edge + 1) % 4], cx, cy) * (e.flipped ? -1 : 1);
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+  };
+  for (size_t first = 0; first < keys.size();) {
+    size_t end = first + 1;
+    while (end < keys.size() && keys[end].Same(keys[first])) ++end;
+    for (size_t m = first; m < end; ++m)
+      for (size_t n = m + 1; n < end; ++n)
+        if (keys[m].face != keys[n].face && side(keys[m]) * side(keys[n]) < 0) {
+          shared[keys[m].face] |= 1u << keys[m].edge;
+          shared[keys[n].face] |= 1u << keys[n].edge;
+        }
+    first = end;
+  }
+  return shared;
 }
 
 }  // namespace
@@ -115,6 +183,15 @@ double Scene3D::LightIntensity(const Vec3& normal, const Vec3& position, bool tw
   return sum / static_cast<double>(lights_.size());
 }
 
+void Scene3D::AddPostEffect(PREffect* effect) {
+  try {
+    post_effects_.push_back(effect);
+  } catch (...) {
+    delete effect;
+    throw;
+  }
+}
+
 void Scene3D::ApplyPostEffects(ImageBuffer& image) {
   if (image.pixels == nullptr) return;
   for (PREffect* effect : post_effects_)
@@ -127,7 +204,7 @@ void Scene3D::ClearPostEffects() {
 }
 
 bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation,
-                       const uint8_t* const channel_tables[4]) {
+                       const uint8_t* const channel_tables[4], unsigned hard_edges) {
   if (!Drawable() || image.pixels == nullptr || image.bytes_per_pixel != 4) return false;
   double quad[4][2];
   for (int i = 0; i < 4; ++i) quad[i][0] = points[i].x, quad[i][1] = points[i].y;
@@ -136,53 +213,97 @@ bool Scene3D::DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuff
   const ImageBuffer& t = target_->image;
   return fx::imaging::WarpPerspective_8u_C4R(image.pixels, image.width, image.height, image.stride, t.pixels,
                                              target_->width, target_->height, t.stride, coeffs, interpolation,
-                                             channel_tables);
+                                             channel_tables, hard_edges);
 }
 
 void Scene3D::DrawMesh(const QuadMesh& mesh, int interpolation) {
   if (!target_) return;
-  for (int i : SortFacesByDepth(mesh)) DrawFace(mesh.faces()[i], interpolation, false);
+  DrawFaces(mesh.faces(), SortFacesByDepth(mesh), interpolation);
+}
+
+void Scene3D::DrawFaces(const std::vector<QuadFace>& faces, const std::vector<int>& order, int interpolation) {
+  if (!target_) return;
+  std::vector<FaceOnScreen> shown;
+  std::vector<int> drawn;
+  shown.reserve(order.size());
+  drawn.reserve(order.size());
+  for (int i : order) {
+    if (i < 0 || static_cast<size_t>(i) >= faces.size()) continue;
+    FaceOnScreen s;
+    if (ProjectFace(faces[static_cast<size_t>(i)], false, s) != 1) continue;
+    shown.push_back(s);
+    drawn.push_back(i);
+  }
+  const std::vector<unsigned> shared = SharedEdges(shown);
+  for (size_t k = 0; k < shown.size(); ++k)
+    PaintFace(faces[static_cast<size_t>(drawn[k])], shown[k], interpolation, shared[k] | BorderEdges(shown[k].points));
 }
 
 bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) {
+  FaceOnScreen s;
+  const int r = ProjectFace(face, back_only, s);
+  if (r == 1) PaintFace(face, s, interpolation, BorderEdges(s.points));
+  return r >= 0;
+}
+
+unsigned Scene3D::BorderEdges(const std::array<ScreenPoint, 4>& points) const {
+  if (!Drawable()) return 0;
+  const double right = target_->width - 1, bottom = target_->height - 1;
+  unsigned edges = 0;
+  for (int k = 0; k < 4; ++k) {
+    const ScreenPoint& p = points[k];
+    const ScreenPoint& q = points[(k + 1) % 4];
+    if ((p.x <= 0 && q.x <= 0) || (p.x >= right && q.x >= right) || (p.y <= 0 && q.y <= 0) ||
+        (p.y >= bottom && q.y >= bottom))
+      edges |= 1u << k;
+  }
+  return edges;
+}
+
+int Scene3D::ProjectFace(const QuadFace& face, bool back_only, FaceOnScreen& out) const {
   const bool two_sided = (flags & kTwoSided) != 0;
-  if (!two_sided && back_only) return false;
-  if (face.vertices().empty() || face.texture1 == nullptr || !target_) return false;
+  if (!two_sided && back_only) return -1;
+  if (face.vertices().empty() || face.texture1 == nullptr || !target_) return -1;
   const std::vector<Vec3> v = face.TransformedVertices(combined_);
-  if (v.empty()) return false;
+  if (v.empty()) return -1;
 
   // A top-left, B top-right, C bottom-right, D bottom-left.
   const Vec3 normal = Vec3::TriangleNormal(v[0], v[3], v[1]);
   const bool front = normal.z >= 0;
-  if (!two_sided && !front) return false;
-  if (back_only && front) return false;
+  if (!two_sided && !front) return -1;
+  if (back_only && front) return -1;
   const Vec3 centre = v[0].Add(v[1]).Add(v[2]).Add(v[3]).Scale(0.25);
-  const double intensity = LightIntensity(normal, centre, two_sided);
+  out.intensity = LightIntensity(normal, centre, two_sided);
 
-  const bool back = !front;
-  const std::array<int, 4> order = face.CornerOrder(back);
-  std::array<ScreenPoint, 4> points;
+  out.back = !front;
+  const std::array<int, 4> order = face.CornerOrder(out.back);
   int left = 0, right = 0, above = 0, below = 0;
   for (int i = 0; i < 4; ++i) {
     const ScreenPoint s = ToScreen(v[order[i]]);
-    points[i] = {SnapNearInteger(s.x), SnapNearInteger(s.y)};
-    left += points[i].x < 0;
-    right += points[i].x > target_->width;
-    above += points[i].y < 0;
-    below += points[i].y > target_->height;
+    out.points[i] = {SnapNearInteger(s.x), SnapNearInteger(s.y)};
+    left += out.points[i].x < 0;
+    right += out.points[i].x > target_->width;
+    above += out.points[i].y < 0;
+    below += out.points[i].y > target_->height;
   }
-  if (left == 4 || right == 4 || above == 4 || below == 4) return true;
+  if (left == 4 || right == 4 || above == 4 || below == 4) return 0;
+  return 1;
+}
 
+void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
+                        unsigned hard_edges) {
+  const bool back = on_screen.back;
+  const double intensity = on_screen.intensity;
   PixelRect rect = face.TextureRect(back);
   const ImageBuffer* texture = face.TextureFor(back);
-  if (texture == nullptr || texture->pixels == nullptr || texture->bytes_per_pixel != 4) return true;
+  if (texture == nullptr || texture->pixels == nullptr || texture->bytes_per_pixel != 4) return;
   // The rectangle is measured on texture 1; keep it inside the texture in use
   // so that every scratch pixel is copied.
   const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
   const int x1 = static_cast<int>(std::min<int64_t>(int64_t{rect.x} + rect.width, texture->width));
   const int y1 = static_cast<int>(std::min<int64_t>(int64_t{rect.y} + rect.height, texture->height));
   rect = {x0, y0, x1 - x0, y1 - y0};
-  if (rect.width < 1 || rect.height < 1) return true;
+  if (rect.width < 1 || rect.height < 1) return;
   if (post_effects_.empty()) {
     // Nothing to run on a copy: the rectangle is sampled in place and lit
     // through the level table, which draws the same pixels as a lit copy.
@@ -195,17 +316,16 @@ bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) 
       tables[0] = levels;
       if (texture->tag != 2) tables[1] = tables[2] = levels;
     }
-    DrawQuad(points, view, interpolation, intensity < 1 ? tables : nullptr);
-    return true;
+    DrawQuad(on_screen.points, view, interpolation, intensity < 1 ? tables : nullptr, hard_edges);
+    return;
   }
   ImageBuffer scratch;
   if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
       !CopyImageRect(*texture, rect.x, rect.y, rect.width, rect.height, scratch, 0, 0))
-    return true;
+    return;
   ApplyPostEffects(scratch);
   if (intensity < 1) ScaleImageLevels(scratch, intensity);
-  DrawQuad(points, scratch, interpolation);
-  return true;
+  DrawQuad(on_screen.points, scratch, interpolation, nullptr, hard_edges);
 }
 
 }  // namespace effectlib::engine3d

@@ -112,28 +112,55 @@ class Scene3D {
   // 1 without lights, else the mean of the lights' intensities.
   double LightIntensity(const Vec3& normal, const Vec3& position, bool two_sided) const;
 
-  // Post effects are owned by the list.
-  void AddPostEffect(PREffect* effect) { post_effects_.push_back(effect); }
+  // Post effects are owned by the list; one the list has no room for is
+  // deleted before the failure goes on.
+  void AddPostEffect(PREffect* effect);
   void ApplyPostEffects(ImageBuffer& image);
   void ClearPostEffects();
   const std::vector<PREffect*>& post_effects() const { return post_effects_; }
 
   // Warps the whole image onto the four screen points (its corners top-left,
   // top-right, bottom-right, bottom-left in that order), clipped to the
-  // target, each byte of channel k read through channel_tables[k] when given.
-  // False when nothing could be drawn (no target, degenerate quad).
+  // target, each byte of channel k read through channel_tables[k] when given,
+  // the edges named in `hard_edges` (bit k: from point k to point k + 1) not
+  // smoothed. False when nothing could be drawn (no target, degenerate quad).
   bool DrawQuad(const std::array<ScreenPoint, 4>& points, const ImageBuffer& image, int interpolation,
-                const uint8_t* const channel_tables[4] = nullptr);
+                const uint8_t* const channel_tables[4] = nullptr, unsigned hard_edges = 0);
   // Projects, culls, lights and draws one face; false when the face was not
   // drawn because of its sides or missing vertices, texture or target. The
   // texture rectangle goes through a scratch copy only when post effects are
   // to run on it; otherwise it is sampled in place with the same result.
+  // Smoothed edges stay sharp where they lie along or beyond the target's
+  // border: nothing beyond it is seen, so nothing is blended in from there.
   bool DrawFace(const QuadFace& face, int interpolation, bool back_only);
+  // DrawFace (not back-only) on faces[i] for each i of `order` in turn. An
+  // edge that two of the drawn faces share on screen, one on each side of
+  // it, is not smoothed: the pixels along it are drawn whole, so what lies
+  // behind the faces never shows through the seam.
+  void DrawFaces(const std::vector<QuadFace>& faces, const std::vector<int>& order, int interpolation);
   // The mesh's faces farthest first (SortFacesByDepth); nothing without a target.
   void DrawMesh(const QuadMesh& mesh, int interpolation);
 
+  // A face as it is drawn: its screen points matched to the texture's
+  // corners (top-left, top-right, bottom-right, bottom-left), the side shown
+  // and its light.
+  struct FaceOnScreen {
+    std::array<ScreenPoint, 4> points;
+    bool back = false;
+    double intensity = 1;
+  };
+
  private:
   bool Drawable() const { return target_ && target_->width >= 1 && target_->height >= 1; }
+  // Steps 1 to 9 of drawing a face: -1 when it is refused (DrawFace answers
+  // false), 0 when there is nothing to draw, 1 when `out` is to be painted.
+  int ProjectFace(const QuadFace& face, bool back_only, FaceOnScreen& out) const;
+  // The rest: the texture rectangle warped onto the points, the edges named
+  // in `hard_edges` (bit k: from point k to point k + 1) not smoothed.
+  void PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation, unsigned hard_edges);
+  // The edges of a face whose ends both lie on or beyond one border line of
+  // the target (x <= 0, x >= width - 1, y <= 0 or y >= height - 1).
+  unsigned BorderEdges(const std::array<ScreenPoint, 4>& points) const;
 
   std::unique_ptr<RenderTarget> target_;
   Matrix4 world_, view_, combined_;

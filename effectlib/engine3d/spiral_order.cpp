@@ -6,9 +6,9 @@ std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator*
   std::vector<int32_t> order;
   if (columns < 1 || rows < 1 || int64_t{columns} * rows > (int64_t{1} << 20)) return order;
   const int32_t cells = columns * rows;
-  void* block = nullptr;
-  if (!AllocateWith(&block, cells, allocator)) return order;
-  uint8_t* marks = static_cast<uint8_t*>(block);
+  const AllocatedBlock block(cells, allocator);
+  if (block.get() == nullptr) return order;
+  uint8_t* marks = static_cast<uint8_t*>(block.get());
   for (int32_t k = 0; k < cells; ++k) marks[k] = 0;
   static constexpr int kStep[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};  // right, down, left, up
   int32_t column = 0, row = 0, direction = 0;
@@ -26,7 +26,6 @@ std::vector<int32_t> SpiralOrder(int32_t columns, int32_t rows, MemoryAllocator*
       direction = (direction + 1) % 4;
     }
   }
-  FreeWith(block, allocator);
   return order;
 }
 

@@ -41,8 +41,10 @@ class TransitionFrame {
   // Likewise, skipping faces whose centroid `keep` refuses.
   template <typename Keep>
   void DrawByDepth(const std::vector<QuadFace>& faces, Keep keep) {
+    std::vector<int> order;
     for (int i : SortFacesByDepth(faces))
-      if (keep(faces[i].Centroid())) scene_.DrawFace(faces[i], FaceInterpolation(), false);
+      if (keep(faces[i].Centroid())) order.push_back(i);
+    scene_.DrawFaces(faces, order, FaceInterpolation());
   }
 
   ImageBuffer a, b;                    // after the swap

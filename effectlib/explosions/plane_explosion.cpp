@@ -7,6 +7,7 @@
 #include "effectlib/engine3d/motion_blur.h"
 #include "effectlib/engine3d/particle_system.h"
 #include "effectlib/engine3d/transition_frame.h"
+#include "effectlib/framework/fail_softly.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -78,8 +79,10 @@ bool D3DPlaneExplode::Process(IVideoHost* host, const VideoFrame* source_a, cons
   blur.trailSpacing = 2 * ReadSlider(host, kTrailSpacing);
   blur.effect = this;
   const bool reverse = ReadCheck(host, kReverse);
-  const bool result = blur.Apply(host, reverse ? source_b : source_a, reverse ? source_a : source_b, destination,
-                                 info->progress, &allocator);
+  const bool result = FailSoftly(false, [&] {
+    return blur.Apply(host, reverse ? source_b : source_a, reverse ? source_a : source_b, destination, info->progress,
+                      &allocator);
+  });
   scene_.allocator = nullptr;
   return result;
 }

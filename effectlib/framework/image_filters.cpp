@@ -68,9 +68,9 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
   n = std::max(1, n);
   if (int64_t{n} + w > INT32_MAX / 8 || int64_t{n} + h > INT32_MAX / 8) return BlurResult::kNoKernel;
   const int half = n / 2;
-  void* memory = nullptr;
-  if (!AllocateWith(&memory, 4 * n + 1, allocator)) return BlurResult::kNoKernel;
-  auto* kernel = static_cast<int32_t*>(memory);
+  const AllocatedBlock memory(4 * n + 1, allocator);
+  if (memory.get() == nullptr) return BlurResult::kNoKernel;
+  auto* kernel = static_cast<int32_t*>(memory.get());
   int sum = 0;
   for (int i = 0; i < n; ++i) {
     kernel[i] = i < (n + 1) / 2 ? i + 1 : kernel[n - 1 - i];
@@ -95,7 +95,6 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
       }
     }
   }
-  FreeWith(memory, allocator);
   return result;
 }
 

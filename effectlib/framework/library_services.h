@@ -30,8 +30,11 @@ class LibraryServices {
   // The instance of this DLL, over the system's own platform.
   static LibraryServices& Instance();
 
-  // Effective only on the first call; true then. The library object is not needed.
+  // Effective only on the first call that gets the memory it needs; true
+  // then. The library object is not needed.
   bool Initialize(HMODULE module, const void* library, const char* help_file);
+  // The viewer's answer; 0 before Initialize, without a help file or without
+  // memory for the path.
   intptr_t ShowHelp(HWND parent, int context_id);
 
   HMODULE module() const { return module_; }

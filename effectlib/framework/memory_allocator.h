@@ -39,4 +39,21 @@ bool AllocateImageWith(ImageBuffer* image, int width, int height, int bytes_per_
                        MemoryAllocator* allocator);
 void FreeImageWith(void* pixels, MemoryAllocator* allocator);
 
+// A block from AllocateWith, given back through FreeWith when it goes out of
+// scope, also when an exception passes; null when it could not be had.
+class AllocatedBlock {
+ public:
+  AllocatedBlock(int size, MemoryAllocator* allocator) : allocator_(allocator) {
+    AllocateWith(&memory_, size, allocator);
+  }
+  ~AllocatedBlock() { FreeWith(memory_, allocator_); }
+  AllocatedBlock(const AllocatedBlock&) = delete;
+  AllocatedBlock& operator=(const AllocatedBlock&) = delete;
+  void* get() const { return memory_; }
+
+ private:
+  void* memory_ = nullptr;
+  MemoryAllocator* allocator_;
+};
+
 }  // namespace effectlib

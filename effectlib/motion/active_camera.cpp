@@ -151,7 +151,7 @@ bool RenderActiveCamera(IVideoHost* host, const VideoFrame& source_frame, VideoF
 
 }  // namespace
 
-bool CActivecamera::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CActivecamera::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                             VideoFrame* destination, const FrameInfo* info) {
   return ProcessConvertingYuv(host, source_a, destination, info, true, RenderActiveCamera);
 }

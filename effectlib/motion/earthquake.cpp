@@ -65,7 +65,7 @@ int CEarthquake::Walk(uint32_t n, float limit, float step, Position& out) {
   return kick;
 }
 
-bool CEarthquake::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CEarthquake::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                           VideoFrame* destination_frame, const FrameInfo* info) {
   if (source_a == nullptr || destination_frame == nullptr || info == nullptr) return false;
   MemoryAllocator allocator(host);

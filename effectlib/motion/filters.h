@@ -4,18 +4,27 @@
 
 #include <cstdint>
 
+#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/protocol_objects.h"
 
 namespace effectlib::gaspeth {
 
 constexpr uint32_t kFlagsMotion = 13;  // one-input filter; bits 4 and 8 are read by no host
 
+// Process answers false when memory runs out (no exception leaves it);
+// Render does the work.
 #define GASPETH_FILTER(Class)                                                                              \
   class Class final : public EffectObject<Class> {                                                         \
    public:                                                                                                 \
     static const EffectTable& Table();                                                                     \
     bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,    \
-                              VideoFrame* destination, const FrameInfo* info) override;                    \
+                              VideoFrame* destination, const FrameInfo* info) override {                   \
+      return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });       \
+    }                                                                                                      \
+                                                                                                           \
+   private:                                                                                                \
+    bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,                  \
+                VideoFrame* destination, const FrameInfo* info);                                           \
   }
 
 // Hand-held camera shake along a repeatable path in time (index 0, active_camera.cpp).
@@ -39,7 +48,9 @@ class CEarthquake final : public EffectObject<CEarthquake> {
  public:
   static const EffectTable& Table();
   bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
-                            VideoFrame* destination, const FrameInfo* info) override;
+                            VideoFrame* destination, const FrameInfo* info) override {
+    return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });
+  }
 
   struct Position {
     float x, y, rotation, previous_x, previous_y;
@@ -49,6 +60,9 @@ class CEarthquake final : public EffectObject<CEarthquake> {
   int Walk(uint32_t n, float limit, float step, Position& out);
 
  private:
+  bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b, VideoFrame* destination,
+              const FrameInfo* info);
+
   float x_ = 0.0f;
   float y_ = 0.0f;
   float rotation_ = 0.0f;

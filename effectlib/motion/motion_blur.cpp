@@ -46,7 +46,7 @@ bool RenderMotionblur(IVideoHost* host, const VideoFrame& source, VideoFrame& de
 
 }  // namespace
 
-bool CMotionblur::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
+bool CMotionblur::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
                           const FrameInfo* info) {
   const bool convert = ReadParam(host, 4).menu() == 0;
   return ProcessConvertingYuv(host, source_a, destination, info, convert, RenderMotionblur);

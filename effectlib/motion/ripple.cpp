@@ -40,7 +40,7 @@ constexpr EffectTable kTable{.name = "Ripple", .flags = kFlagFilter, .params = P
 
 const EffectTable& CWater::Table() { return kTable; }
 
-bool CWater::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CWater::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                      VideoFrame* destination, const FrameInfo* info) {
   if (host == nullptr || source_a == nullptr || destination == nullptr || info == nullptr) return false;
   WaveSettings c{};

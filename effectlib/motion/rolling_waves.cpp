@@ -46,7 +46,7 @@ constexpr EffectTable kTable{.name = "Rolling Waves", .flags = kFlagFilter, .par
 
 const EffectTable& CWave::Table() { return kTable; }
 
-bool CWave::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CWave::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                     VideoFrame* destination, const FrameInfo* info) {
   if (host == nullptr || source_a == nullptr || destination == nullptr || info == nullptr) return false;
   WaveSettings c{};

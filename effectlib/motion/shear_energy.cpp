@@ -52,7 +52,7 @@ bool RenderShearenergy(IVideoHost* host, const VideoFrame& source, VideoFrame& d
 
 }  // namespace
 
-bool CShearenergy::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
+bool CShearenergy::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
                            const FrameInfo* info) {
   const bool convert = ReadParam(host, 6).menu() == 0;
   return ProcessConvertingYuv(host, source_a, destination, info, convert, RenderShearenergy);

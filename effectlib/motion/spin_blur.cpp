@@ -46,7 +46,7 @@ bool RenderSpinblur(IVideoHost* host, const VideoFrame& source, VideoFrame& dest
 
 }  // namespace
 
-bool CSpinblur::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
+bool CSpinblur::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination,
                         const FrameInfo* info) {
   const bool convert = ReadParam(host, 4).menu() == 0;
   return ProcessConvertingYuv(host, source_a, destination, info, convert, RenderSpinblur);

@@ -58,7 +58,7 @@ constexpr Channels kChannels[6] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {0, 1, 2}, {
 
 }  // namespace
 
-bool CSelfDisplace::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CSelfDisplace::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                             VideoFrame* destination_frame, const FrameInfo* info) {
   if (source_a == nullptr || destination_frame == nullptr || info == nullptr) return false;
   MemoryAllocator allocator(host);

@@ -73,7 +73,7 @@ void WiggleLine(const uint8_t* in, intptr_t in_step, uint8_t* out, intptr_t out_
 
 }  // namespace
 
-bool CWiggle::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
+bool CWiggle::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                       VideoFrame* destination_frame, const FrameInfo* info) {
   if (source_a == nullptr || destination_frame == nullptr || info == nullptr) return false;
   const float rate = ReadSlider(host, 0);

@@ -23,7 +23,7 @@ constexpr EffectTable kTable{.name = "Zoom Blur", .flags = kFlagsMotion, .params
 
 const EffectTable& CZoomblur::Table() { return kTable; }
 
-bool CZoomblur::Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination_frame,
+bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame*, VideoFrame* destination_frame,
                         const FrameInfo*) {
   if (source_a == nullptr || destination_frame == nullptr) return false;
   MemoryAllocator allocator(host);

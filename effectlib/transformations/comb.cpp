@@ -114,6 +114,8 @@ bool D3DComb::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFr
       (fog > 0 || glow > 0) && GlowingCopy(frame.a, t, fog, glow, allocator, glowing) ? &glowing : &frame.a;
   std::vector<QuadFace> strips =
       frame.Grid(vertical ? n : 1, vertical ? 1 : n, texture, texture, vertical ? 1 : 0, true).GetFaces();
+  // A frame under 2 pixels a side cuts into no strips; at rest they are A itself.
+  if (strips.empty() && t <= 0) scene_.DrawBackground(frame.a, 0);
   scene_.SetWorldTransform(depth > 0 ? Matrix4::Translation(0, 0, -5 * depth * std::sin(kPi * t)) : Matrix4());
   for (size_t i = 0; i < strips.size(); ++i) {
     const Motion m = StripMotion(static_cast<int>(i), n, g, delay, t);

@@ -102,6 +102,8 @@ bool D3DPageCurl::Render(IVideoHost* host, const VideoFrame* source_a, const Vid
   ImageBuffer glowing;
   const ImageBuffer* texture = fog > 0 && GlowingCopy(frame.a, t, fog, glow, allocator, glowing) ? &glowing : &frame.a;
   std::vector<QuadFace> page = frame.Grid(x_strips ? 40 : 1, x_strips ? 1 : 40, texture, texture, 3, false).GetFaces();
+  // A frame under 2 pixels a side cuts into no strips; at rest the page is A itself.
+  if (page.empty() && t <= 0) scene_.DrawBackground(frame.a, 0);
   Curl(page, t, x_strips, edge == kRight || edge == kTop, backwards);
   const double dx = 2.0 / frame.destination.width * 5 * t, dy = 2.0 / frame.destination.height * 5 * t;
   Matrix4 slide;

@@ -29,7 +29,7 @@ std::vector<QuadFace> TwistSystem::Turn(double t, double g, bool vertical_axis, 
 void TwistSystem::Draw(Scene3D& scene, double t, int interpolation, double g, bool vertical_axis,
                        bool reverse) const {
   const std::vector<QuadFace> faces = Turn(t, g, vertical_axis, reverse);
-  for (int index : SortFacesByDepth(faces)) scene.DrawFace(faces[index], interpolation, false);
+  scene.DrawFaces(faces, SortFacesByDepth(faces), interpolation);
 }
 
 }  // namespace effectlib::kelvoran

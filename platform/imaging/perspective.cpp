@@ -17,6 +17,7 @@ struct Plan {
   int src_width, src_height;
   int mode;
   bool smooth;
+  unsigned hard;  // edges drawn without smoothing
 };
 
 bool AllFinite(const double* v, int n) {
@@ -39,7 +40,8 @@ bool IsConvexQuad(const double q[4][2]) {
   return true;
 }
 
-bool MakePlan(int src_width, int src_height, const double c[3][3], int interpolation, Plan& plan) {
+bool MakePlan(int src_width, int src_height, const double c[3][3], int interpolation, unsigned hard_edges,
+              Plan& plan) {
   const int mode = interpolation & ~kSmoothEdge;
   if (mode != kInterNearest && mode != kInterLinear && mode != kInterCubic) return false;
   if (src_width < 2 || src_height < 2 || !AllFinite(&c[0][0], 9)) return false;
@@ -98,6 +100,7 @@ bool MakePlan(int src_width, int src_height, const double c[3][3], int interpola
   plan.src_height = src_height;
   plan.mode = mode;
   plan.smooth = (interpolation & kSmoothEdge) != 0;
+  plan.hard = hard_edges & 15;
   return true;
 }
 
@@ -114,8 +117,13 @@ inline bool Inside(const Plan& p, double x, double y) {
 // 0 when outside, 256 for full coverage.
 inline int Coverage256(const Plan& p, double x, double y) {
   double coverage = 1;
-  for (const auto& e : p.edges) {
-    const double c = EdgeDistance(e, x, y) + 0.5;
+  for (int i = 0; i < 4; ++i) {
+    const double d = EdgeDistance(p.edges[i], x, y);
+    if ((p.hard >> i) & 1) {
+      if (d < -kOnEdge) return 0;
+      continue;
+    }
+    const double c = d + 0.5;
     if (c <= 0) return 0;
     if (c < 1) coverage *= c;
   }
@@ -325,10 +333,10 @@ bool GetPerspectiveTransform(int width, int height, const double quad[4][2], dou
 
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation, const uint8_t* const channel_tables[4]) {
+                            int interpolation, const uint8_t* const channel_tables[4], unsigned hard_edges) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
-      !MakePlan(src_width, src_height, coeffs, interpolation, p))
+      !MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, p))
     return false;
   const Source s{src, src_stride, src_width, src_height, channel_tables};
   switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
@@ -345,10 +353,10 @@ bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, p
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
                                      const double coeffs[3][3], int interpolation,
-                                     const uint8_t* const channel_tables[4]) {
+                                     const uint8_t* const channel_tables[4], unsigned hard_edges) {
   Plan p;
   if (!CheckImages(src, src_width, src_height, dst, dst_width, dst_height) || coeffs == nullptr ||
-      !MakePlan(src_width, src_height, coeffs, interpolation, p))
+      !MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, p))
     return false;
   const Source s{src, src_stride, src_width, src_height, channel_tables};
   for (int y = 0; y < dst_height; ++y)

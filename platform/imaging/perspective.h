@@ -21,6 +21,12 @@
 //   its centre's signed distance from the edge in pixels (positive inside);
 //   pixels of coverage c > 0 become (c' s + (256 - c') d + 128) >> 8 per
 //   byte, c' = c * 256 rounded, alpha included; coverage 1 writes s itself.
+// - Edges named in `hard_edges` (bit i: the edge from corner i to corner
+//   i + 1, corners in the order above) are not anti-aliased even with
+//   kSmoothEdge: a pixel whose centre lies inside or on such an edge (to
+//   within kOnEdge of a pixel) takes full coverage from it, any other none.
+//   Two quadrilaterals that meet along such an edge leave no seam between
+//   them: each pixel centre on it is drawn by both.
 // - Pixels with no coverage (outside the quadrilateral) are never written.
 // - Only the destination rectangle is written (clipped, never wrapped).
 //
@@ -42,6 +48,8 @@ constexpr int kInterNearest = IPPI_INTER_NN;
 constexpr int kInterLinear = IPPI_INTER_LINEAR;
 constexpr int kInterCubic = IPPI_INTER_CUBIC;
 constexpr int kSmoothEdge = IPPI_SMOOTH_EDGE;
+// How far outside a hard edge a pixel centre may lie and still be drawn.
+constexpr double kOnEdge = 1e-6;
 
 // Coefficients that map the corners (0, 0), (width - 1, 0), (width - 1,
 // height - 1), (0, height - 1) onto quad[0..3] (x, y) in that order.
@@ -56,13 +64,14 @@ bool GetPerspectiveTransform(int width, int height, const double quad[4][2], dou
 // interpolation or degenerate coefficients.
 bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, uint8_t* dst,
                             int dst_width, int dst_height, ptrdiff_t dst_stride, const double coeffs[3][3],
-                            int interpolation, const uint8_t* const channel_tables[4] = nullptr);
+                            int interpolation, const uint8_t* const channel_tables[4] = nullptr,
+                            unsigned hard_edges = 0);
 
 // The plain loop over every destination pixel that the fast warp must match
 // bit for bit.
 bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
                                      uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride,
                                      const double coeffs[3][3], int interpolation,
-                                     const uint8_t* const channel_tables[4] = nullptr);
+                                     const uint8_t* const channel_tables[4] = nullptr, unsigned hard_edges = 0);
 
 }  // namespace fx::imaging

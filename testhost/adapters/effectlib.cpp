@@ -204,7 +204,9 @@ class EffectLibraryAdapter final : public Adapter {
       const bool ok = e->Process(&host, &fa, transition ? &fb : nullptr, &fo, &info);
       e->Release();
       if (!ok) {
-        error = d.name + " did not render frame " + std::to_string(k + 1);
+        // The frames and frame record are fxhost's own and sound: a library
+        // refuses such a frame only when memory cannot be had.
+        error = d.name + " did not render frame " + std::to_string(k + 1) + ": out of memory";
         return false;
       }
       sink(static_cast<int>(k), out);

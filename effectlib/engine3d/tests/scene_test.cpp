@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "effectlib/engine3d/grid_mesh.h"
+#include "effectlib/engine3d/leaf_system.h"
+#include "effectlib/engine3d/particle_system.h"
+#include "effectlib/engine3d/ring_system.h"
 #include "effectlib/engine3d/tests/test_image.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/tests/fake_host.h"
@@ -156,6 +160,8 @@ TEST(QuadMesh, CentroidsFlipsAndDepthOrder) {
   EXPECT_EQ(mesh.faces().size(), 8u);
 }
 
+// Smoothed or not: the face's edges lie on the frame's border, beyond which
+// nothing is seen, so the border pixels are not blended either.
 TEST(DrawFace, FullFrameFrontQuadReproducesTheTexture) {
   for (int interpolation : {fx::imaging::kInterLinear, kSmoothLinear}) {
     TestImage frame(64, 36, 0x01020304), texture(64, 36);
@@ -163,11 +169,142 @@ TEST(DrawFace, FullFrameFrontQuadReproducesTheTexture) {
     Scene3D scene;
     ASSERT_TRUE(scene.SetTarget(frame.buffer()));
     EXPECT_TRUE(scene.DrawFace(FullFace(scene, &texture.buffer()), interpolation, false));
-    const int border = interpolation == kSmoothLinear ? 1 : 0;
-    for (int y = border; y < 36 - border; ++y)
-      for (int x = border; x < 64 - border; ++x)
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 64; ++x)
         for (int k = 0; k < 4; ++k) ASSERT_NEAR(frame.Pixel(x, y)[k], texture.Pixel(x, y)[k], 1) << x << "," << y;
     EXPECT_TRUE(frame.GuardIntact());
+  }
+}
+
+constexpr uint32_t kUnder = 0xFF00FF00;  // what lies under the faces
+constexpr uint32_t kFace = 0xFF2050F0;   // their one colour
+
+// A grid of 7 x 5 faces over the whole view of a 61 x 41 frame, in kFace.
+struct GridOverFrame {
+  TestImage frame{61, 41, kUnder}, texture{61, 41, kFace};
+  Scene3D scene;
+  QuadMesh grid;
+  GridOverFrame() {
+    scene.SetTarget(frame.buffer());
+    const std::array<Vec3, 4> c = scene.ViewCorners();
+    grid = QuadMeshCreator().CreateGrid(61, 41, c[0], c[1], c[2], c[3], 7, 5, &texture.buffer(), &texture.buffer(), 3,
+                                        false);
+  }
+  int NotFace() {
+    int n = 0;
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 61; ++x) n += frame.At(x, y) != kFace;
+    return n;
+  }
+  // Pixels of the middle row and column, strictly between the first and last
+  // that the faces touched, that are not kFace.
+  int SeamsAcross() {
+    int n = 0;
+    for (bool row : {true, false}) {
+      const int len = row ? 61 : 41;
+      const auto at = [&](int i) { return row ? frame.At(i, 20) : frame.At(30, i); };
+      int first = -1, last = -1;
+      for (int i = 0; i < len; ++i)
+        if (at(i) != kUnder) {
+          if (first < 0) first = i;
+          last = i;
+        }
+      for (int i = first + 1; i < last; ++i) n += at(i) != kFace;
+    }
+    return n;
+  }
+};
+
+// Faces that meet edge to edge show nothing of what lies under their shared
+// edges: flat over the frame, and turned in perspective; faces pulled apart
+// keep their smoothed silhouettes.
+TEST(DrawFaces, SharedEdgesLeaveNoSeam) {
+  GridOverFrame flat;
+  flat.scene.DrawMesh(flat.grid, kSmoothLinear);
+  EXPECT_EQ(flat.NotFace(), 0);
+
+  GridOverFrame turned;
+  Matrix4 view;
+  view.m[3][2] = -1.0 / 6;
+  turned.scene.SetViewTransform(view);
+  turned.scene.SetWorldTransform(Matrix4::RotationY(0.5).Then(Matrix4::RotationX(0.3)).Then(Matrix4::Scaling(0.8)));
+  turned.scene.DrawMesh(turned.grid, kSmoothLinear);
+  EXPECT_EQ(turned.SeamsAcross(), 0);
+
+  GridOverFrame apart;
+  std::vector<QuadFace> faces = apart.grid.GetFaces();
+  for (QuadFace& f : faces) {
+    const Vec3 c = f.Centroid();
+    f.Transform(Matrix4::Translation(c.Scale(-1)).Then(Matrix4::Scaling(0.9)).Then(Matrix4::Translation(c)));
+  }
+  apart.scene.DrawFaces(faces, SortFacesByDepth(faces), kSmoothLinear);
+  int blended = 0;
+  for (int x = 0; x < 61; ++x) {
+    const uint32_t v = apart.frame.At(x, 20);
+    blended += v != kUnder && v != kFace;
+  }
+  EXPECT_GT(blended, 6);  // both sides of every gap
+}
+
+// Two faces folded together along their shared edge lie on one side of it:
+// the fold is their outline there, and stays smoothed against what lies
+// beyond it (the pixels on the vertical fold are partly covered), while the
+// flat pair shares it whole.
+TEST(DrawFaces, AFoldIsAnOutline) {
+  for (bool folded : {false, true}) {
+    TestImage frame(41, 21, kUnder), texture(41, 21, kFace);
+    Scene3D scene;
+    ASSERT_TRUE(scene.SetTarget(frame.buffer()));
+    scene.flags = Scene3D::kTwoSided;
+    const std::array<Vec3, 4> c = scene.ViewCorners();
+    std::vector<QuadFace> faces =
+        QuadMeshCreator().CreateGrid(41, 21, c[0], c[1], c[2], c[3], 2, 1, &texture.buffer(), &texture.buffer(), 3, false)
+            .GetFaces();
+    ASSERT_EQ(faces.size(), 2u);
+    const int edge = static_cast<int>(scene.ToScreen(faces[0].vertices()[1]).x + 0.5);
+    if (folded) faces[1].Transform(Matrix4::RotationY(kPi - 0.3));  // about the shared edge at x = 0
+    scene.DrawFaces(faces, SortFacesByDepth(faces), kSmoothLinear);
+    const uint32_t fold = frame.At(edge, 10);
+    if (folded) {
+      EXPECT_NE(fold, kFace);
+      EXPECT_NE(fold, kUnder);
+      EXPECT_EQ(frame.At(edge + 5, 10), kUnder);
+    } else {
+      EXPECT_EQ(fold, kFace);
+    }
+    EXPECT_EQ(frame.At(10, 10), kFace);
+  }
+}
+
+// Every system that draws faces of one grid leaves no seam while its
+// pieces still lie at rest.
+TEST(DrawFaces, SystemsAtRestLeaveNoSeam) {
+  {
+    GridOverFrame g;
+    BuildRadialPieces(g.grid, 0.5).Draw(g.scene, 0, kSmoothLinear, true);
+    EXPECT_EQ(g.NotFace(), 0) << "pieces";
+  }
+  {
+    GridOverFrame g;
+    LeaveSystem leaves;
+    for (const QuadFace& f : g.grid.faces()) leaves.Add(Leave3D(f, 1, 1, 1, 2, 0.5, 0.5, 1, 0, 0));
+    leaves.Draw(g.scene, 0.25, kSmoothLinear);
+    EXPECT_EQ(g.NotFace(), 0) << "leaves";
+  }
+  {
+    // Rings need a grid of side 2n - 1.
+    TestImage frame(45, 45, kUnder), texture(45, 45, kFace);
+    Scene3D scene;
+    ASSERT_TRUE(scene.SetTarget(frame.buffer()));
+    const std::array<Vec3, 4> c = scene.ViewCorners();
+    const QuadMesh grid =
+        QuadMeshCreator().CreateGrid(45, 45, c[0], c[1], c[2], c[3], 5, 5, &texture.buffer(), &texture.buffer(), 3, false);
+    MemoryAllocator allocator(nullptr);
+    RingSystem(grid).Draw(scene, 0, kSmoothLinear, 0.5, 3, 1, 2, &texture.buffer(), &frame.buffer(), &allocator);
+    int other = 0;
+    for (int y = 0; y < 45; ++y)
+      for (int x = 0; x < 45; ++x) other += frame.At(x, y) != kFace;
+    EXPECT_EQ(other, 0) << "rings";
   }
 }
 

@@ -39,15 +39,37 @@ TEST(Comb, OddAndEvenStripsMoveApart) {
   auto effect = std::make_unique<D3DComb>();
   ParamHost host(*effect);
   Frames f(60, 40);
-  // One strip at rest over B at exactly 0: A inside its smoothed edge.
+  // One strip at rest over B at exactly 0: A.
   ASSERT_TRUE(f.Render(*effect, host, 0));
-  for (int y = 2; y < 38; ++y) EXPECT_EQ(f.out.At(30, y), f.a.At(30, y)) << y;
+  for (int y = 0; y < 40; ++y) EXPECT_EQ(f.out.At(30, y), f.a.At(30, y)) << y;
   host.LoadPreset(*effect, 10);  // opening horizontal combs: 10 strips together
   ASSERT_TRUE(f.Render(*effect, host, 0.9));
   // Flying apart sideways, they uncover B in the middle.
   EXPECT_EQ(f.out.At(30, 20), f.b.At(30, 20));
 }
 
+// At exactly 0 the strips lie at rest over B: neither their shared edges nor
+// the frame's border blend B in, whatever the count and orientation, and a
+// frame too small to cut shows A too.
+TEST(Comb, AtRestTheStripsAreAExactly) {
+  enum { kSlices, kCohesion, kDepth, kOrientation, kReverse };
+  const int sizes[][2] = {{240, 135}, {17, 9}, {1, 1}, {2, 1}, {1, 3}};
+  for (const auto& s : sizes)
+    for (float slices : {0.0f, 0.31f, 1.0f})  // 1, 10 and 30 strips
+      for (int orientation : {0, 1}) {
+        D3DComb effect;
+        ParamHost host(effect);
+        host.SetSlider(kSlices, slices);
+        host.SetSlider(kDepth, 0.5f);
+        host.Set(kOrientation, ParamValue::Menu(orientation));
+        Frames f(s[0], s[1]);
+        ASSERT_TRUE(f.Render(effect, host, 0));
+        int differ = 0;
+        for (int y = 0; y < s[1]; ++y)
+          for (int x = 0; x < s[0]; ++x) differ += f.out.At(x, y) != f.a.At(x, y);
+        EXPECT_EQ(differ, 0) << s[0] << "x" << s[1] << " slices " << slices << " orientation " << orientation;
+      }
+}
 
 // One strip, delay 100 (u = 0.95): at t = 0.475 it has done half its tip
 // and none of its flight: turned by 0.5 pi angle about the view's vertical

@@ -89,20 +89,11 @@ TEST(KelvoranTransitions, EndsAndBoundsOfEveryPreset) {
       host.LoadPreset(*effect, p);
       Frames ends(24, 18);
       // Comb and page turn lay the sheet at rest over the other source at
-      // t exactly 0 (progress 1 when reversed): its smoothed edges and seams
-      // blend with what lies under them. The other end, and both ends of
-      // the others, show the source itself.
-      const bool sheet = index == 2 || index == 8;
-      ParamValue reverse{};
-      const bool reversed = sheet && effect->GetPresetValue(p, index == 2 ? 4 : 2, &reverse) && reverse.check();
-      if (!sheet || reversed) {
-        ASSERT_TRUE(ends.Render(*effect, host, 0)) << index;
-        EXPECT_TRUE(ends.OutEquals(ends.a)) << index << " " << p;
-      }
-      if (!sheet || !reversed) {
-        ASSERT_TRUE(ends.Render(*effect, host, 1));
-        EXPECT_TRUE(ends.OutEquals(ends.b)) << index << " " << p;
-      }
+      // t exactly 0 (progress 1 when reversed): it shows its source exactly.
+      ASSERT_TRUE(ends.Render(*effect, host, 0)) << index;
+      EXPECT_TRUE(ends.OutEquals(ends.a)) << index << " " << p;
+      ASSERT_TRUE(ends.Render(*effect, host, 1));
+      EXPECT_TRUE(ends.OutEquals(ends.b)) << index << " " << p;
       ASSERT_TRUE(ends.Render(*effect, host, 0.45));
       EXPECT_FALSE(ends.OutEquals(ends.a) && ends.OutEquals(ends.b)) << index << " " << p;
       for (const auto& s : sizes)

@@ -58,6 +58,62 @@ TEST(PageTurn, CurlAccumulatesFromTheHeldEdge) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(one[0].vertices()[k].z, before[k].z);
 }
 
+// At exactly 0 the page lies flat over B, cut into 40 strips whose shared
+// edges and outer border must not blend in B: the frame is A, pixel for
+// pixel, for every edge and curl direction and on frames too small to cut.
+// Reversed, the same holds at 1 with the sources swapped.
+TEST(PageTurn, AtRestThePageIsAExactly) {
+  enum { kEdge, kBackwards, kReverse, kFog, kGlow };
+  const int sizes[][2] = {{240, 135}, {17, 9}, {1, 1}, {2, 1}, {1, 3}};
+  for (const auto& s : sizes)
+    for (int edge = 0; edge < 4; ++edge)
+      for (bool backwards : {false, true})
+        for (bool reverse : {false, true}) {
+          D3DPageCurl effect;
+          ParamHost host(effect);
+          host.Set(kEdge, ParamValue::Menu(edge));
+          host.Set(kBackwards, ParamValue::Check(backwards));
+          host.Set(kReverse, ParamValue::Check(reverse));
+          Frames f(s[0], s[1]);
+          ASSERT_TRUE(f.Render(effect, host, reverse ? 1 : 0));
+          int differ = 0;
+          for (int y = 0; y < s[1]; ++y)
+            for (int x = 0; x < s[0]; ++x) differ += f.out.At(x, y) != (reverse ? f.b : f.a).At(x, y);
+          EXPECT_EQ(differ, 0) << s[0] << "x" << s[1] << " edge " << edge << " " << backwards << reverse;
+        }
+}
+
+// Half way the page's own strips still meet without a seam: along the
+// middle row (Left edge) or column (Bottom edge) every pixel between the
+// page's first and last is drawn from A, none from B or the canary.
+TEST(PageTurn, NoSeamsBetweenTheCurlingStrips) {
+  enum { kEdge, kBackwards, kReverse, kFog, kGlow };
+  for (int edge : {0, 2}) {
+    D3DPageCurl effect;
+    ParamHost host(effect);
+    host.Set(kEdge, ParamValue::Menu(edge));
+    Frames f(240, 136);
+    // A and B flat: B's colour cannot be mistaken for lit A.
+    f.a.Fill(0xFF2050F0);
+    f.b.Fill(0xFF00FF00);
+    ASSERT_TRUE(f.Render(effect, host, 0.4));
+    const bool along_x = edge == 0;
+    const int n = along_x ? 240 : 136;
+    const auto at = [&](int i) { return along_x ? f.out.At(i, 68) : f.out.At(120, i); };
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i)
+      if (at(i) != 0xFF00FF00u) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    ASSERT_GT(last - first, n / 3) << edge;
+    for (int i = first + 1; i < last; ++i) {
+      const uint32_t c = at(i);
+      // Lit A: green stays 0x50 scaled, never B's 0xFF nor a blend towards it.
+      EXPECT_LE((c >> 8) & 0xFF, 0x50u) << edge << " at " << i;
+    }
+  }
+}
 
 // The left edge held: at t = 0.25 each of the 40 strips (0.05 wide) turns by
 // beta = t pi / 39 more than the one before it, strip k by (k + 1) beta, so

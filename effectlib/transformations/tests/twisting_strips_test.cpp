@@ -77,5 +77,29 @@ TEST(TwistingStrips, FrontsAtTheStartBacksAtTheEnd) {
   EXPECT_TRUE(frame.GuardIntact());
 }
 
+// Smoothed edges: at rest and turned over the strips meet edge to edge, and
+// no pixel of the frame keeps any of what lay under them.
+TEST(TwistingStrips, StripsAtRestOrTurnedOverLeaveNoSeam) {
+  constexpr uint32_t kUnder = 0xFF102030;
+  TestImage frame(61, 23), front(61, 23, 0xFF0000FF), back(61, 23, 0xFF00FF00);
+  Scene3D scene;
+  ASSERT_TRUE(scene.SetTarget(frame.buffer()));
+  scene.flags = Scene3D::kTwoSided;
+  const std::array<Vec3, 4> c = scene.ViewCorners();
+  for (bool vertical : {true, false}) {
+    const QuadMesh strips = QuadMeshCreator().CreateGrid(61, 23, c[0], c[1], c[2], c[3], vertical ? 7 : 1,
+                                                         vertical ? 1 : 5, &front.buffer(), &back.buffer(), 0, false);
+    for (double t : {0.0, 1.0}) {
+      frame.Fill(kUnder);
+      TwistSystem(strips).Draw(scene, t, fx::imaging::kInterLinear | fx::imaging::kSmoothEdge, 0, vertical, false);
+      const uint32_t shown = t == 0 ? 0xFF0000FFu : 0xFF00FF00u;
+      int other = 0;
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 61; ++x) other += frame.At(x, y) != shown;
+      EXPECT_EQ(other, 0) << vertical << " " << t;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace effectlib::kelvoran

@@ -49,13 +49,15 @@ void FillPattern(Picture& p, uint32_t seed) {
       for (int k = 0; k < 4; ++k) p.At(x, y)[k] = uint8_t(r.Next());
 }
 
-bool Warp(Picture& src, Picture& dst, const double quad[4][2], int interpolation, bool reference = false) {
+bool Warp(Picture& src, Picture& dst, const double quad[4][2], int interpolation, bool reference = false,
+          unsigned hard_edges = 0) {
   double c[3][3];
   if (!GetPerspectiveTransform(src.width, src.height, quad, c)) return false;
   return reference ? WarpPerspectiveReference_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(),
-                                                     dst.width, dst.height, dst.Stride(), c, interpolation)
+                                                     dst.width, dst.height, dst.Stride(), c, interpolation, nullptr,
+                                                     hard_edges)
                    : WarpPerspective_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(), dst.width,
-                                            dst.height, dst.Stride(), c, interpolation);
+                                            dst.height, dst.Stride(), c, interpolation, nullptr, hard_edges);
 }
 
 TEST(PerspectiveTransform, MapsTheSourceCornersOntoTheQuad) {
@@ -120,6 +122,41 @@ TEST(PerspectiveWarp, SmoothEdgesBlendByCoverage) {
   EXPECT_EQ(dst.At(3, 3)[0], 200);                                   // interior
   EXPECT_EQ(dst.At(0, 3)[1], (200 * 128 + 40 * 128 + 128) >> 8);     // on an edge: half
   EXPECT_EQ(dst.At(7, 5)[3], (200 * 64 + 40 * 192 + 128) >> 8);      // a corner: a quarter
+  // The right and bottom edges hard (bits 1 and 2): their pixels are drawn
+  // whole, the others still blend.
+  dst.Fill(40);
+  ASSERT_TRUE(Warp(src, dst, quad, kInterLinear | kSmoothEdge, false, 2 | 4));
+  EXPECT_EQ(dst.At(7, 3)[0], 200);
+  EXPECT_EQ(dst.At(7, 5)[0], 200);
+  EXPECT_EQ(dst.At(0, 3)[1], (200 * 128 + 40 * 128 + 128) >> 8);
+  EXPECT_EQ(dst.At(7, 0)[2], (200 * 128 + 40 * 128 + 128) >> 8);  // the top edge's half
+}
+
+// Two quads side by side, sharing a slanted edge and a vertical one through
+// pixel centres: with that edge smoothed on both the background shows
+// through the seam; hard on both, no pixel between them keeps it.
+TEST(PerspectiveWarp, HardSharedEdgesLeaveNoSeam) {
+  Picture src(9, 9);
+  src.Fill(200);
+  const double shared[][2][2] = {{{10, 0}, {10, 19}}, {{7.3, 0}, {12.6, 19}}};
+  for (const auto& e : shared) {
+    const double left[4][2] = {{0, 0}, {e[0][0], e[0][1]}, {e[1][0], e[1][1]}, {0, 19}};
+    const double right[4][2] = {{e[0][0], e[0][1]}, {23, 0}, {23, 19}, {e[1][0], e[1][1]}};
+    for (bool hard : {false, true}) {
+      Picture dst(24, 20);
+      dst.Fill(40);
+      // The left quad's right edge is edge 1, the right quad's left edge 3.
+      ASSERT_TRUE(Warp(src, dst, left, kInterLinear | kSmoothEdge, false, hard ? 2 : 0));
+      ASSERT_TRUE(Warp(src, dst, right, kInterLinear | kSmoothEdge, false, hard ? 8 : 0));
+      int seam = 0;
+      for (int y = 1; y < 19; ++y)
+        for (int x = 1; x < 23; ++x) seam += dst.At(x, y)[0] != 200;
+      if (hard)
+        EXPECT_EQ(seam, 0) << e[0][0];
+      else
+        EXPECT_GT(seam, 10) << e[0][0];
+    }
+  }
 }
 
 TEST(PerspectiveWarp, ExactSamplesBetweenPixels) {
@@ -213,8 +250,9 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
     for (auto& p : q) p[0] = coord(dw * 2), p[1] = coord(dh * 2);
     const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
     const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
-    const bool a = Warp(src, fast, q, interpolation);
-    const bool b = Warp(src, ref, q, interpolation, true);
+    const unsigned hard = trial % 5 == 0 ? 0 : r.Next() % 16;
+    const bool a = Warp(src, fast, q, interpolation, false, hard);
+    const bool b = Warp(src, ref, q, interpolation, true, hard);
     ASSERT_EQ(a, b);
     drawn += a;
     for (int y = 0; y < dh; ++y)
