@@ -176,25 +176,40 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
 }
 
 #if defined(__SSE2__)
-// SampleLinear for a source without tables, in integers on four channels at
-// once. The second pass splits each row sum (below 2^16) into its high and
-// low bytes so that the signed 16-bit multiply-add stays exact:
-// (t (256 - wy) + b wy + 32768) >> 16 with t = 256 th + tl, b = 256 bh + bl.
-inline void SampleLinearPlain(const Source& s, double u, double v, uint8_t* out) {
+// SampleLinear in integers on four channels at once. The second pass splits
+// each row sum (below 2^16) into its high and low bytes so that the signed
+// 16-bit multiply-add stays exact: (t (256 - wy) + b wy + 32768) >> 16 with
+// t = 256 th + tl, b = 256 bh + bl.
+template <bool kTables>
+inline void SampleLinearPacked(const Source& s, double u, double v, uint8_t* out) {
   const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
   const int wx = static_cast<int>((u - x0) * 256 + 0.5), wy = static_cast<int>((v - y0) * 256 + 0.5);
-  const uint8_t* r0 = s.pixels + y0 * s.stride + x0 * 4;
-  const uint8_t* r1 = y0 + 1 < s.height ? r0 + s.stride : r0;
-  __m128i ab, cd;  // the pixel and its right neighbour (itself at the last column)
-  if (x0 + 1 < s.width) {
-    ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-    cd = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+  __m128i ab, cd;  // a pixel and its right neighbour (itself at the last column), then the row below
+  if constexpr (kTables) {
+    const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
+    const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
+    uint8_t t[4][4];
+    s.Texel(x0, y0, t[0]);
+    s.Texel(x1, y0, t[1]);
+    s.Texel(x0, y1, t[2]);
+    s.Texel(x1, y1, t[3]);
+    int32_t q[4];
+    std::memcpy(q, t, sizeof q);
+    ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(q[0]), _mm_cvtsi32_si128(q[1]));
+    cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(q[2]), _mm_cvtsi32_si128(q[3]));
   } else {
-    int32_t a, c;
-    std::memcpy(&a, r0, 4);
-    std::memcpy(&c, r1, 4);
-    ab = _mm_set1_epi32(a);
-    cd = _mm_set1_epi32(c);
+    const uint8_t* r0 = s.pixels + y0 * s.stride + x0 * 4;
+    const uint8_t* r1 = y0 + 1 < s.height ? r0 + s.stride : r0;
+    if (x0 + 1 < s.width) {
+      ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+      cd = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+    } else {
+      int32_t a, c;
+      std::memcpy(&a, r0, 4);
+      std::memcpy(&c, r1, 4);
+      ab = _mm_set1_epi32(a);
+      cd = _mm_set1_epi32(c);
+    }
   }
   const __m128i zero = _mm_setzero_si128();
   ab = _mm_unpacklo_epi8(ab, zero);
@@ -305,8 +320,11 @@ void DrawInteriorRun(const Plan& p, const Source& s, uint8_t* row, int x, int la
     _mm_store_pd(u, _mm_and_pd(_mm_cmpgt_pd(mu, zero), _mm_min_pd(mu, max_u)));
     _mm_store_pd(v, _mm_and_pd(_mm_cmpgt_pd(mv, zero), _mm_min_pd(mv, max_v)));
     if (kMode == kInterLinear && s.tables == nullptr) {
-      SampleLinearPlain(s, u[0], v[0], row + x * 4);
-      SampleLinearPlain(s, u[1], v[1], row + x * 4 + 4);
+      SampleLinearPacked<false>(s, u[0], v[0], row + x * 4);
+      SampleLinearPacked<false>(s, u[1], v[1], row + x * 4 + 4);
+    } else if (kMode == kInterLinear) {
+      SampleLinearPacked<true>(s, u[0], v[0], row + x * 4);
+      SampleLinearPacked<true>(s, u[1], v[1], row + x * 4 + 4);
     } else {
       Sample(kMode, s, u[0], v[0], row + x * 4);
       Sample(kMode, s, u[1], v[1], row + x * 4 + 4);
