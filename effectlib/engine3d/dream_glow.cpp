@@ -67,18 +67,18 @@ bool PRDreamGlowEffect::Glow(ImageBuffer& image) const {
   fxi::FilterRow_8u(b.PixelAt(centre, centre, 0), b.stride, l.pixels, l.stride, region, 4, kernel.taps, n, centre,
                     sum);
 
+  // Each pixel from itself and its blurred luma: written in place.
   for (int y = 0; y < h; ++y) {
-    const uint8_t* f = image.PixelAt(0, y, 0);
-    uint8_t* o = l.PixelAt(0, y, 0);
+    uint8_t* f = image.PixelAt(0, y, 0);
+    const uint8_t* o = l.PixelAt(0, y, 0);
     for (int x = 0; x < w; ++x, f += 4, o += 4) {
       const int yf = Luma(f);
       const int q = (Luma(o) * s) >> 8;
       const int lift = yf < q ? ((q - yf) * 255) >> 8 : 0;
-      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::min(f[k] + lift, 255));
-      o[3] = static_cast<uint8_t>(std::min(std::max(q, static_cast<int>(f[3])), 255));
+      for (int k = 0; k < 3; ++k) f[k] = static_cast<uint8_t>(std::min(f[k] + lift, 255));
+      f[3] = static_cast<uint8_t>(std::min(std::max(q, static_cast<int>(f[3])), 255));
     }
   }
-  CopyImage(l, image);
   return true;
 }
 
