@@ -5,11 +5,16 @@
 #include "platform/imaging/triangle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib_view.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fxi {
 namespace {
@@ -64,6 +69,43 @@ class Bytes {
   }
 }
 
+#if defined(__SSE2__)
+// The row pass on four channels: a pixel's channels as the four lanes of
+// one running sum (the same 32-bit sums, wrapping alike).
+__m128i Widen(const uint8_t* pixel) {
+  int32_t v;
+  std::memcpy(&v, pixel, 4);
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+}
+
+void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W, int H, int l1, int l2,
+                   int first, Bytes& bytes) {
+  const int span = W + l2 - 1;  // box sums of l1 taps needed per row
+  std::vector<uint32_t> box_storage(static_cast<size_t>(span) * 4), sums_storage(static_cast<size_t>(W) * 4);
+  __m128i* box = reinterpret_cast<__m128i*>(box_storage.data());
+  __m128i* sums = reinterpret_cast<__m128i*>(sums_storage.data());
+  for (int y = 0; y < H; ++y) {
+    const uint8_t* in = RowOf(src, srcStep, y) + first * 4;
+    __m128i b = _mm_setzero_si128();
+    for (int v = 0; v < l1; ++v) b = _mm_add_epi32(b, Widen(in + v * 4));
+    for (int j = 0; j + 1 < span; ++j) {
+      _mm_storeu_si128(box + j, b);
+      b = _mm_sub_epi32(_mm_add_epi32(b, Widen(in + (j + l1) * 4)), Widen(in + j * 4));
+    }
+    _mm_storeu_si128(box + span - 1, b);
+    __m128i t = _mm_setzero_si128();
+    for (int u = 0; u < l2; ++u) t = _mm_add_epi32(t, _mm_loadu_si128(box + u));
+    for (int x = 0; x + 1 < W; ++x) {
+      _mm_storeu_si128(sums + x, t);
+      t = _mm_sub_epi32(_mm_add_epi32(t, _mm_loadu_si128(box + x + l2)), _mm_loadu_si128(box + x));
+    }
+    _mm_storeu_si128(sums + W - 1, t);
+    bytes.Write(sums_storage.data(), RowOf(dst, dstStep, y), W * 4);
+  }
+}
+#endif
+
 }  // namespace
 
 bool IsTriangleKernel(const int32_t* kernel, int n) {
@@ -83,6 +125,12 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
   const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
   Bytes bytes(divisor, channels == 3, W * C);
   if (rows) {
+#if defined(__SSE2__)
+    if (C == 4) {
+      TriangleRows4(src, srcStep, dst, dstStep, W, H, l1, l2, first, bytes);
+      return;
+    }
+#endif
     const int span = W + l2 - 1;  // box sums of l1 taps needed per row
     std::vector<uint32_t> box(static_cast<size_t>(span) * C), sums(static_cast<size_t>(W) * C);
     for (int y = 0; y < H; ++y) {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/imaging/geometry.h"
 
 namespace fx::imaging {
@@ -179,6 +183,60 @@ inline void SampleLinear(const Source& s, double u, double v, uint8_t out[4]) {
   std::memcpy(out, result, 4);
 }
 
+#if defined(__SSE2__)
+// SampleLinear in integers on four channels at once. The second pass splits
+// each row sum (below 2^16) into its high and low bytes so that the signed
+// 16-bit multiply-add stays exact: (t (256 - wy) + b wy + 32768) >> 16 with
+// t = 256 th + tl, b = 256 bh + bl.
+template <bool kTables>
+inline void SampleLinearPacked(const Source& s, double u, double v, uint8_t* out) {
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int wx = static_cast<int>((u - x0) * 256 + 0.5), wy = static_cast<int>((v - y0) * 256 + 0.5);
+  __m128i ab, cd;  // a pixel and its right neighbour (itself at the last column), then the row below
+  if constexpr (kTables) {
+    const int x1 = x0 + 1 < s.width ? x0 + 1 : x0;
+    const int y1 = y0 + 1 < s.height ? y0 + 1 : y0;
+    uint8_t t[4][4];
+    s.Texel(x0, y0, t[0]);
+    s.Texel(x1, y0, t[1]);
+    s.Texel(x0, y1, t[2]);
+    s.Texel(x1, y1, t[3]);
+    int32_t q[4];
+    std::memcpy(q, t, sizeof q);
+    ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(q[0]), _mm_cvtsi32_si128(q[1]));
+    cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(q[2]), _mm_cvtsi32_si128(q[3]));
+  } else {
+    const uint8_t* r0 = s.pixels + y0 * s.stride + x0 * 4;
+    const uint8_t* r1 = y0 + 1 < s.height ? r0 + s.stride : r0;
+    if (x0 + 1 < s.width) {
+      ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+      cd = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+    } else {
+      int32_t a, c;
+      std::memcpy(&a, r0, 4);
+      std::memcpy(&c, r1, 4);
+      ab = _mm_set1_epi32(a);
+      cd = _mm_set1_epi32(c);
+    }
+  }
+  const __m128i zero = _mm_setzero_si128();
+  ab = _mm_unpacklo_epi8(ab, zero);
+  cd = _mm_unpacklo_epi8(cd, zero);
+  const __m128i kx = _mm_set1_epi32((wx << 16) | (256 - wx)), ky = _mm_set1_epi32((wy << 16) | (256 - wy));
+  const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi16(ab, _mm_srli_si128(ab, 8)), kx);
+  const __m128i bottom = _mm_madd_epi16(_mm_unpacklo_epi16(cd, _mm_srli_si128(cd, 8)), kx);
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m128i high_pairs = _mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16));
+  const __m128i low_pairs = _mm_or_si128(_mm_and_si128(top, low), _mm_slli_epi32(_mm_and_si128(bottom, low), 16));
+  const __m128i sum = _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(high_pairs, ky), 8), _mm_madd_epi16(low_pairs, ky));
+  __m128i result = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+  result = _mm_packs_epi32(result, result);
+  result = _mm_packus_epi16(result, result);
+  const int32_t bytes = _mm_cvtsi128_si32(result);
+  std::memcpy(out, &bytes, 4);
+}
+#endif
+
 inline void SampleCubic(const Source& s, double u, double v, uint8_t out[4]) {
   const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
   float wx[4], wy[4];
@@ -246,6 +304,45 @@ inline void DrawInteriorPixel(const Plan& p, int mode, const Source& s, uint8_t*
   Sample(mode, s, u, v, d);
 }
 
+// Pixels x..last of row y, all well inside: MapToSource's operations, with
+// the row's terms taken once and two pixels mapped at a time where SSE2 is
+// (packed doubles round as the scalar ones do, so the bits are the same).
+template <int kMode>
+void DrawInteriorRun(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
+#if defined(__SSE2__)
+  const double(&m)[3][3] = p.inverse;
+  const double fy = y;
+  const __m128d ku = _mm_set1_pd(m[0][1] * fy + m[0][2]), kv = _mm_set1_pd(m[1][1] * fy + m[1][2]);
+  const __m128d kw = _mm_set1_pd(m[2][1] * fy + m[2][2]);
+  const __m128d m00 = _mm_set1_pd(m[0][0]), m10 = _mm_set1_pd(m[1][0]), m20 = _mm_set1_pd(m[2][0]);
+  const __m128d one = _mm_set1_pd(1), zero = _mm_setzero_pd();
+  const __m128d max_u = _mm_set1_pd(double(p.src_width - 1)), max_v = _mm_set1_pd(double(p.src_height - 1));
+  const __m128d step = _mm_set1_pd(2);
+  __m128d fx = _mm_set_pd(x + 1, x);
+  alignas(16) double u[2], v[2];
+  for (; x + 1 <= last; x += 2) {
+    const __m128d r = _mm_div_pd(one, _mm_add_pd(_mm_mul_pd(m20, fx), kw));
+    const __m128d mu = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(m00, fx), ku), r);
+    const __m128d mv = _mm_mul_pd(_mm_add_pd(_mm_mul_pd(m10, fx), kv), r);
+    // u > 0 ? min(u, max) : 0, NaN to 0.
+    _mm_store_pd(u, _mm_and_pd(_mm_cmpgt_pd(mu, zero), _mm_min_pd(mu, max_u)));
+    _mm_store_pd(v, _mm_and_pd(_mm_cmpgt_pd(mv, zero), _mm_min_pd(mv, max_v)));
+    if (kMode == kInterLinear && s.tables == nullptr) {
+      SampleLinearPacked<false>(s, u[0], v[0], row + x * 4);
+      SampleLinearPacked<false>(s, u[1], v[1], row + x * 4 + 4);
+    } else if (kMode == kInterLinear) {
+      SampleLinearPacked<true>(s, u[0], v[0], row + x * 4);
+      SampleLinearPacked<true>(s, u[1], v[1], row + x * 4 + 4);
+    } else {
+      Sample(kMode, s, u[0], v[0], row + x * 4);
+      Sample(kMode, s, u[1], v[1], row + x * 4 + 4);
+    }
+    fx = _mm_add_pd(fx, step);
+  }
+#endif
+  for (; x <= last; ++x) DrawInteriorPixel(p, kMode, s, row + x * 4, x, y);
+}
+
 // The x range of row y where every edge distance is at least `reach`:
 // widened by a pixel when `widen` (so that rounding never drops a pixel the
 // per-pixel rule would draw), narrowed by one otherwise (so that every pixel
@@ -291,7 +388,10 @@ void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int d
     }
     int x = lo;
     for (; x < inner_lo && x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
-    for (; x <= inner_hi; ++x) DrawInteriorPixel(p, kMode, s, row + x * 4, x, y);
+    if (x <= inner_hi) {
+      DrawInteriorRun<kMode>(p, s, row, x, inner_hi, y);
+      x = inner_hi + 1;
+    }
     for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
   }
 }

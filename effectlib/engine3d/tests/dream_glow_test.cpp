@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "effectlib/engine3d/tests/test_image.h"
@@ -62,6 +63,41 @@ TEST(DreamGlow, TintWave) {
   EXPECT_EQ(px[0], static_cast<int>(a * 0x30 + 0.716292142868042 * v));
   EXPECT_EQ(px[2], static_cast<int>(a * 0x10 + 0.716292142868042 * v));
   EXPECT_EQ(px[3], 0x40);
+}
+
+// Every pixel by the formula, over pixels whose colour sums take every value 0..765.
+TEST(DreamGlow, TintFollowsEachPixelsBrightness) {
+  constexpr int kW = 97, kH = 8;
+  TestImage image(kW, kH), before(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int sum = std::min(y * kW + x, 765), b = std::min(sum, 255), g = std::min(sum - b, 255);
+      const uint32_t v = uint32_t(b) | uint32_t(g) << 8 | uint32_t(sum - b - g) << 16 | uint32_t(x * 37 % 256) << 24;
+      image.Set(x, y, v);
+      before.Set(x, y, v);
+    }
+  for (float tint : {0.25f, 1.0f}) {
+    PRDreamGlowEffect effect;
+    effect.tint = tint;
+    TestImage out(kW, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) out.Set(x, y, before.At(x, y));
+    effect.Apply(out.buffer());
+    const float m = 0.6f * tint, a = 1 - m;
+    const float k = static_cast<float>(2 * (6 * 0.6f + 1) * 3.1415);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint8_t* p = before.Pixel(x, y);
+        const float lm = static_cast<float>(p[0] + p[1] + p[2]) / 768.0f;
+        const double v = ((0.8f * std::sin(lm * k + 2 * 3.1415 * tint) + 1) * 0.5 + lm) * 256 * m;
+        const uint8_t* q = out.Pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(q[c], static_cast<uint8_t>(std::clamp(a * p[c] + 0.716292142868042 * v, 0.0, 255.0)))
+              << tint << " " << x << " " << y << " " << c;
+        ASSERT_EQ(q[3], p[3]);
+      }
+    EXPECT_TRUE(out.GuardIntact());
+  }
 }
 
 TEST(DreamGlow, TinyFramesStayInside) {
