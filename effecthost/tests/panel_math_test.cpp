@@ -62,6 +62,7 @@ TEST(PointTexts, TopIsPlusHundred) {
   EXPECT_EQ(PointYText(1.0f), "-100.0");
   EXPECT_FLOAT_EQ(PointXFromText("150"), 1.0f);
   EXPECT_FLOAT_EQ(PointYFromText("-100"), 1.0f);
+  EXPECT_FLOAT_EQ(PointYFromText("50"), 0.25f);
   EXPECT_FLOAT_EQ(PointXFromText("zero"), 0.5f);
 }
 
@@ -86,10 +87,12 @@ TEST(Description, BoundsAndIds) {
   EXPECT_EQ(MenuItemCount(-4), 0);
   EXPECT_EQ(MenuItemCount(11), 10);
   EXPECT_EQ(Decimals(7), 6);
+  // Ids by kind: point, menu, number, colour, check box, framed group; other kinds none.
+  const int ids[] = {3, 1, 2, 2, 1, 1};
+  for (int kind = kPoint; kind <= kGroup; ++kind) EXPECT_EQ(EntryIdCount(kind, true), ids[kind]) << kind;
   EXPECT_EQ(EntryIdCount(kGroup, false), 0);
-  EXPECT_EQ(EntryIdCount(kGroup, true), 1);
-  EXPECT_EQ(EntryIdCount(kPoint, false), 3);
   EXPECT_EQ(EntryIdCount(9, true), 0);
+  EXPECT_EQ(EntryExtent(9, 50, 50).right, 0);
 }
 
 TEST(HelpButtonX, TitleOrPanelWidth) {
