@@ -12,6 +12,7 @@
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/param_block.h"
 #include "testhost/picture.h"
+#include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
@@ -232,6 +233,84 @@ TEST_F(KelvoranHost, CorruptRecordsRender) {
     EXPECT_EQ(host.Render({&a, &b}, 40, 30, SurfaceOptions{}, out), S_OK);
   }
   fxhost::ExpectCanUnload(kDll);
+}
+
+
+// The first child of the page of window class `cls`.
+HWND ChildOfClass(HWND page, const char* cls) {
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char name[64] = {};
+    GetClassNameA(c, name, sizeof name);
+    if (std::strcmp(name, cls) == 0) return c;
+  }
+  return nullptr;
+}
+
+std::string EditBelow(HWND knob) {
+  char text[64] = {};
+  GetWindowTextA(GetDlgItem(GetParent(knob), GetDlgCtrlID(knob) + 1), text, sizeof text);
+  return text;
+}
+
+TEST_F(KelvoranHost, TurningAKnobAppliesAtOnceAndAPresetRefreshesWithoutApplying) {
+  TransformHost host;
+  Create(host, 0);
+  CLSID page;
+  ASSERT_TRUE(host.PageClass(page));
+  fxhost::PageFrame frame;
+  std::string error;
+  ASSERT_TRUE(frame.Open(page, host.object(), "BoxFold", error)) << error;
+  fxhost::PumpMessages(100);
+  HWND knob = ChildOfClass(frame.page_window(), "Ostrany Knob");
+  ASSERT_NE(knob, nullptr);
+  EXPECT_NE(ChildOfClass(frame.page_window(), "Ostrany XYControl"), nullptr);
+  EXPECT_NE(GetDlgItem(frame.page_window(), 1994), nullptr);  // the title
+  EXPECT_NE(GetDlgItem(frame.page_window(), 1990), nullptr);  // the help button
+  std::vector<uint8_t> before, after;
+  ASSERT_EQ(host.GetRecord(before), S_OK);
+  SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 300));
+  SendMessageA(knob, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 100));
+  SendMessageA(knob, WM_LBUTTONUP, 0, MAKELPARAM(20, 100));
+  ASSERT_EQ(host.GetRecord(after), S_OK);
+  EXPECT_NE(before, after);  // without the host's Apply
+  const std::string turned = EditBelow(knob);
+
+  ASSERT_EQ(host.ApplyPreset(1), S_OK);
+  std::vector<uint8_t> preset, refreshed;
+  ASSERT_EQ(host.GetRecord(preset), S_OK);
+  fxhost::PumpMessages(200);
+  ASSERT_EQ(host.GetRecord(refreshed), S_OK);
+  EXPECT_EQ(refreshed, preset);          // the refresh applied nothing
+  EXPECT_NE(EditBelow(knob), turned);    // and the knob shows the preset
+  EXPECT_EQ(frame.status_changes(), 0);  // the page never reports itself dirty
+}
+
+TEST_F(KelvoranHost, EveryPageOpensAndClosesWithoutLeaks) {
+  auto gdi = [] { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); };
+  auto users = [] { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); };
+  for (size_t row = 0; row < kKelvoranClasses.size(); ++row) {
+    TransformHost host;
+    Create(host, static_cast<int>(row));
+    CLSID page;
+    ASSERT_TRUE(host.PageClass(page));
+    if (row == 0) {  // the bitmaps, fonts and classes a first page loads stay
+      fxhost::PageFrame warm;
+      std::string error;
+      ASSERT_TRUE(warm.Open(page, host.object(), "warm", error)) << error;
+      fxhost::PumpMessages(50);
+    }
+    const DWORD g = gdi(), u = users();
+    {
+      fxhost::PageFrame frame;
+      std::string error;
+      ASSERT_TRUE(frame.Open(page, host.object(), kKelvoranClasses[row].effect_class, error)) << error;
+      fxhost::PumpMessages(50);
+      EXPECT_NE(ChildOfClass(frame.page_window(), "Ostrany Knob"), nullptr) << kKelvoranClasses[row].effect_class;
+    }
+    fxhost::PumpMessages(50);
+    EXPECT_LE(gdi(), g) << kKelvoranClasses[row].effect_class;
+    EXPECT_LE(users(), u) << kKelvoranClasses[row].effect_class;
+  }
 }
 
 }  // namespace

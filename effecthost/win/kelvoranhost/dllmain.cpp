@@ -6,6 +6,8 @@
 
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/win/adapter_effect.h"
+#include "effecthost/win/control_kit.h"
+#include "effecthost/win/panel_page.h"
 #include "effecthost/win/kelvoranhost/ids.h"
 #include "platform/com/server_exports.h"
 
@@ -14,7 +16,7 @@ namespace effecthost::kelvoran {
 template <int kRow>
 using Effect = AdapterEffect<kKelvoranClasses, kRow, IPlugin>;
 template <int kRow>
-using Page = AdapterPage<kKelvoranClasses, kRow>;
+using Page = PanelPage<kKelvoranClasses, kRow>;
 
 using BoxFold = Effect<0>;
 using Checkerboard = Effect<1>;
@@ -51,9 +53,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     fx::com::ThisModule().Init(kelvoran::kClassMap, instance, &kelvoran::LIBID_MAINLib);
     fx::com::ThisModule().SetScriptCodePage(936);
     TheLoader().LoadBesideModule(instance, kKelvoranLibrary);
+    RegisterControls(instance);
     DisableThreadLibraryCalls(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
     fx::com::ThisModule().Term();
+    if (!reserved) UnregisterControls();
     TheLoader().AtProcessDetach(reserved != nullptr);
   }
   return TRUE;

@@ -3,8 +3,11 @@
 // each one's page class.
 #pragma once
 
+#include <type_traits>
+
 #include "effecthost/pictova_classes.h"
 #include "effecthost/win/adapter_effect.h"
+#include "effecthost/win/panel_page.h"
 #include "effecthost/win/pictovahost/ids.h"
 #include "effecthost/win/template_effect.h"
 
@@ -19,8 +22,11 @@ template <int kRow>
 using Panel = AdapterEffect<kPictovaClasses, kRow, IPlugin, kFilterTraits<kRow>>;
 template <int kRow, class Record>
 using Template = TemplateEffect<kPictovaClasses, kRow, IPlugin, Record, kFilterTraits<kRow>>;
+// The panel classes' pages carry the parameter panel; the template pages do not.
 template <class Effect>
-using Page = AdapterPage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>;
+using Page = std::conditional_t<std::is_same_v<Effect, Panel<Effect::kRowOf>>,
+                                PanelPage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>,
+                                AdapterPage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>>;
 
 namespace rows = pictova_rows;
 using AirBrush = Template<rows::AirBrush, tAIRBRUSHPROPS>;

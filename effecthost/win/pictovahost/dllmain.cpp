@@ -6,6 +6,7 @@
 #include <array>
 
 #include "effecthost/win/pictovahost/classes.h"
+#include "effecthost/win/control_kit.h"
 #include "platform/com/server_exports.h"
 
 namespace effecthost::pictova {
@@ -29,9 +30,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     fx::com::ThisModule().Init(pictova::kClassMap, instance, &pictova::LIBID_MAINLib);
     fx::com::ThisModule().SetScriptCodePage(936);
     TheLoader().LoadBesideModule(instance, kPictovaLibrary);
+    RegisterControls(instance);
     DisableThreadLibraryCalls(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
     fx::com::ThisModule().Term();
+    if (!reserved) UnregisterControls();
     TheLoader().AtProcessDetach(reserved != nullptr);
   }
   return TRUE;
