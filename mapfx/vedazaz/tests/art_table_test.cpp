@@ -60,7 +60,10 @@ TEST(VedazazArt, EveryPictureTheLayoutsNameIsDrawnAtItsSize) {
   ASSERT_GT(uses.size(), 50u);
   for (const auto& [id, use] : uses) {
     const auto it = rows.find(id);
-    ASSERT_NE(it, rows.end()) << "no picture " << id << " for " << use.where;
+    if (it == rows.end()) {
+      ADD_FAILURE() << "no picture " << id << " (" << use.width << " x " << use.height << ") for " << use.where;
+      continue;
+    }
     EXPECT_EQ(it->second->width, use.width) << id << " in " << use.where;
     EXPECT_EQ(it->second->height, use.height) << id << " in " << use.where;
   }
