@@ -7,6 +7,7 @@
 #include <new>
 
 #include "effectlib/framework/effect_table.h"
+#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/frame_processor.h"
 #include "effectlib/framework/library_services.h"
 #include "effectlib/framework/param_reading.h"
@@ -65,6 +66,23 @@ class EffectObject : public EffectBase {
   EffectObject() = default;
   ~EffectObject() = default;
 };
+
+// One effect object of a library whose effects each write Render: its table
+// and its Process, which is Render with no exception leaving it (false when
+// the work throws, as when memory cannot be had).
+#define FXLIB_RENDERED_EFFECT(Class)                                                                       \
+  class Class final : public EffectObject<Class> {                                                         \
+   public:                                                                                                 \
+    static const EffectTable& Table();                                                                     \
+    bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,    \
+                              VideoFrame* destination, const FrameInfo* info) override {                   \
+      return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });       \
+    }                                                                                                      \
+                                                                                                           \
+   private:                                                                                                \
+    bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,                  \
+                VideoFrame* destination, const FrameInfo* info);                                           \
+  }
 
 // The placeholder preset of several filters: "Temp" with two zero cells;
 // the cells of further parameters are refused.

@@ -4,46 +4,28 @@
 
 #include <cstdint>
 
-#include "effectlib/framework/fail_softly.h"
 #include "effectlib/framework/protocol_objects.h"
 
 namespace effectlib::gaspeth {
 
 constexpr uint32_t kFlagsMotion = 13;  // one-input filter; bits 4 and 8 are read by no host
 
-// Process answers false when memory runs out (no exception leaves it);
-// Render does the work.
-#define GASPETH_FILTER(Class)                                                                              \
-  class Class final : public EffectObject<Class> {                                                         \
-   public:                                                                                                 \
-    static const EffectTable& Table();                                                                     \
-    bool FXLIB_MEMBER Process(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,    \
-                              VideoFrame* destination, const FrameInfo* info) override {                   \
-      return FailSoftly(false, [&] { return Render(host, source_a, source_b, destination, info); });       \
-    }                                                                                                      \
-                                                                                                           \
-   private:                                                                                                \
-    bool Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,                  \
-                VideoFrame* destination, const FrameInfo* info);                                           \
-  }
+// Each filter's Process answers false when memory runs out; Render does the work.
 
 // Hand-held camera shake along a repeatable path in time (index 0, active_camera.cpp).
-GASPETH_FILTER(CActivecamera);
-GASPETH_FILTER(CMotionblur);    // 2, motion_blur.cpp: smear along a line
-GASPETH_FILTER(CShearenergy);   // 3, shear_energy.cpp: smear along a shear about a centre
-GASPETH_FILTER(CSpinblur);      // 4, spin_blur.cpp: smear around a centre
-GASPETH_FILTER(CWiggle);        // 5, wiggle.cpp: sine bend of columns or rows
-GASPETH_FILTER(CZoomblur);      // 6, zoom_blur.cpp: smear outwards from a centre
-GASPETH_FILTER(CWater);         // 7 "Ripple", ripple.cpp: circular waves
-GASPETH_FILTER(CWave);          // 8 "Rolling Waves", rolling_waves.cpp: straight waves
-GASPETH_FILTER(CSelfDisplace);  // 9 "Warp", warp.cpp: displacement by the picture's colours
-
-#undef GASPETH_FILTER
+FXLIB_RENDERED_EFFECT(CActivecamera);
+FXLIB_RENDERED_EFFECT(CMotionblur);    // 2, motion_blur.cpp: smear along a line
+FXLIB_RENDERED_EFFECT(CShearenergy);   // 3, shear_energy.cpp: smear along a shear about a centre
+FXLIB_RENDERED_EFFECT(CSpinblur);      // 4, spin_blur.cpp: smear around a centre
+FXLIB_RENDERED_EFFECT(CWiggle);        // 5, wiggle.cpp: sine bend of columns or rows
+FXLIB_RENDERED_EFFECT(CZoomblur);      // 6, zoom_blur.cpp: smear outwards from a centre
+FXLIB_RENDERED_EFFECT(CWater);         // 7 "Ripple", ripple.cpp: circular waves
+FXLIB_RENDERED_EFFECT(CWave);          // 8 "Rolling Waves", rolling_waves.cpp: straight waves
+FXLIB_RENDERED_EFFECT(CSelfDisplace);  // 9 "Warp", warp.cpp: displacement by the picture's colours
 
 // Shakes the picture by a random walk of 30 steps a second (index 1,
-// earthquake.cpp); the
-// one filter that keeps state: the walk reached so far. One object must not
-// run Process on two threads at once.
+// earthquake.cpp); the one filter that keeps state: the walk reached so far.
+// One object must not run Process on two threads at once.
 class CEarthquake final : public EffectObject<CEarthquake> {
  public:
   static const EffectTable& Table();
