@@ -230,6 +230,10 @@ int Page(const Options& o) {
   if (path.empty()) return Fail("no deliverable " + o.deliverable + " beside fxhost");
   Adapter* a = AdapterFor(name);
   if (!a) return Fail("no adapter for " + name + " in this fxhost");
+  if (!o.shot.empty()) {
+    std::string folder = fs::path(o.shot).parent_path().string();
+    if (!folder.empty() && !MakeFolder(folder, error)) return Fail(error);
+  }
   if (!a->Page(path, o.effect, o.shot, error)) return Fail(error);
   std::printf("page of %s -> %s\n", name.c_str(), o.shot.c_str());
   return 0;
