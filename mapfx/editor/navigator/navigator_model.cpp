@@ -42,7 +42,7 @@ void NavigatorModel::TimeEdited(const std::string& text) {
   const int frame = TypedFrame(text, timeCode_, effect_->GetFrameRate(), effect_->GetFrameCount());
   if (frame < 0) return;
   effect_->SetCurrentFrame(frame);
-  view_.SendToParent(kMsgFrameChanged, 2, 0);
+  view_.NotifyParent(kMsgFrameChanged, 2, 0);
   current_ = std::clamp(effect_->GetCurrentFrame(), 0, last_);
   view_.MoveSlider(current_);
 }
@@ -52,7 +52,7 @@ void NavigatorModel::GoTo(int frame) {
   view_.MoveSlider(current_);
   if (!effect_) return;
   effect_->SetCurrentFrame(current_);
-  view_.SendToParent(kMsgFrameChanged, 2, 0);
+  view_.NotifyParent(kMsgFrameChanged, 2, 0);
   UpdateTimeText();
 }
 
@@ -70,7 +70,7 @@ void NavigatorModel::PreviousKey() {
   const int id = effect_->GetSelectedParamID();
   const int k = effect_->GetCurrentKey(id);
   if (k > 0) effect_->SetCurrentKey(id, k - 1);
-  view_.SendToParent(kMsgKeysChanged, 2, 0);
+  view_.NotifyParent(kMsgKeysChanged, 2, 0);
 }
 
 void NavigatorModel::NextKey() {
@@ -78,19 +78,19 @@ void NavigatorModel::NextKey() {
   const int id = effect_->GetSelectedParamID();
   const int k = effect_->GetCurrentKey(id);
   if (k < effect_->GetKeyCount(id) - 1) effect_->SetCurrentKey(id, k + 1);
-  view_.SendToParent(kMsgKeysChanged, 2, 0);
+  view_.NotifyParent(kMsgKeysChanged, 2, 0);
 }
 
 void NavigatorModel::AddKey() {
   if (!effect_) return;
   effect_->InsertKeyAtCurrentProgress(1);
-  view_.SendToParent(kMsgKeysChanged, 2, 0);
+  view_.NotifyParent(kMsgKeysChanged, 2, 0);
 }
 
 void NavigatorModel::DeleteKey() {
   if (!effect_) return;
   effect_->DeleteCurrentKey(1);
-  view_.SendToParent(kMsgKeysChanged, 2, 0);
+  view_.NotifyParent(kMsgKeysChanged, 2, 0);
 }
 
 void NavigatorModel::Play(int buttonState, ModifierKeys keys, bool shortcut) {
@@ -102,7 +102,7 @@ void NavigatorModel::Play(int buttonState, ModifierKeys keys, bool shortcut) {
     skipSource_ = 0;
     if (effect_) {
       effect_->SetCurrentFrame(current_);
-      view_.SendToParent(kMsgFrameChanged, 2, 0);
+      view_.NotifyParent(kMsgFrameChanged, 2, 0);
     }
     return;
   }
@@ -136,7 +136,7 @@ void NavigatorModel::ShowNext(bool second, int needsEvery) {
   const int autoRender = effect_->GetAutoRender();
   if (holdSource) effect_->SetAutoRender(0);
   effect_->SetCurrentFrame(current_);
-  view_.SendToParent(kMsgFrameChanged, 2, FrameLParam());
+  view_.NotifyParent(kMsgFrameChanged, 2, FrameLParam());
   if (holdSource) effect_->SetAutoRender(autoRender);
 }
 
@@ -156,7 +156,7 @@ void NavigatorModel::DropFrames() {
   current_ = static_cast<int>(reached % period);
   if (reached >= period && effect_) {
     effect_->SetCurrentFrame(0);
-    view_.SendToParent(kMsgFrameChanged, 2, FrameLParam());
+    view_.NotifyParent(kMsgFrameChanged, 2, FrameLParam());
   }
 }
 

@@ -38,7 +38,7 @@ class Timers {
 class NavigatorView {
  public:
   virtual ~NavigatorView() = default;
-  virtual void SendToParent(unsigned msg, intptr_t wp, intptr_t lp) = 0;
+  virtual void NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) = 0;
   virtual void SetSliderRange(int last) = 0;
   virtual void MoveSlider(int frame) = 0;
   // The time field's mask: time code at `rate`, or frame numbers.

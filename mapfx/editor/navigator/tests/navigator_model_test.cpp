@@ -18,7 +18,7 @@ struct Sent {
 class FakeView : public NavigatorView {
  public:
   explicit FakeView(CFxEffect*& effect) : effect_(effect) {}
-  void SendToParent(unsigned msg, intptr_t wp, intptr_t lp) override {
+  void NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) override {
     sent.push_back({msg, wp, lp, effect_ ? effect_->GetCurrentFrame() : -1, effect_ ? effect_->GetAutoRender() : -1,
                     effect_ ? effect_->GetAutoUpdate() : -1});
   }
