@@ -132,7 +132,8 @@ void NavigatorModel::ShowNext(bool second, int needsEvery) {
   skipSource_ = needsEvery == 0 && lag_ > 3 * frame && current_ != 0 && loopParity_ == (second ? 0 : 1);
   view_.MoveSlider(current_);
   if (!effect_) return;
-  const bool holdSource = (skipSource_ || !updateSource_) && needsEvery != 1;
+  // An effect that needs every frame neither skips nor holds its source (Tick).
+  const bool holdSource = skipSource_ || !updateSource_;
   const int autoRender = effect_->GetAutoRender();
   if (holdSource) effect_->SetAutoRender(0);
   effect_->SetCurrentFrame(current_);

@@ -139,6 +139,7 @@ TEST(Navigator, ReadOutFollowsTheTimeDisplayWord) {
   f.model.Refresh(kMsgKeysChanged);
   EXPECT_EQ(f.view.modes.back(), std::make_pair(true, 30));
   EXPECT_EQ(f.view.time, "00:23:10");
+  f.effect->SetCurrentFrame(5);
   f.model.Refresh(kMsgKeysChanged + 1);  // other reasons do nothing
   EXPECT_EQ(f.view.time, "00:23:10");
 }
@@ -161,9 +162,14 @@ TEST(Navigator, StepsStayWithinTheClip) {
     EXPECT_EQ(f.view.slider, c.to);
     EXPECT_EQ(f.view.sent.back().msg, kMsgFrameChanged);
   }
+  f.model.SliderMoved(0);
+  EXPECT_EQ(f.effect->GetCurrentFrame(), 0);
   const size_t before = f.view.sent.size();
   f.model.SliderMoved(f.model.CurrentFrame());  // unchanged: nothing
   EXPECT_EQ(f.view.sent.size(), before);
+  Fixture two(nullptr, 2);
+  two.model.LastFrame();
+  EXPECT_EQ(two.model.CurrentFrame(), 1);
 }
 
 TEST(Navigator, PlayStartsFromTheOptionsAndTheHeldKeys) {
@@ -328,13 +334,41 @@ TEST(Navigator, LateFramesOfOneParitySkipTheirSource) {
 }
 
 TEST(Navigator, KeyButtonsMoveTheCurrentKeyAndTellTheEditor) {
-  Fixture f;
-  f.model.PreviousKey();
-  f.model.NextKey();
+  fxeffects::CFxMB effect;  // parameter 1 is keyable
+  Fixture f(&effect);
+  f.effect->SetKeyMode(1, 3);  // keyframed
+  f.effect->SelectParam(1);
+  const int keys = f.effect->GetKeyCount(1);
+  f.effect->SetProgress(0.5);
   f.model.AddKey();
+  EXPECT_EQ(f.effect->GetKeyCount(1), keys + 1);
+  f.effect->SetProgress(0.25);
+  f.model.AddKey();
+  ASSERT_EQ(f.effect->GetKeyCount(1), keys + 2);
+  const int last = keys + 1;
+  f.effect->SetCurrentKey(1, 0);
+  const struct {
+    void (NavigatorModel::*step)();
+    int key;
+  } steps[] = {
+      {&NavigatorModel::PreviousKey, 0}, {&NavigatorModel::NextKey, 1}, {&NavigatorModel::NextKey, 2},
+      {&NavigatorModel::PreviousKey, 1},
+  };
+  for (const auto& s : steps) {
+    (f.model.*s.step)();
+    EXPECT_EQ(f.effect->GetCurrentKey(1), s.key);
+  }
+  f.effect->SetCurrentKey(1, last);
+  f.model.NextKey();  // the last key stays
+  EXPECT_EQ(f.effect->GetCurrentKey(1), last);
   f.model.DeleteKey();
-  ASSERT_EQ(f.view.sent.size(), 4u);
-  for (const Sent& s : f.view.sent) EXPECT_EQ(s.msg, kMsgKeysChanged);
+  EXPECT_EQ(f.effect->GetKeyCount(1), keys + 1);
+  ASSERT_EQ(f.view.sent.size(), 8u);
+  for (const Sent& s : f.view.sent) {
+    EXPECT_EQ(s.msg, kMsgKeysChanged);
+    EXPECT_EQ(s.wp, 2);
+    EXPECT_EQ(s.lp, 0);
+  }
 }
 
 TEST(Navigator, TooltipsFollowTheOption) {

@@ -147,6 +147,7 @@ void CFxKeyDlg::OnInit() {
   play_.LoadBitmaps(Module(), 360, 361);
   last_.LoadBitmaps(Module(), 371, 372);
   keyframes_.LoadBitmaps(Module(), 410, 411);
+  SetWindowContextHelpId(keyframes_.hwnd(), 3);
   play_.SetChecked(0);
   if (tooltips_.Create(hwnd())) {
     tooltips_.Activate(true);

@@ -12,6 +12,7 @@
 #include "mapfx/core/effect/effect.h"
 #include "mapfx/editor/navigator/time_code.h"
 #include "mapfx/editor/navigator/win/key_dialog.h"
+#include "mapfx/effects/vadororode.h"
 #include "platform/base/prompt.h"
 #include "platform/winui/window_picture.h"
 
@@ -36,6 +37,7 @@ struct Told {
   UINT msg;
   WPARAM wp;
   LPARAM lp;
+  int autoRender;  // the effect's flag while the editor handles the message
 };
 
 // The editor window's stand-in: remembers what the navigator tells it.
@@ -44,10 +46,13 @@ class Host : public winui::Window {
   Host() {
     const UINT reports[] = {kMsgFrameChanged, kMsgKeyCommand, kMsgWindowCommand, fxnavigator::kMsgKeysChanged};
     for (UINT m : reports)
-      OnMessage(m, [this, m](WPARAM w, LPARAM l) { return told.push_back({m, w, l}), LRESULT{1}; });
+      OnMessage(m, [this, m](WPARAM w, LPARAM l) {
+        return told.push_back({m, w, l, effect ? effect->GetAutoRender() : -1}), LRESULT{1};
+      });
     CreateEx(0, "", "Navigator", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 280, 110, nullptr, 0);
   }
   std::vector<Told> told;
+  CFxEffect* effect = nullptr;
 };
 
 class FakeClock : public fxnavigator::Clock {
@@ -81,6 +86,7 @@ struct Navigator {
     nav.SetClock(&clock);
     nav.SetTimers(&timers);
     nav.keyDown = [this](int vk) { return vk == VK_MENU && alt; };
+    host.effect = effect;
     nav.SetEffect(effect);
     created = nav.Create(host.hwnd());
   }
@@ -212,6 +218,22 @@ TEST(KeyDialog, PlayTicksAtTwoFramesAndSkipsOddTicksWhenBehind) {
   EXPECT_EQ((n.nav.model().CurrentFrame() - 4) % 2, 0);
   EXPECT_GT(n.nav.model().CurrentFrame(), 6);
   EXPECT_EQ(n.TextOf(CFxKeyDlg::kIdTime), fxnavigator::TimeCodeText(n.nav.model().CurrentFrame(), 30));
+}
+
+TEST(KeyDialog, VadorOrodeFetchesEverySourceFrameWhilePlaying) {
+  fxeffects::CFxMB lag;
+  Navigator n(&lag);
+  lag.PreviewNoUpdateSource = 1;
+  n.nav.SetPlaying(1);
+  n.Tick(0);
+  for (int i = 0; i < 5; ++i) n.Tick(150);  // falling behind
+  int frames = 0;
+  for (const Told& t : n.host.told)
+    if (t.msg == kMsgFrameChanged && t.lp == 0) {
+      ++frames;
+      EXPECT_EQ(t.autoRender, 1);
+    }
+  EXPECT_GE(frames, 8);
 }
 
 TEST(KeyDialog, ButtonsTellTheEditor) {
