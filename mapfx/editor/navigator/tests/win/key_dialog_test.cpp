@@ -33,6 +33,8 @@ void Pump() {
   }
 }
 
+bool Shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 struct Told {
   UINT msg;
   WPARAM wp;
@@ -41,6 +43,7 @@ struct Told {
 };
 
 // The editor window's stand-in: remembers what the navigator tells it.
+// Hidden unless a picture is taken (Wine is slow to destroy a shown one).
 class Host : public winui::Window {
  public:
   Host() {
@@ -49,7 +52,7 @@ class Host : public winui::Window {
       OnMessage(m, [this, m](WPARAM w, LPARAM l) {
         return told.push_back({m, w, l, effect ? effect->GetAutoRender() : -1}), LRESULT{1};
       });
-    CreateEx(0, "", "Navigator", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 280, 110, nullptr, 0);
+    CreateEx(0, "", "Navigator", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 280, 110, nullptr, 0);
   }
   std::vector<Told> told;
   CFxEffect* effect = nullptr;
@@ -264,8 +267,8 @@ TEST(KeyDialog, LayoutWidensTheSliderWithoutAKeyframeWindow) {
     RECT r;
     GetWindowRect(n.nav.Item(CFxKeyDlg::kIdSlider), &r);
     EXPECT_EQ(r.right - r.left, c.sliderWidth);
-    EXPECT_EQ(IsWindowVisible(n.nav.Item(CFxKeyDlg::kIdKeyframes)) != 0, c.button);
-    EXPECT_FALSE(IsWindowVisible(n.nav.Item(CFxKeyDlg::kIdAddKey)));
+    EXPECT_EQ(Shown(n.nav.Item(CFxKeyDlg::kIdKeyframes)), c.button);
+    EXPECT_FALSE(Shown(n.nav.Item(CFxKeyDlg::kIdAddKey)));
     GetWindowRect(n.nav.Item(CFxKeyDlg::kIdLast), &r);
     EXPECT_EQ(r.right - r.left, 29);
   }
@@ -297,6 +300,7 @@ TEST(KeyDialog, PictureOfTheNavigator) {
   n.nav.Refresh(kMsgFrameChanged);
   n.nav.SetKeyframerCheck(1);
   n.nav.Move(4, 4, 244, 36);  // where and how large the editor shows it
+  n.host.Show(SW_SHOWNA);
   Pump();
   RedrawWindow(n.host.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(300);
