@@ -30,6 +30,7 @@ TEST(TimeCode, TypedTextNamesAFrameWithinTheClip) {
       {"00:01:05", true, 30, 20, 19},       // beyond the end: the last frame
       {"59:59:29", true, 30, 50, 49},
       {"01:00:00", true, 25, 100000, 1500},
+      {"12:34:17", true, 25, 100000, 18867},  // 17 + 25 x 34 + 1500 x 12
       {"00:01:00", true, 0, 100, 30},       // a rate of 0 counts as 30
       {"00:01:00", true, 90, 100, 30},
       {"0a:0b:0c", true, 30, 100, 0},       // non-digits count 0
@@ -38,6 +39,7 @@ TEST(TimeCode, TypedTextNamesAFrameWithinTheClip) {
       {"42", false, 30, 100, 42},
       {"42abc", false, 30, 100, 42},
       {"  7", false, 30, 100, 7},
+      {"+7", false, 30, 100, 7},
       {"150", false, 30, 100, 99},
       {"99999999999999999999", false, 30, 100, 99},
       {"-5", false, 30, 100, 0},
@@ -55,6 +57,7 @@ TEST(TimeCode, PlayTimerCoversTwoFramesAndGuardsTheRate) {
   for (const auto& c : cases) EXPECT_EQ(PlayInterval(c.rate), c.ms) << c.rate;
   EXPECT_EQ(TickRate(0), 30);
   EXPECT_EQ(TickRate(75), 75);  // ticks have no upper limit
+  EXPECT_EQ(TickRate(1), 1);
 }
 
 }  // namespace
