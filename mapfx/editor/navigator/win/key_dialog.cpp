@@ -105,8 +105,9 @@ CFxKeyDlg::~CFxKeyDlg() {
 }
 
 int CFxKeyDlg::Create(HWND parent) {
+  if (hwnd()) return 0;
   std::vector<uint8_t> tmpl;
-  if (hwnd() || !winui::LoadDialogTemplate(Module(), kTemplate, tmpl)) return -1;
+  if (!winui::LoadDialogTemplate(Module(), kTemplate, tmpl)) return -1;
   winui::ApplyLargeFontRule(tmpl);
   HWND made = CreateDialogIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), parent,
                                          PlainDialogProc, 0);

@@ -126,6 +126,7 @@ struct Navigator {
 TEST(KeyDialog, TypedTimeCodeGoesToItsFrameAndBeyondTheEndToTheLast) {
   Navigator n;
   ASSERT_EQ(n.created, 1);
+  EXPECT_EQ(n.nav.Create(n.host.hwnd()), 0);  // once only
   SetDlgItemTextA(n.nav.hwnd(), CFxKeyDlg::kIdTime, "00:01:05");
   EXPECT_EQ(n.effect->GetCurrentFrame(), 35);
   EXPECT_EQ(n.SliderPos(), 35);
