@@ -2,6 +2,7 @@
 // OUTDIR/bmp<id>.bmp for each row and OUTDIR/vedazaz_art.rc, the resource
 // lines that name them. Usage: vedazaz_art OUTDIR
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "mapfx/vedazaz/tools/vedazaz_art_table.h"
@@ -109,6 +110,43 @@ Canvas FramePicture(const ArtRow& row) {
   return c;
 }
 
+// A triangle pointing right (or left) with its base at x0, tip at x1.
+void Arrow(Canvas& c, int x0, int x1, int cy, Colour ink) {
+  const int step = x1 > x0 ? 1 : -1;
+  for (int x = x0, i = 0; x != x1 + step; x += step, ++i) {
+    const int half = std::abs(x1 - x0) - i;
+    c.Box(x, cy - half, x + 1, cy + half + 1, ink);
+  }
+}
+
+Canvas Transport(const ArtRow& row, bool pressed) {
+  Canvas c = Button({row.id, row.art, row.width, row.height, ""}, pressed, pressed ? Colour{255, 208, 32} : kFace);
+  const std::string what = row.text;
+  const int cx = row.width / 2 + (pressed ? 1 : 0), cy = row.height / 2 + (pressed ? 1 : 0);
+  if (what == "play") Arrow(c, cx - 2, cx + 3, cy, kInk);
+  if (what == "next") Arrow(c, cx - 2, cx + 2, cy, kInk);
+  if (what == "previous") Arrow(c, cx + 2, cx - 2, cy, kInk);
+  if (what == "last") {
+    Arrow(c, cx - 3, cx + 1, cy, kInk);
+    c.Box(cx + 2, cy - 4, cx + 4, cy + 5, kInk);
+  }
+  if (what == "first") {
+    Arrow(c, cx + 3, cx - 1, cy, kInk);
+    c.Box(cx - 4, cy - 4, cx - 2, cy + 5, kInk);
+  }
+  return c;
+}
+
+Canvas ZoomCursor(const ArtRow& row) {
+  Canvas c(row.width, row.height, kMagenta);
+  for (int i = 0; i < 9; ++i) c.Box(15 + i, 15 + i, 19 + i, 19 + i, kBlack);  // the handle
+  c.Disc(10.5, 10.5, 9, kBlack);
+  c.Disc(10.5, 10.5, 7, kWhite);
+  c.Box(7, 10, 15, 11, kBlack);  // a plus in the lens
+  c.Box(10, 7, 11, 15, kBlack);
+  return c;
+}
+
 Canvas Draw(const ArtRow& row) {
   switch (row.art) {
     case Art::Caption: return Caption(row);
@@ -123,6 +161,9 @@ Canvas Draw(const ArtRow& row) {
     case Art::PresetPressed: return Button(row, true, {236, 232, 224});
     case Art::Rule: return Rule(row);
     case Art::FramePicture: return FramePicture(row);
+    case Art::Transport: return Transport(row, false);
+    case Art::TransportPressed: return Transport(row, true);
+    case Art::ZoomCursor: return ZoomCursor(row);
   }
   return Canvas(row.width, row.height, kMagenta);
 }
@@ -137,12 +178,15 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::string rc = "// Written by vedazaz_art from its table.\n";
   for (const ArtRow& row : vedazaz_art::kArt) {
-    const std::string name = "bmp" + std::to_string(row.id) + ".bmp";
-    if (!fxart::WriteFile(dir + "/" + name, fxart::BmpFile(Draw(row)))) {
+    const bool cursor = vedazaz_art::IsCursor(row);
+    const std::string name = (cursor ? "cur" : "bmp") + std::to_string(row.id) + (cursor ? ".cur" : ".bmp");
+    const Canvas picture = Draw(row);
+    if (!fxart::WriteFile(dir + "/" + name, cursor ? fxart::CursorFile(picture, 11, 11, kMagenta)
+                                                   : fxart::BmpFile(picture))) {
       std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
       return 1;
     }
-    rc += std::to_string(row.id) + " BITMAP \"" + name + "\"\n";
+    rc += std::to_string(row.id) + (cursor ? " CURSOR \"" : " BITMAP \"") + name + "\"\n";
   }
   if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;

@@ -19,6 +19,9 @@ enum class Art {
   PresetPressed,
   Rule,           // the separator line, teal showing as the button face
   FramePicture,   // DizaRozir's frame diagram
+  Transport,      // a transport button: the text names its symbol (first, previous, next, play, last)
+  TransportPressed,
+  ZoomCursor,     // a magnifier cursor, hot spot at the lens's centre
 };
 
 struct ArtRow {
@@ -27,6 +30,9 @@ struct ArtRow {
   int width, height;
   const char* text;
 };
+
+// Cursor rows are written as cursor files, the others as bitmaps.
+constexpr bool IsCursor(const ArtRow& row) { return row.art == Art::ZoomCursor; }
 
 // clang-format off
 inline constexpr ArtRow kArt[] = {
@@ -117,6 +123,18 @@ inline constexpr ArtRow kArt[] = {
     {516, Art::Caption,       54,  18, "Amount"},
     {518, Art::Caption,       54,  18, "Y Size"},
     {523, Art::Caption,       54,  18, "Fade"},
+    // keyframe navigator
+    {356, Art::Transport,        28,  17, "previous"},
+    {357, Art::TransportPressed, 28,  17, "previous"},
+    {358, Art::Transport,        28,  17, "next"},
+    {359, Art::TransportPressed, 28,  17, "next"},
+    {360, Art::Transport,        28,  17, "play"},
+    {361, Art::TransportPressed, 28,  17, "play"},
+    {369, Art::Transport,        28,  17, "first"},
+    {370, Art::TransportPressed, 28,  17, "first"},
+    {371, Art::Transport,        29,  17, "last"},
+    {372, Art::TransportPressed, 29,  17, "last"},
+    {353, Art::ZoomCursor,       32,  32, nullptr},
 };
 // clang-format on
 

@@ -13,6 +13,10 @@ TEST(VedazazArtResources, EveryBitmapAtItsSizeAndEveryTemplate) {
   HMODULE dll = LoadLibraryExA("Vedazaz.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(dll, nullptr);
   for (const auto& row : vedazaz_art::kArt) {
+    if (vedazaz_art::IsCursor(row)) {
+      EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(row.id), MAKEINTRESOURCEA(12)), nullptr) << row.id;  // RT_GROUP_CURSOR
+      continue;
+    }
     HRSRC info = FindResourceA(dll, MAKEINTRESOURCEA(row.id), MAKEINTRESOURCEA(2));  // RT_BITMAP
     ASSERT_NE(info, nullptr) << row.id;
     const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(dll, info)));
