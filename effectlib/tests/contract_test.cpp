@@ -100,10 +100,13 @@ void ForEveryEffect(F&& f) {
 
 // Pixels whose colour the render left as the destination held it, in two
 // renders over destinations of two canary colours: never written. (Whole
-// pixels, so that an effect with a random grain cannot hit both canaries.)
+// pixels of colours no gray grain or tint gives, so that an effect with a
+// random grain cannot hit both canaries.)
 int UnwrittenPixels(IVideoEffect& effect, ParamHost& host, int w, int h, double progress, bool& drawn) {
+  constexpr uint32_t kOne = 0xFF6A1FC3u, kTwo = 0xFF95E03Cu;
   TransitionFrames one(w, h), two(w, h);
-  two.out.Fill(0x88888888u);
+  one.out.Fill(kOne);
+  two.out.Fill(kTwo);
   drawn = one.Render(effect, host, progress);
   const bool drawn_two = two.Render(effect, host, progress);
   EXPECT_EQ(drawn, drawn_two);
@@ -111,7 +114,7 @@ int UnwrittenPixels(IVideoEffect& effect, ParamHost& host, int w, int h, double 
   int unwritten = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if ((one.out.At(x, y) & 0xFFFFFF) == 0x777777 && (two.out.At(x, y) & 0xFFFFFF) == 0x888888) ++unwritten;
+      if (((one.out.At(x, y) ^ kOne) & 0xFFFFFF) == 0 && ((two.out.At(x, y) ^ kTwo) & 0xFFFFFF) == 0) ++unwritten;
   return unwritten;
 }
 
