@@ -48,7 +48,7 @@ struct TabButtons {
 TabButtons PlaceTabButtons(bool singlePage);
 
 // Left and right tab controls, each 228 x 220.
-inline constexpr Box kLeftTabs{0, 0, 228, 220}, kRightTabs{231, 0, 228, 220};
+inline constexpr Box kLeftTabArea{0, 0, 228, 220}, kRightTabArea{231, 0, 228, 220};
 
 // Tabs of the left control after the dual-pane state changes: all pages in
 // the single view, page 0 alone in the dual view, none with one page shown

@@ -1,6 +1,7 @@
 // Draws Vedazaz's bitmaps from the table of vedazaz_art_table.h and writes
 // OUTDIR/bmp<id>.bmp for each row and OUTDIR/vedazaz_art.rc, the resource
 // lines that name them. Usage: vedazaz_art OUTDIR
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -109,6 +110,25 @@ Canvas FramePicture(const ArtRow& row) {
   return c;
 }
 
+// Sky, sun, hills and a lake; the text, when given, as a title across the top.
+Canvas Scene(const ArtRow& row) {
+  const int w = row.width, h = row.height;
+  Canvas c(w, h, kWhite);
+  c.Gradient(0, 0, w, h * 11 / 20, {70, 120, 200}, {200, 220, 240});
+  c.Disc(w * 0.75, h * 0.22, h * 0.1, {255, 224, 120});
+  for (int x = 0; x < w; ++x) {
+    const int far = h * 9 / 20 + static_cast<int>(10 * std::sin(x * 0.045)), near = h * 6 / 10 + (x * 7 % 23) / 6;
+    c.Box(x, far, x + 1, h, {90, 130, 90});
+    c.Box(x, near, x + 1, h, {50, 100, 50});
+  }
+  c.Gradient(0, h * 3 / 4, w, h, {60, 90, 150}, {30, 50, 100});
+  if (row.text) {
+    c.Box(0, 6, w, 6 + fxart::kFontAscent + 8, {30, 30, 40});
+    fxart::DrawText(c, (w - fxart::TextWidth(row.text)) / 2, 10, row.text, kWhite);
+  }
+  return c;
+}
+
 Canvas Draw(const ArtRow& row) {
   switch (row.art) {
     case Art::Caption: return Caption(row);
@@ -123,6 +143,13 @@ Canvas Draw(const ArtRow& row) {
     case Art::PresetPressed: return Button(row, true, {236, 232, 224});
     case Art::Rule: return Rule(row);
     case Art::FramePicture: return FramePicture(row);
+    case Art::ButtonDisabled: {
+      Canvas c = Button({row.id, row.art, row.width, row.height, ""}, false, kFace);
+      fxart::DrawText(c, (row.width - fxart::TextWidth(row.text)) / 2, (row.height - fxart::kFontAscent) / 2,
+                      row.text, kGrey);
+      return c;
+    }
+    case Art::Scene: return Scene(row);
   }
   return Canvas(row.width, row.height, kMagenta);
 }
@@ -142,7 +169,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
       return 1;
     }
-    rc += std::to_string(row.id) + " BITMAP \"" + name + "\"\n";
+    rc += std::to_string(row.id) + (row.art == Art::Scene ? " TEXTURE \"" : " BITMAP \"") + name + "\"\n";
   }
   if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;

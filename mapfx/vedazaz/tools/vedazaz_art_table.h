@@ -19,6 +19,8 @@ enum class Art {
   PresetPressed,
   Rule,           // the separator line, teal showing as the button face
   FramePicture,   // DizaRozir's frame diagram
+  ButtonDisabled, // a button face with grey text
+  Scene,          // a "TEXTURE" sample picture: a generated landscape, the text as a title
 };
 
 struct ArtRow {
@@ -117,6 +119,18 @@ inline constexpr ArtRow kArt[] = {
     {516, Art::Caption,       54,  18, "Amount"},
     {518, Art::Caption,       54,  18, "Y Size"},
     {523, Art::Caption,       54,  18, "Fade"},
+    // editor dialogs: the tab dialog's buttons and the settings-file dialog's sample pictures
+    {291, Art::PresetButton,  16,  16, "2"},
+    {292, Art::PresetPressed, 16,  16, "2"},
+    {293, Art::PresetButton,  16,  16, "H"},
+    {363, Art::PresetButton,  16,  16, "U"},
+    {364, Art::PresetPressed, 16,  16, "U"},
+    {367, Art::ButtonDisabled, 16, 16, "U"},
+    {365, Art::PresetButton,  16,  16, "R"},
+    {366, Art::PresetPressed, 16,  16, "R"},
+    {368, Art::ButtonDisabled, 16, 16, "R"},
+    {427, Art::Scene,        240, 180, nullptr},
+    {522, Art::Scene,        240, 180, "Vedazaz"},
 };
 // clang-format on
 
