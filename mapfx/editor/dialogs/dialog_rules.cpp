@@ -71,6 +71,16 @@ void SetAllSections(std::span<fxeditor::FxSettingsItem> items, int on) {
     if (it.kind == 9 && it.value) *it.value = on;
 }
 
+PresetPress PressPreset(int x, int y, int previous) {
+  if (x >= 0 && x < kPresetWidth && y >= 0 && y < kPresetTitleHeight) return {false, previous};
+  if (y <= 13 || y >= kPresetHeight) return {true, previous};
+  const int row = (y - 13) / 20;
+  if (x >= 0 && x <= 29) return {true, row + 1};
+  if (x >= 30 && x <= 59) return {true, row + 7};
+  if (x >= 60 && x <= 89) return {true, row + 13};
+  return {true, previous};
+}
+
 bool HasPreview(int effectType) { return effectType < 8 || effectType > 11; }
 
 Size PreviewPanelSize(int effectType, bool showChooseSettings, int frameRight, int frameBottom) {

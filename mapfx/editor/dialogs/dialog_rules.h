@@ -89,6 +89,34 @@ SettingsLayout LayoutSettings(std::span<const fxeditor::FxSettingsItem> items, i
 // Turn All On (1) or Off (0): every check-box item's value.
 void SetAllSections(std::span<fxeditor::FxSettingsItem> items, int on);
 
+// ---------------------------------------------------------------- preset picker
+
+// The picker's 18 cells, in result order: the control and picture of each
+// and its cell (30 x 20 pixels) in the 90 x 133 window; the title picture 320
+// (90 x 13) sits at 0, 0.
+struct PresetCell {
+  int result, control, picture, x, y;
+};
+inline constexpr PresetCell kPresetCells[18] = {
+    // result control picture   cell
+    {1, 1208, 306, 0, 13},   {2, 1209, 308, 0, 33},   {3, 1210, 309, 0, 53},
+    {4, 1211, 310, 0, 73},   {5, 1212, 311, 0, 93},   {6, 1213, 312, 0, 113},
+    {7, 1214, 313, 30, 13},  {8, 1215, 314, 30, 33},  {9, 1216, 315, 30, 53},
+    {10, 1217, 316, 30, 73}, {11, 1218, 317, 30, 93}, {12, 1219, 318, 30, 113},
+    {13, 1220, 319, 60, 13}, {14, 1221, 387, 60, 33}, {15, 1223, 384, 60, 53},
+    {16, 1224, 385, 60, 73}, {17, 1225, 386, 60, 93}, {18, 1226, 383, 60, 113},
+};
+inline constexpr int kPresetTitle = 320, kPresetWidth = 90, kPresetHeight = 133, kPresetTitleHeight = 13;
+
+// A left press at client point x, y (anywhere on the screen while the
+// picker holds the mouse): inside the title it stays open; otherwise it
+// closes, with the cell's result when the press hit one and `previous` else.
+struct PresetPress {
+  bool close;
+  int result;
+};
+PresetPress PressPreset(int x, int y, int previous);
+
 // ---------------------------------------------------------------- settings-file dialog
 
 inline constexpr int kPreviewWidth = 240, kPreviewHeight = 180, kPreviewFrames = 30;

@@ -3,7 +3,10 @@
 // lines that name them. Usage: vedazaz_art OUTDIR
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mapfx/vedazaz/tools/vedazaz_art_table.h"
 #include "platform/picture/art_kit.h"
@@ -129,6 +132,43 @@ Canvas Scene(const ArtRow& row) {
   return c;
 }
 
+// The keys (time, value 0..100) of the 18 curve presets; eased rows drawn straight.
+struct Key {
+  double t, v;
+};
+const std::vector<std::vector<Key>> kCurves = {
+    {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}},
+    {{0, 0}, {0.2, 0}, {0.8, 100}, {1, 100}}, {{0, 100}, {1, 0}}, {{0, 0}, {0.5, 100}, {1, 0}},
+    {{0, 0}, {0.5, 100}, {1, 0}}, {{0, 50}, {0.25, 100}, {0.75, 0}, {1, 50}},
+    {{0, 50}, {0.25, 100}, {0.75, 0}, {1, 50}}, {{0, 0}, {0.5, 100}, {1, 100}}, {{0, 50}},
+    {{0, 0}, {1, 100}}, {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 100}}, {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 100}},
+    {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 0}}, {{0, 0}, {0.25, 100}, {0.75, 100}, {1, 0}},
+};
+
+Canvas Curve(const ArtRow& row) {
+  Canvas c(row.width, row.height, kFace);
+  c.Edge(0, 0, row.width, row.height, kWhite, kGrey);
+  const int n = std::atoi(row.text);
+  if (n < 1 || n > static_cast<int>(kCurves.size())) return c;
+  std::vector<Key> keys = kCurves[static_cast<size_t>(n - 1)];
+  if (keys.size() == 1) keys.push_back({1, keys[0].v});  // one key holds its value
+  auto at = [&](double t, double v) {
+    return std::pair<double, double>{3 + t * (row.width - 7), row.height - 4 - v / 100 * (row.height - 8)};
+  };
+  for (size_t k = 0; k + 1 < keys.size(); ++k)
+    for (int s = 0; s <= 40; ++s) {
+      const double u = s / 40.0;
+      const auto [x, y] = at(keys[k].t + (keys[k + 1].t - keys[k].t) * u, keys[k].v + (keys[k + 1].v - keys[k].v) * u);
+      c.Box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1, static_cast<int>(y) + 1, kInk);
+    }
+  for (const Key& k : kCurves[static_cast<size_t>(n - 1)]) {
+    const auto [x, y] = at(k.t, k.v);
+    c.Box(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x) + 1, static_cast<int>(y) + 1,
+          {0, 170, 220});
+  }
+  return c;
+}
+
 Canvas Draw(const ArtRow& row) {
   switch (row.art) {
     case Art::Caption: return Caption(row);
@@ -150,6 +190,7 @@ Canvas Draw(const ArtRow& row) {
       return c;
     }
     case Art::Scene: return Scene(row);
+    case Art::Curve: return Curve(row);
   }
   return Canvas(row.width, row.height, kMagenta);
 }

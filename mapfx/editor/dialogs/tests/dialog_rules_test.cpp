@@ -53,6 +53,22 @@ TEST(TabButtonsPlace, SinglePageHidesTheDualBoxAndMovesUndoRight) {
   // Single page: the buttons sit at the right end of the 459-pixel dialog.
   EXPECT_EQ(one.redo.x + 15 + 3, 459);
   EXPECT_EQ(one.dual.x, many.dual.x);
+  // The whole table: help, dual pane, UnDo, ReDo.
+  struct Want {
+    int id, x, y;
+    bool visible;
+  };
+  auto same = [](const TabButton& b, const Want& w) {
+    return b.id == w.id && b.x == w.x && b.y == w.y && b.visible == w.visible;
+  };
+  const Want single[] = {{1204, 0, 2, false}, {1205, 211, 3, false}, {1252, 424, 3, true}, {1253, 441, 3, true}};
+  const Want dual[] = {{1204, 0, 2, false}, {1205, 211, 3, true}, {1252, 177, 3, true}, {1253, 194, 3, true}};
+  const TabButton* got[2][4] = {{&one.help, &one.dual, &one.undo, &one.redo},
+                                {&many.help, &many.dual, &many.undo, &many.redo}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(same(*got[0][i], single[i])) << i;
+    EXPECT_TRUE(same(*got[1][i], dual[i])) << i;
+  }
 }
 
 TEST(TabSwitch, DualViewKeepsTheShownPageOnTheRight) {
@@ -103,6 +119,26 @@ TEST(TabSwitch, DisplayAreaGrowsWhereTheMarginIsWide) {
   EXPECT_EQ(GrowDisplayArea(window, {2, 30, 200, 210}), (Edges{2, 30, 201, 211}));
 }
 
+TEST(PresetPicker, PressesChooseByCell) {
+  struct Case {
+    int x, y, previous;
+    PresetPress want;
+  } const cases[] = {
+      {5, 32, 0, {true, 1}},    {5, 33, 0, {true, 2}},    {60, 120, 0, {true, 18}}, {29, 132, 0, {true, 6}},
+      {30, 14, 0, {true, 7}},   {59, 113, 0, {true, 12}}, {89, 50, 0, {true, 14}},
+      {5, 13, 0, {true, 0}},    {5, 133, 0, {true, 0}},   {-50, -50, 0, {true, 0}},  // outside: nothing chosen
+      {90, 50, 4, {true, 4}},   {-1, 50, 4, {true, 4}},   {5, 140, 9, {true, 9}},    // the earlier choice stays
+      {5, 5, 3, {false, 3}},    {89, 12, 0, {false, 0}},                              // the title keeps it open
+  };
+  for (const Case& c : cases) {
+    const PresetPress p = PressPreset(c.x, c.y, c.previous);
+    EXPECT_EQ(p.close, c.want.close) << c.x << "," << c.y;
+    EXPECT_EQ(p.result, c.want.result) << c.x << "," << c.y;
+  }
+  // Every cell's press gives its own result.
+  for (const PresetCell& cell : kPresetCells) EXPECT_EQ(PressPreset(cell.x + 15, cell.y + 10, 0).result, cell.result);
+}
+
 FxSettingsItem Item(int kind, int x, int y, int w, int h, int* value = nullptr) {
   return {kind, x, y, w, h, 0, 0, "x", value};
 }
@@ -131,6 +167,7 @@ TEST(SettingsLayoutRule, WideItemsAndWildRectangles) {
   EXPECT_EQ(w.contentWidth, 1 << 15);
   EXPECT_EQ(w.contentHeight, 1 << 15);
   EXPECT_EQ(LayoutSettings({}, 0).contentWidth, 160);
+  EXPECT_EQ(LayoutSettings({}, 0).contentHeight, 0);
 }
 
 TEST(SettingsLayoutRule, TurnAllWritesOnlyCheckBoxes) {
@@ -255,6 +292,9 @@ TEST(Checkerboard, EightPixelSquares) {
   EXPECT_EQ(px[8 * 20 + 1], 0xFF408080u);
   EXPECT_EQ(px[8 * 20 + 1 + 8], 0xFFC0C080u);
   EXPECT_EQ(px[16 * 20 + 1 + 16], 0xFFC0C080u);
+  std::vector<uint32_t> column(3, 0);
+  FillCheckerboard(column.data(), 1, 3, 1);  // one pixel wide
+  EXPECT_EQ(column[2], 0xFFC0C080u);
 }
 
 TEST(PreviewPaneRule, PictureAndBands) {

@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "mapfx/editor/controls/win/control_window.h"
 #include "mapfx/editor/dialogs/dialog_rules.h"
 
 namespace fxdialogs {
@@ -33,14 +32,7 @@ int CFxLSDlg::SetItems(FxSettingsItem* items, int count) {
 }
 
 bool CFxLSDlg::AddControl(int kind, int id, const void* definition, HWND parent) {
-  if (kind < FxCtlSlider || kind > FxCtlButton) return false;
-  std::unique_ptr<CFxControl> c(MakeWindowControl(kind));
-  if (!c) return false;
-  CFxControl* made = c.get();
-  controls_.push_back(std::move(c));
-  made->CreateFromDef(parent, definition);
-  made->SetParamID(id);
-  return true;
+  return FxAddControl(controls_, kind, id, definition, parent);
 }
 
 BOOL CFxLSDlg::OnInitDialog() {

@@ -21,6 +21,7 @@
 #include "mapfx/editor/dialogs/win/editor_services_win.h"
 #include "mapfx/editor/dialogs/win/preview_file_dialog.h"
 #include "mapfx/editor/dialogs/win/preview_pane.h"
+#include "mapfx/editor/dialogs/win/preset_dialog.h"
 #include "mapfx/editor/dialogs/win/settings_dialog.h"
 #include "mapfx/editor/dialogs/win/tab_dialog.h"
 #include "mapfx/vedazaz/effect_types.h"
@@ -614,6 +615,69 @@ TEST_F(FileDialogTest, PictureOfTheDialog) {
   d.SetShowIncludeVesker(1);
   d.SetInitialFolder(folder_.string());
   d.DoModal();
+}
+
+// ---------------------------------------------------------------- preset picker
+
+// Presses posted to the picker once it holds the mouse (client points), and a picture of it.
+class ScriptedPreset : public CFxDialogPreset {
+ public:
+  ScriptedPreset() {
+    OnMessage(WM_APP + 9, [this](WPARAM, LPARAM) {  // the picker is on the screen now
+      if (!picture.empty()) EXPECT_TRUE(winui::SaveWindowPicture(hwnd(), picture));
+      for (POINT p : presses) PostMessageA(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      if (rightRelease) PostMessageA(hwnd(), WM_RBUTTONUP, 0, 0);
+      return LRESULT{0};
+    });
+  }
+  std::vector<POINT> presses;
+  bool rightRelease = false, captured = false;
+  std::string picture;
+  RECT placed{};
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL r = CFxDialogPreset::OnInitDialog();
+    captured = GetCapture() == hwnd();
+    placed = WindowRect();
+    PostMessageA(hwnd(), WM_APP + 9, 0, 0);
+    return r;
+  }
+};
+
+TEST(PresetPicker, PressesChooseAndClose) {
+  struct Case {
+    std::vector<POINT> presses;
+    bool right;
+    int result;
+  } const cases[] = {
+      {{{5, 32}}, false, 1},
+      {{{60, 120}}, false, 18},
+      {{{5, 5}, {35, 20}}, false, 7},  // the title keeps it open
+      {{{5, 133}}, false, 0},
+      {{{-40, -40}}, false, 0},        // a press outside the picker
+      {{}, true, 0},
+  };
+  SpyWindow host;
+  for (const Case& c : cases) {
+    ScriptedPreset p;
+    p.presses = c.presses;
+    p.rightRelease = c.right;
+    p.SetPosition(100, 100);
+    EXPECT_EQ(p.DoModal(host.hwnd()), IDOK);
+    EXPECT_TRUE(p.captured);
+    EXPECT_EQ(p.result(), c.result);
+    EXPECT_EQ(GetCapture(), nullptr);  // closing gave the mouse back
+  }
+  ScriptedPreset shown;
+  shown.picture = PicturePath("preset_picker.png");
+  shown.rightRelease = true;
+  shown.SetPosition(100, 100);
+  shown.DoModal(host.hwnd());
+  EXPECT_EQ(shown.placed.left, 100);
+  EXPECT_EQ(shown.placed.top, 100);
+  EXPECT_EQ(shown.placed.right - shown.placed.left, 90);
+  EXPECT_EQ(shown.placed.bottom - shown.placed.top, 133);
 }
 
 // ---------------------------------------------------------------- preview pane
