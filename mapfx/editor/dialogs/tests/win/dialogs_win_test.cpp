@@ -579,9 +579,37 @@ TEST_F(FileDialogTest, ALoadedFilePlaysAndStillShowsFrame15) {
   EXPECT_EQ(caller.renders, 0);
 }
 
+// The system dialog's file list.
+HWND FileList(HWND explorer) {
+  HWND view = FindWindowExA(explorer, nullptr, "SHELLDLL_DefView", nullptr);
+  return view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+}
+
+// Selects the list's entry named `name`.
+bool SelectEntry(HWND list, const char* name) {
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING;
+  find.psz = name;
+  const int i = static_cast<int>(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+  if (i < 0) return false;
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  return true;
+}
+
 TEST_F(FileDialogTest, FolderAndSelectionChangesArrive) {
   SpyWindow host;
+  int selectionsBefore = -1;
+  bool selected = false;
+  std::string loaded;
   ScriptedFileDialog d({[&](ScriptedFileDialog& s) {
+                          selectionsBefore = s.selections;
+                          selected = SelectEntry(FileList(s.Explorer()), "a.tfx");
+                        },
+                        [&](ScriptedFileDialog& s) {
+                          loaded = s.loadedFile();
                           SendMessageA(s.Explorer(), CDM_SETCONTROLTEXT, 0x480,
                                        reinterpret_cast<LPARAM>((folder_ / "inner").string().c_str()));
                           SendMessageA(s.Explorer(), CDM_SETCONTROLTEXT, 0x47C,
@@ -593,8 +621,10 @@ TEST_F(FileDialogTest, FolderAndSelectionChangesArrive) {
   d.SetEffectType(3);
   d.SetInitialFolder(folder_.string());
   d.DoModal();
+  ASSERT_TRUE(selected);
+  EXPECT_GT(d.selections, selectionsBefore);
+  EXPECT_EQ(std::filesystem::path(loaded), folder_ / "a.tfx");  // the selection loads the file
   EXPECT_GE(d.folders, 1);
-  EXPECT_TRUE(d.loadedFile().empty());
 }
 
 TEST_F(FileDialogTest, PictureOfTheDialog) {
@@ -735,6 +765,29 @@ TEST(PreviewPane, PictureShapeAndBands) {
   EXPECT_EQ(PixelOf(pane.frameStatic(), 100, 27), RGB(255, 0, 0));
   EXPECT_EQ(PixelOf(pane.frameStatic(), 100, 161), RGB(255, 0, 0));
   EXPECT_EQ(PixelOf(pane.frameStatic(), 100, 170), GetSysColor(COLOR_BTNFACE));  // lower band
+}
+
+TEST(PreviewPane, CyclesLeakNoGdiObject) {
+  SpyWindow host(400, 300);
+  SolidEffect effect;
+  effect.ShowSafe = 1;  // through a memory device context
+  auto cycle = [&] {
+    CFxPreviewDlg pane;
+    pane.SetEffect(&effect);
+    pane.SetPreviewRect(0, 0, 244, 190);
+    ASSERT_TRUE(pane.CreateIn(host.hwnd()));
+    pane.Show(SW_SHOW);
+    pane.Refresh(1026);
+    Pump();
+  };
+  cycle();
+  const long layer = winui::GetLiveCounts().gdi_objects;
+  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_EQ(winui::GetLiveCounts().gdi_objects, layer);
+  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
+  EXPECT_GE(effect.renders, 11);  // at least the refresh of each cycle
+  EXPECT_EQ(GetWindow(host.hwnd(), GW_CHILD), nullptr);
 }
 
 }  // namespace
