@@ -55,6 +55,9 @@ void CFxPreviewDlg::SetPreviewRect(int x, int y, int width, int height) {
 
 bool CFxPreviewDlg::CreateIn(HWND editor) {
   if (hwnd()) return true;
+  // Made by the editor window as its companion: the editor's effect unless one was set.
+  if (auto* owner = dynamic_cast<CFxDialog*>(winui::Window::FromHandle(editor)); owner && !effect_)
+    effect_ = owner->effect();
   HWND w = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kTemplate), editor, PlainDialogProc, 0);
   if (!w || !Attach(w)) {
     if (w) DestroyWindow(w);
