@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "mapfx/editor/dialogs/dialog_rules.h"
@@ -209,6 +210,8 @@ TEST(PreviewPanel, DrawingRectangleInsideTheFrame) {
       {250, 183, {5, 1, 240, 180}},   // h 3 .. 21: h - 2
       {240, 201, {0, 19, 240, 180}},  // h 21
       {240, 202, {0, 16, 240, 180}},  // h 22: (h - 10) / 2 + 10
+      {240, 203, {0, 16, 240, 180}},
+      {240, 205, {0, 17, 240, 180}},
       {200, 100, {0, 0, 200, 100}},   // smaller frames are used as they are
   };
   for (const Case& c : cases) EXPECT_EQ(PreviewDrawingRect(c.w, c.h), c.want) << c.w << "x" << c.h;
@@ -271,7 +274,9 @@ TEST(SamplePicture, OtherFilesAreRefused) {
   notBmp[0] = 'X';
   std::vector<uint8_t> compressed = good;
   compressed[30] = 1;
-  const std::vector<uint8_t> bad[] = {truncated, notBmp, compressed, Bmp(240, -180, 24), Bmp(241, 180, 24),
+  std::vector<uint8_t> compressedHigh = good;
+  compressedHigh[33] = 1;
+  const std::vector<uint8_t> bad[] = {truncated, notBmp, compressed, compressedHigh, Bmp(240, -180, 24), Bmp(241, 180, 24),
                                       Bmp(240, 180, 32), Bmp(240, 180, 24, 58), {}};
   for (const auto& f : bad) {
     EXPECT_FALSE(DecodeSamplePicture(f, out));
@@ -295,6 +300,7 @@ TEST(Checkerboard, EightPixelSquares) {
   std::vector<uint32_t> column(3, 0);
   FillCheckerboard(column.data(), 1, 3, 1);  // one pixel wide
   EXPECT_EQ(column[2], 0xFFC0C080u);
+  FillCheckerboard(nullptr, 5, 5, 5);  // no buffer: nothing
 }
 
 TEST(PreviewPaneRule, PictureAndBands) {
@@ -318,6 +324,8 @@ TEST(PreviewPaneRule, TooSmallDrawsNothing) {
     const PaneGeometry g = PreviewPaneGeometry(w, h, 0.75);
     EXPECT_EQ(g.picture.w * g.picture.h, 0) << w << "x" << h;
   }
+  EXPECT_EQ(PreviewPaneGeometry(100, 5, 0.75).picture, (Box{2, 2, 96, 1}));  // one row left
+  for (double aspect : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(PreviewPaneGeometry(244, 190, aspect).bands);
 }
 
 }  // namespace
