@@ -281,6 +281,44 @@ TEST_F(EffectPanel, OpenAndCloseCyclesLeakNoGdiObject) {
   EXPECT_EQ(GetWindow(host.hwnd(), GW_CHILD), nullptr);
 }
 
+// A control without a window of this layer.
+class BareControl : public CFxControl {
+ public:
+  bool CreateFromDef(HWND, const void*) override { return true; }
+  void SetParamID(int) override {}
+  int GetParamID() const override { return 0; }
+  int GetControlID() const override { return 0; }
+  void UpdateValue() override {}
+  void UpdateKeyButton() override {}
+  void SetOptions(int, int) override {}
+};
+
+TEST_F(EffectPanel, ServicesMeasureControlsAndWriteFilters) {
+  SpyWindow host;
+  int on = 1;
+  fxeditor::CFxOptionDef d;
+  d.SetLabelAndValue("Option", &on, 4);
+  d.SetRect(20, 30, 120, 15);
+  std::unique_ptr<CFxControl> option(fxeditor::MakeWindowControl(FxCtlOption));
+  ASSERT_TRUE(option && option->CreateFromDef(host.hwnd(), &d));
+  fxeffects::EditorServices* s = fxeffects::GetEditorServices();
+  ASSERT_NE(s, nullptr);
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_TRUE(s->ControlScreenRect(option.get(), l, t, r, b));
+  POINT corner{20, 30};
+  ClientToScreen(host.hwnd(), &corner);
+  EXPECT_EQ(l, corner.x);
+  EXPECT_EQ(t, corner.y);
+  EXPECT_EQ(r - l, 120);
+  BareControl bare;
+  EXPECT_FALSE(s->ControlScreenRect(&bare, l, t, r, b));
+  EXPECT_FALSE(s->ControlScreenRect(nullptr, l, t, r, b));
+  EXPECT_NE(s->RenderPrompt(), nullptr);
+  const fxeffects::FileFilterRow rows[] = {{"Zadure Files (*.vkg)", "*.vkg"}, {nullptr, "*.x"}, {"All", "*.*"}};
+  EXPECT_EQ(FilterText(rows, 3), "Zadure Files (*.vkg)|*.vkg|All|*.*|");
+  EXPECT_EQ(FilterText(nullptr, 3), "");
+}
+
 // ---------------------------------------------------------------- import / export dialog
 
 // Runs the dialog with `script` posting its commands once it is laid out.
