@@ -1,9 +1,12 @@
 // Draws Vedazaz's bitmaps from the table of vedazaz_art_table.h and writes
 // OUTDIR/bmp<id>.bmp for each row and OUTDIR/vedazaz_art.rc, the resource
 // lines that name them. Usage: vedazaz_art OUTDIR
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mapfx/vedazaz/tools/vedazaz_art_table.h"
 #include "platform/picture/art_kit.h"
@@ -137,6 +140,25 @@ Canvas Transport(const ArtRow& row, bool pressed) {
   return c;
 }
 
+// Sky, sun, hills and a lake; the text, when given, as a title across the top.
+Canvas Scene(const ArtRow& row) {
+  const int w = row.width, h = row.height;
+  Canvas c(w, h, kWhite);
+  c.Gradient(0, 0, w, h * 11 / 20, {70, 120, 200}, {200, 220, 240});
+  c.Disc(w * 0.75, h * 0.22, h * 0.1, {255, 224, 120});
+  for (int x = 0; x < w; ++x) {
+    const int far = h * 9 / 20 + static_cast<int>(10 * std::sin(x * 0.045)), near = h * 6 / 10 + (x * 7 % 23) / 6;
+    c.Box(x, far, x + 1, h, {90, 130, 90});
+    c.Box(x, near, x + 1, h, {50, 100, 50});
+  }
+  c.Gradient(0, h * 3 / 4, w, h, {60, 90, 150}, {30, 50, 100});
+  if (row.text) {
+    c.Box(0, 6, w, 6 + fxart::kFontAscent + 8, {30, 30, 40});
+    fxart::DrawText(c, (w - fxart::TextWidth(row.text)) / 2, 10, row.text, kWhite);
+  }
+  return c;
+}
+
 Canvas ZoomCursor(const ArtRow& row) {
   Canvas c(row.width, row.height, kMagenta);
   for (int i = 0; i < 9; ++i) c.Box(15 + i, 15 + i, 19 + i, 19 + i, kBlack);  // the handle
@@ -144,6 +166,43 @@ Canvas ZoomCursor(const ArtRow& row) {
   c.Disc(10.5, 10.5, 7, kWhite);
   c.Box(7, 10, 15, 11, kBlack);  // a plus in the lens
   c.Box(10, 7, 11, 15, kBlack);
+  return c;
+}
+
+// The keys (time, value 0..100) of the 18 curve presets; eased rows drawn straight.
+struct Key {
+  double t, v;
+};
+const std::vector<std::vector<Key>> kCurves = {
+    {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}}, {{0, 0}, {1, 100}},
+    {{0, 0}, {0.2, 0}, {0.8, 100}, {1, 100}}, {{0, 100}, {1, 0}}, {{0, 0}, {0.5, 100}, {1, 0}},
+    {{0, 0}, {0.5, 100}, {1, 0}}, {{0, 50}, {0.25, 100}, {0.75, 0}, {1, 50}},
+    {{0, 50}, {0.25, 100}, {0.75, 0}, {1, 50}}, {{0, 0}, {0.5, 100}, {1, 100}}, {{0, 50}},
+    {{0, 0}, {1, 100}}, {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 100}}, {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 100}},
+    {{0, 0}, {0.25, 50}, {0.75, 50}, {1, 0}}, {{0, 0}, {0.25, 100}, {0.75, 100}, {1, 0}},
+};
+
+Canvas Curve(const ArtRow& row) {
+  Canvas c(row.width, row.height, kFace);
+  c.Edge(0, 0, row.width, row.height, kWhite, kGrey);
+  const int n = std::atoi(row.text);
+  if (n < 1 || n > static_cast<int>(kCurves.size())) return c;
+  std::vector<Key> keys = kCurves[static_cast<size_t>(n - 1)];
+  if (keys.size() == 1) keys.push_back({1, keys[0].v});  // one key holds its value
+  auto at = [&](double t, double v) {
+    return std::pair<double, double>{3 + t * (row.width - 7), row.height - 4 - v / 100 * (row.height - 8)};
+  };
+  for (size_t k = 0; k + 1 < keys.size(); ++k)
+    for (int s = 0; s <= 40; ++s) {
+      const double u = s / 40.0;
+      const auto [x, y] = at(keys[k].t + (keys[k + 1].t - keys[k].t) * u, keys[k].v + (keys[k + 1].v - keys[k].v) * u);
+      c.Box(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1, static_cast<int>(y) + 1, kInk);
+    }
+  for (const Key& k : kCurves[static_cast<size_t>(n - 1)]) {
+    const auto [x, y] = at(k.t, k.v);
+    c.Box(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x) + 1, static_cast<int>(y) + 1,
+          {0, 170, 220});
+  }
   return c;
 }
 
@@ -164,6 +223,14 @@ Canvas Draw(const ArtRow& row) {
     case Art::Transport: return Transport(row, false);
     case Art::TransportPressed: return Transport(row, true);
     case Art::ZoomCursor: return ZoomCursor(row);
+    case Art::ButtonDisabled: {
+      Canvas c = Button({row.id, row.art, row.width, row.height, ""}, false, kFace);
+      fxart::DrawText(c, (row.width - fxart::TextWidth(row.text)) / 2, (row.height - fxart::kFontAscent) / 2,
+                      row.text, kGrey);
+      return c;
+    }
+    case Art::Scene: return Scene(row);
+    case Art::Curve: return Curve(row);
   }
   return Canvas(row.width, row.height, kMagenta);
 }
@@ -187,6 +254,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     rc += std::to_string(row.id) + (cursor ? " CURSOR \"" : " BITMAP \"") + name + "\"\n";
+    rc += std::to_string(row.id) + (row.art == Art::Scene ? " TEXTURE \"" : " BITMAP \"") + name + "\"\n";
   }
   if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;

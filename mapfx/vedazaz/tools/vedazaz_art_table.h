@@ -22,6 +22,9 @@ enum class Art {
   Transport,      // a transport button: the text names its symbol (first, previous, next, play, last)
   TransportPressed,
   ZoomCursor,     // a magnifier cursor, hot spot at the lens's centre
+  ButtonDisabled, // a button face with grey text
+  Scene,          // a "TEXTURE" sample picture: a generated landscape, the text as a title
+  Curve,          // a preset picker cell: the keys of the curve preset the text names ("1" .. "18")
 };
 
 struct ArtRow {
@@ -135,6 +138,38 @@ inline constexpr ArtRow kArt[] = {
     {371, Art::Transport,        29,  17, "last"},
     {372, Art::TransportPressed, 29,  17, "last"},
     {353, Art::ZoomCursor,       32,  32, nullptr},
+    // editor dialogs: the tab dialog's buttons and the settings-file dialog's sample pictures
+    {291, Art::PresetButton,  16,  16, "2"},
+    {292, Art::PresetPressed, 16,  16, "2"},
+    {293, Art::PresetButton,  16,  16, "H"},
+    {363, Art::PresetButton,  16,  16, "U"},
+    {364, Art::PresetPressed, 16,  16, "U"},
+    {367, Art::ButtonDisabled, 16, 16, "U"},
+    {365, Art::PresetButton,  16,  16, "R"},
+    {366, Art::PresetPressed, 16,  16, "R"},
+    {368, Art::ButtonDisabled, 16, 16, "R"},
+    // the preset picker: its title and the 18 curve cells by result
+    {320, Art::Caption,       90,  13, "Curve Presets"},
+    {306, Art::Curve,         30,  20, "1"},
+    {308, Art::Curve,         30,  20, "2"},
+    {309, Art::Curve,         30,  20, "3"},
+    {310, Art::Curve,         30,  20, "4"},
+    {311, Art::Curve,         30,  20, "5"},
+    {312, Art::Curve,         30,  20, "6"},
+    {313, Art::Curve,         30,  20, "7"},
+    {314, Art::Curve,         30,  20, "8"},
+    {315, Art::Curve,         30,  20, "9"},
+    {316, Art::Curve,         30,  20, "10"},
+    {317, Art::Curve,         30,  20, "11"},
+    {318, Art::Curve,         30,  20, "12"},
+    {319, Art::Curve,         30,  20, "13"},
+    {387, Art::Curve,         30,  20, "14"},
+    {384, Art::Curve,         30,  20, "15"},
+    {385, Art::Curve,         30,  20, "16"},
+    {386, Art::Curve,         30,  20, "17"},
+    {383, Art::Curve,         30,  20, "18"},
+    {427, Art::Scene,        240, 180, nullptr},
+    {522, Art::Scene,        240, 180, "Vedazaz"},
 };
 // clang-format on
 
