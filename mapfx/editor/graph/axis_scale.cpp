@@ -72,7 +72,7 @@ AxisScale::Ticks AxisScale::GenerateTicks(double step, int e) const {
   out.exponent = e;
   out.step = step;
   double f = std::pow(10.0, -e), a = vs * f, b = ve * f;
-  if (!(std::fabs(a - b) >= step) || !(step > 0)) return out;
+  if (!(std::fabs(a - b) >= step)) return out;
   double m = std::trunc(a / step);
   double first = 0;
   bool found = false;

@@ -84,7 +84,8 @@ void GraphModel::RefreshLimits() {
   if (!effect_) return;
   int id = effect_->GetSelectedParamID();
   double lo = 0, hi = 100;
-  if (!effect_->GetClampRange(id, lo, hi) && !effect_->GetKeyValueRange(id, lo, hi)) lo = 0, hi = 100;
+  // Keys of one value (or a single key) give equal ends, which leave the limits as they were.
+  if (effect_->FindParam(id) && !effect_->GetClampRange(id, lo, hi)) effect_->GetKeyValueRange(id, lo, hi);
   double margin = (hi - lo) * 0.05;
   SetYLimits(lo - margin, hi + margin);
   double a = 0, b = 100;
@@ -96,7 +97,8 @@ ViewRange GraphModel::GetDataRange() const {
   ViewRange r{xLimit_[0], xLimit_[1], yLimit_[0], yLimit_[1]};
   int id = effect_ ? effect_->GetSelectedParamID() : 0;
   double lo, hi;
-  if (id && effect_->GetKeyValueRange(id, lo, hi)) {
+  if (id && effect_->FindParam(id)) {
+    effect_->GetKeyValueRange(id, lo, hi);  // a single key gives its value at both ends
     double a = 0, b = 0;
     effect_->GetSavedViewRange(id, a, b);
     double margin = std::max((hi - lo) * 0.05, (b - a) * 0.0025);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace fxgraph {
 namespace {
@@ -153,6 +154,11 @@ TEST(Rulers, TimeRulerLabelsPercentAndStopsShortOfHundred) {
     EXPECT_LE(m.pos, 400);
   }
   EXPECT_GT(halves, 0);
+  // Steps of 10 %: the half ticks fall at 5, 15, ... 95 %, the one at -5 % left out.
+  std::set<int> half;
+  for (const RulerMark& m : TimeRulerMarks(0, 1, 0, 432, 13, 12, 20, 10, CharWidth))
+    if (m.half) half.insert(m.pos);
+  EXPECT_EQ(half, (std::set<int>{20, 60, 100, 140, 180, 220, 260, 300, 340, 380}));
   // Steps of 50 %: a range ending at exactly 1 has no tick at 100, one beyond it has.
   marks = TimeRulerMarks(0, 1, 0, 432, 13, 12, 20, 2, CharWidth);
   EXPECT_NE(Labelled(marks, "50"), nullptr);
@@ -167,10 +173,12 @@ TEST(Rulers, TimeRulerKeepsTheReserveFree) {
   const RulerMark* m = Labelled(marks, "80");
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(m->labelled);
-  marks = TimeRulerMarks(0, 1, 0, 432, 13, 12, 100, 10, CharWidth);
+  marks = TimeRulerMarks(0, 1, 0, 432, 13, 12, 105, 10, CharWidth);
   m = Labelled(marks, "80");
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->labelled);
+  marks = TimeRulerMarks(0, 1, 0, 432, 13, 12, 106, 10, CharWidth);  // touching the reserve
+  EXPECT_FALSE(Labelled(marks, "80")->labelled);
   // Near the right end the label is pulled in to end 32 pixels before it.
   marks = TimeRulerMarks(0, 1.1, 0, 432, 13, 12, 0, 10, CharWidth);
   m = Labelled(marks, "100");
