@@ -367,16 +367,21 @@ void GraphModel::MouseMove(int x, int y, Modifiers m) {
   if (panning_) {
     PanTo(x, y, true);
   } else if (banding_) {
-    int old[4];
-    BandRect(old);
-    band_[2] = x, band_[3] = y;
-    int r[4];
-    BandRect(r);
-    if (sink_)
-      sink_->InvalidateRect(std::min(old[0], r[0]) - 2, std::min(old[1], r[1]) - 2, std::max(old[2], r[2]) + 2,
-                            std::max(old[3], r[3]) + 2);
+    MoveBandEnd(x, y);
   }
   if (dragMode_) MoveDrag(x, y, m);
+}
+
+void GraphModel::MoveBandEnd(int x, int y) {
+  int old[4];
+  BandRect(old);
+  band_[2] = x, band_[3] = y;
+  int r[4];
+  BandRect(r);
+  // The union of the old and the new band, grown by 2 for the dotted border.
+  if (sink_)
+    sink_->InvalidateRect(std::min(old[0], r[0]) - 2, std::min(old[1], r[1]) - 2, std::max(old[2], r[2]) + 2,
+                          std::max(old[3], r[3]) + 2);
 }
 
 void GraphModel::MoveDrag(int x, int y, Modifiers m) {
@@ -429,16 +434,9 @@ void GraphModel::LeftUp(int x, int y) {
     PanTo(x, y, false);
     panning_ = false;
   } else if (banding_) {
-    int old[4];
-    BandRect(old);
-    band_[2] = x, band_[3] = y;
+    MoveBandEnd(x, y);
     banding_ = false;
     zoomPending_ = band_[0] != band_[2] || band_[1] != band_[3];
-    int r[4];
-    BandRect(r);
-    if (sink_)
-      sink_->InvalidateRect(std::min(old[0], r[0]) - 2, std::min(old[1], r[1]) - 2, std::max(old[2], r[2]) + 2,
-                            std::max(old[3], r[3]) + 2);
     ApplyZoomRect();
     redraw = true;
   } else if (dragMode_) {
@@ -741,22 +739,22 @@ void GraphModel::KeyLineCommand(int command) {
   });
 }
 
-bool GraphModel::OnGraphCommand(int command) {
+void GraphModel::OnGraphCommand(int command) {
   auto toggle = [&](uint32_t bit) { ToggleShowFlag(bit, true); };
   switch (command) {
-    case 4097: toggle(0x02); return true;
-    case 4098: toggle(0x10); return true;
-    case 4099: toggle(0x04); return true;
-    case 4100: toggle(kFlagGrid); return true;
+    case 4097: toggle(0x02); return;
+    case 4098: toggle(0x10); return;
+    case 4099: toggle(0x04); return;
+    case 4100: toggle(kFlagGrid); return;
     case 4101:
       toggle(kFlagScrollBars);
       Notify(kNotifyView, 4096);
-      return true;
-    case 4102: BeginTracking(); return true;
-    case 4103: ApplyZoomRect(); return true;
+      return;
+    case 4102: BeginTracking(); return;
+    case 4103: ApplyZoomRect(); return;
     case 4104:
     case 4105:
-    case 4106: ZoomToFit(command); return true;
+    case 4106: ZoomToFit(command); return;
     case 4107:
       if (effect_) {
         effect_->RestoreSaved(effect_->GetSelectedParamID());
@@ -765,16 +763,16 @@ bool GraphModel::OnGraphCommand(int command) {
         Notify(kNotifyKeys);
         Notify(kNotifyUndo);
       }
-      return true;
+      return;
     case 4117:
       toggle(kFlagClickOnCurve);
       Notify(kNotifyCommand, flags_ & kFlagClickOnCurve ? 1 : 2);
-      return true;
+      return;
     case 4118:
       toggle(kFlagSyncPreview);
       Notify(kNotifyCommand, flags_ & kFlagSyncPreview ? 3 : 4);
-      return true;
-    case 4135: NotifyChanged(); return true;
+      return;
+    case 4135: NotifyChanged(); return;
     case 4138:
     case 4139:
     case 4140:
@@ -784,15 +782,15 @@ bool GraphModel::OnGraphCommand(int command) {
       KeyLineCommand(command);
       Notify(kNotifyKeys);
       if (sink_) sink_->Redraw();
-      return true;
+      return;
   }
   if (command >= 4108 && command <= 4114) {
     ConvertAllKeys(command);
     Notify(kNotifyKeys);
     if (sink_) sink_->Redraw();
-    return true;
+    return;
   }
-  return false;  // 4116 (the settings sheet) and 4136/4137 (the registry) belong to the window
+  // 4116 (the settings sheet) and 4136/4137 (the registry) belong to the window.
 }
 
 GraphModel::PageValues GraphModel::GetPageValues() const {

@@ -167,8 +167,8 @@ class GraphModel {
   std::vector<MenuEntry> KeyMenu(int id, int key) const;
   std::vector<MenuEntry> GraphMenu(uint32_t kfPosition) const;
   void OnKeyMenuCommand(int command, int id, int key);
-  // Graph commands 4097..4144; false for an id the graph does not carry out.
-  bool OnGraphCommand(int command);
+  // Graph commands 4097..4144 but the settings sheet and the placement bits.
+  void OnGraphCommand(int command);
   void ConvertKey(int command, int id, int key);
   void ConvertAllKeys(int command);
   void KeyLineCommand(int command);
@@ -185,6 +185,7 @@ class GraphModel {
   void Notify(int code, int data) const { Notify(code, &data); }
   void StartDrag(int mode, int id, int key, int x, int y);
   void MoveDrag(int x, int y, Modifiers m);
+  void MoveBandEnd(int x, int y);
   void PanTo(int x, int y, bool notify);
   void RedrawAll() const;
   template <class F>

@@ -15,6 +15,7 @@ namespace fxgraph {
 struct RecordingSink : GraphSink {
   void Notify(int code, const int* data) override { sent.push_back({code, data ? *data : -1}); }
   void Redraw() override { ++redraws; }
+  void InvalidateRect(int l, int t, int r, int b) override { invalid = {l, t, r, b}; }
   bool EnterKey(double& percent, double& value) override {
     shownPercent = percent, shownValue = value;
     percent = enterPercent, value = enterValue;
@@ -33,6 +34,7 @@ struct RecordingSink : GraphSink {
 
   std::vector<std::pair<int, int>> sent;
   int redraws = 0;
+  std::vector<int> invalid;
   bool answer = true;
   double shownPercent = 0, shownValue = 0, enterPercent = 0, enterValue = 0, scaleBy = 1, addTo = 0;
 };

@@ -54,6 +54,39 @@ TEST_F(GraphFixture, SegmentsCarryTheCurrentKeysHandles) {
   EXPECT_EQ(c[2].x[0], 49);
 }
 
+TEST_F(GraphFixture, EachHandleTakesItsOwnBytes) {
+  Keys({{0, 0}, {1, 100}});
+  Set(0, 0, 0, 0x10204080);  // outgoing: time 0x20, value 0x10
+  Set(1, 1, 100, 0x01020408);  // incoming: time 0x08, value 0x04
+  const P* b = nullptr;
+  std::vector<P> c = g.Curves();
+  for (const P& p : c)
+    if (p.kind == P::Bezier) b = &p;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(std::vector<int>(b->x, b->x + 4), (std::vector<int>{0, 25, 193, 200}));
+  EXPECT_EQ(std::vector<int>(b->y, b->y + 4), (std::vector<int>{100, 93, 1, 0}));
+  int id = 0, key = -1;
+  EXPECT_EQ(g.HitTestKeys(25, 93, 4, id, key), 4);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(g.HitTestKeys(193, 1, 2, id, key), 2);
+  EXPECT_EQ(key, 1);
+  EXPECT_EQ(g.HitTestKeys(200, 0, 7, id, key), 1);
+  EXPECT_EQ(id, A);
+}
+
+TEST_F(GraphFixture, TheCurveIsHitWithinTwoPixels) {
+  Keys({{0, 0}, {1, 100}});
+  struct Case {
+    int y;
+    bool hit;
+  } cases[] = {{50, true}, {48, true}, {52, true}, {47, false}, {53, false}};
+  for (const Case& c : cases) {
+    double t = 0;
+    EXPECT_EQ(g.HitTestCurve(100, c.y, t) == A, c.hit) << c.y;
+    EXPECT_DOUBLE_EQ(t, 0.5);
+  }
+}
+
 TEST_F(GraphFixture, HandleDragsStoreFractionsOfTheSegment) {
   Keys({{0, 0}, {1, 100}});
   g.LeftDown(49, 75, {});  // key 0's outgoing handle
@@ -99,6 +132,11 @@ TEST_F(GraphFixture, ShiftDragMovesInTheDominantDirection) {
   g.LeftDown(100, 50, {.shift = true});
   ASSERT_EQ(g.DragMode(), 1);
   g.MouseMove(110, 53, {.shift = true});
+  Readout r = g.DragReadout();
+  EXPECT_TRUE(r.shown);
+  EXPECT_FALSE(r.wide);
+  EXPECT_EQ(r.value, "    50.00;");
+  EXPECT_EQ(r.time, "55.00% duration");
   EXPECT_DOUBLE_EQ(Key(1).value, 50);
   EXPECT_DOUBLE_EQ(Key(1).time, 0.55);
   EXPECT_TRUE(sink.Sent(kNotifyKeys));
@@ -155,6 +193,15 @@ TEST_F(GraphFixture, RubberBandZoomsOnlyWhenItHasArea) {
 
   g.LeftDown(50, 20, {.alt = true});  // Alt arms and starts at once
   g.MouseMove(150, 80, {});
+  int r[4];
+  g.BandRect(r);
+  EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{50, 20, 150, 80}));
+  EXPECT_EQ(sink.invalid, (std::vector<int>{48, 18, 152, 82}));
+  g.MouseMove(10, 90, {});  // past the start: the band is normalised
+  g.BandRect(r);
+  EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{10, 20, 50, 90}));
+  EXPECT_EQ(sink.invalid, (std::vector<int>{8, 18, 152, 92}));
+  g.MouseMove(150, 80, {});
   g.LeftUp(150, 80);
   ViewRange v = g.GetViewRange();
   EXPECT_DOUBLE_EQ(v.t0, 0.245);
@@ -198,6 +245,15 @@ TEST_F(GraphFixture, TheWindowsRequestsAreCutAndMoved) {
   EXPECT_NEAR(g.GetViewRange().t1, 0.49, 1e-12);
   g.RequestViewRange(0, 1, 10, 5, false);  // upside down: ignored
   EXPECT_NEAR(g.GetViewRange().t1, 0.49, 1e-12);
+  g.RequestViewRange(0, 1, 5, 5, false);  // a flat value range is taken
+  EXPECT_EQ(g.GetViewRange().b0, 5);
+  EXPECT_EQ(g.GetViewRange().b1, 5);
+  e.SelectParam(-1);
+  g.RefreshLimits();  // nothing selected: 0..100
+  EXPECT_EQ(g.GetYLimitMin(), -5);
+  EXPECT_EQ(g.GetYLimitMax(), 105);
+  EXPECT_EQ(g.GetParamLimitMax(), 100);
+  g.SetYLimits(-1000000, 1000000);
   g.SetYLimits(50, 50);
   EXPECT_EQ(g.GetYLimitMin(), -1000000);
   g.SetYLimits(60, 50);
@@ -365,6 +421,8 @@ TEST_F(GraphFixture, GraphMenuChecksAndGreys) {
   EXPECT_FALSE(Entry(m, 4118)->checked);
   EXPECT_TRUE(Entry(m, 4139)->enabled);
   EXPECT_TRUE(Entry(g.GraphMenu(2), 4137)->checked);
+  g.SetShowFlags(kPanelDefaultFlags & ~kFlagGrid, false);
+  EXPECT_FALSE(Entry(g.GraphMenu(0), 4100)->checked);
   e.SelectParam(CFxTestEffect::kMode);
   m = g.GraphMenu(0);
   EXPECT_FALSE(Entry(m, 4139)->enabled);
@@ -404,6 +462,12 @@ TEST_F(GraphFixture, KeyLineCommands) {
   sink.answer = false;
   g.OnGraphCommand(4144);
   EXPECT_EQ(values(), (std::vector<double>{25, 45}));
+
+  Keys({{0, 10}, {1, 20}});
+  g.OnGraphCommand(4141);
+  Keys({{0, 5}, {1, 6}});
+  g.OnGraphCommand(4143);
+  EXPECT_EQ(values(), (std::vector<double>{10, 20}));
 
   const int x = CFxTestEffect::kOffsetX;  // clamp -100..100
   e.SelectParam(x);
@@ -462,7 +526,6 @@ TEST_F(GraphFixture, FlagCommandsToggleAndReport) {
   g.ApplyPageValues(p);
   EXPECT_EQ(g.GetShowFlags(), (kPanelDefaultFlags | kFlagSyncPreview | kFlagScrollBars | 2) & ~kFlagGrid);
   EXPECT_EQ(g.GetViewRange().t0, 0.2);
-  EXPECT_FALSE(g.OnGraphCommand(4116));
 }
 
 }  // namespace
