@@ -39,6 +39,15 @@ class Owner : public winui::Window {
   std::vector<Msg> got;
 };
 
+// The display draws behind the program's back: let it settle before a picture.
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(60);
+  }
+}
+
 void Pump() {
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -129,6 +138,7 @@ TEST_F(GraphWindowTest, KeysDraggedWithTheMouseAndAPicture) {
   e.SetCurrentKey(A, 1);
   g->Refresh(1026);
   std::filesystem::create_directories("graph_shots");
+  Settle();
   EXPECT_TRUE(winui::SaveWindowPicture(g->hwnd(), "graph_shots/graph_dragged.png"));
 }
 
@@ -182,6 +192,7 @@ TEST_F(GraphWindowTest, WildKeysAndFlatViewsDraw) {
     }
   }
   std::filesystem::create_directories("graph_shots");
+  Settle();
   EXPECT_TRUE(winui::SaveWindowPicture(g->hwnd(), "graph_shots/graph_wild.png"));
 }
 
