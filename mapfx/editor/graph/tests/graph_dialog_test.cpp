@@ -15,6 +15,7 @@ struct DialogRecorder : DialogSink {
   void SendToParent(int m, int w, int l) override { out.push_back({false, m, w, l}); }
   void PostToParent(int m, int w, int l) override { out.push_back({true, m, w, l}); }
   void SetCaption(const char* c) override { caption = c; }
+  void RedrawGraph(int bits) override { redraws.push_back(bits); }
   int ChoosePreset() override { return choice; }
   bool Has(Message m) const {
     for (const Message& o : out)
@@ -23,6 +24,7 @@ struct DialogRecorder : DialogSink {
   }
   std::vector<Message> out;
   std::string caption;
+  std::vector<int> redraws;
   int choice = 0;
 };
 
@@ -47,19 +49,27 @@ TEST(GraphDialog, FlagsAndLayout) {
   EXPECT_EQ(DialogFlags(105), 105u);
   EXPECT_EQ(DialogFlags(0xFF), 0xEDu);
   EXPECT_EQ(DialogFlags(0), 0x40u);
+  auto all = [](const DialogLayout& l) {
+    std::vector<std::vector<int>> out;
+    for (const Rect* r : {&l.selector, &l.first, &l.previous, &l.add, &l.remove, &l.next, &l.last, &l.preset,
+                          &l.followBox, &l.autoKeyBox, &l.valueSlider, &l.timeSlider, &l.graph})
+      out.push_back({r->x, r->y, r->w, r->h});
+    return out;
+  };
+  // Client 400 x 160; without a progress parameter the selector is 281 wide.
   DialogLayout l = LayoutDialog(400, 160, false, false);
-  EXPECT_EQ(l.selector.w, 281);
   EXPECT_FALSE(l.presetShown);
-  EXPECT_EQ(l.last.x, 391);
-  EXPECT_EQ(l.graph.w, 400);
-  EXPECT_EQ(l.graph.h, 141);
+  EXPECT_FALSE(l.slidersShown);
+  EXPECT_EQ(all(l), (std::vector<std::vector<int>>{
+                        {0, 0, 281, 18}, {281, 0, 22, 18}, {303, 0, 22, 18}, {325, 0, 22, 18}, {347, 0, 22, 18},
+                        {369, 0, 22, 18}, {391, 0, 23, 18}, {414, 0, 29, 18}, {413, 0, 14, 20}, {427, 0, 14, 20},
+                        {382, 19, 18, 122}, {0, 142, 381, 18}, {0, 19, 400, 141}}));
   l = LayoutDialog(400, 160, true, true);
-  EXPECT_EQ(l.selector.w, 250);
-  EXPECT_EQ(l.preset.x, 383);
-  EXPECT_EQ(l.graph.w, 381);
-  EXPECT_EQ(l.graph.h, 122);
-  EXPECT_EQ(l.valueSlider.x, 382);
-  EXPECT_EQ(l.timeSlider.y, 142);
+  EXPECT_TRUE(l.presetShown);
+  EXPECT_EQ(all(l), (std::vector<std::vector<int>>{
+                        {0, 0, 250, 18}, {250, 0, 22, 18}, {272, 0, 22, 18}, {294, 0, 22, 18}, {316, 0, 22, 18},
+                        {338, 0, 22, 18}, {360, 0, 23, 18}, {383, 0, 29, 18}, {382, 0, 14, 20}, {396, 0, 14, 20},
+                        {382, 19, 18, 122}, {0, 142, 381, 18}, {0, 19, 381, 122}}));
 }
 
 TEST_F(DialogTest, InitSetsCaptionsFlagsAndTheWholeTime) {
@@ -74,6 +84,33 @@ TEST_F(DialogTest, InitSetsCaptionsFlagsAndTheWholeTime) {
   EXPECT_EQ(rec.caption, "Mix > Amount");
   EXPECT_EQ(g.GetViewRange().t0, -0.01);
   EXPECT_EQ(g.GetViewRange().t1, 1.01);
+  EXPECT_EQ(g.GetViewRange().b0, -100);
+  EXPECT_EQ(g.GetViewRange().b1, 100);
+}
+
+TEST_F(DialogTest, RefreshFollowsTheMessage) {
+  const int x = CFxTestEffect::kOffsetX;
+  e.SelectParam(x);
+  e.SetKeyMode(x, 3);
+  e.SetViewRange(x, -50, 50);  // inside the limits -100..100
+  Set(0, 0, 80, 0x3F3F3F3F, x);
+  d.Refresh(1026);  // ranges only: the key stays outside the view
+  double lo, hi;
+  e.GetViewRange(x, lo, hi);
+  EXPECT_EQ(hi, 50);
+  EXPECT_EQ(rec.caption, "Map > X");
+  EXPECT_EQ(rec.redraws, (std::vector<int>{1, -1}));
+  rec.redraws.clear();
+  d.Refresh(1025);  // a value changed: the view grows to the key
+  e.GetViewRange(x, lo, hi);
+  EXPECT_EQ(hi, 80);
+  e.GetLimits(x, lo, hi);
+  EXPECT_EQ(hi, 100);
+  EXPECT_EQ(rec.redraws, (std::vector<int>{-1}));
+  d.SetEffect(nullptr);
+  rec.redraws.clear();
+  d.Refresh(1026);
+  EXPECT_EQ(rec.redraws, (std::vector<int>{-1}));
 }
 
 TEST_F(DialogTest, WithoutASelectionTheGraphShowsDefaults) {
@@ -201,6 +238,8 @@ TEST_F(DialogTest, GraphCommandsReachTheBoxesAndTheOwner) {
   EXPECT_TRUE(rec.Has({false, 1030, 5, 1}));
   d.OnGraphMessage(kNotifyUndo, 0);
   EXPECT_TRUE(rec.Has({true, kNotifyUndo, 0, 0}));
+  for (int m : {1025, 1026, 1027, 1028, 1029, 1031}) EXPECT_EQ(d.OnGraphMessage(m, 4096), 1) << m;
+  EXPECT_EQ(d.OnGraphMessage(1030, 0), 0);
 }
 
 TEST(GraphDialogPresets, PresetsReplaceTheProgressCurve) {
@@ -233,6 +272,17 @@ TEST(GraphDialogPresets, PresetsReplaceTheProgressCurve) {
   EXPECT_TRUE(rec.Has({true, kNotifyUndo, 0, 0}));
   EXPECT_EQ(e.GetKeyFollow(), 1);
   EXPECT_DOUBLE_EQ(e.GetProgress(), 0.5);  // key-follow was off while the keys were set
+  EXPECT_TRUE(rec.Has({false, kNotifyKeys, 1, 0}));
+
+  rec.choice = 18;  // the last row
+  d.ApplyPreset();
+  ASSERT_EQ(e.GetKeyCount(CFxTestEffect::kAmount), 4);
+  e.GetKeyPoint(CFxTestEffect::kAmount, 2, kp);
+  EXPECT_EQ(kp.time, 0.75);
+  EXPECT_EQ(kp.value, 100);
+  rec.choice = 19;
+  d.ApplyPreset();
+  EXPECT_EQ(e.GetKeyCount(CFxTestEffect::kAmount), 4);
 }
 
 }  // namespace
