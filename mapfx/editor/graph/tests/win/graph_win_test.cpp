@@ -142,6 +142,29 @@ TEST_F(GraphWindowTest, KeysDraggedWithTheMouseAndAPicture) {
   EXPECT_TRUE(winui::SaveWindowPicture(g->hwnd(), "graph_shots/graph_dragged.png"));
 }
 
+TEST_F(GraphWindowTest, WithoutAProgressParameterThePresetButtonHides) {
+  auto g = Open();
+  RECT sel;
+  GetWindowRect(GetDlgItem(g->hwnd(), 1188), &sel);
+  EXPECT_EQ(sel.right - sel.left, 281);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(g->hwnd(), 1087)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(g->hwnd(), 1085)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(g->hwnd(), 1120)));
+}
+
+TEST_F(GraphWindowTest, TheTimeRulerSetsTheCurrentTime) {
+  auto g = Open();
+  CGraphPanel* p = g->graph().panel();
+  HWND container = GetParent(p->hwnd());
+  HWND ruler = ChildWindowFromPoint(container, POINT{100, 5});
+  ASSERT_NE(ruler, container);
+  POINT at = PixelOf(p, 0.25, 0);
+  SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, 5));
+  SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(at.x, 5));
+  EXPECT_NEAR(e.GetProgress(), 0.25, 0.011);
+  EXPECT_TRUE(owner.Got(1028, 1, 0));
+}
+
 TEST_F(GraphWindowTest, ShiftReleaseOverTheLeftCornerZoomsValues) {
   auto g = Open();
   g->graph().SetViewRange(0, 1, 0, 100, true);
