@@ -222,12 +222,14 @@ TEST_F(GraphWindowTest, WildKeysAndFlatViewsDraw) {
 TEST_F(GraphWindowTest, OpenAndCloseLeakNoGdiObject) {
   Open().reset();  // first use loads what stays loaded
   const long before = winui::GetLiveCounts().gdi_objects;
+  const long windowsBefore = winui::GetLiveCounts().windows;
   const DWORD systemBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   for (int i = 0; i < 5; ++i) {
     auto g = Open();
     Drag(g->graph().panel()->hwnd(), {100, 40}, {120, 50});
   }
   EXPECT_EQ(winui::GetLiveCounts().gdi_objects, before);
+  EXPECT_EQ(winui::GetLiveCounts().windows, windowsBefore);
   if (systemBefore) {
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), systemBefore + 4);
   }
