@@ -170,6 +170,22 @@ inline constexpr ArtRow kArt[] = {
     {383, Art::Curve,         30,  20, "18"},
     {427, Art::Scene,        240, 180, nullptr},
     {522, Art::Scene,        240, 180, "Vedazaz"},
+    // keyframe graph: selector, key buttons (up, then pressed), curve presets
+    {235, Art::Title,        281,  18, "Keyframes"},
+    {256, Art::PresetButton,  22,  18, "Add"},
+    {257, Art::PresetButton,  22,  18, "Del"},
+    {258, Art::PresetButton,  22,  18, "Nxt"},
+    {259, Art::PresetButton,  22,  18, "Prv"},
+    {260, Art::PresetButton,  23,  18, "End"},
+    {261, Art::PresetButton,  22,  18, "1st"},
+    {262, Art::PresetPressed, 22,  18, "Add"},
+    {263, Art::PresetPressed, 22,  18, "Del"},
+    {264, Art::PresetPressed, 22,  18, "Prv"},
+    {265, Art::PresetPressed, 22,  18, "1st"},
+    {266, Art::PresetPressed, 22,  18, "Nxt"},
+    {267, Art::PresetPressed, 23,  18, "End"},
+    {302, Art::PresetButton,  29,  18, "Crv"},
+    {303, Art::PresetPressed, 29,  18, "Crv"},
 };
 // clang-format on
 

@@ -1,0 +1,243 @@
+#include "mapfx/editor/graph/graph_dialog_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mapfx/core/effect/effect.h"
+#include "mapfx/editor/graph/presets.h"
+
+namespace fxgraph {
+
+namespace {
+
+// A slider position from a double: held to 0..max first, NaN at 0.
+int SliderPos(double v, int max) {
+  if (!(v > 0)) return 0;
+  return v >= max ? max : static_cast<int>(v);
+}
+
+}  // namespace
+
+uint32_t DialogFlags(uint32_t stored) { return (stored & 0xAD) | 0x40; }
+
+DialogLayout LayoutDialog(int w, int h, bool hasProgressParam, bool sliders) {
+  DialogLayout l;
+  int a = hasProgressParam ? 250 : 281;
+  l.selector = {0, 0, a, 18};
+  l.first = {a, 0, 22, 18};
+  l.previous = {a + 22, 0, 22, 18};
+  l.add = {a + 44, 0, 22, 18};
+  l.remove = {a + 66, 0, 22, 18};
+  l.next = {a + 88, 0, 22, 18};
+  l.last = {a + 110, 0, 23, 18};
+  l.preset = {a + 133, 0, 29, 18};
+  l.followBox = {a + 132, 0, 14, 20};
+  l.autoKeyBox = {a + 146, 0, 14, 20};
+  l.valueSlider = {w - 18, 19, 18, h - 38};
+  l.timeSlider = {0, h - 18, w - 19, 18};
+  l.graph = sliders ? Rect{0, 19, w - 19, h - 38} : Rect{0, 19, w, h - 19};
+  l.presetShown = hasProgressParam;
+  l.slidersShown = sliders;
+  return l;
+}
+
+void GraphDialogModel::Init(uint32_t storedFlags) {
+  uint32_t flags = DialogFlags(storedFlags);
+  slidersShown = (flags & kFlagScrollBars) != 0;
+  graph_.Label(1) = {"% of Duration", "", 1};
+  graph_.Label(0) = {"Value", "", 2};
+  graph_.RequestViewRange(0, 100, -100, 100, true);
+  if (effect_) {
+    effect_->SetKeyFollow((flags & kFlagSyncPreview) ? 1 : 0);
+    const char* label = effect_->GetParamLabel(effect_->GetSelectedParamID());
+    sink_.SetCaption(label ? label : "");
+    followBox = effect_->GetKeyFollow() != 0;
+    autoKeyBox = effect_->GetAutoKey() != 0;
+  }
+  graph_.SetShowFlags(flags, false);
+}
+
+void GraphDialogModel::Refresh(int message) {
+  if (!effect_) {
+    sink_.RedrawGraph(-1);
+    return;
+  }
+  int id = effect_->GetSelectedParamID();
+  if (id != shownParam || message == kNotifyCommand) {
+    shownParam = id;
+    const char* label = effect_->GetParamLabel(id);
+    sink_.SetCaption(label ? label : "");
+    sink_.RedrawGraph(1);
+  }
+  if (message == kNotifyValues)
+    EnsureCurrentKeyVisible();
+  else
+    UpdateRanges();
+  sink_.RedrawGraph(-1);
+}
+
+void GraphDialogModel::SetValueSelection(int a, int b) {
+  valueSel_[0] = std::clamp(a, 0, kValueSliderMax);
+  valueSel_[1] = std::clamp(b, 0, kValueSliderMax);
+}
+
+void GraphDialogModel::UpdateRanges() {
+  if (!effect_) return;
+  int id = effect_->GetSelectedParamID();
+  if (!id) {
+    graph_.RequestViewRange(0, 100, -10, 110, true);
+    return;
+  }
+  ViewRange g = graph_.GetViewRange();
+  double lo, hi, vlo = 0, vhi = 0;
+  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  effect_->GetViewRange(id, vlo, vhi);
+  if (vlo != g.b0 || vhi != g.b1) graph_.RequestViewRange(g.t0, g.t1, vlo, vhi, true);
+  auto valueAt = [&](int s) { return lo + (s * 0.0005) * (hi - lo); };
+  if (valueAt(valueSel_[0]) == vlo && valueAt(valueSel_[1]) == vhi) return;
+  SetValueSelection(SliderPos((vlo - lo) * 2000 / (hi - lo), kValueSliderMax),
+                    SliderPos((vhi - lo) * 2000 / (hi - lo), kValueSliderMax));
+  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  effect_->GetViewRange(id, vlo, vhi);
+  // The stored view range is quantised to 2000ths of the limits.
+  double a = valueAt(valueSel_[0]), b = valueAt(valueSel_[1]);
+  if (a != vlo || b != vhi) effect_->SetViewRange(id, a, b);
+}
+
+bool GraphDialogModel::EnsureCurrentKeyVisible() {
+  if (!effect_) return false;
+  int id = effect_->GetSelectedParamID();
+  if (!id) return false;
+  double lo, hi, vlo = 0, vhi = 0;
+  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return false;
+  effect_->GetViewRange(id, vlo, vhi);
+  CFxKeyPoint kp;
+  if (!effect_->GetKeyPoint(id, effect_->GetCurrentKey(id), kp)) return false;
+  double v = kp.value;
+  bool changed = false;
+  if (v < vlo) vlo = v, changed = true;
+  if (v > vhi) vhi = v, changed = true;
+  if (vlo < lo) lo = vlo, changed = true;
+  if (vhi > hi) hi = vhi, changed = true;
+  if (!changed) return false;
+  effect_->SetLimits(id, lo, hi);
+  effect_->SetViewRange(id, vlo, vhi);
+  UpdateRanges();
+  return true;
+}
+
+void GraphDialogModel::OnTimeSlider(int a, int b) {
+  timeSel_[0] = a, timeSel_[1] = b;
+  ViewRange g = graph_.GetViewRange();
+  graph_.RequestViewRange(a * 0.001 - 0.01, b * 0.001 - 0.01, g.b0, g.b1, true);
+}
+
+void GraphDialogModel::OnValueSlider(int a, int b) {
+  if (!effect_) return;
+  int id = effect_->GetSelectedParamID();
+  double lo, hi;
+  if (!id || !effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  SetValueSelection(a, b);
+  double vlo = 0, vhi = 0;
+  effect_->GetViewRange(id, vlo, vhi);
+  double na = lo + (valueSel_[0] * 0.0005) * (hi - lo), nb = lo + (valueSel_[1] * 0.0005) * (hi - lo);
+  if (na != vlo || nb != vhi) effect_->SetViewRange(id, na, nb);
+  UpdateRanges();
+}
+
+void GraphDialogModel::ApplyKeyFollow() {
+  uint32_t f = graph_.GetShowFlags();
+  graph_.SetShowFlags(followBox ? f | kFlagSyncPreview : f & ~kFlagSyncPreview, false);
+  if (effect_) effect_->SetKeyFollow(followBox ? 1 : 0);
+}
+
+int GraphDialogModel::OnGraphMessage(int message, int lParam) {
+  switch (message) {
+    case kNotifyValues:
+    case kNotifyKeys:
+      sink_.SendToParent(message, 1, 0);
+      EnsureCurrentKeyVisible();
+      return 1;
+    case kNotifyTime:
+      sink_.SendToParent(message, 1, 0);
+      sink_.RedrawGraph(4);
+      return 1;
+    case kNotifyUndo: sink_.PostToParent(message, 0, lParam); return 1;
+    case kNotifyCommand:
+      switch (lParam) {
+        case 1:
+        case 2: autoKeyBox = lParam == 1; break;
+        case 3:
+        case 4:
+          followBox = lParam == 3;
+          ApplyKeyFollow();
+          break;
+        case 5:
+        case 6: sink_.SendToParent(kNotifyCommand, 1, lParam); break;
+        case 7:
+        case 8: sink_.SendToParent(1030, 5, 1); break;
+      }
+      return 1;
+    case kNotifyView: break;
+    default: return 0;
+  }
+  if (lParam == 4096) {
+    slidersShown = (graph_.GetShowFlags() & kFlagScrollBars) != 0;
+    sink_.Relayout();
+    return 1;
+  }
+  ViewRange g = graph_.GetViewRange();
+  timeSel_[0] = 10 + SliderPos(1000 * g.t0, kTimeSliderMax);
+  timeSel_[1] = 10 + SliderPos(1000 * g.t1, kTimeSliderMax);
+  if (!effect_) return 1;
+  int id = effect_->GetSelectedParamID();
+  double lo, hi;
+  if (!id || !effect_->GetLimits(id, lo, hi) || !(hi > lo) || g.b0 > g.b1) return 1;
+  if (g.b0 < lo || lParam == 1) lo = g.b0;
+  if (g.b1 > hi || lParam == 1) hi = g.b1;
+  effect_->SetLimits(id, lo, hi);
+  effect_->SetViewRange(id, g.b0, g.b1);
+  UpdateRanges();
+  sink_.RedrawGraph(-1);
+  return 1;
+}
+
+void GraphDialogModel::KeyCommand(Key key) {
+  if (!effect_) return;
+  int id = effect_->GetSelectedParamID();
+  int n = effect_->GetKeyCount(id), cur = effect_->GetCurrentKey(id);
+  bool undo = false;
+  switch (key) {
+    case First: effect_->SetCurrentKey(id, 0); break;
+    case Last:
+      if (n > 0) effect_->SetCurrentKey(id, n - 1);
+      break;
+    case Previous: effect_->SetCurrentKey(id, cur > 0 ? cur - 1 : 0); break;
+    case Next: effect_->SetCurrentKey(id, cur < n - 1 ? cur + 1 : cur); break;
+    case Add: undo = effect_->InsertKeyAtCurrentProgress(id); break;
+    case Delete: undo = effect_->DeleteCurrentKey(id); break;
+  }
+  sink_.RedrawGraph(-1);
+  sink_.SendToParent(kNotifyKeys, 1, 0);
+  if (undo) sink_.PostToParent(kNotifyUndo, 0, 0);
+}
+
+void GraphDialogModel::ApplyPreset() {
+  if (!effect_) return;
+  int p = effect_->GetCurveParamID();
+  if (!p) return;
+  int follow = effect_->GetKeyFollow();
+  effect_->SetKeyFollow(0);
+  if (p != effect_->GetSelectedParamID()) sink_.SendToParent(kNotifyCommand, p, 1);
+  int row = sink_.ChoosePreset();
+  if (effect_ && row >= 1 && row <= kCurvePresetCount && ApplyCurvePreset(*effect_, p, row)) {
+    effect_->OnControlCommand(8192);
+    sink_.SendToParent(kNotifyKeys, 1, 0);
+    sink_.SendToParent(kNotifyTime, 1, 0);
+    sink_.RedrawGraph(-1);
+    sink_.PostToParent(kNotifyUndo, 0, 0);
+  }
+  effect_->SetKeyFollow(follow);
+}
+
+}  // namespace fxgraph

@@ -1,0 +1,288 @@
+#include "mapfx/editor/graph/win/graph_dialog.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include "mapfx/core/effect/app.h"
+#include "mapfx/core/effect/effect.h"
+#include "mapfx/core/effect/registry.h"
+
+namespace fxgraph {
+
+namespace {
+
+// The seven bitmap buttons: id, pictures up and down, tip.
+struct ButtonRow {
+  int id, up, down;
+  const char* tip;
+};
+// clang-format off
+constexpr ButtonRow kButtons[7] = {
+  {1084, 261, 265, "First keyframe"},
+  {1086, 259, 264, "Previous keyframe"},
+  {1105, 256, 262, "Add a keyframe at the current time"},
+  {1106, 257, 263, "Delete the current keyframe"},
+  {1108, 258, 266, "Next keyframe"},
+  {1085, 260, 267, "Last keyframe"},
+  {1087, 302, 303, "Progress curve presets"},
+};
+// clang-format on
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+void Place(winui::Window& w, const Rect& r, bool shown = true) {
+  if (!w.hwnd()) return;
+  w.Move(r.x, r.y, r.w, r.h);
+  w.Show(shown ? SW_SHOWNA : SW_HIDE);
+}
+
+}  // namespace
+
+CFxGraphDlg::CFxGraphDlg() : CFxCompanion(CFxCompanion::Graph), model_(graph_.model(), *this) {}
+
+CFxGraphDlg::~CFxGraphDlg() { Destroy(); }
+
+void CFxGraphDlg::SetEffect(CFxEffect* effect) {
+  effect_ = effect;
+  model_.SetEffect(effect);
+  if (effect) model_.progressParam = effect->GetCurveParamID();
+}
+
+bool CFxGraphDlg::CreateIn(HWND editor) {
+  HWND h = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kTemplate), editor, PlainDialogProc, 0);
+  if (!h || !Attach(h)) return false;
+  InitDialog();
+  return true;
+}
+
+void CFxGraphDlg::InitDialog() {
+  HINSTANCE mod = Module();
+  selector_.AttachChild(hwnd(), 1188);
+  selector_.LoadBitmaps(mod, 235);
+  for (int i = 0; i < 7; ++i) {
+    buttons_[i].AttachChild(hwnd(), kButtons[i].id);
+    buttons_[i].LoadBitmaps(mod, kButtons[i].up, kButtons[i].down);
+  }
+  followBox_.AttachChild(hwnd(), 1120);
+  autoKeyBox_.AttachChild(hwnd(), 1122);
+  if (valueSlider_.AttachChild(hwnd(), 1002)) {
+    valueSlider_.SetUp();
+    valueSlider_.SetRange(0, kValueSliderMax);
+    valueSlider_.SetSelection(0, kValueSliderMax);
+  }
+  if (timeSlider_.AttachChild(hwnd(), 1001)) {
+    timeSlider_.SetUp();
+    timeSlider_.SetRange(0, kTimeSliderMax);
+    timeSlider_.SetSelection(0, kTimeSliderMax);
+    timeSlider_.SetLineSize(2);
+  }
+  uint32_t stored = kDialogDefaultFlags;
+  if (!effect_ || !effect_->registryKey || !RegReadDword(effect_->registryKey, "GraphFlags", &stored))
+    stored = kDialogDefaultFlags;
+  graph_.SetEffect(effect_);
+  RECT r{0, 19, 100, 100};
+  graph_.Create("Graph Window", r, hwnd(), 11000, WS_CHILD | WS_VISIBLE);
+  uint32_t flags = DialogFlags(stored);
+  model_.Init(stored);
+  graph_.SetAxisLabel("% of Duration", "", 1, 1, true);
+  graph_.SetAxisLabel("Value", "", 2, 0, true);
+  followBox_.SetCheck(model_.followBox ? BST_CHECKED : BST_UNCHECKED);
+  autoKeyBox_.SetCheck(model_.autoKeyBox ? BST_CHECKED : BST_UNCHECKED);
+  graph_.SetShowFlags(flags, false);
+  selector_.SetRect(model_.progressParam ? 72 : 104, 1, 173, 18);
+  LayoutControls();
+  if (tips_.Create(hwnd())) {
+    for (const ButtonRow& b : kButtons) tips_.AddTool(Item(b.id), b.tip);
+    tips_.SetMaxTipWidth(256);
+    tips_.Activate(true);
+  }
+}
+
+void CFxGraphDlg::LayoutControls() {
+  RECT c = ClientRect();
+  DialogLayout l = LayoutDialog(c.right, c.bottom, model_.progressParam != 0, model_.slidersShown);
+  Place(selector_, l.selector);
+  const Rect* at[7] = {&l.first, &l.previous, &l.add, &l.remove, &l.next, &l.last, &l.preset};
+  for (int i = 0; i < 7; ++i) Place(buttons_[i], *at[i], i < 6 || l.presetShown);
+  Place(followBox_, l.followBox, false);
+  Place(autoKeyBox_, l.autoKeyBox, false);
+  Place(valueSlider_, l.valueSlider, l.slidersShown);
+  Place(timeSlider_, l.timeSlider, l.slidersShown);
+  Place(graph_, l.graph);
+}
+
+void CFxGraphDlg::SetHelpID(int id) {
+  SetWindowContextHelpId(hwnd(), static_cast<DWORD>(id));
+  if (buttons_[6].hwnd()) SetWindowContextHelpId(buttons_[6].hwnd(), static_cast<DWORD>(id | 0x10000));
+}
+
+void CFxGraphDlg::Refresh(int message) {
+  CFxCompanion::Refresh(message);
+  model_.Refresh(message);
+  SyncSliders();
+}
+
+void CFxGraphDlg::UpdateRanges() {
+  model_.UpdateRanges();
+  SyncSliders();
+}
+
+void CFxGraphDlg::SyncSliders() {
+  int a, b;
+  model_.GetValueSelection(a, b);
+  if (valueSlider_.hwnd()) valueSlider_.SetSelectionReversed(a, b);
+  model_.GetTimeSelection(a, b);
+  if (timeSlider_.hwnd()) timeSlider_.SetSelection(a, b);
+}
+
+void CFxGraphDlg::SendToParent(int message, int wParam, int lParam) {
+  HWND owner = hwnd() ? GetWindow(hwnd(), GW_OWNER) : nullptr;
+  if (owner) SendMessageA(owner, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+}
+
+void CFxGraphDlg::PostToParent(int message, int wParam, int lParam) {
+  HWND owner = hwnd() ? GetWindow(hwnd(), GW_OWNER) : nullptr;
+  if (owner) PostMessageA(owner, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+}
+
+void CFxGraphDlg::RedrawGraph(int bits) { graph_.Refresh(bits); }
+
+void CFxGraphDlg::SetCaption(const char* text) {
+  if (selector_.hwnd()) {
+    selector_.SetText(text ? text : "");
+    InvalidateRect(selector_.hwnd(), nullptr, FALSE);
+  }
+}
+
+int CFxGraphDlg::ChoosePreset() {
+  if (!choosePreset) return 0;
+  RECT r = buttons_[6].WindowRect();
+  return choosePreset(hwnd(), POINT{r.left, r.bottom - 1});
+}
+
+void CFxGraphDlg::ChooseParameter() {
+  if (!effect_) return;
+  fxwidgets::CFxCustomMenu menu;
+  menu.CreatePopup();
+  menu.SetItemWidth(150);
+  std::vector<std::string> labels;
+  for (int i = 0; i < effect_->GetParamCount(); ++i) {
+    int id = effect_->GetParamID(i);
+    if (!effect_->IsKeyframed(id)) continue;
+    const char* label = effect_->GetParamLabel(id);
+    menu.Append(MF_STRING, static_cast<UINT_PTR>(id), label ? label : "");
+  }
+  RECT box = selector_.GetRect();
+  POINT pt{box.left, box.bottom};
+  ClientToScreen(selector_.hwnd(), &pt);
+  int chosen = menu.Track(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, hwnd());
+  if (chosen) PostToParent(kNotifyCommand, chosen, 1);
+}
+
+void CFxGraphDlg::UpdateTips() {
+  if (!effect_ || !tips_.hwnd() || effect_->Tooltips == tipState_) return;
+  tipState_ = effect_->Tooltips;
+  if (!tipState_) tips_.Pop();
+  tips_.Activate(tipState_ != 0);
+}
+
+bool CFxGraphDlg::PreTranslateMessage(MSG* msg) {
+  if (effect_ && tips_.hwnd()) {
+    UpdateTips();
+    tips_.RelayEvent(msg);
+  }
+  return CFxCompanion::PreTranslateMessage(msg);
+}
+
+LRESULT CFxGraphDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kNotifyValues:
+    case kNotifyKeys:
+    case kNotifyView:
+    case kNotifyTime:
+    case kNotifyCommand:
+    case kNotifyUndo:
+      if (msg != kNotifyView || graph_.hwnd()) {
+        LRESULT r = model_.OnGraphMessage(static_cast<int>(msg), static_cast<int>(lp));
+        if (msg == kNotifyCommand && (lp == 1 || lp == 2))
+          autoKeyBox_.SetCheck(model_.autoKeyBox ? BST_CHECKED : BST_UNCHECKED);
+        if (msg == kNotifyCommand && (lp == 3 || lp == 4))
+          followBox_.SetCheck(model_.followBox ? BST_CHECKED : BST_UNCHECKED);
+        SyncSliders();
+        return r;
+      }
+      return 0;
+    case WM_COMMAND: {
+      int id = LOWORD(wp), code = HIWORD(wp);
+      bool click = code == BN_CLICKED || code == BN_DOUBLECLICKED;
+      if (!click) break;
+      switch (id) {
+        case 1084: model_.KeyCommand(GraphDialogModel::First); break;
+        case 1086: model_.KeyCommand(GraphDialogModel::Previous); break;
+        case 1108: model_.KeyCommand(GraphDialogModel::Next); break;
+        case 1085: model_.KeyCommand(GraphDialogModel::Last); break;
+        case 1105:
+          if (code == BN_CLICKED) model_.KeyCommand(GraphDialogModel::Add);
+          break;
+        case 1106:
+          if (code == BN_CLICKED) model_.KeyCommand(GraphDialogModel::Delete);
+          break;
+        case 1087:
+          if (code == BN_CLICKED) model_.ApplyPreset();
+          break;
+        case 1188:
+          if (code == BN_CLICKED) ChooseParameter();
+          break;
+        default: return Window::WindowProc(msg, wp, lp);
+      }
+      SyncSliders();
+      return 0;
+    }
+    case WM_HSCROLL: {
+      HWND from = reinterpret_cast<HWND>(lp);
+      int a, b;
+      if (from == timeSlider_.hwnd() && from) {
+        a = static_cast<int>(SendMessageA(from, TBM_GETSELSTART, 0, 0));
+        b = static_cast<int>(SendMessageA(from, TBM_GETSELEND, 0, 0));
+        model_.OnTimeSlider(a, b);
+      } else if (from == valueSlider_.hwnd() && from) {
+        valueSlider_.GetSelectionReversed(&a, &b);
+        model_.OnValueSlider(a, b);
+        SyncSliders();
+      }
+      break;
+    }
+    case WM_SIZE: {
+      LRESULT r = Window::WindowProc(msg, wp, lp);
+      LayoutControls();
+      return r;
+    }
+    case WM_SETCURSOR:
+      UpdateTips();
+      if (tips_.hwnd()) {
+        RECT w = WindowRect();
+        UINT m = HIWORD(lp);
+        POINT cur{};
+        GetCursorPos(&cur);
+        MSG made{m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cur), WM_MOUSEMOVE, 0,
+                 MAKELPARAM(4, 4), 0, {w.left + 4, w.top + 4}};
+        tips_.RelayEvent(&made);
+      }
+      break;
+    case WM_HELP:
+      if (!FxProgramFolder.empty()) {
+        std::string folder = FxProgramFolder + "\\Help\\";
+        ShellExecuteA(nullptr, "open", (folder + "k01.htm").c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+      }
+      return 1;
+    case WM_CLOSE: PostToParent(1030, 5, 0); break;
+    case WM_MOVE: {
+      LRESULT r = Window::WindowProc(msg, wp, lp);
+      PostToParent(1030, 5, 2);
+      return r;
+    }
+  }
+  return Window::WindowProc(msg, wp, lp);
+}
+
+}  // namespace fxgraph
