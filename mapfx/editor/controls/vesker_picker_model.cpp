@@ -7,7 +7,6 @@
 
 #include "mapfx/core/vesker/vesker.h"
 #include "mapfx/editor/controls/typed_value.h"
-#include "mapfx/editor/widgets/file_menu.h"
 #include "platform/base/ascii.h"
 #include "platform/base/number_text.h"
 
@@ -124,9 +123,8 @@ void VeskerPickerModel::ShowFields() {
   fields_[kFieldRotation] = RotationText(rotation_);
 }
 
-std::string VeskerPickerModel::Caption() const {
-  return fxwidgets::FileButtonCaption(
-      VeskerCaption(def_.pathBuffer != nullptr, ReadText(def_.pathBuffer, def_.capacity), def_.labelText));
+std::string VeskerPickerModel::ButtonText() const {
+  return VeskerCaption(def_.pathBuffer != nullptr, ReadText(def_.pathBuffer, def_.capacity), def_.labelText);
 }
 
 void VeskerPickerModel::UpdateValue() {

@@ -92,8 +92,8 @@ class VeskerPickerModel {
   const std::string& CurrentPath() const { return currentPath_; }
   const std::string& FullPath() const { return fullPath_; }
   const std::string& FieldText(int field) const { return fields_[field]; }
-  // The file button's caption, shortened as the button shows it.
-  std::string Caption() const;
+  // The file button's text; the button shortens it as it draws.
+  std::string ButtonText() const;
 
   void UpdateValue();
   void StoreValues(int paramID);

@@ -117,9 +117,9 @@ TEST(VeskerPicker, CaptionIsTheFileNameOrDefault) {
   for (const Case& c : cases) EXPECT_EQ(VeskerCaption(c.bound, c.text, c.label), c.caption) << c.text;
 
   Picker p;
-  EXPECT_EQ(p.model->Caption(), "Default");
+  EXPECT_EQ(p.model->ButtonText(), "Default");
   std::strcpy(p.path, "c:\\v\\ripples.bmp");
-  EXPECT_EQ(p.model->Caption(), "ripples");  // the button drops the extension
+  EXPECT_EQ(p.model->ButtonText(), "ripples.bmp");
 }
 
 TEST(VeskerPicker, RecentMenuLeavesOutTheCurrentAndEmptyEntries) {
