@@ -102,6 +102,7 @@ double Bearing(double dx, double dy) {
 VeskerPickerModel::VeskerPickerModel(ControlCore& core, const CFxVeskerPickerDef& def, std::string programFolder,
                                      Services services, VeskerLibraryLink* link)
     : core_(core), def_(def), folder_(std::move(programFolder)), services_(std::move(services)), link_(link) {
+  core_.controlID = def_.controlID;
   x_ = def_.initialX;
   y_ = def_.initialY;
   rotation_ = def_.initialRotation;

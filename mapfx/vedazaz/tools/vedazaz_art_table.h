@@ -117,6 +117,24 @@ inline constexpr ArtRow kArt[] = {
     {516, Art::Caption,       54,  18, "Amount"},
     {518, Art::Caption,       54,  18, "Y Size"},
     {523, Art::Caption,       54,  18, "Fade"},
+    // vesker picker
+    {243, Art::PresetButton,  27,  20, "C"},
+    {246, Art::PresetPressed, 27,  20, "C"},
+    {245, Art::PresetButton,  27,  20, "0"},
+    {248, Art::PresetPressed, 27,  20, "0"},
+    {249, Art::SwitchOff,     27,  20, "H"},
+    {250, Art::SwitchOn,      27,  20, "H"},
+    {251, Art::SwitchOff,     27,  20, "V"},
+    {254, Art::SwitchOn,      27,  20, "V"},
+    {255, Art::SwitchOff,     27,  20, "Inv"},
+    {252, Art::SwitchOn,      27,  20, "Inv"},
+    {375, Art::SwitchOff,     13,  18, "A"},
+    {376, Art::SwitchOn,      13,  18, "A"},
+    {377, Art::SwitchOff,     14,  18, "O"},
+    {378, Art::SwitchOn,      14,  18, "O"},
+    {294, Art::Title,        161,  46, ""},
+    {295, Art::Title,        161,  46, ""},
+    {352, Art::PresetButton, 132,  18, "Recent veskers"},
 };
 // clang-format on
 

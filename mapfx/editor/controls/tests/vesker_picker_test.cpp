@@ -40,7 +40,6 @@ struct Picker {
     def.SetControlID(kControl);
     def.SetParamIDs(kPath, kX, kY, kRot, kFlipHID, kFlipVID, kInvertID, kOversizeID, kAutoLevelID);
     def.SetKeyStates(&keys[0], &keys[1], &keys[2]);
-    core.controlID = kControl;
     VeskerPickerModel::Services s;
     s.fileExists = [this, programThere](const std::string& p) {
       asked.push_back(p);
