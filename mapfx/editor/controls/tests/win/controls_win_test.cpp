@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,88 @@ TEST(ControlWindows, PictureAndPushButtonsReportTheirCommands) {
   EXPECT_EQ(spy.got, (Messages{{1025, 3, static_cast<LPARAM>(0x80000006u)}, {1025, 3, static_cast<LPARAM>(0x80000013u)}}));
 }
 
+TEST(ControlWindows, PopupListOffersItsLinesAndRepaintsLater) {
+  SpyWindow spy;
+  const char* items[] = {"Large", "Medium", "Small"};
+  int row = 0;
+  CFxComboDef cd;
+  cd.SetItems(items, 3, &row, 4, 0);
+  cd.SetPicture(436, 54, 18);
+  cd.SetPopupMode(1);
+  cd.SetControlID(12);
+  cd.SetRect(0, 0, 219, 18);
+  auto list = Make<CFxCombo>(spy.hwnd(), cd);
+  HWND box = GetDlgItem(list->hwnd(), IDC_FX_LIST);
+  EXPECT_FALSE(IsWindowVisible(box));
+  const RECT closed = list->ClosedBox();
+  EXPECT_EQ(std::vector<long>({closed.left, closed.top, closed.right, closed.bottom}),
+            std::vector<long>({69, 0, 215, 18}));
+  std::vector<std::string> offered;
+  int current = -2;
+  list->choosePopupLine = [&](const std::vector<std::string>& lines, int now) {
+    offered = lines;
+    current = now;
+    return 2;
+  };
+  Click(list->hwnd(), 10, 5);  // on the label picture: no menu
+  EXPECT_TRUE(offered.empty());
+  Click(list->hwnd(), 100, 5);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Small", "Medium", "Large"}));  // value 0 is the top line
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(spy.got, (Messages{Value(12), Commit(12)}));
+  EXPECT_TRUE(KillTimer(box, 1));  // the second repaint was waiting
+
+  row = 1;
+  list->UpdateValue();
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 1);
+  Sleep(60);
+  Pump();
+  EXPECT_FALSE(KillTimer(box, 1));  // it fired and was killed
+  list->choosePopupLine = [](const std::vector<std::string>&, int) { return -1; };
+  Click(list->hwnd(), 100, 5);
+  EXPECT_EQ(spy.got.size(), 2u);
+}
+
+// A screen of more than 1.9 pixels a dialog unit, then one of more than 1.6.
+double VeryLargeFonts(std::span<const uint8_t>) { return 2.0; }
+double LargeFonts(std::span<const uint8_t>) { return 1.7; }
+double SmallFonts(std::span<const uint8_t>) { return 1.5; }
+
+TEST(ControlWindows, LargeFontScreensGetTheSmallerTemplateFont) {
+  SpyWindow spy;
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  struct Case {
+    CFxControlWindow::TemplateMeasure measure;
+    const char* face;
+    int points;
+  } cases[] = {
+      {VeryLargeFonts, "Microsoft Sans Serif", 6},
+      {LargeFonts, "Microsoft Sans Serif", 7},
+      {SmallFonts, "MS Sans Serif", 7},  // the template's own
+  };
+  for (const Case& c : cases) {
+    CFxControlWindow::SetTemplateMeasure(c.measure);
+    CFxButtonDef bd;
+    bd.SetLabelAndValue("Make these settings the default", nullptr, 0);
+    bd.SetControlID(static_cast<int>(0x80000001u));
+    auto buttons = Make<CFxButtonControl>(spy.hwnd(), bd);
+    double value = 1;
+    int keys = 0;
+    auto slider = Make<CFxSlider>(spy.hwnd(), EffectSlider(&value, &keys));
+    for (HWND w : {buttons->hwnd(), slider->hwnd()}) {
+      LOGFONTA lf{};
+      GetObjectA(reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+      EXPECT_STREQ(lf.lfFaceName, c.face);
+      EXPECT_EQ(lf.lfHeight, -MulDiv(c.points, dpi, 72)) << c.face << " " << c.points;
+    }
+  }
+  CFxControlWindow::SetTemplateMeasure(nullptr);
+}
+
 TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
   SpyWindow spy;
   double x = 0, y = 0;
@@ -495,6 +578,8 @@ TEST(ControlWindows, MenuButtonPostsPressesAndRightClicks) {
 TEST(ControlWindows, VeskerPickerDragsTypesAndChoosesFiles) {
   SpyWindow spy(400, 300);
   VeskerBinding b;
+  std::unique_ptr<CFxControl> made(MakeWindowControl(FxCtlVeskerPicker));  // kind 7
+  EXPECT_NE(dynamic_cast<CFxVeskerPicker*>(made.get()), nullptr);
   auto p = Make<CFxVeskerPicker>(spy.hwnd(), b.def);
   p->UpdateValue();
   EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_X_EDIT), "0.50");
@@ -584,7 +669,10 @@ TEST(ControlWindows, VeskerPickerStartsTheLibraryAndClosesIt) {
 TEST(ControlWindows, GradientPickerColoursArrowsAndOpacity) {
   SpyWindow spy;
   GradientBinding b;
-  auto g = Make<CFxColorGradientPicker>(spy.hwnd(), b.def);
+  std::unique_ptr<CFxControl> made(MakeWindowControl(FxCtlGradientPicker));  // kind 11
+  ASSERT_TRUE(made && made->CreateFromDef(spy.hwnd(), &b.def));
+  auto* g = dynamic_cast<CFxColorGradientPicker*>(made.get());
+  ASSERT_NE(g, nullptr);
   g->UpdateValue();
   EXPECT_EQ(g->Button().colour, RGB(0, 255, 0));  // colour stop 2 is selected at first
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(g->hwnd(), IDC_FX_GRADIENT_COLOR_LINK)));
@@ -732,6 +820,13 @@ TEST(ControlWindows, TestDialogPicture) {
   wheel.SetRect(240, 112, 200, 18);
   wheel.SetKeyState(&keys[1]);
   controls.push_back(Make<CFxSSlider>(page.hwnd(), wheel));
+  int popupRow = 2;
+  CFxComboDef popup;
+  popup.SetItems(items, 3, &popupRow, 4, 0);
+  popup.SetPicture(486, 54, 18);
+  popup.SetPopupMode(1);
+  popup.SetRect(4, 170, 219, 18);
+  controls.push_back(Make<CFxCombo>(page.hwnd(), popup));
   GradientBinding gradient;
   gradient.def.rect.Set(240, 136, 200, 64);
   gradient.def.labelText = " Color";
