@@ -84,6 +84,12 @@
 #define IDC_FX_COLOR_SLOT0 5101
 #define IDC_FX_COLOR_OTHER 5121
 
+// Icons and cursors
+#define IDI_FX_RESET 120
+#define IDCUR_FX_TURN 105
+#define IDCUR_FX_STOP_DRAG 283
+#define IDCUR_FX_EYEDROPPER 329
+
 // Pictures
 #define IDB_FX_LED_STRIP 225
 #define IDB_FX_VESKER_CENTRE 243

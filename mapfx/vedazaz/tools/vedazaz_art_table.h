@@ -138,4 +138,30 @@ inline constexpr ArtRow kArt[] = {
 };
 // clang-format on
 
+// Icons and cursors, drawn on magenta (transparent): one row per resource.
+enum class Mark {
+  ResetIcon,   // the offset control's reset button
+  Eyedropper,  // the colour button while it picks from the screen
+  Turn,        // the vesker picker's ring
+  Drag,        // a gradient stop marker
+};
+
+struct MarkRow {
+  int id;
+  Mark mark;
+  bool cursor;
+  int size;
+  int hotX, hotY;  // cursors only
+};
+
+// clang-format off
+inline constexpr MarkRow kMarks[] = {
+    // id  mark              cursor size hot x, y
+    {120, Mark::ResetIcon,   false, 16,  0,  0},
+    {329, Mark::Eyedropper,  true,  32,  3, 28},
+    {105, Mark::Turn,        true,  32, 15, 15},
+    {283, Mark::Drag,        true,  32, 15, 15},
+};
+// clang-format on
+
 }  // namespace vedazaz_art

@@ -8,8 +8,6 @@
 namespace fxeditor {
 namespace {
 
-constexpr int kDragCursor = 283;
-
 bool AltHeld() { return GetKeyState(VK_MENU) < 0; }
 
 }  // namespace
@@ -124,7 +122,7 @@ BOOL CFxColorGradientPicker::OnInitDialog() {
   button_.openUpward = 1;
   MoveToRect(def_.rect);
   Layout();
-  dragCursor_ = LoadCursorA(Module(), MAKEINTRESOURCEA(kDragCursor));
+  dragCursor_ = LoadCursorA(Module(), MAKEINTRESOURCEA(IDCUR_FX_STOP_DRAG));
   if (!dragCursor_) dragCursor_ = LoadCursorA(nullptr, IDC_SIZEWE);
   if (def_.registryKey && def_.registryPrefix) button_.SetRegistry(def_.registryKey, def_.registryPrefix);
   if (def_.fontFace) {

@@ -710,11 +710,17 @@ void CColorBtn::SetRegistry(const char* key, const char* prefix) {
   palette.Load(read(kPaletteValue, 80), read(kOrderValue, 20), read(kCustomValue, 64));
 }
 
+// The eyedropper, or the system cross when the module has none.
+HCURSOR EyedropperCursor() {
+  HCURSOR c = LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(IDCUR_FX_EYEDROPPER));
+  return c ? c : LoadCursorA(nullptr, MAKEINTRESOURCEA(32515));
+}
+
 void CColorBtn::StartPicking() {
   before_ = colour;
   picking_ = true;
   SetCapture(hwnd());
-  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));  // the cross
+  SetCursor(EyedropperCursor());
 }
 
 void CColorBtn::Tell(COLORREF c) { SendMessageA(GetParent(hwnd()), WM_USER + 1, c, 0); }
@@ -744,7 +750,7 @@ LRESULT CColorBtn::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
       if (!picking_) break;
       {
-        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));
+        SetCursor(EyedropperCursor());
         POINT p;
         GetCursorPos(&p);
         HDC screen = GetDC(nullptr);

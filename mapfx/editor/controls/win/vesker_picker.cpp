@@ -12,7 +12,6 @@
 namespace fxeditor {
 namespace {
 
-constexpr int kTurnCursor = 105;
 constexpr char kRegistryKey[] = "Vedazaz";
 
 VeskerLinkFactory& LinkFactory() {
@@ -176,7 +175,7 @@ BOOL CFxVeskerPicker::OnInitDialog() {
   clearRotation_.LoadBitmaps(Module(), IDB_FX_VESKER_CLEAR_ROTATION, IDB_FX_VESKER_CLEAR_ROTATION_DOWN);
   for (int s = 0; s < 5; ++s) switches_[s].LoadBitmaps(Module(), kSwitches[s].up, kSwitches[s].down);
   moveCursor_ = LoadCursorA(nullptr, IDC_SIZEALL);
-  turnCursor_ = LoadCursorA(Module(), MAKEINTRESOURCEA(kTurnCursor));
+  turnCursor_ = LoadCursorA(Module(), MAKEINTRESOURCEA(IDCUR_FX_TURN));
   if (!turnCursor_) turnCursor_ = LoadCursorA(nullptr, IDC_CROSS);
   MoveToRect(def_.rect);
   Arrange();

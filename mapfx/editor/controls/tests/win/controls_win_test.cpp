@@ -341,6 +341,7 @@ TEST(ControlWindows, ColourPickerWritesOnlyNewColours) {
   HWND button = p->Button().hwnd();
   p->Button().StartPicking();
   EXPECT_TRUE(p->Button().Picking());
+  EXPECT_EQ(GetCursor(), LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(IDCUR_FX_EYEDROPPER)));
   p->Button().colour = RGB(1, 2, 3);
   SendMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, 0);
   EXPECT_FALSE(p->Button().Picking());
@@ -476,6 +477,7 @@ TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
   ASSERT_TRUE(shadow->CreateFromDef(spy.hwnd(), &d));
   shadow->UpdateValue();
   HWND reset = GetDlgItem(shadow->hwnd(), IDC_FX_RESET);
+  EXPECT_NE(SendMessageA(reset, BM_GETIMAGE, IMAGE_ICON, 0), 0);  // the generator's icon
   SendMessageA(shadow->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset));
   EXPECT_TRUE(spy.got.empty());  // already at 0, 0
   HWND edit = GetDlgItem(shadow->hwnd(), IDC_FX_X_EDIT);
@@ -707,6 +709,22 @@ TEST(ControlWindows, GradientPickerColoursArrowsAndOpacity) {
   EXPECT_EQ(spy.got, (Messages{Value(50), Commit(50), Value(50), Commit(50)}));
 }
 
+TEST(ControlWindows, GeneratedCursorsAndIconsLoad) {
+  for (int id : {IDCUR_FX_EYEDROPPER, IDCUR_FX_TURN, IDCUR_FX_STOP_DRAG})
+    EXPECT_NE(LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(id)), nullptr) << id;
+  HICON reset = static_cast<HICON>(
+      LoadImageA(winui::Window::Module(), MAKEINTRESOURCEA(IDI_FX_RESET), IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(reset, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(reset, &info));
+  BITMAP colour{};
+  GetObjectA(info.hbmColor, sizeof colour, &colour);
+  EXPECT_EQ(colour.bmWidth, 16);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(reset);
+}
+
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
   SpyWindow spy;
   double v = 5;
@@ -721,6 +739,12 @@ TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
     d.SetLabelPicture(495, 54, 18);
     d.SetKeyState(&keys);
     auto p = Make<CFxColorPicker>(spy.hwnd(), d);
+    double sx = 0.5, sy = 0;
+    CFxShadowDef sd;
+    sd.xValue = &sx;
+    sd.yValue = &sy;
+    sd.valueType = 8;
+    auto sp = Make<CFxShadow>(spy.hwnd(), sd);
     VeskerBinding vb;
     auto vp = Make<CFxVeskerPicker>(spy.hwnd(), vb.def);
     GradientBinding gb;
@@ -827,6 +851,20 @@ TEST(ControlWindows, TestDialogPicture) {
   popup.SetPopupMode(1);
   popup.SetRect(4, 170, 219, 18);
   controls.push_back(Make<CFxCombo>(page.hwnd(), popup));
+  double offsetX = 0.25, offsetY = -0.5;
+  CFxShadowDef offset;
+  offset.xValue = &offsetX;
+  offset.yValue = &offsetY;
+  offset.valueType = 8;
+  offset.xPictureID = 432;
+  offset.yPictureID = 433;
+  offset.pictureWidth = 54;
+  offset.pictureHeight = 18;
+  offset.keyLeds = 1;
+  offset.xKeyState = &keys[1];
+  offset.yKeyState = &keys[0];
+  offset.rect.Set(4, 194, 219, 40);
+  controls.push_back(Make<CFxShadow>(page.hwnd(), offset));
   GradientBinding gradient;
   gradient.def.rect.Set(240, 136, 200, 64);
   gradient.def.labelText = " Color";
