@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "mapfx/core/effect/registry.h"
+#include "platform/winui/application.h"
 #include "mapfx/editor/controls/resource_ids.h"
 #include "mapfx/editor/controls/typed_value.h"
 #include "mapfx/editor/controls/win/gradient_picker.h"
@@ -536,6 +537,11 @@ CFxBitmap::CFxBitmap() : CFxControlWindow(IDD_FX_BITMAP) {
   });
   OnCommandRange(IDC_FX_PRESET_BUTTON, IDC_FX_PRESET_BUTTON, BN_CLICKED,
                  [this](int) { core_.NotifyValueChanged(core_.controlID); });
+  OnMessage(WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM) {
+    if (def_.options & 2)
+      if (winui::Application* app = winui::Application::Current()) app->WinHelp(0, HELP_FINDER);
+    return 0;
+  });
 }
 
 bool CFxBitmap::TakeDefinition(const void* definition) {

@@ -7,12 +7,13 @@
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/vesker_path.h"
 #include "mapfx/editor/controls/resource_ids.h"
+#include "platform/winui/application.h"
 #include "platform/winui/profile.h"
 
 namespace fxeditor {
 namespace {
 
-constexpr char kRegistryKey[] = "Vedazaz";
+constexpr char kRegistryKey[] = "Vuriroz Software";  // the plug-in's class-library key
 
 VeskerLinkFactory& LinkFactory() {
   static VeskerLinkFactory factory;
@@ -50,7 +51,11 @@ bool CanOpen(const std::string& path) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-winui::Profile RecentProfile() { return winui::Profile(kRegistryKey, winui::ModuleBaseName(winui::Window::Module())); }
+// The application's profile, or the plug-in's key and module name without one.
+winui::Profile RecentProfile() {
+  if (winui::Application* app = winui::Application::Current()) return app->profile();
+  return winui::Profile(kRegistryKey, winui::ModuleBaseName(winui::Window::Module()));
+}
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "mapfx/editor/widgets/win/menus.h"
 #include "mapfx/editor/widgets/win/range_slider.h"
+#include "platform/winui/application.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
 
@@ -375,6 +376,28 @@ TEST(ControlWindows, PictureAndPushButtonsReportTheirCommands) {
   EXPECT_TRUE(IsWindowVisible(clear));
   SendMessageA(buttons->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_CLEAR, BN_CLICKED), reinterpret_cast<LPARAM>(clear));
   EXPECT_EQ(spy.got, (Messages{{1025, 3, static_cast<LPARAM>(0x80000006u)}, {1025, 3, static_cast<LPARAM>(0x80000013u)}}));
+}
+
+// An application that counts the help it is asked for.
+class HelpCounter : public winui::Application {
+ public:
+  void WinHelp(DWORD_PTR, UINT command) override { commands.push_back(command); }
+  std::vector<UINT> commands;
+};
+
+TEST(ControlWindows, PictureDoubleClickOpensHelpOnlyWithItsOption) {
+  SpyWindow spy;
+  HelpCounter app;
+  for (int options : {0, 2}) {
+    CFxBitmapDef illustration;
+    illustration.SetPicture(504);
+    illustration.options = options;
+    illustration.SetRect(0, 0, 47, 33);
+    auto picture = Make<CFxBitmap>(spy.hwnd(), illustration);
+    SendMessageA(picture->hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  }
+  EXPECT_EQ(app.commands, std::vector<UINT>{HELP_FINDER});
+  EXPECT_TRUE(spy.got.empty());
 }
 
 TEST(ControlWindows, PopupListOffersItsLinesAndRepaintsLater) {
