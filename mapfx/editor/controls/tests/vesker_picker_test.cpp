@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "mapfx/core/vesker/vesker.h"
 #include "mapfx/editor/controls/tests/control_spy.h"
+#include "platform/picture/art_kit.h"
 
 namespace fxeditor {
 namespace {
@@ -145,6 +147,8 @@ TEST(VeskerPicker, RecentMenuLeavesOutTheCurrentAndEmptyEntries) {
   EXPECT_EQ(items[0].text, "old");
   EXPECT_TRUE(items[0].enabled);
 
+  entries.push_back("c:\\v\\eleventh.bmp");  // only ten entries exist
+  EXPECT_EQ(RecentMenuItems(entries, "c:\\v\\now.bmp").size(), 1u);
   entries[3].clear();
   items = RecentMenuItems(entries, "c:\\v\\now.bmp");
   ASSERT_EQ(items.size(), 1u);
@@ -245,6 +249,8 @@ TEST(VeskerPicker, PreviewPlacementAndBearing) {
       {100, 80, {0, 0, 100, 80}},
       {129, 98, {0, 1, 128, 96}},    // d = 2: d / 2
       {140, 130, {6, 22, 128, 96}},  // d = 34: (d - 10) / 2 + 10
+      {128, 116, {0, 18, 128, 96}},  // d = 20: d / 2 is not above 10
+      {128, 118, {0, 16, 128, 96}},  // d = 22
   };
   for (const Place& c : places) {
     const PixelRect r = PlacePreview(c.w, c.h);
@@ -393,6 +399,25 @@ TEST(VeskerPicker, UpdateValueReadsAndResolvesTheBuffers) {
   EXPECT_EQ(m.FieldText(kFieldY), "0.00");
   EXPECT_EQ(m.FieldText(kFieldRotation), "-720");
   EXPECT_EQ(m.Switch(kInvert), 1);
+
+  // A stored path longer than the resolver's buffer reaches it cut to 261 characters.
+  char longPath[400];
+  std::memset(longPath, 'a', sizeof longPath - 1);
+  longPath[sizeof longPath - 1] = 0;
+  p.def.pathBuffer = longPath;
+  p.def.capacity = sizeof longPath;
+  size_t seen = 0;
+  s.resolve = [&seen](char* path, const char*) { seen = std::strlen(path); };
+  VeskerPickerModel cut(p.core, p.def, kFolder, s, nullptr);
+  cut.UpdateValue();
+  EXPECT_EQ(seen, 261u);
+}
+
+TEST(VeskerPicker, InitialSwitchesShowBitZero) {
+  Picker p;
+  for (int s = 0; s < 5; ++s) p.def.initialSwitches[s] = s % 2 ? 2 : 3;
+  VeskerPickerModel m(p.core, p.def, kFolder, {}, nullptr);
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(m.Switch(s), s % 2 ? 0 : 1) << s;
 }
 
 TEST(VeskerPicker, PreviewDrawsTheMapAndTheHandle) {
@@ -422,7 +447,65 @@ TEST(VeskerPicker, PreviewDrawsTheMapAndTheHandle) {
     }
   }
   EXPECT_NE(pixels[49 * kPreviewWidth + 65], 0x00FF8000u);
-  EXPECT_EQ(pixels[(48 - 24 + 1) * kPreviewWidth + 64 + 1], 0x00C06000u);  // the ring's bottom, j = 16
+  EXPECT_EQ(pixels[33 * kPreviewWidth + 49], 0x00C06000u);  // the ring at j = 8
+  EXPECT_EQ(pixels[38 * kPreviewWidth + 65], 0x00C06000u);  // the upright bar of the cross
+  EXPECT_NE(pixels[38 * kPreviewWidth + 66], 0x00C06000u);
+
+  // Rows run bottom-up, so the map is asked for with the vertical flag set when flip V is off.
+  CFxVesker direct;
+  direct.SetDepth(2);
+  int error = 0;
+  const auto* map = static_cast<const uint16_t*>(direct.GetMap("", kPreviewWidth, kPreviewHeight, 2, 0, 0, 0, 1.0, 0,
+                                                               0, 0, &error));
+  ASSERT_NE(map, nullptr);
+  for (int at : {0, 5 * kPreviewWidth + 7, 90 * kPreviewWidth + 120})
+    EXPECT_EQ(pixels[at] & 0xFF, std::min(map[at] >> 4, 255)) << at;
+}
+
+TEST(VeskerPicker, PreviewAsksForTheMapAsTheEffectPlacesIt) {
+  // A picture that differs along both axes, so that every flip and offset shows.
+  fxart::Canvas c(40, 30, {0, 0, 0});
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) c.Put(x, y, {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 0});
+  const std::string file = testing::TempDir() + "vesker_preview.bmp";
+  ASSERT_TRUE(fxart::WriteFile(file, fxart::BmpFile(c)));
+  struct Case {
+    int flipH, flipV, invert, oversize, autoLevel;
+    double x, y, rotation;  // parameter values
+    int flags;
+    double offsetX, offsetY;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0.5, 0.5, 0, 2, 0, 0},      {1, 0, 0, 0, 0, 0.5, 0.5, 0, 3, 0, 0},
+      {0, 1, 0, 0, 0, 0.5, 0.5, 0, 0, 0, 0},      {1, 1, 1, 0, 0, 0.5, 0.5, 0, 1, 0, 0},
+      {0, 0, 0, 1, 1, 0.7, 0.6, 30, 2, 0.4, -0.2}, {0, 0, 0, 0, 0, 2.0, -1.0, 0, 2, 1.0, 1.0},  // held to the edges
+  };
+  for (const Case& k : cases) {
+    Picker p;
+    CFxVesker effect;
+    p.def.SetVesker(&effect);
+    std::strcpy(p.path, file.c_str());
+    p.flipH = k.flipH, p.flipV = k.flipV, p.invert = k.invert, p.oversize = k.oversize, p.autoLevel = k.autoLevel;
+    p.x = k.x, p.y = k.y, p.rotation = k.rotation;
+    VeskerPickerModel m(p.core, p.def, "", {}, nullptr);
+    m.UpdateValue();
+    std::vector<uint32_t> pixels(kPreviewWidth * kPreviewHeight);
+    CFxVesker preview, direct;
+    ASSERT_TRUE(m.DrawPreview(preview, pixels.data()));
+    int error = 0;
+    const auto* map = static_cast<const uint8_t*>(direct.GetMap(file, kPreviewWidth, kPreviewHeight, k.flags, k.offsetX,
+                                                                k.offsetY, k.rotation, 1.0, k.oversize, k.autoLevel,
+                                                                k.invert, &error));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(error, 0);
+    int compared = 0;
+    for (int i = 0; i < kPreviewWidth * kPreviewHeight; ++i) {
+      if (pixels[i] == 0x00C06000u || pixels[i] == 0x00FF8000u) continue;  // the handle
+      ASSERT_EQ(pixels[i], map[i] * 0x010101u) << "flags " << k.flags << " at " << i;
+      ++compared;
+    }
+    EXPECT_GT(compared, 10000);
+  }
+  std::remove(file.c_str());
 }
 
 TEST(VeskerPicker, HandleStaysInsideThePicture) {
