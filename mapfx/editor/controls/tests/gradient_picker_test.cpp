@@ -152,6 +152,64 @@ TEST(GradientPicker, DraggingAnInnerStopPastTheEndKeepsTheSpacing) {
   ends.model->Release();
 }
 
+TEST(GradientPicker, MarkersAndArrowsHaveExactEdges) {
+  struct Hit {
+    int x, y;
+    bool over;
+  } hits[] = {
+      // colour stop 1's marker: x 116..120, y 1..6
+      {116, 1, true}, {120, 6, true}, {121, 3, false}, {115, 3, false}, {118, 0, false}, {118, 7, false},
+      // opacity stop 1's marker: x 111..115, y 19..24
+      {111, 19, true}, {115, 24, true}, {116, 20, false}, {113, 18, false}, {113, 25, false},
+      {185, 3, false},  // the last colour stop is not inner
+      {87, 21, false},  // nor is opacity stop 0
+      {186, 21, false},  // nor opacity stop 3
+  };
+  Picker p;
+  for (const Hit& h : hits) EXPECT_EQ(p.model->OverDraggable(h.x, h.y), h.over) << h.x << "," << h.y;
+  Picker plain(0, 4);
+  EXPECT_FALSE(plain.model->OverDraggable(111, 20));  // no opacity markers without opacity mode
+
+  struct Arrow {
+    int x, y;
+    int selectedAfter;  // colour stop, from stop 2
+  } arrows[] = {
+      {80, 3, 1}, {79, 3, 2}, {86, 8, 1}, {86, 9, 2}, {87, 3, 2},
+  };
+  for (const Arrow& a : arrows) {
+    Picker q;
+    q.model->Press(a.x, a.y, false);
+    EXPECT_EQ(q.model->SelectedColourStop(), a.selectedAfter) << a.x << "," << a.y;
+  }
+  struct RightArrow {
+    int x, y;
+    bool moves;  // from stop 1
+  } rights[] = {{191, 3, true}, {197, 8, true}, {198, 3, false}, {190, 3, false}, {195, 9, false}};
+  for (const RightArrow& a : rights) {
+    Picker q;
+    q.model->SelectColorStop(1);
+    q.model->Press(a.x, a.y, false);
+    EXPECT_EQ(q.model->SelectedColourStop(), a.moves ? 2 : 1) << a.x << "," << a.y;
+  }
+  struct OpacityArrow {
+    int x, y;
+    int selectedAfter;  // opacity stop, from 2
+  } steps[] = {{80, 12, 1}, {86, 12, 1}, {87, 12, 2}, {83, 11, 2}, {197, 12, 3}, {198, 12, 2}};
+  for (const OpacityArrow& a : steps) {
+    Picker q;
+    q.model->Press(a.x, a.y, false);
+    EXPECT_EQ(q.model->SelectedOpacityStop(), a.selectedAfter) << a.x << "," << a.y;
+  }
+}
+
+TEST(GradientPicker, UnboundPickerOnlyNotifies) {
+  Picker p;
+  p.def.valuePtr = nullptr;
+  GradientPickerModel m(p.core, p.def);
+  m.OnSlider(9, 8, false);
+  EXPECT_EQ(p.parent.sent, (Sent{ValueChanged(kControl)}));  // nothing written, nothing to commit
+}
+
 TEST(GradientPicker, OpacityArrowsStepTheSelection) {
   Picker p;
   p.model->Press(83, 14, false);
@@ -191,10 +249,14 @@ TEST(GradientPicker, SliderWithAltChangesOnlyTheInnerOpacityStops) {
   EXPECT_EQ(std::vector<int>({p.Opacity(0), p.Opacity(1), p.Opacity(2), p.Opacity(3)}),
             std::vector<int>({255, 200, 200, 255}));
   EXPECT_EQ(p.model->OpacityText(), "200");
+  p.model->OnSlider(300, 0, false);  // held to the range
+  EXPECT_EQ(p.Opacity(2), 255);
+  EXPECT_EQ(p.model->OpacityText(), "255");
   p.model->OnSlider(10, 8, false);
   EXPECT_EQ(p.Opacity(2), 10);
   EXPECT_EQ(p.Opacity(1), 200);
-  EXPECT_EQ(p.parent.sent, (Sent{ValueChanged(kControl), ValueChanged(kControl), Commit(kControl)}));
+  EXPECT_EQ(p.parent.sent,
+            (Sent{ValueChanged(kControl), ValueChanged(kControl), ValueChanged(kControl), Commit(kControl)}));
 }
 
 TEST(GradientPicker, LinkButtonsUnifyAndUpdateValueUnlinks) {
@@ -232,6 +294,7 @@ TEST(GradientPicker, LinkButtonsUnifyAndUpdateValueUnlinks) {
 TEST(GradientPicker, AltPressTogglesTheLinks) {
   Picker p;
   p.model->Press(87, 3, true);  // on L: nothing
+  p.model->Press(190, 3, true);  // on R: nothing
   EXPECT_FALSE(p.model->ColoursLinked());
   p.model->Press(100, 3, true);
   EXPECT_TRUE(p.model->ColoursLinked());
@@ -272,9 +335,17 @@ TEST(GradientPicker, StripPixelsBlendOverTheCheckerboard) {
   checked.model->UpdateValue();
   checked.model->StripPixels(px.data());
   EXPECT_EQ(px[0], 0x00FEFEFEu);                 // white square: 255 x 255 / 256
+  EXPECT_EQ(px[3], 0x00FEFEFEu);                 // squares of four columns
   EXPECT_EQ(px[4], 0u);                          // k / 4 odd
   EXPECT_EQ(px[kStripPixels], 0u);               // row 1
   EXPECT_EQ(px[kStripPixels + 4], 0x00FEFEFEu);
+
+  checked.stops[0] = {0.0f, 0x80FFFFFF};  // half opaque white: 255 x 129 / 256 over black
+  checked.stops[1] = {1.0f, 0x80FFFFFF};
+  checked.model->UpdateValue();
+  checked.model->StripPixels(px.data());
+  EXPECT_EQ(px[4], 0x00808080u);
+  EXPECT_EQ(px[0], 0x00FFFFFFu);  // (255 x 127 + 255 x 129) / 256
 }
 
 TEST(GradientPicker, ShapesMarkTheStopsAndTheArrows) {
@@ -293,12 +364,17 @@ TEST(GradientPicker, ShapesMarkTheStopsAndTheArrows) {
   EXPECT_TRUE(has(StripShape::kSquare, {117, 2, 3, 3}, 0x0000FF));    // stop 1's own colour
   EXPECT_TRUE(has(StripShape::kSquare, {160, 19, 5, 5}, 0xFF0000));   // selected opacity stop 2, blue
   EXPECT_TRUE(has(StripShape::kSquare, {88, 20, 3, 3}, 0xFFFFFF));    // opacity stop 0
-  int triangles = 0;
-  for (const StripShape& s : shapes) triangles += s.kind == StripShape::kTriangle;
-  EXPECT_EQ(triangles, 4);
-  const StripShape& left = *std::find_if(shapes.begin(), shapes.end(),
-                                         [](const StripShape& s) { return s.kind == StripShape::kTriangle; });
-  EXPECT_EQ(std::vector<int>(left.points, left.points + 6), std::vector<int>({84, 0, 84, 6, 81, 3}));
+  int squares = 0;
+  for (const StripShape& s : shapes) squares += s.kind == StripShape::kSquare;
+  EXPECT_EQ(squares, 4 + 5);  // two inner colour stops with their colours; four opacity stops, one selected
+  std::vector<std::vector<int>> triangles;
+  for (const StripShape& s : shapes)
+    if (s.kind == StripShape::kTriangle) triangles.emplace_back(s.points, s.points + 6);
+  // Strip x 88, y 8, width 100, height 8: red arrows above, blue ones below.
+  EXPECT_EQ(triangles, (std::vector<std::vector<int>>{{84, 0, 84, 6, 81, 3},
+                                                      {192, 0, 192, 6, 195, 3},
+                                                      {84, 18, 84, 24, 81, 21},
+                                                      {192, 18, 192, 24, 195, 21}}));
 
   p.model->OnColourLink(true);
   p.model->OnOpacityLink(true);
