@@ -132,8 +132,8 @@ inline constexpr ArtRow kArt[] = {
     {376, Art::SwitchOn,      13,  18, "A"},
     {377, Art::SwitchOff,     14,  18, "O"},
     {378, Art::SwitchOn,      14,  18, "O"},
-    {294, Art::Title,        161,  46, ""},
-    {295, Art::Title,        161,  46, ""},
+    {294, Art::Title,        161,  46, "Zadure"},
+    {295, Art::Title,        161,  46, "Zadure"},
     {352, Art::PresetButton, 132,  18, "Recent veskers"},
 };
 // clang-format on
