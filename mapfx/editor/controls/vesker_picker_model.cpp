@@ -267,6 +267,7 @@ void VeskerPickerModel::HandleCentre(int& px, int& py) const {
 }
 
 VeskerPickerModel::DragMode VeskerPickerModel::CursorAt(int x, int y) const {
+  if (preview_.w <= 0 || preview_.h <= 0) return kNoDrag;
   int px, py;
   HandleCentre(px, py);
   if (px - 4 < x && x < px + 4 && py - 4 < y && y < py + 4) return kMoving;
@@ -276,7 +277,7 @@ VeskerPickerModel::DragMode VeskerPickerModel::CursorAt(int x, int y) const {
 }
 
 VeskerPickerModel::DragMode VeskerPickerModel::Press(int x, int y) {
-  if (drag_ != kNoDrag) return kNoDrag;
+  if (drag_ != kNoDrag || preview_.w <= 0 || preview_.h <= 0) return kNoDrag;
   int px, py;
   HandleCentre(px, py);
   if (px - 4 < x && x < px + 4 && py - 4 < y && y < py + 4) {

@@ -120,7 +120,7 @@ class VeskerPickerModel {
   // The handle's centre in picker coordinates.
   void HandleCentre(int& px, int& py) const;
   enum DragMode { kNoDrag = 0, kMoving = 1, kTurning = 2 };
-  // Left button down: the drag it starts (kNoDrag for none).
+  // Left button down: the drag it starts (kNoDrag for none; always with an empty preview).
   DragMode Press(int x, int y);
   bool Drag(int x, int y, bool shift);
   void Release();

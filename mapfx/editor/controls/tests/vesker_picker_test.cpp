@@ -285,6 +285,16 @@ TEST(VeskerPicker, PressStartsADragOnlyOnTheCentreOrTheRing) {
   EXPECT_EQ(p.model->CursorAt(90, 50), VeskerPickerModel::kNoDrag);  // on the centre's row
   EXPECT_EQ(p.model->CursorAt(82, 66), VeskerPickerModel::kTurning);
   EXPECT_EQ(p.model->CursorAt(67, 51), VeskerPickerModel::kMoving);
+
+  for (PixelRect empty : {PixelRect{2, 70, 0, 96}, PixelRect{2, 70, 128, 0}}) {  // a preview of no width or height
+    p.model->SetPreviewRect(empty);
+    int px, py;
+    p.model->HandleCentre(px, py);
+    EXPECT_EQ(p.model->Press(px, py), VeskerPickerModel::kNoDrag);
+    EXPECT_EQ(p.model->CursorAt(px, py), VeskerPickerModel::kNoDrag);
+    EXPECT_FALSE(p.model->Drag(px + 5, py, false));
+  }
+  EXPECT_TRUE(p.parent.sent.empty());
 }
 
 TEST(VeskerPicker, MovingTheCentreStopsAtTheEdgeAndComesBackFromIt) {
