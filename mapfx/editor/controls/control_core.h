@@ -29,6 +29,11 @@ inline constexpr int kKeyHereBit = 4;
 inline constexpr const char* kLedTip = "Click to set keyframes. Right-click to clear.";
 inline constexpr const char* kNotANumber = "Please enter a number.";
 
+// A rectangle in pixels of a window's client area.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // Where a control's messages go: the parent window.
 class ControlParent {
  public:

@@ -159,16 +159,6 @@ Canvas Scene(const ArtRow& row) {
   return c;
 }
 
-Canvas ZoomCursor(const ArtRow& row) {
-  Canvas c(row.width, row.height, kMagenta);
-  for (int i = 0; i < 9; ++i) c.Box(15 + i, 15 + i, 19 + i, 19 + i, kBlack);  // the handle
-  c.Disc(10.5, 10.5, 9, kBlack);
-  c.Disc(10.5, 10.5, 7, kWhite);
-  c.Box(7, 10, 15, 11, kBlack);  // a plus in the lens
-  c.Box(10, 7, 11, 15, kBlack);
-  return c;
-}
-
 // The keys (time, value 0..100) of the 18 curve presets; eased rows drawn straight.
 struct Key {
   double t, v;
@@ -222,7 +212,6 @@ Canvas Draw(const ArtRow& row) {
     case Art::FramePicture: return FramePicture(row);
     case Art::Transport: return Transport(row, false);
     case Art::TransportPressed: return Transport(row, true);
-    case Art::ZoomCursor: return ZoomCursor(row);
     case Art::ButtonDisabled: {
       Canvas c = Button({row.id, row.art, row.width, row.height, ""}, false, kFace);
       fxart::DrawText(c, (row.width - fxart::TextWidth(row.text)) / 2, (row.height - fxart::kFontAscent) / 2,
@@ -235,6 +224,86 @@ Canvas Draw(const ArtRow& row) {
   return Canvas(row.width, row.height, kMagenta);
 }
 
+using vedazaz_art::Mark;
+using vedazaz_art::MarkRow;
+
+// A thick line from (x0, y0) to (x1, y1).
+void Stroke(Canvas& c, double x0, double y0, double x1, double y1, double r, Colour ink) {
+  const int steps = 64;
+  for (int i = 0; i <= steps; ++i) c.Disc(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, r, ink);
+}
+
+Canvas DrawMark(const MarkRow& row) {
+  Canvas c(row.size, row.size, kMagenta);
+  switch (row.mark) {
+    case Mark::ResetIcon:  // a target: back to the middle
+      c.Disc(8, 8, 7, kBlack);
+      c.Disc(8, 8, 6, kWhite);
+      c.Disc(8, 8, 4, kBlack);
+      c.Disc(8, 8, 3, kWhite);
+      c.Disc(8, 8, 1.5, {200, 30, 30});
+      break;
+    case Mark::Eyedropper:  // the tip at the hot spot, the bulb up right
+      Stroke(c, 4, 27, 20, 11, 2.5, kBlack);
+      Stroke(c, 5, 26, 19, 12, 1.2, kWhite);
+      c.Disc(23, 8, 5, kBlack);
+      c.Disc(23, 8, 3.5, kGrey);
+      break;
+    case Mark::Turn:  // a ring with an arrow head at its top
+      c.Disc(16, 16, 11, kBlack);
+      c.Disc(16, 16, 9.5, kWhite);
+      c.Disc(16, 16, 7, kBlack);
+      c.Disc(16, 16, 5.5, kMagenta);
+      for (int d = 0; d < 5; ++d) c.Box(18 + d, 2 + d, 19 + d, 12 - d, kBlack);
+      c.Box(15, 15, 17, 17, kBlack);
+      break;
+    case Mark::Zoom:  // a magnifier with a plus
+      for (int i = 0; i < 9; ++i) c.Box(15 + i, 15 + i, 19 + i, 19 + i, kBlack);  // the handle
+      c.Disc(10.5, 10.5, 9, kBlack);
+      c.Disc(10.5, 10.5, 7, kWhite);
+      c.Box(7, 10, 15, 11, kBlack);
+      c.Box(10, 7, 11, 15, kBlack);
+      break;
+    case Mark::Drag:  // a double arrow across
+      c.Box(6, 15, 26, 17, kBlack);
+      for (int d = 0; d < 5; ++d) {
+        c.Box(2 + d, 16 - d, 3 + d, 16 + d, kBlack);
+        c.Box(29 - d, 16 - d, 30 - d, 16 + d, kBlack);
+      }
+      break;
+  }
+  return c;
+}
+
+// An ICO or CUR file of one 24-bit image with its mask; magenta is transparent.
+std::vector<uint8_t> IconFile(const Canvas& c, const MarkRow& row) {
+  const int w = c.w(), h = c.h();
+  const int stride = (w * 3 + 3) & ~3, maskStride = ((w + 31) / 32) * 4;
+  const uint32_t image = 40 + static_cast<uint32_t>((stride + maskStride) * h);
+  std::vector<uint8_t> out(22 + image, 0);
+  auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 255, out[at + 1] = (v >> 8) & 255; };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xffff), put16(at + 2, v >> 16); };
+  put16(2, row.cursor ? 2 : 1), put16(4, 1);
+  out[6] = static_cast<uint8_t>(w), out[7] = static_cast<uint8_t>(h);
+  put16(10, row.cursor ? row.hotX : 1), put16(12, row.cursor ? row.hotY : 24);
+  put32(14, image), put32(18, 22);
+  put32(22, 40), put32(26, w), put32(30, 2 * h), put16(34, 1), put16(36, 24);
+  put32(42, static_cast<uint32_t>((stride + maskStride) * h));
+  for (int y = 0; y < h; ++y) {
+    uint8_t* px = out.data() + 62 + static_cast<size_t>(h - 1 - y) * stride;
+    uint8_t* mask = out.data() + 62 + static_cast<size_t>(stride * h) + static_cast<size_t>(h - 1 - y) * maskStride;
+    for (int x = 0; x < w; ++x) {
+      const Colour p = c.at(x, y);
+      if (p == kMagenta) {
+        mask[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        continue;  // black under a set mask bit: the screen shows through
+      }
+      px[x * 3] = p.b, px[x * 3 + 1] = p.g, px[x * 3 + 2] = p.r;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,16 +314,20 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::string rc = "// Written by vedazaz_art from its table.\n";
   for (const ArtRow& row : vedazaz_art::kArt) {
-    const bool cursor = vedazaz_art::IsCursor(row);
-    const std::string name = (cursor ? "cur" : "bmp") + std::to_string(row.id) + (cursor ? ".cur" : ".bmp");
-    const Canvas picture = Draw(row);
-    if (!fxart::WriteFile(dir + "/" + name, cursor ? fxart::CursorFile(picture, 11, 11, kMagenta)
-                                                   : fxart::BmpFile(picture))) {
+    const std::string name = "bmp" + std::to_string(row.id) + ".bmp";
+    if (!fxart::WriteFile(dir + "/" + name, fxart::BmpFile(Draw(row)))) {
       std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
       return 1;
     }
-    rc += std::to_string(row.id) + (cursor ? " CURSOR \"" : " BITMAP \"") + name + "\"\n";
     rc += std::to_string(row.id) + (row.art == Art::Scene ? " TEXTURE \"" : " BITMAP \"") + name + "\"\n";
+  }
+  for (const MarkRow& row : vedazaz_art::kMarks) {
+    const std::string name = (row.cursor ? "cur" : "ico") + std::to_string(row.id) + (row.cursor ? ".cur" : ".ico");
+    if (!fxart::WriteFile(dir + "/" + name, IconFile(DrawMark(row), row))) {
+      std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
+      return 1;
+    }
+    rc += std::to_string(row.id) + (row.cursor ? " CURSOR \"" : " ICON \"") + name + "\"\n";
   }
   if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;

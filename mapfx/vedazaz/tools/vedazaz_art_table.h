@@ -21,7 +21,6 @@ enum class Art {
   FramePicture,   // DizaRozir's frame diagram
   Transport,      // a transport button: the text names its symbol (first, previous, next, play, last)
   TransportPressed,
-  ZoomCursor,     // a magnifier cursor, hot spot at the lens's centre
   ButtonDisabled, // a button face with grey text
   Scene,          // a "TEXTURE" sample picture: a generated landscape, the text as a title
   Curve,          // a preset picker cell: the keys of the curve preset the text names ("1" .. "18")
@@ -34,8 +33,6 @@ struct ArtRow {
   const char* text;
 };
 
-// Cursor rows are written as cursor files, the others as bitmaps.
-constexpr bool IsCursor(const ArtRow& row) { return row.art == Art::ZoomCursor; }
 
 // clang-format off
 inline constexpr ArtRow kArt[] = {
@@ -137,7 +134,6 @@ inline constexpr ArtRow kArt[] = {
     {370, Art::TransportPressed, 28,  17, "first"},
     {371, Art::Transport,        29,  17, "last"},
     {372, Art::TransportPressed, 29,  17, "last"},
-    {353, Art::ZoomCursor,       32,  32, nullptr},
     // editor dialogs: the tab dialog's buttons and the settings-file dialog's sample pictures
     {291, Art::PresetButton,  16,  16, "2"},
     {292, Art::PresetPressed, 16,  16, "2"},
@@ -186,6 +182,52 @@ inline constexpr ArtRow kArt[] = {
     {267, Art::PresetPressed, 23,  18, "End"},
     {302, Art::PresetButton,  29,  18, "Crv"},
     {303, Art::PresetPressed, 29,  18, "Crv"},
+    // vesker picker
+    {243, Art::PresetButton,  27,  20, "C"},
+    {246, Art::PresetPressed, 27,  20, "C"},
+    {245, Art::PresetButton,  27,  20, "0"},
+    {248, Art::PresetPressed, 27,  20, "0"},
+    {249, Art::SwitchOff,     27,  20, "H"},
+    {250, Art::SwitchOn,      27,  20, "H"},
+    {251, Art::SwitchOff,     27,  20, "V"},
+    {254, Art::SwitchOn,      27,  20, "V"},
+    {255, Art::SwitchOff,     27,  20, "Inv"},
+    {252, Art::SwitchOn,      27,  20, "Inv"},
+    {375, Art::SwitchOff,     13,  18, "A"},
+    {376, Art::SwitchOn,      13,  18, "A"},
+    {377, Art::SwitchOff,     14,  18, "O"},
+    {378, Art::SwitchOn,      14,  18, "O"},
+    {294, Art::Title,        161,  46, "Zadure"},
+    {295, Art::Title,        161,  46, "Zadure"},
+    {352, Art::PresetButton, 132,  18, "Recent veskers"},
+};
+// clang-format on
+
+// Icons and cursors, drawn on magenta (transparent): one row per resource.
+enum class Mark {
+  ResetIcon,   // the offset control's reset button
+  Eyedropper,  // the colour button while it picks from the screen
+  Turn,        // the vesker picker's ring
+  Drag,        // a gradient stop marker
+  Zoom,        // the graph's zoom: a magnifier, hot spot at the lens's centre
+};
+
+struct MarkRow {
+  int id;
+  Mark mark;
+  bool cursor;
+  int size;
+  int hotX, hotY;  // cursors only
+};
+
+// clang-format off
+inline constexpr MarkRow kMarks[] = {
+    // id  mark              cursor size hot x, y
+    {120, Mark::ResetIcon,   false, 16,  0,  0},
+    {329, Mark::Eyedropper,  true,  32,  3, 28},
+    {105, Mark::Turn,        true,  32, 15, 15},
+    {283, Mark::Drag,        true,  32, 15, 15},
+    {353, Mark::Zoom,        true,  32, 11, 11},
 };
 // clang-format on
 

@@ -49,10 +49,17 @@ bool CFxControlWindow::CreateFromDef(HWND parent, const void* definition) {
   return CreateWindowOn(parent);
 }
 
+namespace {
+CFxControlWindow::TemplateMeasure templateMeasure = nullptr;
+}  // namespace
+
+void CFxControlWindow::SetTemplateMeasure(TemplateMeasure measure) { templateMeasure = measure; }
+
 bool CFxControlWindow::CreateWithLargeFontRule(HWND parent, int templateID) {
   std::vector<uint8_t> tmpl;
   if (!winui::LoadDialogTemplate(Module(), templateID, tmpl)) return false;
-  winui::ApplyLargeFontRule(tmpl);
+  const double ratio = templateMeasure ? templateMeasure(tmpl) : winui::TemplatePixelsPerUnit(tmpl);
+  if (const auto font = winui::LargeFontFor(ratio)) winui::SetTemplateFont(tmpl, font->face, font->points);
   SetTemplate(std::move(tmpl));
   return Create(parent);
 }

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "mapfx/core/effect/control.h"
 #include "mapfx/editor/controls/control_core.h"
@@ -34,6 +36,10 @@ class CFxControlWindow : public winui::Dialog, public CFxControl {
   virtual void UpdateKeyState() {}
 
   ControlCore& Core() { return core_; }
+  // What the large-font rule reads as pixels per dialog unit of a template
+  // (the screen's measure unless tests give their own; null restores it).
+  using TemplateMeasure = double (*)(std::span<const uint8_t> tmpl);
+  static void SetTemplateMeasure(TemplateMeasure measure);
   bool PreTranslateMessage(MSG* msg) override;
 
  protected:

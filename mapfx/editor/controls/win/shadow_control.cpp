@@ -40,6 +40,11 @@ CFxShadow::CFxShadow() : CFxControlWindow(IDD_FX_SHADOW) {
   });
 }
 
+CFxShadow::~CFxShadow() {
+  Destroy();
+  if (resetIcon_) DestroyIcon(resetIcon_);
+}
+
 bool CFxShadow::TakeDefinition(const void* definition) {
   def_ = *static_cast<const CFxShadowDef*>(definition);
   model_.emplace(core_, def_);
@@ -57,6 +62,8 @@ BOOL CFxShadow::OnInitDialog() {
   xLed_.AttachChild(hwnd(), IDC_FX_X_LED);
   yLed_.AttachChild(hwnd(), IDC_FX_LED);
   SetWindowContextHelpId(hwnd(), static_cast<DWORD>(def_.helpID));
+  resetIcon_ = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(IDI_FX_RESET), IMAGE_ICON, 16, 16, 0));
+  if (resetIcon_) SendDlgItemMessageA(hwnd(), IDC_FX_RESET, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(resetIcon_));
   MoveToRect(def_.rect);
   Layout();
   pad_.SetPos(model_->X(), model_->Y());

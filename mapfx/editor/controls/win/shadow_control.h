@@ -13,6 +13,7 @@ namespace fxeditor {
 class CFxShadow : public CFxControlWindow {
  public:
   CFxShadow();
+  ~CFxShadow() override;
   void UpdateValue() override;
   void UpdateKeyState() override;
 
@@ -23,6 +24,7 @@ class CFxShadow : public CFxControlWindow {
  private:
   void Layout();
   void ShowTexts();
+  HICON resetIcon_ = nullptr;
   void OnEditChange(int axis);
   void OnEditKillFocus(int axis);
 

@@ -4,9 +4,12 @@
 #include <commdlg.h>
 
 #include "mapfx/core/effect/registry.h"
+#include "platform/winui/application.h"
 #include "mapfx/editor/controls/resource_ids.h"
 #include "mapfx/editor/controls/typed_value.h"
+#include "mapfx/editor/controls/win/gradient_picker.h"
 #include "mapfx/editor/controls/win/shadow_control.h"
+#include "mapfx/editor/controls/win/vesker_picker.h"
 
 namespace fxeditor {
 namespace {
@@ -186,15 +189,155 @@ void CFxSlider::SetBitmap(int pictureID) {
 
 // --- drop-down list ---
 
-CFxCombo::CFxCombo() : CFxControlWindow(IDD_FX_COMBO) {
+namespace {
+
+// Two one-pixel rectangles: top and left in `light`, bottom and right in `dark`.
+void Edge3d(HDC dc, RECT r, int light, int dark) {
+  winui::Brush top = winui::MakeSolidBrush(GetSysColor(light)), bottom = winui::MakeSolidBrush(GetSysColor(dark));
+  RECT t{r.left, r.top, r.right - 1, r.top + 1}, l{r.left, r.top, r.left + 1, r.bottom - 1};
+  RECT b{r.left, r.bottom - 1, r.right, r.bottom}, rt{r.right - 1, r.top, r.right, r.bottom};
+  FillRect(dc, &t, top);
+  FillRect(dc, &l, top);
+  FillRect(dc, &b, bottom);
+  FillRect(dc, &rt, bottom);
+}
+
+void BlackTriangle(HDC dc, POINT a, POINT b, POINT c) {
+  const POINT corners[3] = {a, b, c};
+  winui::SelectGuard brush(dc, GetStockObject(BLACK_BRUSH)), pen(dc, GetStockObject(BLACK_PEN));
+  Polygon(dc, corners, 3);
+}
+
+void LineText(HDC dc, HFONT font, const std::string& text, int x, int y, COLORREF colour) {
+  winui::SelectGuard f(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+constexpr UINT_PTR kRepaintTimer = 1;
+
+}  // namespace
+
+CFxComboBox::CFxComboBox() : font_(fxwidgets::ArialFont()) {}
+
+void CFxComboBox::RepaintSoon() {
+  if (!hwnd()) return;
+  InvalidateRect(hwnd(), nullptr, FALSE);
+  UpdateWindow(hwnd());
+  SetTimer(hwnd(), kRepaintTimer, 20, nullptr);
+}
+
+void CFxComboBox::Paint(HDC dc) {
+  RECT r{};
+  GetClientRect(hwnd(), &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+  Edge3d(dc, r, COLOR_3DSHADOW, COLOR_3DHILIGHT);
+  InflateRect(&r, -1, -1);
+  Edge3d(dc, r, COLOR_3DSHADOW, COLOR_3DLIGHT);
+  InflateRect(&r, -1, -1);
+  RECT square{r.right - (r.bottom - r.top), r.top, r.right, r.bottom};
+  FillRect(dc, &square, GetSysColorBrush(COLOR_BTNFACE));
+  Edge3d(dc, square, COLOR_3DHILIGHT, COLOR_3DSHADOW);
+  InflateRect(&square, -1, -1);
+  Edge3d(dc, square, COLOR_3DLIGHT, COLOR_3DSHADOW);
+  InflateRect(&square, -1, -1);
+  const int sel = GetCurSel();
+  if (sel >= 0) LineText(dc, font_, GetItemText(sel), 4, 2, GetSysColor(COLOR_WINDOWTEXT));
+  const int right = square.right, top = square.top;
+  BlackTriangle(dc, {right - 4, top + 4}, {right - 8, top + 4}, {right - 6, top + 8});
+}
+
+LRESULT CFxComboBox::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      Paint(dc);
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT r = ComboBox::WindowProc(msg, wp, lp);
+      winui::WindowDC dc(hwnd());
+      Paint(dc);
+      return r;
+    }
+    case WM_TIMER:
+      if (wp == kRepaintTimer) {
+        KillTimer(hwnd(), kRepaintTimer);
+        winui::WindowDC dc(hwnd());
+        Paint(dc);
+        return 0;
+      }
+      break;
+  }
+  return ComboBox::WindowProc(msg, wp, lp);
+}
+
+CFxCombo::CFxCombo() : CFxControlWindow(IDD_FX_COMBO), font_(fxwidgets::ArialFont()) {
   RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     Layout();
     return 0;
   });
-  OnCommandRange(IDC_FX_LIST, IDC_FX_LIST, CBN_SELCHANGE, [this](int) {
-    if (model_) model_->OnSelect(list_.GetCurSel());
+  OnCommandRange(IDC_FX_LIST, IDC_FX_LIST, CBN_SELCHANGE, [this](int) { Select(list_.GetCurSel()); });
+  OnMessage(WM_PAINT, [this](WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd(), &ps);
+    PaintClosedBox(dc);
+    EndPaint(hwnd(), &ps);
+    return 0;
   });
+  OnMessage(WM_LBUTTONDOWN, [this](WPARAM, LPARAM lp) {
+    const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (def_.popupMode && !IsRectEmpty(&closedBox_) && PtInRect(&closedBox_, p)) OpenPopup();
+    return 0;
+  });
+}
+
+void CFxCombo::Select(int p) {
+  if (!model_ || !model_->OnSelect(p)) return;
+  list_.RepaintSoon();
+}
+
+void CFxCombo::PaintClosedBox(HDC dc) {
+  if (!def_.popupMode || IsRectEmpty(&closedBox_) || !model_) return;
+  RECT r = closedBox_;
+  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+  RECT square{r.right - (r.bottom - r.top), r.top, r.right, r.bottom};
+  InflateRect(&square, -2, -2);
+  FillRect(dc, &square, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &square, EDGE_RAISED, BF_RECT);
+  const int p = list_.GetCurSel();
+  if (p >= 0) LineText(dc, font_, list_.GetItemText(p), r.left + 4, r.top + 2, RGB(0, 0, 0));
+  BlackTriangle(dc, {r.right - 7, r.top + 7}, {r.right - 11, r.top + 7}, {r.right - 9, r.bottom - 7});
+}
+
+void CFxCombo::OpenPopup() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list_.GetCount(); ++i) lines.push_back(list_.GetItemText(i));
+  const int current = list_.GetCurSel();
+  int chosen = -1;
+  if (choosePopupLine) {
+    chosen = choosePopupLine(lines, current);
+  } else {
+    fxwidgets::CFxCustomMenu menu;
+    if (!menu.CreatePopup()) return;
+    menu.SetItemWidth((closedBox_.right - closedBox_.left) - GetSystemMetrics(SM_CXMENUCHECK) - 4);
+    for (size_t i = 0; i < lines.size(); ++i)
+      menu.AppendOwnerDrawn(MF_OWNERDRAW, static_cast<UINT>(i + 1), reinterpret_cast<ULONG_PTR>(lines[i].c_str()));
+    if (current >= 0) SetMenuDefaultItem(menu.handle(), static_cast<UINT>(current + 1), FALSE);
+    POINT corner{closedBox_.left, closedBox_.bottom};
+    ClientToScreen(hwnd(), &corner);
+    chosen = menu.Track(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, hwnd()) - 1;
+  }
+  if (chosen < 0 || chosen >= static_cast<int>(lines.size())) return;
+  list_.SetCurSel(chosen);
+  Select(chosen);
+  InvalidateRect(hwnd(), &closedBox_, FALSE);
 }
 
 bool CFxCombo::TakeDefinition(const void* definition) {
@@ -233,6 +376,7 @@ void CFxCombo::Layout() {
     label_.Show(SW_HIDE);
     Place(picture_.hwnd(), 14, 0, lw, lh);
     Place(list_.hwnd(), lw + 14, 0, W - lw - 14, drop);
+    closedBox_ = {lw + 15, 0, W - 4, H};
   } else if (def_.labelText && (def_.labelFlags & 2)) {
     const int half = H / 2;
     if (def_.labelFlags & 1) {
@@ -258,7 +402,10 @@ void CFxCombo::Layout() {
 }
 
 void CFxCombo::UpdateValue() {
-  if (model_ && hwnd() && model_->UpdateValue()) list_.SetCurSel(model_->Position());
+  if (!model_ || !hwnd() || !model_->UpdateValue()) return;
+  list_.SetCurSel(model_->Position());
+  list_.RepaintSoon();
+  if (def_.popupMode) InvalidateRect(hwnd(), &closedBox_, FALSE);
 }
 
 // --- option ---
@@ -390,6 +537,11 @@ CFxBitmap::CFxBitmap() : CFxControlWindow(IDD_FX_BITMAP) {
   });
   OnCommandRange(IDC_FX_PRESET_BUTTON, IDC_FX_PRESET_BUTTON, BN_CLICKED,
                  [this](int) { core_.NotifyValueChanged(core_.controlID); });
+  OnMessage(WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM) {
+    if (def_.options & 2)
+      if (winui::Application* app = winui::Application::Current()) app->WinHelp(0, HELP_FINDER);
+    return 0;
+  });
 }
 
 bool CFxBitmap::TakeDefinition(const void* definition) {
@@ -564,11 +716,17 @@ void CColorBtn::SetRegistry(const char* key, const char* prefix) {
   palette.Load(read(kPaletteValue, 80), read(kOrderValue, 20), read(kCustomValue, 64));
 }
 
+// The eyedropper, or the system cross when the module has none.
+HCURSOR EyedropperCursor() {
+  HCURSOR c = LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(IDCUR_FX_EYEDROPPER));
+  return c ? c : LoadCursorA(nullptr, MAKEINTRESOURCEA(32515));
+}
+
 void CColorBtn::StartPicking() {
   before_ = colour;
   picking_ = true;
   SetCapture(hwnd());
-  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));  // the cross
+  SetCursor(EyedropperCursor());
 }
 
 void CColorBtn::Tell(COLORREF c) { SendMessageA(GetParent(hwnd()), WM_USER + 1, c, 0); }
@@ -598,7 +756,7 @@ LRESULT CColorBtn::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
       if (!picking_) break;
       {
-        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));
+        SetCursor(EyedropperCursor());
         POINT p;
         GetCursorPos(&p);
         HDC screen = GetDC(nullptr);
@@ -857,6 +1015,8 @@ CFxControl* MakeWindowControl(int kind) {
     case FxCtlOption: return new (std::nothrow) CFxOption;
     case FxCtlSmallSlider: return new (std::nothrow) CFxSSlider;
     case FxCtlButton: return new (std::nothrow) CFxButtonControl;
+    case FxCtlVeskerPicker: return new (std::nothrow) CFxVeskerPicker;
+    case FxCtlGradientPicker: return new (std::nothrow) CFxColorGradientPicker;
     default: return nullptr;
   }
 }

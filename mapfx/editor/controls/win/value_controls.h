@@ -2,13 +2,16 @@
 // push-button, caption and colour controls.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mapfx/editor/controls/colour_palette.h"
 #include "mapfx/editor/controls/control_models.h"
 #include "mapfx/editor/controls/slider_model.h"
 #include "mapfx/editor/controls/win/control_window.h"
+#include "mapfx/editor/widgets/win/menus.h"
 #include "mapfx/editor/widgets/win/thumbwheel.h"
 
 namespace fxeditor {
@@ -55,10 +58,28 @@ class CFxSSlider : public CFxSlider {
   CFxSSlider() : CFxSlider(true) {}
 };
 
+// The drop-down list box, painted by itself: a sunken field with the current
+// line and a raised button; RepaintSoon paints at once and again 20 ms later.
+class CFxComboBox : public winui::ComboBox {
+ public:
+  CFxComboBox();
+  void RepaintSoon();
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void Paint(HDC dc);
+  winui::Font font_;
+};
+
 class CFxCombo : public CFxControlWindow {
  public:
   CFxCombo();
   void UpdateValue() override;
+  // Popup mode's menu in tests: the chosen line (0-based) or -1, given the lines and the current one.
+  std::function<int(const std::vector<std::string>& lines, int current)> choosePopupLine;
+  RECT ClosedBox() const { return closedBox_; }
 
  protected:
   bool TakeDefinition(const void* definition) override;
@@ -66,9 +87,14 @@ class CFxCombo : public CFxControlWindow {
 
  private:
   void Layout();
+  void Select(int p);
+  void PaintClosedBox(HDC dc);
+  void OpenPopup();
   CFxComboDef def_;
   std::optional<ComboModel> model_;
-  winui::ComboBox list_;
+  CFxComboBox list_;
+  RECT closedBox_{};
+  winui::Font font_;
   fxwidgets::CLabel label_;
   winui::Static picture_;
   winui::Bitmap bitmap_;

@@ -71,6 +71,16 @@ LRESULT CLed::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   return Static::WindowProc(msg, wp, lp);
 }
 
+LRESULT CStaticNP::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd(), &ps);
+    EndPaint(hwnd(), &ps);
+    return 0;
+  }
+  return Static::WindowProc(msg, wp, lp);
+}
+
 CLabel::CLabel()
     : textColour_(GetSysColor(COLOR_WINDOWTEXT)),
       background_(winui::MakeSolidBrush(GetSysColor(COLOR_BTNFACE))),

@@ -52,6 +52,12 @@ class CLabel : public winui::Static {
   winui::Font font_;
 };
 
+// A static that paints nothing, so that its owner draws in its area.
+class CStaticNP : public winui::Static {
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
 // A track bar whose thumb jumps to the point pressed and follows the pointer;
 // it reports WM_HSCROLL with the position in the high word of wParam.
 class CJSlider : public winui::Trackbar {

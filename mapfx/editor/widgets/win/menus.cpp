@@ -6,7 +6,6 @@
 #include "mapfx/editor/widgets/file_menu.h"
 
 namespace fxwidgets {
-namespace {
 
 winui::Font ArialFont() {
   LOGFONTA lf{};
@@ -15,6 +14,8 @@ winui::Font ArialFont() {
   lstrcpynA(lf.lfFaceName, "Arial", LF_FACESIZE);
   return winui::MakeFont(lf);
 }
+
+namespace {
 
 int MenuHeight() {
   NONCLIENTMETRICSA m{};

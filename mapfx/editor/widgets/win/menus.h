@@ -9,6 +9,9 @@
 
 namespace fxwidgets {
 
+// "Arial" of height 14, otherwise the system GUI font's settings.
+winui::Font ArialFont();
+
 // A popup menu whose owner-drawn items (item data: the item's text) are drawn
 // alike, in "Arial" 14, with the system's menu colours read at construction.
 class CFxCustomMenu : public winui::Menu {

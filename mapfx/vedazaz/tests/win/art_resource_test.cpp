@@ -15,10 +15,6 @@ TEST(VedazazArtResources, EveryBitmapAtItsSizeAndEveryTemplate) {
   HMODULE dll = LoadLibraryExA("Vedazaz.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(dll, nullptr);
   for (const auto& row : vedazaz_art::kArt) {
-    if (vedazaz_art::IsCursor(row)) {
-      EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(row.id), MAKEINTRESOURCEA(12)), nullptr) << row.id;  // RT_GROUP_CURSOR
-      continue;
-    }
     // Sample pictures are whole BMP files of type "TEXTURE", the rest RT_BITMAP.
     const bool texture = row.art == vedazaz_art::Art::Scene;
     HRSRC info = FindResourceA(dll, MAKEINTRESOURCEA(row.id), texture ? "TEXTURE" : MAKEINTRESOURCEA(2));
@@ -37,8 +33,12 @@ TEST(VedazazArtResources, EveryBitmapAtItsSizeAndEveryTemplate) {
   for (int id : {IDD_FX_COLOR_POPUP, IDD_FX_SLIDER, IDD_FX_COMBO, IDD_FX_TEXTURE_PICKER, IDD_FX_COLOR_PICKER,
                  IDD_FX_SHADOW, IDD_FX_BITMAP, IDD_FX_OPTION, IDD_FX_SMALL_SLIDER, IDD_FX_BUTTON,
                  // the editor dialogs
-                 289, 290, 305, 169, 335, 226, 217, 393})
+                 289, 290, 305, 169, 335, 217, 393,
+                 // the pickers, the navigator's key dialogs, the graph
+                 226, 8009, 150, 351, 412, 218, 102})
     EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5)), nullptr) << id;  // RT_DIALOG
+  for (const auto& mark : vedazaz_art::kMarks)  // RT_GROUP_CURSOR, RT_GROUP_ICON
+    EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(mark.id), MAKEINTRESOURCEA(mark.cursor ? 12 : 14)), nullptr) << mark.id;
   FreeLibrary(dll);
 }
 

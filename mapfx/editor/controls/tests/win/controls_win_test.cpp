@@ -4,17 +4,24 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "mapfx/core/effect/app.h"
 #include "mapfx/editor/controls/resource_ids.h"
+#include "mapfx/editor/controls/win/gradient_picker.h"
+#include "mapfx/editor/controls/win/vesker_picker.h"
 #include "mapfx/editor/controls/win/shadow_control.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "mapfx/editor/widgets/win/menus.h"
 #include "mapfx/editor/widgets/win/range_slider.h"
+#include "platform/winui/application.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
 
@@ -74,6 +81,75 @@ LPARAM ScreenCentre(HWND w) {
 void Click(HWND w, int x = 3, int y = 3) {
   SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A vesker picker bound as the effects bind it: ids 41 (path) to 49, control 40.
+struct VeskerBinding {
+  VeskerBinding() {
+    def.SetValues(&x, &y, &rotation, 8, &switches[0], &switches[1], &switches[2], &switches[3], &switches[4], 4, path,
+                  260, 9);
+    def.SetFullPath(fullPath);
+    def.SetVesker(&effectVesker);
+    def.SetControlID(40);
+    def.SetParamIDs(41, 42, 43, 44, 45, 46, 47, 48, 49);
+    def.SetKeyStates(&keys[0], &keys[1], &keys[2]);
+    def.SetRect(0, 0, 161, 190);
+  }
+  double x = 0.5, y = 0.5, rotation = 0;
+  int switches[5] = {};
+  int keys[3] = {0, 1, 3};
+  char path[260] = {};
+  char fullPath[260] = {};
+  CFxVesker effectVesker;
+  CFxVeskerPickerDef def;
+};
+
+// An opacity-mode gradient: colour stops black, red, green, blue; inner opacities 0x80 and 0x40.
+struct GradientBinding {
+  GradientBinding() {
+    def.valuePtr = stops;
+    def.controlID = 50;
+    def.stopCount = 6;
+    def.gradientFlags = kGradientOpacityMode | kGradientOpacityLinkShown;
+    def.rect.Set(0, 0, 200, 64);
+    def.ledEnabled = 1;
+    def.keyState = &keys;
+  }
+  FxGradientStop stops[6] = {{0.0f, 0xFF000000}, {0.3f, 0xFFFF0000}, {0.6f, 0xFF00FF00},
+                             {1.0f, 0xFF0000FF}, {0.25f, 0x80000000}, {0.75f, 0x40000000}};
+  int keys = 1;
+  CFxColorGradientPickerDef def;
+};
+
+class FakeLink : public VeskerLibraryLink {
+ public:
+  bool Start(const std::string& path) override {
+    started.push_back(path);
+    return true;
+  }
+  void Show() override {}
+  void Exit() override { ++*exits; }
+  void SetNotice(Notice n) override { notice = std::move(n); }
+  std::vector<std::string> started;
+  int* exits = nullptr;
+  Notice notice;
+};
+
+std::string TempFile(const char* name) {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  const std::string path = std::string(tmp) + name;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fputs("x", f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+std::string ItemText(HWND dialog, int id) {
+  char text[64] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
 }
 
 CFxSliderDef EffectSlider(double* value, int* keys) {
@@ -266,6 +342,7 @@ TEST(ControlWindows, ColourPickerWritesOnlyNewColours) {
   HWND button = p->Button().hwnd();
   p->Button().StartPicking();
   EXPECT_TRUE(p->Button().Picking());
+  EXPECT_EQ(GetCursor(), LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(IDCUR_FX_EYEDROPPER)));
   p->Button().colour = RGB(1, 2, 3);
   SendMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, 0);
   EXPECT_FALSE(p->Button().Picking());
@@ -301,6 +378,110 @@ TEST(ControlWindows, PictureAndPushButtonsReportTheirCommands) {
   EXPECT_EQ(spy.got, (Messages{{1025, 3, static_cast<LPARAM>(0x80000006u)}, {1025, 3, static_cast<LPARAM>(0x80000013u)}}));
 }
 
+// An application that counts the help it is asked for.
+class HelpCounter : public winui::Application {
+ public:
+  void WinHelp(DWORD_PTR, UINT command) override { commands.push_back(command); }
+  std::vector<UINT> commands;
+};
+
+TEST(ControlWindows, PictureDoubleClickOpensHelpOnlyWithItsOption) {
+  SpyWindow spy;
+  HelpCounter app;
+  for (int options : {0, 2}) {
+    CFxBitmapDef illustration;
+    illustration.SetPicture(504);
+    illustration.options = options;
+    illustration.SetRect(0, 0, 47, 33);
+    auto picture = Make<CFxBitmap>(spy.hwnd(), illustration);
+    SendMessageA(picture->hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  }
+  EXPECT_EQ(app.commands, std::vector<UINT>{HELP_FINDER});
+  EXPECT_TRUE(spy.got.empty());
+}
+
+TEST(ControlWindows, PopupListOffersItsLinesAndRepaintsLater) {
+  SpyWindow spy;
+  const char* items[] = {"Large", "Medium", "Small"};
+  int row = 0;
+  CFxComboDef cd;
+  cd.SetItems(items, 3, &row, 4, 0);
+  cd.SetPicture(436, 54, 18);
+  cd.SetPopupMode(1);
+  cd.SetControlID(12);
+  cd.SetRect(0, 0, 219, 18);
+  auto list = Make<CFxCombo>(spy.hwnd(), cd);
+  HWND box = GetDlgItem(list->hwnd(), IDC_FX_LIST);
+  EXPECT_FALSE(IsWindowVisible(box));
+  const RECT closed = list->ClosedBox();
+  EXPECT_EQ(std::vector<long>({closed.left, closed.top, closed.right, closed.bottom}),
+            std::vector<long>({69, 0, 215, 18}));
+  std::vector<std::string> offered;
+  int current = -2;
+  list->choosePopupLine = [&](const std::vector<std::string>& lines, int now) {
+    offered = lines;
+    current = now;
+    return 2;
+  };
+  Click(list->hwnd(), 10, 5);  // on the label picture: no menu
+  EXPECT_TRUE(offered.empty());
+  Click(list->hwnd(), 100, 5);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Small", "Medium", "Large"}));  // value 0 is the top line
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(spy.got, (Messages{Value(12), Commit(12)}));
+  EXPECT_TRUE(KillTimer(box, 1));  // the second repaint was waiting
+
+  row = 1;
+  list->UpdateValue();
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 1);
+  Sleep(60);
+  Pump();
+  EXPECT_FALSE(KillTimer(box, 1));  // it fired and was killed
+  list->choosePopupLine = [](const std::vector<std::string>&, int) { return -1; };
+  Click(list->hwnd(), 100, 5);
+  EXPECT_EQ(spy.got.size(), 2u);
+}
+
+// A screen of more than 1.9 pixels a dialog unit, then one of more than 1.6.
+double VeryLargeFonts(std::span<const uint8_t>) { return 2.0; }
+double LargeFonts(std::span<const uint8_t>) { return 1.7; }
+double SmallFonts(std::span<const uint8_t>) { return 1.5; }
+
+TEST(ControlWindows, LargeFontScreensGetTheSmallerTemplateFont) {
+  SpyWindow spy;
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  struct Case {
+    CFxControlWindow::TemplateMeasure measure;
+    const char* face;
+    int points;
+  } cases[] = {
+      {VeryLargeFonts, "Microsoft Sans Serif", 6},
+      {LargeFonts, "Microsoft Sans Serif", 7},
+      {SmallFonts, "MS Sans Serif", 7},  // the template's own
+  };
+  for (const Case& c : cases) {
+    CFxControlWindow::SetTemplateMeasure(c.measure);
+    CFxButtonDef bd;
+    bd.SetLabelAndValue("Make these settings the default", nullptr, 0);
+    bd.SetControlID(static_cast<int>(0x80000001u));
+    auto buttons = Make<CFxButtonControl>(spy.hwnd(), bd);
+    double value = 1;
+    int keys = 0;
+    auto slider = Make<CFxSlider>(spy.hwnd(), EffectSlider(&value, &keys));
+    for (HWND w : {buttons->hwnd(), slider->hwnd()}) {
+      LOGFONTA lf{};
+      GetObjectA(reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+      EXPECT_STREQ(lf.lfFaceName, c.face);
+      EXPECT_EQ(lf.lfHeight, -MulDiv(c.points, dpi, 72)) << c.face << " " << c.points;
+    }
+  }
+  CFxControlWindow::SetTemplateMeasure(nullptr);
+}
+
 TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
   SpyWindow spy;
   double x = 0, y = 0;
@@ -319,6 +500,7 @@ TEST(ControlWindows, ShadowBoxHoldsTypedOffsetsAndResetsQuietly) {
   ASSERT_TRUE(shadow->CreateFromDef(spy.hwnd(), &d));
   shadow->UpdateValue();
   HWND reset = GetDlgItem(shadow->hwnd(), IDC_FX_RESET);
+  EXPECT_NE(SendMessageA(reset, BM_GETIMAGE, IMAGE_ICON, 0), 0);  // the generator's icon
   SendMessageA(shadow->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(reset));
   EXPECT_TRUE(spy.got.empty());  // already at 0, 0
   HWND edit = GetDlgItem(shadow->hwnd(), IDC_FX_X_EDIT);
@@ -418,6 +600,154 @@ TEST(ControlWindows, MenuButtonPostsPressesAndRightClicks) {
   EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(77, 5), MAKEWPARAM(77, 0)}));  // no click of its own
 }
 
+TEST(ControlWindows, VeskerPickerDragsTypesAndChoosesFiles) {
+  SpyWindow spy(400, 300);
+  VeskerBinding b;
+  std::unique_ptr<CFxControl> made(MakeWindowControl(FxCtlVeskerPicker));  // kind 7
+  EXPECT_NE(dynamic_cast<CFxVeskerPicker*>(made.get()), nullptr);
+  auto p = Make<CFxVeskerPicker>(spy.hwnd(), b.def);
+  p->UpdateValue();
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_X_EDIT), "0.50");
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_FILE), "Default");
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(p->hwnd(), IDC_FX_VESKER_INVERT)));
+  const PixelRect r = p->Model()->PreviewRect();
+  EXPECT_EQ(std::vector<int>({r.x, r.y, r.w, r.h}), std::vector<int>({2, 70, 128, 96}));
+
+  const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+  SendMessageA(p->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
+  SendMessageA(p->hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + 1, cy));
+  SendMessageA(p->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(cx + 1, cy));
+  EXPECT_EQ(b.x, 0.5 + 16.0 / 2048);
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_X_EDIT), "0.51");
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_CENTRE, BN_CLICKED), 0);
+  EXPECT_EQ(b.x, 0.5);
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_CENTRE, BN_CLICKED), 0);  // centred: nothing
+  EXPECT_EQ(spy.got, (Messages{Value(42), Commit(40), Value(42), Commit(40)}));
+
+  spy.got.clear();
+  HWND rotation = GetDlgItem(p->hwnd(), IDC_FX_VESKER_R_EDIT);
+  SetWindowTextA(rotation, "99999");
+  EXPECT_EQ(b.rotation, 36000);
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_R_EDIT, EN_KILLFOCUS), reinterpret_cast<LPARAM>(rotation));
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_R_EDIT), "36000");
+  Click(GetDlgItem(p->hwnd(), IDC_FX_VESKER_FLIP_H));
+  Pump();
+  EXPECT_EQ(b.switches[0], 1);
+  EXPECT_EQ(spy.got, (Messages{Value(44), Commit(40), Value(45), Commit(40)}));
+
+  spy.got.clear();
+  fx::FixedPrompt ok(fx::PromptAnswer::Ok);
+  p->SetPrompt(&ok);
+  p->chooseFile = [] { return std::string("c:\\nowhere\\gone.bmp"); };
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_FILE, BN_CLICKED), 0);
+  EXPECT_EQ(ok.last_text, "File not found!");
+  EXPECT_STREQ(b.path, "");
+  const std::string there = TempFile("ripples.vkg");
+  p->chooseFile = [&there] { return there; };
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_FILE_KEY, BN_CLICKED), 0);
+  EXPECT_EQ(std::string(b.fullPath), there);
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_FILE), "ripples.vkg");
+  EXPECT_EQ(spy.got, (Messages{Value(41), Commit(40)}));
+
+  // The X LED of a static parameter makes it keyframed; the rotation's deselects.
+  spy.got.clear();
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_X_LED, STN_CLICKED), 0);
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_R_LED, STN_CLICKED), 0);
+  EXPECT_EQ(spy.got, (Messages{Key(42, 3), Commit(0), Key(44, 2)}));
+  std::remove(there.c_str());
+}
+
+TEST(ControlWindows, VeskerPickerStartsTheLibraryAndClosesIt) {
+  SpyWindow spy(400, 300);
+  const std::string program = TempFile("Zadure.exe");
+  const std::string saved = FxProgramFolder;
+  FxProgramFolder = program.substr(0, program.size() - std::strlen("\\Zadure.exe"));
+  FakeLink* link = nullptr;
+  int exits = 0;
+  SetVeskerLinkFactory([&link, &exits](HWND) -> std::unique_ptr<VeskerLibraryLink> {
+    auto l = std::make_unique<FakeLink>();
+    l->exits = &exits;
+    link = l.get();
+    return l;
+  });
+  VeskerBinding b;
+  b.def.invertValue = nullptr;
+  auto p = Make<CFxVeskerPicker>(spy.hwnd(), b.def);
+  ASSERT_NE(link, nullptr);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(p->hwnd(), IDC_FX_VESKER_INVERT)));
+  SendMessageA(p->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_VESKER_FILE, BN_CLICKED), 0);
+  ASSERT_EQ(link->started, std::vector<std::string>{""});
+  const std::string chosen = FxProgramFolder + "\\veskers\\wave.vkg";
+  link->notice(0, chosen);
+  EXPECT_STREQ(b.path, "<RAVodira>\\veskers\\wave.vkg");
+  EXPECT_EQ(ItemText(p->hwnd(), IDC_FX_VESKER_FILE), "wave.vkg");
+  link->notice(1, chosen);
+  link->notice(2, chosen);
+  EXPECT_EQ(spy.got, (Messages{Value(41), Value(41), Commit(40)}));
+  p.reset();  // closing the picker asks the program to close, once
+  EXPECT_EQ(exits, 1);
+  SetVeskerLinkFactory({});
+  FxProgramFolder = saved;
+  std::remove(program.c_str());
+}
+
+TEST(ControlWindows, GradientPickerColoursArrowsAndOpacity) {
+  SpyWindow spy;
+  GradientBinding b;
+  std::unique_ptr<CFxControl> made(MakeWindowControl(FxCtlGradientPicker));  // kind 11
+  ASSERT_TRUE(made && made->CreateFromDef(spy.hwnd(), &b.def));
+  auto* g = dynamic_cast<CFxColorGradientPicker*>(made.get());
+  ASSERT_NE(g, nullptr);
+  g->UpdateValue();
+  EXPECT_EQ(g->Button().colour, RGB(0, 255, 0));  // colour stop 2 is selected at first
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(g->hwnd(), IDC_FX_GRADIENT_COLOR_LINK)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(g->hwnd(), IDC_FX_GRADIENT_OPACITY_LINK)));
+  EXPECT_EQ(ItemText(g->hwnd(), IDC_FX_GRADIENT_OPACITY_EDIT), "64");
+  SendMessageA(g->hwnd(), WM_USER + 1, RGB(0, 255, 0), 0);
+  EXPECT_TRUE(spy.got.empty());
+  SendMessageA(g->hwnd(), WM_USER + 1, RGB(255, 0, 0), 0);
+  EXPECT_EQ(b.stops[2].color, 0xFFFF0000u);
+  EXPECT_EQ(spy.got, (Messages{Value(50), Commit(50)}));
+
+  // The left arrow hands stop 2's colour to stop 1 and on to stop 0.
+  const GradientPickerModel& m = *g->Model();
+  spy.got.clear();
+  SendMessageA(g->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(m.L() - 4, m.T() - 3));
+  SendMessageA(g->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(m.L() - 4, m.T() - 3));
+  EXPECT_EQ(m.SelectedColourStop(), 1);
+  EXPECT_EQ(b.stops[0].color & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(spy.got, (Messages{Value(50), Commit(50)}));
+
+  spy.got.clear();
+  HWND box = GetDlgItem(g->hwnd(), IDC_FX_GRADIENT_OPACITY_EDIT);
+  SetWindowTextA(box, "300");
+  EXPECT_EQ(b.stops[4].color >> 24, 255u);  // opacity stop 1 follows the selection of the arrow
+  SendMessageA(g->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_FX_GRADIENT_OPACITY_EDIT, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
+  EXPECT_EQ(ItemText(g->hwnd(), IDC_FX_GRADIENT_OPACITY_EDIT), "255");
+  HWND slider = GetDlgItem(g->hwnd(), IDC_FX_GRADIENT_SLIDER);
+  SendMessageA(slider, TBM_SETPOS, TRUE, 100);
+  SendMessageA(g->hwnd(), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(slider));
+  EXPECT_EQ(b.stops[4].color >> 24, 100u);
+  EXPECT_EQ(ItemText(g->hwnd(), IDC_FX_GRADIENT_OPACITY_EDIT), "100");
+  EXPECT_EQ(spy.got, (Messages{Value(50), Commit(50), Value(50), Commit(50)}));
+}
+
+TEST(ControlWindows, GeneratedCursorsAndIconsLoad) {
+  for (int id : {IDCUR_FX_EYEDROPPER, IDCUR_FX_TURN, IDCUR_FX_STOP_DRAG})
+    EXPECT_NE(LoadCursorA(winui::Window::Module(), MAKEINTRESOURCEA(id)), nullptr) << id;
+  HICON reset = static_cast<HICON>(
+      LoadImageA(winui::Window::Module(), MAKEINTRESOURCEA(IDI_FX_RESET), IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(reset, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(reset, &info));
+  BITMAP colour{};
+  GetObjectA(info.hbmColor, sizeof colour, &colour);
+  EXPECT_EQ(colour.bmWidth, 16);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(reset);
+}
+
 TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
   SpyWindow spy;
   double v = 5;
@@ -432,8 +762,20 @@ TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
     d.SetLabelPicture(495, 54, 18);
     d.SetKeyState(&keys);
     auto p = Make<CFxColorPicker>(spy.hwnd(), d);
+    double sx = 0.5, sy = 0;
+    CFxShadowDef sd;
+    sd.xValue = &sx;
+    sd.yValue = &sy;
+    sd.valueType = 8;
+    auto sp = Make<CFxShadow>(spy.hwnd(), sd);
+    VeskerBinding vb;
+    auto vp = Make<CFxVeskerPicker>(spy.hwnd(), vb.def);
+    GradientBinding gb;
+    auto gp = Make<CFxColorGradientPicker>(spy.hwnd(), gb.def);
     s->UpdateValue();
     p->UpdateValue();
+    vp->UpdateValue();
+    gp->UpdateValue();
     Pump();
   }
   EXPECT_EQ(winui::GetLiveCounts().gdi_objects, before);
@@ -445,7 +787,7 @@ TEST(ControlWindows, CreateAndDestroyLeakNoGdiObject) {
 // Every control kind on one page, the LEDs in their three states, saved as a
 // picture for a person to judge (FX_CONTROLS_PICTURE names the file).
 TEST(ControlWindows, TestDialogPicture) {
-  SpyWindow page(460, 260);
+  SpyWindow page(640, 280);
   SetWindowTextA(page.hwnd(), "Parameter controls");
   double values[3] = {25, 50, 75};
   int keys[3] = {0, 1, 3 | 4};  // static; keyframed; selected with a key here
@@ -525,6 +867,37 @@ TEST(ControlWindows, TestDialogPicture) {
   wheel.SetRect(240, 112, 200, 18);
   wheel.SetKeyState(&keys[1]);
   controls.push_back(Make<CFxSSlider>(page.hwnd(), wheel));
+  int popupRow = 2;
+  CFxComboDef popup;
+  popup.SetItems(items, 3, &popupRow, 4, 0);
+  popup.SetPicture(486, 54, 18);
+  popup.SetPopupMode(1);
+  popup.SetRect(4, 170, 219, 18);
+  controls.push_back(Make<CFxCombo>(page.hwnd(), popup));
+  double offsetX = 0.25, offsetY = -0.5;
+  CFxShadowDef offset;
+  offset.xValue = &offsetX;
+  offset.yValue = &offsetY;
+  offset.valueType = 8;
+  offset.xPictureID = 432;
+  offset.yPictureID = 433;
+  offset.pictureWidth = 54;
+  offset.pictureHeight = 18;
+  offset.keyLeds = 1;
+  offset.xKeyState = &keys[1];
+  offset.yKeyState = &keys[0];
+  offset.rect.Set(4, 194, 219, 40);
+  controls.push_back(Make<CFxShadow>(page.hwnd(), offset));
+  GradientBinding gradient;
+  gradient.def.rect.Set(240, 136, 200, 64);
+  gradient.def.labelText = " Color";
+  gradient.def.labelBackgroundColour = RGB(240, 196, 196);
+  controls.push_back(Make<CFxColorGradientPicker>(page.hwnd(), gradient.def));
+  VeskerBinding vesker;
+  vesker.x = 0.7;
+  vesker.rotation = 30;
+  vesker.def.SetRect(460, 4, 161, 190);
+  controls.push_back(Make<CFxVeskerPicker>(page.hwnd(), vesker.def));
   for (auto& c : controls) c->UpdateValue();
   Pump();
   const char* out = std::getenv("FX_CONTROLS_PICTURE");
