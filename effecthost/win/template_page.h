@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -65,12 +66,11 @@ class TemplatePage : public fx::dxt::PluginPage<TemplatePage<kClasses, kRow, Rec
     for (size_t i = 0; i < kKnobs; ++i) knobs_[i].SetValue(Field<float>(Layout::kKnobs[i].offset));
     for (size_t i = 0; i < kSwatches; ++i) swatches_[i].SetColor(Field<uint32_t>(Layout::kSwatches[i].offset));
   }
-  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  BOOL OnPageMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
     if (msg != WM_COMMAND) return FALSE;
     const int id = LOWORD(wp);
     if (id == kTemplateHelpId) {
       Help(nullptr);
-      result = 0;
       return TRUE;
     }
     if (HIWORD(wp) != EN_KILLFOCUS) return FALSE;
@@ -83,7 +83,6 @@ class TemplatePage : public fx::dxt::PluginPage<TemplatePage<kClasses, kRow, Rec
       SetField(Layout::kKnobs[i].offset, v);
       knobs_[i].SetValue(v);
       this->Apply();
-      result = 0;
       return TRUE;
     }
     return FALSE;
@@ -141,8 +140,8 @@ class TemplatePage : public fx::dxt::PluginPage<TemplatePage<kClasses, kRow, Rec
   TitleControl title_;
   BitButton help_;
   KnobControl knobs_[kKnobs];
-  ColorControl swatches_[kSwatches > 0 ? kSwatches : 1];
-  DropperControl droppers_[kSwatches > 0 ? kSwatches : 1];
+  std::array<ColorControl, kSwatches> swatches_;
+  std::array<DropperControl, kSwatches> droppers_;
   ::effectlib::IEffectLibrary* library_ = nullptr;
 };
 

@@ -274,6 +274,8 @@ TEST_F(TemplatePages, TypedPercentStoresAndTurnsTheKnob) {
     const char* shown;
   } cases[] = {{"45", 0.45f, 20, "45.0"}, {"150", 1.0f, 44, "100.0"}, {"spray", 0.0f, 0, "0.0"},
                {"12.5", 0.125f, 5, "12.5"}};
+  SetWindowTextA(p.Item(202), "80");  // a change of the text alone stores nothing
+  EXPECT_EQ(fxhost::CurrentRecord<tAIRBRUSHPROPS>(host).spray, 0.35f);
   for (const auto& c : cases) {
     p.Type(202, c.typed);
     const auto r = fxhost::CurrentRecord<tAIRBRUSHPROPS>(host);  // applied at once

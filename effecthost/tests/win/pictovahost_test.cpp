@@ -13,6 +13,7 @@
 
 #include "effecthost/pictova_classes.h"
 #include "effecthost/template_presets.h"
+#include "effecthost/tests/win/page_children.h"
 #include "testhost/effectlib/effect_host.h"
 #include "testhost/effectlib/win/effect_library_module.h"
 #include "testhost/picture.h"
@@ -419,16 +420,6 @@ TEST_F(PictovaHost, TemplateDialogsHoldTheKitAtTheirPlaces) {
     }
   }
   FreeLibrary(module);
-}
-
-// The first child of the page of window class `cls`.
-HWND ChildOfClass(HWND page, const char* cls) {
-  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char name[64] = {};
-    GetClassNameA(c, name, sizeof name);
-    if (std::strcmp(name, cls) == 0) return c;
-  }
-  return nullptr;
 }
 
 // Each of the ten pages opens with its knobs and closes leaving no GDI or USER object behind.

@@ -15,6 +15,7 @@
 #include "effecthost/adapter_props.h"
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/tests/spy_library.h"
+#include "effecthost/tests/win/page_children.h"
 #include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
@@ -340,14 +341,6 @@ struct SpyPage {
     EXPECT_TRUE(page && frame.Open(page.get(), object.get(), kKelvoranClasses[row].effect_class, error)) << error;
     fxhost::PumpMessages(50);
   }
-  HWND Child(const char* cls) const {
-    for (HWND c = GetWindow(frame.page_window(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      char name[64] = {};
-      GetClassNameA(c, name, sizeof name);
-      if (std::strcmp(name, cls) == 0) return c;
-    }
-    return nullptr;
-  }
   uint8_t Toggle() const {
     std::vector<uint8_t> record;
     return SUCCEEDED(host.GetRecord(record)) && record.size() > 4 ? record[4] : 0xFF;
@@ -379,7 +372,7 @@ TEST_F(SpyAdapter, FlyawayHelpButtonAsksForContext105) {
 // flips the toggle back.
 TEST_F(SpyAdapter, PageEyedropperBypassesEveryEffectAndFlipsTheToggle) {
   SpyPage p(*spy_, RowOf("BoxFold"));
-  HWND dropper = p.Child("Ostrany Dropper");
+  HWND dropper = ChildOfClass(p.frame.page_window(), "Ostrany Dropper");
   ASSERT_NE(dropper, nullptr);
   ComPtr<IUnknown> other_object;
   ASSERT_TRUE(spy_->Create(Clsid(RowOf("Twist")), other_object));
