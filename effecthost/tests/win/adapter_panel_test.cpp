@@ -372,13 +372,18 @@ HWND KitChild(HWND parent, const char* cls, int id, int x, int y) {
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-// A 112 x 84 strip for the slider: thumb, empty track and filled track, opaque.
+// A 112 x 84 strip for the slider, opaque: the thumb's rows red, the empty
+// track's green, the filled track's blue.
+constexpr COLORREF kThumbRed = RGB(255, 0, 0), kEmptyGreen = RGB(0, 255, 0), kFilledBlue = RGB(0, 0, 255);
 HBITMAP SliderStrip() {
   BITMAPINFO bi = {};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 112, -84, 1, 32, BI_RGB};
   void* bits = nullptr;
   HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (b) std::memset(bits, 0xFF, 112 * 84 * 4);
+  if (!b) return b;
+  auto* px = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < 84; ++y)
+    for (int x = 0; x < 112; ++x) px[y * 112 + x] = y < 28 ? 0xFFFF0000u : y < 56 ? 0xFF00FF00u : 0xFF0000FFu;
   return b;
 }
 
@@ -418,8 +423,24 @@ TEST_F(AdapterPanel, SliderFollowsThePointerAndReportsEachChange) {
   EXPECT_FLOAT_EQ(slider.value(), 42.0f / 84);
   SendMessageA(w, WM_LBUTTONUP, 0, At(52, 10));
   EXPECT_EQ(GetCapture(), nullptr);
+  // At 46/84 the thumb spans x 46..73 from y 3; left of its centre the
+  // filled track shows, right of it the empty one.
+  for (int x : {100, 60}) {  // off the thumb each time
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, At(x, 10));
+    SendMessageA(w, WM_LBUTTONUP, 0, At(x, 10));
+  }
+  EXPECT_FLOAT_EQ(slider.value(), 46.0f / 84);
   InvalidateRect(w, nullptr, FALSE);
   UpdateWindow(w);
+  HDC dc = GetDC(w);
+  const struct {
+    int x, y;
+    COLORREF colour;
+  } seen[] = {{0, 1, kFilledBlue},  {59, 1, kFilledBlue}, {60, 1, kEmptyGreen}, {111, 1, kEmptyGreen},
+               {45, 15, kFilledBlue}, {46, 3, kThumbRed},   {73, 30, kThumbRed},  {74, 15, kEmptyGreen},
+               {60, 2, kEmptyGreen}};
+  for (const auto& p : seen) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+  ReleaseDC(w, dc);
   DestroyWindow(w);
   DeleteObject(strip);
 }
