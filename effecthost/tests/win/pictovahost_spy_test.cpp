@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -285,6 +286,41 @@ TEST_F(TemplatePages, TypedPercentStoresAndTurnsTheKnob) {
     EXPECT_EQ(p.Text(202), c.shown) << c.typed;
   }
   EXPECT_EQ(p.frame.status_changes(), 0);
+}
+
+// The window's rectangle in its parent's client coordinates.
+RECT InParent(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The controls take their bitmaps' sizes: each knob 48 x 48 with its edit
+// under it, each swatch 48 x 42 with its eyedropper (48 x 28) under it.
+TEST_F(TemplatePages, ControlsTakeTheirBitmapsAndPlaceTheirCompanions) {
+  TransformHost host;
+  ASSERT_TRUE(Make<Colorize>(host));
+  OpenPage<Colorize> p(host);
+  auto size = [](const RECT& r) { return std::pair{r.right - r.left, r.bottom - r.top}; };
+  for (const KnobBinding& k : TemplatePageLayout<tCOLORIZEPROPS>::kKnobs) {
+    const RECT knob = InParent(p.Item(k.knob)), edit = InParent(p.Item(k.edit));
+    EXPECT_EQ(size(knob), (std::pair{48L, 48L})) << k.knob;
+    EXPECT_EQ((std::array{edit.left, edit.top}), (std::array{knob.left + 3, knob.bottom})) << k.edit;
+    EXPECT_EQ(size(edit), (std::pair{42L, 17L})) << k.edit;
+  }
+  for (const SwatchBinding& w : TemplatePageLayout<tCOLORIZEPROPS>::kSwatches) {
+    const RECT swatch = InParent(p.Item(w.swatch)), dropper = InParent(p.Item(w.dropper));
+    EXPECT_EQ(size(swatch), (std::pair{48L, 42L})) << w.swatch;
+    EXPECT_EQ((std::array{dropper.left, dropper.top}), (std::array{swatch.left, swatch.bottom - 2})) << w.dropper;
+    EXPECT_EQ(size(dropper), (std::pair{48L, 28L})) << w.dropper;
+  }
+  RECT title;
+  GetClientRect(p.Item(kTemplateTitleId), &title);
+  EXPECT_GT(title.right, 0);
+  RECT help;
+  GetClientRect(p.Item(kTemplateHelpId), &help);
+  EXPECT_EQ(size(help), (std::pair{28L, 28L}));
 }
 
 // Each step of a knob drag writes its edit with one decimal and applies.
