@@ -89,6 +89,7 @@ std::string OneDecimal(double v) {
 
 std::string PointXText(float x) { return OneDecimal(static_cast<double>(x) * 200 - 100); }
 std::string PointYText(float y) { return OneDecimal(100 - static_cast<double>(y) * 200); }
+std::string PercentText(float value) { return OneDecimal(static_cast<double>(value) * 100); }
 float PointXFromText(const char* text) { return Unit((ReadNumber(text) + 100) / 200); }
 float PointYFromText(const char* text) { return Unit((100 - ReadNumber(text)) / 200); }
 

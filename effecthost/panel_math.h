@@ -47,6 +47,8 @@ float NumberFromText(float minimum, float maximum, const char* text);
 // The point edits: x shows x x 200 - 100, y shows 100 - y x 200, "%.1f".
 std::string PointXText(float x);
 std::string PointYText(float y);
+// A template page's edit: value x 100 with "%.1f".
+std::string PercentText(float value);
 float PointXFromText(const char* text);
 float PointYFromText(const char* text);
 

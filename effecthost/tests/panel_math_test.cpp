@@ -66,6 +66,17 @@ TEST(PointTexts, TopIsPlusHundred) {
   EXPECT_FLOAT_EQ(PointXFromText("zero"), 0.5f);
 }
 
+// A template page's edit rounds value x 100 to one decimal, where the
+// panel's number text cuts: 0.35 (a float just below) shows 35.0, not 34.9.
+TEST(PercentText, RoundedToOneDecimal) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{0.35f, "35.0"}, {0.44f, "44.0"}, {0.375f, "37.5"}, {0.0f, "0.0"}, {1.0f, "100.0"}, {0.12345f, "12.3"}};
+  for (const auto& c : cases) EXPECT_EQ(PercentText(c.value), c.text) << c.value;
+  EXPECT_EQ(NumberText(0, 100, 0.35f, 1), "34.9");
+}
+
 TEST(Handle, OffsetsAndDrags) {
   // The 112 x 69 background: travel 104 x 61, handle 18 x 18.
   EXPECT_EQ(HandleOffset(1.0f, 104, 18), 86);

@@ -108,7 +108,11 @@ class SpyLibrary final : public IEffectLibrary {
   IVideoEffect* FXLIB_MEMBER CreateEffect(int index) override {
     return index >= 0 && index < kEffects ? new SpyEffect(index) : nullptr;
   }
-  intptr_t FXLIB_MEMBER ShowHelp(HWND, int) override { return 0; }
+  intptr_t FXLIB_MEMBER ShowHelp(HWND, int context) override {
+    ++Log().help_calls;
+    Log().help_context = context;
+    return 0;
+  }
   void* FXLIB_MEMBER Reserved() override { return nullptr; }
   IFrameProcessor* FXLIB_MEMBER CreateFrameProcessor() override { return nullptr; }
 

@@ -36,6 +36,8 @@ struct SpyLog {
   uint8_t negative_answer;       // GetParam(-1, ...)
   uint8_t wrong_kind_answer;     // GetParam(2, ..., colour)
   uint8_t untouched_after_refusals;  // the buffer of those three kept its bytes
+  int32_t help_calls;                // ShowHelp: how often, and the last context
+  int32_t help_context;
 };
 
 SpyLog& Log();

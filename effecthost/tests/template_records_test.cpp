@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "effecthost/record_param_view.h"
+#include "effecthost/template_page_layout.h"
 #include "effecthost/template_presets.h"
 
 namespace effecthost {
@@ -168,6 +170,39 @@ TEST(TemplatePresets, FirstRowsAndCounts) {
   const tMETALLICPROPS& reset = TemplatePresets<tMETALLICPROPS>::kRows[8];
   EXPECT_EQ(reset.colour, 0x00FFFFFFu);
   EXPECT_EQ(reset.picture, 1.0f);
+}
+
+// Each page binds every field of its record once: numbers to knobs,
+// colours to swatches; no control id serves twice.
+template <class Record>
+void ExpectPageBindsEveryField(const char* name) {
+  using Page = TemplatePageLayout<Record>;
+  std::vector<std::pair<uint16_t, FieldRole>> bound, fields;
+  std::vector<int> ids = {kTemplateTitleId, kTemplateHelpId};
+  for (const KnobBinding& k : Page::kKnobs) {
+    bound.push_back({k.offset, FieldRole::kNumber});
+    ids.insert(ids.end(), {k.knob, k.edit});
+  }
+  for (const SwatchBinding& w : Page::kSwatches) {
+    bound.push_back({w.offset, FieldRole::kColour});
+    ids.insert(ids.end(), {w.swatch, w.dropper});
+  }
+  for (const RecordField& f : RecordLayout<Record>::kFields) fields.push_back({f.offset, f.role});
+  std::sort(bound.begin(), bound.end());
+  std::sort(fields.begin(), fields.end());
+  EXPECT_EQ(bound, fields) << name;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << name;
+}
+
+TEST(TemplatePageLayout, EveryFieldBoundOnce) {
+  ExpectPageBindsEveryField<tAIRBRUSHPROPS>("AirBrush");
+  ExpectPageBindsEveryField<tCOLORIZEPROPS>("Colorize");
+  ExpectPageBindsEveryField<tDREAMGLOWPROPS>("DreamGlow");
+  ExpectPageBindsEveryField<tDUOCHROMEPROPS>("DuoChrome");
+  ExpectPageBindsEveryField<tLINEDRAWINGPROPS>("LineDrawing");
+  ExpectPageBindsEveryField<tMETALLICPROPS>("Metallic");
+  ExpectPageBindsEveryField<tPASTELSKETCHPROPS>("PastelSketch");
 }
 
 }  // namespace

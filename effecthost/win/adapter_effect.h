@@ -181,21 +181,12 @@ class AdapterEffect
   Props m_frame = {};  // the working record of the current frame, as the library sees it
 };
 
-// The page class of a row over the class's record: as far as registration,
-// the page information and the transform's page list need; its dialog is empty.
+// The page resources of a row: dialog, title, help file and doc strings, script.
 template <const auto& kClasses, int kRow>
 struct AdapterPageIds {
   static constexpr fx::dxt::PageResources value{kClasses[kRow].page_dialog, kClasses[kRow].title,
                                                 kClasses[kRow].title + 1, kClasses[kRow].title + 2,
                                                 kClasses[kRow].page_script};
-};
-
-template <const auto& kClasses, int kRow, class Props = tADAPTERPROPS<kClasses[kRow].params>>
-class AdapterPage : public fx::dxt::PluginPage<AdapterPage<kClasses, kRow, Props>, Props, kClasses[kRow].page_clsid,
-                                               AdapterPageIds<kClasses, kRow>::value> {
- public:
-  AdapterPage() : AdapterPage::PluginPage(Props{}) {}
-  void ShowProps() {}
 };
 
 }  // namespace effecthost

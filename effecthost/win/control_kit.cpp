@@ -121,17 +121,19 @@ BitmapCache& TheBitmapCache() {
 void RegisterControls(HINSTANCE module) {
   g_module = module;
   TheBitmapCache().Init(module);
-  for (const char* name : kClasses) {
-    WNDCLASSA c = {};
-    c.style = CS_HREDRAW | CS_VREDRAW;
-    c.lpfnWndProc = &ControlProc;
-    c.cbWndExtra = sizeof(void*);
-    c.hInstance = module;
-    c.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
-    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    c.lpszClassName = name;
-    RegisterClassA(&c);
-  }
+  for (const char* name : kClasses) RegisterControlClass(module, name);
+}
+
+void RegisterControlClass(HINSTANCE module, const char* name) {
+  WNDCLASSA c = {};
+  c.style = CS_HREDRAW | CS_VREDRAW;
+  c.lpfnWndProc = &ControlProc;
+  c.cbWndExtra = sizeof(void*);
+  c.hInstance = module;
+  c.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  c.lpszClassName = name;
+  RegisterClassA(&c);
 }
 
 void UnregisterControls() {
@@ -323,6 +325,77 @@ LRESULT TitleControl::OnMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     DeleteObject(font);
   });
   return 0;
+}
+
+// ---- slider ----
+
+namespace {
+constexpr int kTrackW = 112, kTrackH = 28, kThumb = 28, kThumbY = 3, kHitH = 31;
+}
+
+bool SliderControl::Attach(SliderOwner* owner, HWND parent, int id, HBITMAP bitmap) {
+  owner_ = owner;
+  HWND w = GetDlgItem(parent, id);
+  if (!w || !bitmap) return false;
+  window_ = w;
+  bitmap_ = bitmap;
+  SetWindowPos(w, nullptr, 0, 0, kTrackW, kHitH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Bind(w, this);
+  return true;
+}
+
+void SliderControl::Follow(int x) {
+  const float v = SliderValue(x, grab_.x);
+  if (v == value_) return;
+  value_ = v;
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+  if (owner_) owner_->OnSliderChange(this);
+}
+
+LRESULT SliderControl::OnMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  switch (msg) {
+    case WM_PAINT:
+      PaintWith(window, [&](HDC dc) {
+        RECT r;
+        GetClientRect(window, &r);
+        FillFace(dc, r);
+        const int c = SliderThumbX(value_) + kThumb / 2;
+        Blend(dc, bitmap_, 0, 2 * kTrackH, c, kTrackH, 0, 0);
+        Blend(dc, bitmap_, c, kTrackH, kTrackW - c, kTrackH, c, 0);
+        Blend(dc, bitmap_, 0, 0, kThumb, kThumb, c - kThumb / 2, kThumbY);
+      });
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN: {
+      const int left = SliderThumbX(value_);
+      const RECT thumb{left, kThumbY, left + kThumb, kThumbY + kThumb}, track{0, 0, kTrackW, kHitH};
+      const bool on_thumb = PtInRect(&thumb, p) != 0;
+      if (!on_thumb && !PtInRect(&track, p)) return 0;
+      grab_ = on_thumb ? POINT{p.x - left, p.y - kThumbY} : POINT{kThumb / 2, kThumb / 2};
+      dragging_ = true;
+      SetCapture(window);
+      if (!on_thumb) Follow(p.x);  // a press on the track moves the thumb there at once
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (dragging_) Follow(p.x);
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == window) ReleaseCapture();
+      dragging_ = false;
+      return 0;
+    case WM_CAPTURECHANGED:
+      dragging_ = false;
+      return 0;
+    case WM_NCDESTROY:
+      Bind(window, nullptr);
+      window_ = nullptr;
+      break;
+  }
+  return DefWindowProcA(window, msg, wp, lp);
 }
 
 // ---- knob ----

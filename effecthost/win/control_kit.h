@@ -36,6 +36,8 @@ BitmapCache& TheBitmapCache();
 void RegisterControls(HINSTANCE module);
 // At process detach: the classes and the cached bitmaps go.
 void UnregisterControls();
+// One control class registered with `module`; nothing changes when it exists.
+void RegisterControlClass(HINSTANCE module, const char* name);
 
 inline constexpr char kBitButtonClass[] = "Ostrany BitButton";
 inline constexpr char kKnobClass[] = "Ostrany Knob";
@@ -100,6 +102,32 @@ class TitleControl : public BoundControl {
   HWND window_ = nullptr;
   RECT client_ = {};
   int drawn_height_ = 0;
+};
+
+class SliderControl;
+struct SliderOwner {
+  virtual void OnSliderChange(SliderControl* slider) = 0;
+};
+
+// A horizontal slider: a 112 x 28 track with a 28 x 28 thumb travelling 84
+// pixels. Its bitmap holds the thumb at (0, 0), the empty track at (0, 28)
+// and the filled track at (0, 56).
+class SliderControl : public BoundControl {
+ public:
+  // Binds to the parent's child `id` and sizes it to the track's hit area.
+  bool Attach(SliderOwner* owner, HWND parent, int id, HBITMAP bitmap);
+  float value() const { return value_; }
+  HWND window() const { return window_; }
+  LRESULT OnMessage(HWND window, UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void Follow(int x);
+  HWND window_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  float value_ = 0;
+  bool dragging_ = false;
+  POINT grab_ = {};
+  SliderOwner* owner_ = nullptr;
 };
 
 class KnobControl;

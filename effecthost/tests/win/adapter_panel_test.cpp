@@ -366,5 +366,177 @@ TEST_F(AdapterPanel, BuildingAndClosingLeaksNoGdiObjectOrWindow) {
   EXPECT_LE(gdi(), before);
 }
 
+// A child of `parent` of window class `cls` with id `id`.
+HWND KitChild(HWND parent, const char* cls, int id, int x, int y) {
+  return CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, x, y, 10, 10, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+// A 112 x 84 strip for the slider, opaque: the thumb's rows red, the empty
+// track's green, the filled track's blue.
+constexpr COLORREF kThumbRed = RGB(255, 0, 0), kEmptyGreen = RGB(0, 255, 0), kFilledBlue = RGB(0, 0, 255);
+HBITMAP SliderStrip() {
+  BITMAPINFO bi = {};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 112, -84, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!b) return b;
+  auto* px = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < 84; ++y)
+    for (int x = 0; x < 112; ++x) px[y * 112 + x] = y < 28 ? 0xFFFF0000u : y < 56 ? 0xFF00FF00u : 0xFF0000FFu;
+  return b;
+}
+
+struct SliderSpy : SliderOwner {
+  std::vector<float> reports;
+  void OnSliderChange(SliderControl* s) override { reports.push_back(s->value()); }
+};
+
+// A press on the track puts the thumb's centre under the pointer and reports
+// once; a drag past either end holds 0 or 1 without further reports; a press
+// on the thumb keeps the grab offset.
+TEST_F(AdapterPanel, SliderFollowsThePointerAndReportsEachChange) {
+  Parent parent;
+  HBITMAP strip = SliderStrip();
+  ASSERT_NE(strip, nullptr);
+  SliderSpy owner;
+  SliderControl slider;
+  EXPECT_FALSE(slider.Attach(&owner, parent.window, 88, strip));  // no such child
+  HWND w = KitChild(parent.window, kSliderClass, 88, 20, 20);
+  EXPECT_FALSE(SliderControl().Attach(&owner, parent.window, 88, nullptr));
+  ASSERT_TRUE(slider.Attach(&owner, parent.window, 88, strip));
+  RECT r;
+  GetClientRect(w, &r);
+  EXPECT_EQ(r.right, 112);
+  EXPECT_EQ(r.bottom, 31);
+  SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, At(60, 10));
+  ASSERT_EQ(owner.reports.size(), 1u);
+  EXPECT_FLOAT_EQ(slider.value(), 46.0f / 84);
+  for (int x : {500, 600, -100, -200}) SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, At(x, 10));
+  EXPECT_EQ(owner.reports, (std::vector<float>{46.0f / 84, 1.0f, 0.0f}));
+  SendMessageA(w, WM_LBUTTONUP, 0, At(-200, 10));
+  SendMessageA(w, WM_MOUSEMOVE, 0, At(60, 10));  // released: no drag
+  EXPECT_EQ(owner.reports.size(), 3u);
+  SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));  // on the thumb at 0: grabbed 10 in
+  EXPECT_EQ(owner.reports.size(), 3u);
+  SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, At(52, 10));
+  EXPECT_FLOAT_EQ(slider.value(), 42.0f / 84);
+  SendMessageA(w, WM_LBUTTONUP, 0, At(52, 10));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // At 46/84 the thumb spans x 46..73 from y 3; left of its centre the
+  // filled track shows, right of it the empty one.
+  for (int x : {100, 60}) {  // off the thumb each time
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, At(x, 10));
+    SendMessageA(w, WM_LBUTTONUP, 0, At(x, 10));
+  }
+  EXPECT_FLOAT_EQ(slider.value(), 46.0f / 84);
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+  HDC dc = GetDC(w);
+  const struct {
+    int x, y;
+    COLORREF colour;
+  } seen[] = {{0, 1, kFilledBlue},  {59, 1, kFilledBlue}, {60, 1, kEmptyGreen}, {111, 1, kEmptyGreen},
+               {45, 15, kFilledBlue}, {46, 3, kThumbRed},   {73, 30, kThumbRed},  {74, 15, kEmptyGreen},
+               {60, 2, kEmptyGreen}};
+  for (const auto& p : seen) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+  ReleaseDC(w, dc);
+  DestroyWindow(w);
+  DeleteObject(strip);
+}
+
+struct KnobSpy : KnobOwner {
+  std::vector<bool> reports;  // the by-user flag of each
+  void OnKnobChange(KnobControl*, bool by_user) override { reports.push_back(by_user); }
+};
+
+// The owner's own setting reports once with the flag false, an equal value not at all.
+TEST_F(AdapterPanel, KnobSettingReportsOnlyChanges) {
+  Parent parent;
+  HWND w = KitChild(parent.window, kKnobClass, 89, 20, 20);
+  KnobSpy owner;
+  KnobControl knob;
+  ASSERT_TRUE(knob.Attach(&owner, parent.window, 89, 0, TheBitmapCache().Get(kKnobBitmap), kKnobFrames));
+  const struct {
+    float set;
+    bool changed;
+    float value;
+  } steps[] = {{0.0f, true, 0.0f}, {0.0f, false, 0.0f}, {1.0f, true, 1.0f}, {7.0f, false, 1.0f}, {-2.0f, true, 0.0f}};
+  size_t reports = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(knob.SetValue(s.set), s.changed) << s.set;
+    reports += s.changed;
+    EXPECT_EQ(owner.reports, std::vector<bool>(reports, false)) << s.set;
+    EXPECT_EQ(knob.value(), s.value) << s.set;
+  }
+  DestroyWindow(w);
+}
+
+// Closes the colour chooser of this thread with `g_chooser_answer`.
+WPARAM g_chooser_answer = IDCANCEL;
+BOOL CALLBACK AnswerDialog(HWND w, LPARAM) {
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) PostMessageA(w, WM_COMMAND, g_chooser_answer, 0);
+  return TRUE;
+}
+void CALLBACK AnswerChooser(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerDialog, 0); }
+
+// A cancelled colour chooser changes neither the swatch nor the record; a
+// confirmed one reports once.
+TEST_F(AdapterPanel, CancelledColourChooserChangesNothing) {
+  PanelFixture f;
+  const PanelEntry& e = f.panel.entry(5);
+  HWND swatch = f.Item(1008);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerChooser);
+  g_chooser_answer = IDCANCEL;
+  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(swatch, WM_LBUTTONUP, 0, At(5, 5));  // returns when the chooser closes
+  EXPECT_EQ(f.owner.applied, 0);
+  EXPECT_EQ(e.swatch.color(), 0x123456u);
+  EXPECT_EQ(f.cells[5].colour(), 0x123456u);
+  g_chooser_answer = IDOK;
+  SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(swatch, WM_LBUTTONUP, 0, At(5, 5));
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(f.owner.applied, 1);
+  EXPECT_EQ(f.cells[5].colour(), 0x123456u);  // confirmed as it was offered
+}
+
+// The pointer over four pixels painted on the screen: moving shows their
+// average in the swatch, the second click stores the pixel under the pointer.
+TEST_F(AdapterPanel, EyedropperPreviewsTheAverageAndStoresOnePixel) {
+  PanelFixture f;
+  const PanelEntry& e = f.panel.entry(5);
+  HWND dropper = f.Item(1009);
+  UpdateWindow(f.parent.window);
+  const POINT at{400, 300};
+  const COLORREF pixels[4] = {RGB(10, 20, 30), RGB(50, 60, 70), RGB(90, 100, 110), RGB(130, 140, 151)};
+  HDC dc = GetDC(f.parent.window);
+  for (int i = 0; i < 4; ++i) SetPixelV(dc, at.x + i % 2, at.y + i / 2, pixels[i]);
+  ReleaseDC(f.parent.window, dc);
+  GdiFlush();
+  for (int i = 0; i < 5; ++i) Sleep(20), Pump();  // the window's pixels reach the screen
+  {
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(seen, pixels[0]) << std::hex << seen;
+  }
+  ASSERT_TRUE(SetCursorPos(at.x, at.y));
+  POINT now;
+  GetCursorPos(&now);
+  ASSERT_EQ(now.x, at.x);
+  SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(dropper, WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_EQ(e.swatch.color(), 0x123456u);  // the first click changes no colour
+  SendMessageA(dropper, WM_MOUSEMOVE, 0, At(at.x, at.y));
+  EXPECT_EQ(e.swatch.color(), RGB(70, 80, 90));
+  EXPECT_EQ(f.cells[5].colour(), 0x123456u);
+  SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, At(at.x, at.y));
+  EXPECT_EQ(f.cells[5].colour(), pixels[0]);
+  EXPECT_EQ(e.swatch.color(), RGB(70, 80, 90));  // the preview stays until the owner sets it
+}
+
 }  // namespace
 }  // namespace effecthost

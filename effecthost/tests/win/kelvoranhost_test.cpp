@@ -11,6 +11,7 @@
 #include "effecthost/adapter_props.h"
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/param_block.h"
+#include "effecthost/tests/win/page_children.h"
 #include "testhost/picture.h"
 #include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
@@ -235,16 +236,6 @@ TEST_F(KelvoranHost, CorruptRecordsRender) {
   fxhost::ExpectCanUnload(kDll);
 }
 
-
-// The first child of the page of window class `cls`.
-HWND ChildOfClass(HWND page, const char* cls) {
-  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char name[64] = {};
-    GetClassNameA(c, name, sizeof name);
-    if (std::strcmp(name, cls) == 0) return c;
-  }
-  return nullptr;
-}
 
 std::string EditBelow(HWND knob) {
   char text[64] = {};

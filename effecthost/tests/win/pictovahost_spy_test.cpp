@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "effecthost/panel_math.h"
 #include "effecthost/tests/spy_library.h"
 #include "effecthost/win/pictovahost/classes.h"
+#include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
@@ -62,6 +66,7 @@ class PictovaSpy : public ::testing::Test {
     com_ = new fxhost::ComApartment;
     const std::string spy = ModuleBesideTest("SpyEffects.dll");
     ASSERT_TRUE(TheLoader().Load(spy.c_str())) << spy;
+    RegisterControls(GetModuleHandleA(nullptr));  // the kit's bitmaps are this test's resources
     HMODULE module = GetModuleHandleA(spy.c_str());
     ASSERT_NE(module, nullptr);
     log_ = reinterpret_cast<spy::SpyLog* (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "GetSpyLog")))();
@@ -217,6 +222,212 @@ TEST_F(PictovaSpy, EyedropperCopiesTheInputExceptForAirBrush) {
   Picture out;
   ASSERT_EQ(ghost.Render({&in}, 10, 7, SurfaceOptions{}, out), S_OK);
   EXPECT_EQ(log_->process_calls, 1);
+}
+
+// A template page made in this test (its dialog is a resource of the test),
+// shown in a frame over `host`'s object.
+template <class Effect>
+struct OpenPage {
+  using PageT = Page<Effect>;
+  fx::com::CComObject<PageT>* page = nullptr;
+  fxhost::PageFrame frame;
+  explicit OpenPage(TransformHost& host) {
+    EXPECT_EQ(fx::com::CComObject<PageT>::CreateInstance(&page), S_OK);
+    std::string error;
+    EXPECT_TRUE(frame.Open(page, host.object(), "page", error)) << error;
+    fxhost::PumpMessages(50);
+  }
+  ~OpenPage() {
+    frame.Close();
+    page->Release();
+  }
+  HWND Item(int id) const { return GetDlgItem(frame.page_window(), id); }
+  std::string Text(int id) const {
+    char t[64] = {};
+    GetWindowTextA(Item(id), t, sizeof t);
+    return t;
+  }
+  // The text typed into edit `id`, then the edit losing the focus.
+  void Type(int id, const char* text) const {
+    SetWindowTextA(Item(id), text);
+    SendMessageA(frame.page_window(), WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(Item(id)));
+  }
+  // A press and release at (x, y) of control `id`.
+  void Click(int id, int x = 5, int y = 5) const {
+    SendMessageA(Item(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(Item(id), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+};
+
+using TemplatePages = PictovaSpy;
+
+// Typed percents are stored as fractions, clamped, and turn the knob; a word reads 0.
+TEST_F(TemplatePages, TypedPercentStoresAndTurnsTheKnob) {
+  TransformHost host;
+  ASSERT_TRUE(Make<AirBrush>(host));
+  OpenPage<AirBrush> p(host);
+  EXPECT_EQ(p.Text(202), "35.0");  // "Air Brushed": spray 0.35
+  EXPECT_EQ(p.Text(206), "100.0");
+  const struct {
+    const char* typed;
+    float stored;
+    int frame;
+    const char* shown;
+  } cases[] = {{"45", 0.45f, 20, "45.0"}, {"150", 1.0f, 44, "100.0"}, {"spray", 0.0f, 0, "0.0"},
+               {"12.5", 0.125f, 5, "12.5"}};
+  SetWindowTextA(p.Item(202), "80");  // a change of the text alone stores nothing
+  EXPECT_EQ(fxhost::CurrentRecord<tAIRBRUSHPROPS>(host).spray, 0.35f);
+  for (const auto& c : cases) {
+    p.Type(202, c.typed);
+    const auto r = fxhost::CurrentRecord<tAIRBRUSHPROPS>(host);  // applied at once
+    EXPECT_EQ(r.spray, c.stored) << c.typed;
+    EXPECT_EQ(r.edge, 1.0f) << c.typed;
+    EXPECT_EQ(p.page->knob(0).frame(), c.frame) << c.typed;
+    EXPECT_EQ(p.Text(202), c.shown) << c.typed;
+  }
+  EXPECT_EQ(p.frame.status_changes(), 0);
+}
+
+// The window's rectangle in its parent's client coordinates.
+RECT InParent(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The controls take their bitmaps' sizes: each knob 48 x 48 with its edit
+// under it, each swatch 48 x 42 with its eyedropper (48 x 28) under it.
+TEST_F(TemplatePages, ControlsTakeTheirBitmapsAndPlaceTheirCompanions) {
+  TransformHost host;
+  ASSERT_TRUE(Make<Colorize>(host));
+  OpenPage<Colorize> p(host);
+  auto size = [](const RECT& r) { return std::pair{r.right - r.left, r.bottom - r.top}; };
+  for (const KnobBinding& k : TemplatePageLayout<tCOLORIZEPROPS>::kKnobs) {
+    const RECT knob = InParent(p.Item(k.knob)), edit = InParent(p.Item(k.edit));
+    EXPECT_EQ(size(knob), (std::pair{48L, 48L})) << k.knob;
+    EXPECT_EQ((std::array{edit.left, edit.top}), (std::array{knob.left + 3, knob.bottom})) << k.edit;
+    EXPECT_EQ(size(edit), (std::pair{42L, 17L})) << k.edit;
+  }
+  for (const SwatchBinding& w : TemplatePageLayout<tCOLORIZEPROPS>::kSwatches) {
+    const RECT swatch = InParent(p.Item(w.swatch)), dropper = InParent(p.Item(w.dropper));
+    EXPECT_EQ(size(swatch), (std::pair{48L, 42L})) << w.swatch;
+    EXPECT_EQ((std::array{dropper.left, dropper.top}), (std::array{swatch.left, swatch.bottom - 2})) << w.dropper;
+    EXPECT_EQ(size(dropper), (std::pair{48L, 28L})) << w.dropper;
+  }
+  RECT title;
+  GetClientRect(p.Item(kTemplateTitleId), &title);
+  EXPECT_GT(title.right, 0);
+  RECT help;
+  GetClientRect(p.Item(kTemplateHelpId), &help);
+  EXPECT_EQ(size(help), (std::pair{28L, 28L}));
+}
+
+// Each step of a knob drag writes its edit with one decimal and applies.
+TEST_F(TemplatePages, KnobDragWritesItsEditAndAppliesEachChange) {
+  TransformHost host;
+  ASSERT_TRUE(Make<Colorize>(host));
+  OpenPage<Colorize> p(host);
+  HWND knob = p.Item(201);  // strength A, 0.44
+  SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 100));
+  for (const auto& [y, shown] : {std::pair{90, "49.0"}, std::pair{80, "54.0"}, std::pair{0, "94.0"}}) {
+    SendMessageA(knob, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, y));
+    EXPECT_EQ(p.Text(202), shown) << y;
+    EXPECT_EQ(PercentText(fxhost::CurrentRecord<tCOLORIZEPROPS>(host).strength_a), shown) << y;
+  }
+  SendMessageA(knob, WM_LBUTTONUP, 0, MAKELPARAM(20, 0));
+  const auto r = fxhost::CurrentRecord<tCOLORIZEPROPS>(host);
+  EXPECT_EQ(r.strength_b, 0.41f);  // the other fields as they were
+  EXPECT_EQ(r.colour_a, Rgb(255, 190, 76));
+}
+
+// The eyedropper of the ink: the first click sets the bypass and flips the
+// record's dropper byte; the second stores the pixel under the pointer in
+// the ink alone and clears both.
+TEST_F(TemplatePages, EyedropperPicksOnlyTheInk) {
+  TransformHost host;
+  ASSERT_TRUE(Make<LineDrawing>(host));
+  OpenPage<LineDrawing> p(host);
+  const auto before = fxhost::CurrentRecord<tLINEDRAWINGPROPS>(host);
+  HWND dropper = p.Item(217);
+  p.Click(217);
+  EXPECT_TRUE(EyedropperBypass());
+  auto picking = fxhost::CurrentRecord<tLINEDRAWINGPROPS>(host);
+  EXPECT_EQ(picking.dropper, 1);
+  EXPECT_EQ(picking.ink, before.ink);
+  const Picture in = Ramp(6, 4);
+  Picture out;
+  ASSERT_EQ(host.Render({&in}, 6, 4, SurfaceOptions{}, out), S_OK);
+  EXPECT_EQ(out.bgra, in.bgra);  // the frame shows its input while the user picks
+  SendMessageA(dropper, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+  SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 200));
+  POINT at;
+  GetCursorPos(&at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_FALSE(EyedropperBypass());
+  const auto after = fxhost::CurrentRecord<tLINEDRAWINGPROPS>(host);
+  EXPECT_EQ(after.ink, pixel);
+  EXPECT_EQ(after.paper, before.paper);
+  EXPECT_EQ(after.density, before.density);
+  EXPECT_EQ(after.dropper, 0);
+}
+
+// A preset the host applies reaches every knob and swatch; nothing is applied back.
+TEST_F(TemplatePages, PresetRefreshesEveryControlWithoutApplying) {
+  TransformHost host;
+  ASSERT_TRUE(Make<Metallic>(host));
+  OpenPage<Metallic> p(host);
+  ASSERT_EQ(host.ApplyPreset(4), S_OK);  // "Halloween"
+  fxhost::PumpMessages(100);
+  const tMETALLICPROPS& preset = TemplatePresets<tMETALLICPROPS>::kRows[4];
+  EXPECT_EQ(Bytes(fxhost::CurrentRecord<tMETALLICPROPS>(host)), Bytes(preset));
+  EXPECT_EQ(Bytes(p.page->record()), Bytes(preset));
+  const std::pair<int, float> edits[] = {{206, preset.shine}, {209, preset.complexity}, {211, preset.offset},
+                                         {217, preset.metal}, {213, preset.picture}};
+  for (const auto& [id, v] : edits) EXPECT_EQ(p.Text(id), PercentText(v)) << id;
+  EXPECT_EQ(p.frame.status_changes(), 0);
+}
+
+// The help button asks the library for the class's context (LineDrawing: 105).
+TEST_F(TemplatePages, HelpButtonAsksForTheClassContext) {
+  TransformHost host;
+  ASSERT_TRUE(Make<LineDrawing>(host));
+  OpenPage<LineDrawing> p(host);
+  p.Click(kTemplateHelpId);
+  fxhost::PumpMessages(50);
+  EXPECT_EQ(log_->help_calls, 1);
+  EXPECT_EQ(log_->help_context, 105);
+}
+
+// Under the Chinese system locale the captions keep their texts, whether a
+// CJK font is installed or the font mapper's substitute draws them; the
+// title still fits its control.
+TEST_F(TemplatePages, ChineseCaptionsAndTitle) {
+  if (GetACP() != 936) GTEST_SKIP() << "needs the Chinese system locale";
+  TransformHost host;
+  ASSERT_TRUE(Make<LineDrawing>(host));
+  OpenPage<LineDrawing> p(host);
+  wchar_t title[32] = {};
+  GetWindowTextW(p.Item(kTemplateTitleId), title, 32);
+  EXPECT_STREQ(title, L"线条素描");
+  std::vector<std::wstring> captions;
+  for (HWND c = GetWindow(p.frame.page_window(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t cls[32] = {}, text[32] = {};
+    GetClassNameW(c, cls, 32);
+    GetWindowTextW(c, text, 32);
+    if (_wcsicmp(cls, L"Static") == 0) captions.push_back(text);
+  }
+  std::sort(captions.begin(), captions.end());
+  std::vector<std::wstring> expected = {L"密度", L"对比度", L"纸张", L"墨水"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(captions, expected);
+  InvalidateRect(p.Item(kTemplateTitleId), nullptr, FALSE);
+  UpdateWindow(p.Item(kTemplateTitleId));
+  EXPECT_GE(p.page->title().drawn_height(), 12);
+  EXPECT_LE(p.page->title().drawn_height(), 20);
+  EXPECT_GT(TitleControl::Measure("\xCF\xDF\xCC\xF5").cx, 0);  // the name in GBK
 }
 
 // PictovaHost.dll alone in a folder: the template classes still offer their

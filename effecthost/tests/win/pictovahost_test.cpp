@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,10 +13,12 @@
 
 #include "effecthost/pictova_classes.h"
 #include "effecthost/template_presets.h"
+#include "effecthost/tests/win/page_children.h"
 #include "testhost/effectlib/effect_host.h"
 #include "testhost/effectlib/win/effect_library_module.h"
 #include "testhost/picture.h"
 #include "testhost/transform/memory_surface.h"
+#include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
@@ -262,6 +267,190 @@ TEST_F(PictovaHost, CorruptRecordsRender) {
     EXPECT_EQ(stored, good) << "a short stream gives preset 0";
   }
   fxhost::ExpectCanUnload(kDll);
+}
+
+// One control of a dialog template as it is stored: dialog units.
+struct TemplateItem {
+  int id;
+  std::string cls;
+  int x, y, cx, cy;
+  DWORD style;
+};
+struct TemplateDialog {
+  int cx = 0, cy = 0;
+  DWORD style = 0;
+  int points = 0;
+  std::wstring caption, font;
+  std::vector<TemplateItem> items;
+};
+
+// Reads an extended dialog template, every length checked; false when it is not one.
+bool ReadTemplate(const uint8_t* t, size_t size, TemplateDialog& d) {
+  size_t at = 0;
+  auto word = [&](uint16_t& w) {
+    if (at + 2 > size) return false;
+    w = static_cast<uint16_t>(t[at] | t[at + 1] << 8);
+    at += 2;
+    return true;
+  };
+  auto dword = [&](DWORD& v) {
+    uint16_t lo, hi;
+    if (!word(lo) || !word(hi)) return false;
+    v = lo | static_cast<DWORD>(hi) << 16;
+    return true;
+  };
+  auto text = [&](std::wstring& out) {  // a string, or an ordinal as "#n"
+    uint16_t w;
+    if (!word(w)) return false;
+    if (w == 0xFFFF) {
+      if (!word(w)) return false;
+      out = L"#" + std::to_wstring(w);
+      return true;
+    }
+    out.clear();
+    for (; w; ) {
+      out += static_cast<wchar_t>(w);
+      if (!word(w)) return false;
+    }
+    return true;
+  };
+  auto ascii = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };
+  uint16_t version, signature, count, v[4];
+  DWORD help, ex;
+  std::wstring menu, cls;
+  if (!word(version) || !word(signature) || version != 1 || signature != 0xFFFF) return false;
+  if (!dword(help) || !dword(ex) || !dword(d.style) || !word(count)) return false;
+  for (uint16_t& c : v)
+    if (!word(c)) return false;
+  d.cx = static_cast<int16_t>(v[2]);
+  d.cy = static_cast<int16_t>(v[3]);
+  if (!text(menu) || !text(cls) || !text(d.caption)) return false;
+  if (d.style & DS_SETFONT) {
+    uint16_t points, weight, italic_charset;
+    if (!word(points) || !word(weight) || !word(italic_charset) || !text(d.font)) return false;
+    d.points = points;
+  }
+  for (int i = 0; i < count; ++i) {
+    at = (at + 3) & ~size_t{3};
+    TemplateItem item{};
+    DWORD id;
+    std::wstring item_cls, title;
+    uint16_t extra;
+    if (!dword(help) || !dword(ex) || !dword(item.style)) return false;
+    for (uint16_t& c : v)
+      if (!word(c)) return false;
+    if (!dword(id) || !text(item_cls) || !text(title) || !word(extra)) return false;
+    at += extra;
+    item.id = static_cast<int>(id);
+    item.cls = item_cls == L"#129" ? "EDIT" : ascii(item_cls);  // class names are compared in upper case
+    for (char& c : item.cls) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    item.x = static_cast<int16_t>(v[0]), item.y = static_cast<int16_t>(v[1]);
+    item.cx = static_cast<int16_t>(v[2]), item.cy = static_cast<int16_t>(v[3]);
+    d.items.push_back(item);
+  }
+  return at <= size;
+}
+
+// Every control of the template pages at its id, class, place and size;
+// knobs and swatches 31 x 28, eyedroppers 31 x 12, as the dialogs hold them.
+TEST_F(PictovaHost, TemplateDialogsHoldTheKitAtTheirPlaces) {
+  // Class names in upper case: the resource compiler stores them so.
+  constexpr char T[] = "OSTRANY TITLE", H[] = "OSTRANY BITBUTTON", K[] = "OSTRANY KNOB", E[] = "EDIT",
+                 C[] = "OSTRANY COLOR", D[] = "OSTRANY DROPPER";
+  struct Dialog {
+    int id, cx, cy;
+    std::vector<TemplateItem> items;
+  };
+  // clang-format off
+  const Dialog dialogs[] = {
+    {107, 178, 100, {{203, T, 8, 4, 125, 16}, {207, H, 154, 4, 17, 14},
+                     {205, K, 140, 25, 31, 28}, {206, E, 141, 57, 29, 12}, {208, K, 96, 25, 31, 28}, {209, E, 97, 57, 29, 12},
+                     {214, C, 8, 25, 31, 28}, {215, D, 7, 56, 31, 12}, {216, C, 52, 25, 31, 28}, {217, D, 52, 56, 31, 12}}},
+    {108, 139, 99, {{203, T, 8, 4, 87, 16}, {207, H, 114, 4, 17, 14},
+                    {201, K, 8, 25, 31, 28}, {202, E, 8, 57, 29, 12}, {205, K, 52, 25, 31, 28}, {206, E, 53, 57, 29, 12}}},
+    {109, 185, 155, {{203, T, 8, 4, 126, 16}, {207, H, 154, 4, 17, 14},
+                     {201, K, 8, 82, 31, 28}, {202, E, 9, 114, 29, 12}, {205, K, 52, 82, 31, 28}, {206, E, 54, 114, 29, 12},
+                     {204, K, 96, 82, 31, 28}, {209, E, 100, 114, 29, 12}, {211, K, 140, 25, 31, 28}, {212, E, 144, 57, 29, 12},
+                     {213, K, 140, 82, 31, 28}, {222, E, 144, 114, 29, 12},
+                     {214, C, 8, 25, 31, 28}, {215, D, 8, 56, 31, 12}, {216, C, 52, 25, 31, 28}, {217, D, 54, 56, 31, 12},
+                     {218, C, 96, 25, 31, 28}, {219, D, 99, 56, 31, 12}}},
+    {110, 139, 98, {{203, T, 8, 4, 87, 16}, {207, H, 114, 4, 17, 14},
+                    {201, K, 54, 25, 31, 28}, {202, E, 52, 57, 29, 12}, {205, K, 100, 25, 31, 28}, {206, E, 104, 57, 29, 12},
+                    {214, C, 8, 25, 31, 28}, {215, D, 7, 56, 31, 12}}},
+    {111, 144, 97, {{203, T, 8, 4, 83, 16}, {207, H, 114, 4, 17, 14},
+                    {205, K, 100, 25, 31, 28}, {206, E, 97, 56, 29, 12},
+                    {214, C, 8, 25, 31, 28}, {215, D, 7, 56, 31, 12}, {216, C, 54, 25, 31, 28}, {217, D, 51, 56, 31, 12}}},
+    {112, 173, 97, {{203, T, 8, 4, 119, 16}, {207, H, 154, 4, 17, 14},
+                    {208, K, 96, 25, 31, 28}, {209, E, 91, 57, 31, 12}, {210, K, 140, 25, 31, 28}, {211, E, 133, 57, 31, 12},
+                    {214, C, 8, 25, 31, 28}, {215, D, 7, 56, 31, 12}, {216, C, 52, 25, 31, 28}, {217, D, 49, 56, 31, 12}}},
+    {113, 134, 154, {{203, T, 8, 4, 81, 16}, {207, H, 109, 4, 17, 14},
+                     {205, K, 52, 25, 31, 28}, {206, E, 53, 56, 31, 12}, {208, K, 95, 25, 31, 28}, {209, E, 96, 56, 31, 12},
+                     {210, K, 8, 82, 31, 28}, {211, E, 7, 114, 31, 12}, {216, K, 52, 82, 31, 28}, {217, E, 53, 114, 31, 12},
+                     {212, K, 96, 82, 31, 28}, {213, E, 96, 114, 31, 12},
+                     {214, C, 8, 25, 31, 28}, {215, D, 7, 56, 31, 12}}},
+  };
+  // clang-format on
+  HMODULE module = LoadLibraryExA(ModuleBesideTest(kDll).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const DWORD kit = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  const DWORD edit = kit | WS_BORDER | ES_AUTOHSCROLL | ES_CENTER;
+  for (const Dialog& want : dialogs) {
+    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(want.id), MAKEINTRESOURCEA(5));
+    ASSERT_NE(res, nullptr) << want.id;
+    TemplateDialog got;
+    ASSERT_TRUE(ReadTemplate(static_cast<const uint8_t*>(LockResource(LoadResource(module, res))),
+                             SizeofResource(module, res), got))
+        << want.id;
+    EXPECT_EQ(got.cx, want.cx) << want.id;
+    EXPECT_EQ(got.cy, want.cy) << want.id;
+    EXPECT_EQ(got.style & (WS_CHILD | DS_SETFONT | WS_CAPTION), static_cast<DWORD>(WS_CHILD | DS_SETFONT)) << want.id;
+    EXPECT_EQ(got.font, L"MS Sans Serif");
+    EXPECT_EQ(got.points, 8);
+    auto by_id = [](const TemplateItem& a, const TemplateItem& b) { return a.id < b.id; };
+    std::vector<TemplateItem> items = got.items, wanted = want.items;
+    std::sort(items.begin(), items.end(), by_id);
+    std::sort(wanted.begin(), wanted.end(), by_id);
+    ASSERT_EQ(items.size(), wanted.size()) << want.id;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const TemplateItem &g = items[i], &w = wanted[i];
+      EXPECT_EQ(g.id, w.id) << want.id;
+      EXPECT_EQ(g.cls, w.cls) << want.id << " " << w.id;
+      EXPECT_EQ((std::array{g.x, g.y, g.cx, g.cy}), (std::array{w.x, w.y, w.cx, w.cy})) << want.id << " " << w.id;
+      EXPECT_EQ(g.style & ~WS_GROUP, w.cls == E ? edit : kit) << want.id << " " << w.id;
+    }
+  }
+  FreeLibrary(module);
+}
+
+// Each of the ten pages opens with its knobs and closes leaving no GDI or USER object behind.
+TEST_F(PictovaHost, EveryPageOpensAndClosesWithoutLeaks) {
+  auto gdi = [] { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); };
+  auto users = [] { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); };
+  for (const AdapterClassRow& row : kPictovaClasses) {
+    TransformHost host;
+    Create(host, row.index);
+    CLSID page;
+    ASSERT_TRUE(host.PageClass(page));
+    {  // the bitmaps, fonts and classes a first page loads stay
+      fxhost::PageFrame warm;
+      std::string error;
+      ASSERT_TRUE(warm.Open(page, host.object(), "warm", error)) << error;
+      fxhost::PumpMessages(50);
+    }
+    fxhost::PumpMessages(50);
+    const DWORD g = gdi(), u = users();
+    {
+      fxhost::PageFrame frame;
+      std::string error;
+      ASSERT_TRUE(frame.Open(page, host.object(), row.effect_class, error)) << error;
+      fxhost::PumpMessages(50);
+      EXPECT_NE(ChildOfClass(frame.page_window(), "Ostrany Knob"), nullptr) << row.effect_class;
+      EXPECT_NE(ChildOfClass(frame.page_window(), "Ostrany Title"), nullptr) << row.effect_class;
+    }
+    fxhost::PumpMessages(50);
+    EXPECT_LE(gdi(), g) << row.effect_class;
+    EXPECT_LE(users(), u) << row.effect_class;
+  }
 }
 
 }  // namespace

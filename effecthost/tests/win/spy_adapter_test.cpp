@@ -15,6 +15,8 @@
 #include "effecthost/adapter_props.h"
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/tests/spy_library.h"
+#include "effecthost/tests/win/page_children.h"
+#include "testhost/transform/page_frame.h"
 #include "testhost/transform/plugin_checks.h"
 #include "testhost/transform/transform_host.h"
 
@@ -321,6 +323,79 @@ TEST_F(SpyAdapter, SmallerInputRefused) {
   EXPECT_EQ(out->Read().bgra, start.bgra);
   EXPECT_EQ(log_->process_calls, calls);
   for (IUnknown* s : {ins[0], ins[1], outs[0]}) s->Release();
+}
+
+// The page of `row`'s class from the spy's adapter, in a frame over a new
+// object of the class.
+struct SpyPage {
+  ComPtr<IUnknown> object, made;
+  TransformHost host;
+  fxhost::PageFrame frame;
+  SpyPage(const Installed& adapter, int row) {
+    std::string error;
+    EXPECT_TRUE(adapter.Create(Clsid(row), object));
+    EXPECT_TRUE(host.Adopt(object.get(), error)) << error;
+    ComPtr<IPropertyPage> page;
+    EXPECT_TRUE(adapter.Create(*kKelvoranClasses[row].page_clsid, made));
+    if (made) made->QueryInterface(IID_IPropertyPage, reinterpret_cast<void**>(&page));
+    EXPECT_TRUE(page && frame.Open(page.get(), object.get(), kKelvoranClasses[row].effect_class, error)) << error;
+    fxhost::PumpMessages(50);
+  }
+  uint8_t Toggle() const {
+    std::vector<uint8_t> record;
+    return SUCCEEDED(host.GetRecord(record)) && record.size() > 4 ? record[4] : 0xFF;
+  }
+};
+
+int RowOf(const char* name) {
+  for (const AdapterClassRow& row : kKelvoranClasses)
+    if (std::strcmp(row.effect_class, name) == 0) return row.index;
+  return -1;
+}
+
+// The help button of the Flyaway page asks the library for context 105.
+TEST_F(SpyAdapter, FlyawayHelpButtonAsksForContext105) {
+  SpyPage p(*spy_, RowOf("Flyaway"));
+  HWND help = GetDlgItem(p.frame.page_window(), 1990);
+  ASSERT_NE(help, nullptr);
+  const int calls = log_->help_calls;
+  SendMessageA(help, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(help, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  fxhost::PumpMessages(50);
+  EXPECT_EQ(log_->help_calls, calls + 1);
+  EXPECT_EQ(log_->help_context, 105);
+}
+
+// The page's eyedropper: its first click sets the bypass, so that every
+// effect of the module copies a source (B past progress 0.5), and flips the
+// record's toggle to 1 in the object; the second click clears the bypass and
+// flips the toggle back.
+TEST_F(SpyAdapter, PageEyedropperBypassesEveryEffectAndFlipsTheToggle) {
+  SpyPage p(*spy_, RowOf("BoxFold"));
+  HWND dropper = ChildOfClass(p.frame.page_window(), "Ostrany Dropper");
+  ASSERT_NE(dropper, nullptr);
+  ComPtr<IUnknown> other_object;
+  ASSERT_TRUE(spy_->Create(Clsid(RowOf("Twist")), other_object));
+  TransformHost other;
+  std::string error;
+  ASSERT_TRUE(other.Adopt(other_object.get(), error));
+  const Picture a = Solid(6, 4, 0xFF0000FFu), b = Solid(6, 4, 0xFF00FF00u);
+  ASSERT_EQ(other.SetProgress(0.75f), S_OK);
+  EXPECT_EQ(p.Toggle(), 0);
+  SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(dropper, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(p.Toggle(), 1);
+  const int calls = log_->process_calls;
+  Picture out;
+  ASSERT_EQ(other.Render({&a, &b}, 6, 4, SurfaceOptions{}, out), S_OK);
+  EXPECT_EQ(out.bgra, b.bgra);
+  EXPECT_EQ(log_->process_calls, calls);
+  SendMessageA(dropper, WM_MOUSEMOVE, 0, MAKELPARAM(200, 100));
+  SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 100));
+  EXPECT_EQ(p.Toggle(), 0);
+  ASSERT_EQ(other.Render({&a, &b}, 6, 4, SurfaceOptions{}, out), S_OK);
+  EXPECT_EQ(log_->process_calls, calls + 1);
+  EXPECT_EQ(out.bgra, Solid(6, 4, spy::kPaint).bgra);
 }
 
 // No library, or one without the export: no parameters, no presets, the output unchanged.

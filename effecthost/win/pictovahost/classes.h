@@ -10,6 +10,7 @@
 #include "effecthost/win/panel_page.h"
 #include "effecthost/win/pictovahost/ids.h"
 #include "effecthost/win/template_effect.h"
+#include "effecthost/win/template_page.h"
 
 namespace effecthost::pictova {
 
@@ -22,11 +23,12 @@ template <int kRow>
 using Panel = AdapterEffect<kPictovaClasses, kRow, IPlugin, kFilterTraits<kRow>>;
 template <int kRow, class Record>
 using Template = TemplateEffect<kPictovaClasses, kRow, IPlugin, Record, kFilterTraits<kRow>>;
-// The panel classes' pages carry the parameter panel; the template pages do not.
+// The panel classes' pages carry the parameter panel; the template classes'
+// pages are dialogs that hold their controls.
 template <class Effect>
 using Page = std::conditional_t<std::is_same_v<Effect, Panel<Effect::kRowOf>>,
                                 PanelPage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>,
-                                AdapterPage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>>;
+                                TemplatePage<kPictovaClasses, Effect::kRowOf, typename Effect::PropsOf>>;
 
 namespace rows = pictova_rows;
 using AirBrush = Template<rows::AirBrush, tAIRBRUSHPROPS>;
