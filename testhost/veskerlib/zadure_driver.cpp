@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mapfx/editor/link/link_core.h"
 #include "platform/regvalues/win/hklm_backend.h"
 #include "veskerlib/startup.h"
 
@@ -57,23 +58,6 @@ bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, s
   return true;
 }
 
-std::string QuoteArgument(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-  std::string out = "\"";
-  size_t slashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
-    slashes = 0;
-    out.push_back(c);
-  }
-  out.append(slashes * 2, '\\');
-  return out + "\"";
-}
-
 Process::~Process() {
   if (info_.hProcess) {
     if (running()) TerminateProcess(info_.hProcess, 99);
@@ -83,7 +67,7 @@ Process::~Process() {
 }
 
 bool Process::Start(const std::string& exe, const std::string& command_tail) {
-  std::string line = QuoteArgument(exe) + (command_tail.empty() ? "" : " " + command_tail);
+  std::string line = fxlink::QuoteArgument(exe) + (command_tail.empty() ? "" : " " + command_tail);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   const size_t slash = exe.find_last_of('\\');

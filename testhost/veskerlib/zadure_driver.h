@@ -19,10 +19,6 @@ namespace fxhost::zadure {
 // copy's folder is its install folder, so its "kh.ini" stays there.
 bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, std::string& error);
 
-// One argument of a command line by the standard rules: quoted when it holds
-// a blank, backslashes doubled before a quote, an inner quote escaped.
-std::string QuoteArgument(const std::string& arg);
-
 class Process {
  public:
   Process() = default;

@@ -78,7 +78,7 @@ class LinkDialog : public winui::Dialog, public VeskerLibrary {
   virtual std::vector<std::string> Programs() const = 0;
   // After Exit sent the command.
   virtual void OnExitSent() {}
-  LinkSession& session() { return session_; }
+  LinkSession& own_session() { return session_; }
 
  private:
   WinLinkSystem system_;
