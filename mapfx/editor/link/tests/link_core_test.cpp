@@ -1,8 +1,9 @@
 #include "mapfx/editor/link/link_core.h"
 
+#include "mapfx/editor/link/tests/fake_link_system.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,37 +102,6 @@ TEST(LinkRecord, CodesWithoutPathIgnoreTheirData) {
   }
 }
 
-// The system as the session sees it; windows 10..19 are top-level windows
-// of the started process, 20 a window of another process.
-class FakeSystem : public LinkSystem {
- public:
-  bool FileFound(const std::string& path) override { return files.count(path) != 0; }
-  bool StartProcess(const std::string& program, const std::string& line) override {
-    starts.push_back({program, line});
-    if (refuse) return false;
-    running = true;
-    return true;
-  }
-  bool ProcessEnded() override { return !running; }
-  void ReleaseProcess() override {
-    ++releases;
-    running = false;
-  }
-  bool IsProcessWindow(WindowId w) override { return running && w >= 10 && w < 20; }
-  void ShowNormal(WindowId w) override { shown.push_back(w); }
-  void SendExit(WindowId w) override { exits.push_back(w); }
-
-  struct Start {
-    std::string program, line;
-  };
-  std::set<std::string> files{"C:\\p\\Zadure.exe", "C:\\v\\a.bmp", "C:\\v\\b.bmp", "C:\\v\\c.bmp"};
-  std::vector<Start> starts;
-  std::vector<WindowId> shown, exits;
-  bool running = false;
-  bool refuse = false;
-  int releases = 0;
-};
-
 struct Notice {
   int notice;
   std::string path;
@@ -150,7 +120,7 @@ class LinkSessionTest : public testing::Test {
                               path.empty() ? nullptr : path.c_str());
   }
 
-  FakeSystem sys;
+  FakeLinkSystem sys;
   LinkSession session{sys};
   std::vector<Notice> notices;
   std::vector<bool> running;
