@@ -57,9 +57,9 @@ std::optional<Record> ReadRecord(uint64_t code, uint32_t cbData, const void* dat
       return Record{static_cast<uint32_t>(code), {}};
     case kCodePreview:
     case kCodeApply: {
-      if (!data || cbData < 1 || cbData > kMaxPathData) return std::nullopt;
+      if (!data || cbData > kMaxPathData) return std::nullopt;
       const auto* bytes = static_cast<const char*>(data);
-      const void* nul = std::memchr(bytes, 0, cbData);
+      const void* nul = std::memchr(bytes, 0, cbData);  // none in an empty record
       if (!nul) return std::nullopt;
       return Record{static_cast<uint32_t>(code), std::string(bytes, static_cast<const char*>(nul))};
     }
@@ -71,7 +71,7 @@ std::optional<Record> ReadRecord(uint64_t code, uint32_t cbData, const void* dat
 int LinkSession::StartLibrary(const std::vector<std::string>& programs, const std::string& path) {
   if (started_ && system_.ProcessEnded()) ToIdle();
   if (started_) {
-    if (window_ && system_.IsProcessWindow(window_)) system_.ShowNormal(window_);
+    if (system_.IsProcessWindow(window_)) system_.ShowNormal(window_);
     return 1;
   }
   std::string program;

@@ -84,7 +84,7 @@ class LinkSystem {
   // The kept process has ended (true when none is kept).
   virtual bool ProcessEnded() = 0;
   virtual void ReleaseProcess() = 0;
-  // `w` is a top-level window of the kept process.
+  // `w` is a top-level window of the kept process (never true for 0).
   virtual bool IsProcessWindow(WindowId w) = 0;
   virtual void ShowNormal(WindowId w) = 0;
   virtual void SendExit(WindowId w) = 0;

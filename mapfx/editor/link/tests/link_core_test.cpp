@@ -216,6 +216,7 @@ TEST_F(LinkSessionTest, ExitGoesOnceToTheCheckedWindow) {
   EXPECT_FALSE(session.SendExit());  // no window known yet
   Send(13, kCodeStarted);
   EXPECT_TRUE(session.SendExit());
+  EXPECT_EQ(session.program_window(), 0u);
   EXPECT_FALSE(session.SendExit());
   EXPECT_EQ(sys.exits, std::vector<WindowId>{13});
   // a window that is no longer the program's is not sent anything
