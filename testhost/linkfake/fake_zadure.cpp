@@ -6,6 +6,8 @@
 //   raw CODE CB [TEXT]       cbData CB over TEXT, its NUL and 'x' after it
 //   unterminated CODE TEXT   cbData the length of TEXT, no NUL
 //   child CODE [PATH]        as send, from the child window
+//   nowindow CODE [PATH]     as send, with no window (wParam 0)
+//   destroy                  destroys the main window (the program sends code 0 that way as it exits)
 //   wait                     until WM_COMMAND 57665 arrives (at most a minute)
 //   hold                     handle messages for a minute
 //   quit                     end at once, as a killed program does
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     words >> verb;
     std::string rest;
     std::getline(words >> std::ws, rest);
-    if (verb == "send" || verb == "child" || verb == "raw" || verb == "unterminated") {
+    if (verb == "send" || verb == "child" || verb == "nowindow" || verb == "raw" || verb == "unterminated") {
       std::istringstream args(rest);
       unsigned long code = 0;
       args >> code;
@@ -110,10 +112,13 @@ int main(int argc, char** argv) {
       std::vector<char> data(text.begin(), text.end());
       data.push_back('\0');
       if (verb == "raw" && data.size() < cb) data.resize(cb, 'x');
-      if (verb == "send" || verb == "child") cb = text.empty() ? 0 : static_cast<DWORD>(text.size() + 1);
+      const bool plain = verb == "send" || verb == "child" || verb == "nowindow";
+      if (plain) cb = text.empty() ? 0 : static_cast<DWORD>(text.size() + 1);
       if (verb == "unterminated") cb = static_cast<DWORD>(text.size());
-      const bool none = (verb == "send" || verb == "child") && text.empty();
-      Send(verb == "child" ? child : main, code, cb, none ? nullptr : data.data());
+      HWND from = verb == "child" ? child : verb == "nowindow" ? nullptr : main;
+      Send(from, code, cb, plain && text.empty() ? nullptr : data.data());
+    } else if (verb == "destroy") {
+      DestroyWindow(main);
     } else if (verb == "wait") {
       Pump(60000, &g_exit_command);
     } else if (verb == "hold") {

@@ -39,6 +39,20 @@ BOOL CALLBACK ConsiderWindow(HWND hwnd, LPARAM lp) {
   return FALSE;
 }
 
+struct IconSearch {
+  const char* label;
+  HWND found;
+};
+
+BOOL CALLBACK ConsiderIcon(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<IconSearch*>(lp);
+  char text[64] = {};
+  GetWindowTextA(w, text, sizeof text);
+  if (std::string(text) != s->label) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
 fx::regvalues::HklmBackend& Registry() {
   static fx::regvalues::HklmBackend backend;
   fx::regvalues::Configure(veskerlib::kProgramKey, &backend);
@@ -99,6 +113,22 @@ DWORD Process::exit_code() const {
   DWORD code = STILL_ACTIVE;
   if (info_.hProcess) GetExitCodeProcess(info_.hProcess, &code);
   return code;
+}
+
+HWND FindIcon(HWND main, const char* label) {
+  IconSearch s{label, nullptr};
+  PumpUntil(
+      [&] {
+        EnumChildWindows(main, ConsiderIcon, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      30000);
+  return s.found;
+}
+
+void Click(HWND icon, UINT msg) {
+  PostMessageA(icon, msg, MK_LBUTTON, MAKELPARAM(20, 20));
+  PostMessageA(icon, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
 }
 
 void ClearStoredValues() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, veskerlib::kProgramKey); }

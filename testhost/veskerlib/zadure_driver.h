@@ -55,6 +55,11 @@ bool PumpUntil(F done, DWORD ms) {
   }
 }
 
+// The program's icon of a vesker, by its label, waiting up to 30 s for the icon view.
+HWND FindIcon(HWND main, const char* label);
+// Posts `msg` (a button-down or double-click message) and a button-up to `icon`.
+void Click(HWND icon, UINT msg);
+
 // The program's stored values (HKEY_LOCAL_MACHINE, its fixed key).
 void ClearStoredValues();
 bool ReadStoredValue(const char* name, uint32_t& value);

@@ -91,7 +91,12 @@ int LinkSession::StartLibrary(const std::vector<std::string>& programs, const st
 }
 
 bool LinkSession::OnCopyData(WindowId sender, uint64_t code, uint32_t cbData, const void* data) {
-  if (!started_ || !system_.IsProcessWindow(sender)) return false;
+  if (!started_) return false;
+  // The program sends code 0 as it exits, after its main window is gone,
+  // with no window: heard only once the window it reported is gone.
+  const bool closing_without_window =
+      sender == 0 && code == kCodeClosing && window_ != 0 && !system_.IsProcessWindow(window_);
+  if (!closing_without_window && !system_.IsProcessWindow(sender)) return false;
   const std::optional<Record> r = ReadRecord(code, cbData, data);
   if (!r) return false;
   const bool found = !r->path.empty() && system_.FileFound(r->path);

@@ -107,7 +107,8 @@ class LinkSession {
 
   // One WM_COPYDATA record from window `sender`; false when it was ignored
   // (no started process, a sender that is not a top-level window of it, a
-  // record that ReadRecord refuses).
+  // record that ReadRecord refuses). Code 0 from no window is heard once
+  // the program window the session knows is no longer the program's.
   bool OnCopyData(WindowId sender, uint64_t code, uint32_t cbData, const void* data);
 
   // Sends the exit command to the program window, once, and forgets the

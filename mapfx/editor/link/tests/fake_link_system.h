@@ -25,7 +25,7 @@ class FakeLinkSystem : public LinkSystem {
     ++releases;
     running = false;
   }
-  bool IsProcessWindow(WindowId w) override { return running && w >= 10 && w < 20; }
+  bool IsProcessWindow(WindowId w) override { return running && w >= 10 && w < 20 && !gone.count(w); }
   void ShowNormal(WindowId w) override { shown.push_back(w); }
   void SendExit(WindowId w) override { exits.push_back(w); }
 
@@ -35,6 +35,7 @@ class FakeLinkSystem : public LinkSystem {
   std::set<std::string> files{"C:\\p\\Zadure.exe", "C:\\v\\a.bmp", "C:\\v\\b.bmp", "C:\\v\\c.bmp"};
   std::vector<Start> starts;
   std::vector<WindowId> shown, exits;
+  std::set<WindowId> gone;  // destroyed windows
   bool running = false;
   bool refuse = false;
   int releases = 0;

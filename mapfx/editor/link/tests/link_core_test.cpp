@@ -210,6 +210,20 @@ TEST_F(LinkSessionTest, HearsOnlyTheStartedProcessAndCheckedRecords) {
   EXPECT_EQ(session.current_path(), "C:\\v\\start.bmp");
 }
 
+TEST_F(LinkSessionTest, ClosingFromNoWindowIsHeardOnlyOnceTheProgramWindowIsGone) {
+  EXPECT_FALSE(Send(0, kCodeClosing));
+  ASSERT_EQ(Start("C:\\v\\start.bmp"), 1);
+  EXPECT_FALSE(Send(0, kCodeClosing));  // no window reported yet
+  Send(10, kCodeStarted);
+  EXPECT_FALSE(Send(0, kCodeClosing));  // the window still stands
+  EXPECT_FALSE(Send(0, kCodeLeft));
+  sys.gone.insert(10);
+  EXPECT_FALSE(Send(0, kCodePreview, "C:\\v\\a.bmp"));
+  EXPECT_TRUE(Send(0, kCodeClosing));
+  EXPECT_EQ(notices, (std::vector<Notice>{{2, "C:\\v\\start.bmp"}}));
+  EXPECT_FALSE(session.started());
+}
+
 TEST_F(LinkSessionTest, ExitGoesOnceToTheCheckedWindow) {
   ASSERT_EQ(Start(""), 1);
   EXPECT_EQ(sys.starts[0].line, "C:\\p\\Zadure.exe /exitp /vesker\"\"");

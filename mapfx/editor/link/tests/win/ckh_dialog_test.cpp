@@ -121,8 +121,9 @@ TEST_F(LinkDialogTest, SecondClickShowsTheRunningProgramAndStartsNoSecondCopy) {
 }
 
 TEST_F(LinkDialogTest, PreviewsThenLeavingWithoutChangesRestoresThePathOfTheStart) {
+  // the program sends code 0 as it exits, when its window is gone
   FakeRun run(root_, {"send 4", "send 1 " + a_, "send 1 " + root_ + "\\missing.bmp", "send 1 " + b_,
-                      "send 3", "send 0"});
+                      "send 3", "destroy", "nowindow 0"});
   ASSERT_TRUE(StartOrShow(start_));
   ASSERT_TRUE(run.WaitFor("end"));
   EXPECT_EQ(Notices(), (std::vector<Notice>{{0, a_}, {0, b_}, {1, start_}, {2, start_}}));
@@ -193,7 +194,7 @@ TEST_F(LinkDialogTest, IgnoresOtherProcessesChildWindowsAndBadRecords) {
   // a copy of the program that the link did not start
   const std::string other = root_ + "\\other copy";
   ASSERT_TRUE(InstallFake(other));
-  FakeRun foreign(other, {"send 4", "send 1 " + a_, "send 2 " + b_, "send 3", "send 0"});
+  FakeRun foreign(other, {"send 4", "send 1 " + a_, "send 2 " + b_, "send 3", "send 0", "nowindow 0"});
   Process p;
   ASSERT_TRUE(p.Start(other + "\\Zadure.exe", ""));
   ASSERT_TRUE(foreign.WaitFor("end"));
