@@ -37,7 +37,7 @@ void WinLinkSystem::ReleaseProcess() {
 
 bool WinLinkSystem::IsProcessWindow(WindowId w) {
   HWND h = reinterpret_cast<HWND>(w);
-  if (!pid_ || !h || !IsWindow(h) || GetAncestor(h, GA_ROOT) != h) return false;
+  if (!pid_ || !IsWindow(h) || GetAncestor(h, GA_ROOT) != h) return false;
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
   return pid == pid_;

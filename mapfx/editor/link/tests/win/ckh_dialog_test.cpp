@@ -128,6 +128,7 @@ TEST_F(LinkDialogTest, PreviewsThenLeavingWithoutChangesRestoresThePathOfTheStar
   ASSERT_TRUE(run.WaitFor("end"));
   EXPECT_EQ(Notices(), (std::vector<Notice>{{0, a_}, {0, b_}, {1, start_}, {2, start_}}));
   EXPECT_FALSE(link_->session().started());
+  EXPECT_EQ(link_->system().process_id(), 0u);  // let go
 }
 
 TEST_F(LinkDialogTest, ApplyNamingADeletedFileGivesNoticeOneWithThePathUnchanged) {
