@@ -11,7 +11,8 @@
 //   wait                     until WM_COMMAND 57665 arrives (at most a minute)
 //   hold                     handle messages for a minute
 //   quit                     end at once, as a killed program does
-// Every WM_COMMAND it receives is logged as "command ID".
+// Every WM_COMMAND it receives is logged as "command ID". Like the library
+// program, it reports only to the link dialog of the process that started it.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "veskerlib/win/plugin_link.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ void Pump(DWORD ms, const bool* until) {
 }
 
 void Send(HWND from, unsigned long code, DWORD cb, const void* data) {
-  HWND link = FindWindowA("#32770", "VeskerLibraryControl");
+  HWND link = veskerlib::PluginLink().Find();
   if (!link) {
     Log("no link");
     return;
