@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/saturate.h"
+
 namespace fx::lens {
 
 enum LensRenderMode : int {
@@ -131,10 +133,6 @@ double LensDirection(double x0, double y0, double x1, double y1);
 
 // Truncation toward zero that saturates at the int range (NaN -> INT_MIN),
 // for values read from outside.
-inline int SaturatingTrunc(double v) {
-  if (!(v > INT_MIN)) return INT_MIN;  // also NaN
-  if (v >= 2147483647.0) return INT_MAX;
-  return static_cast<int>(v);
-}
+inline int SaturatingTrunc(double v) { return fx::TruncSat<int>(v); }
 
 }  // namespace fx::lens

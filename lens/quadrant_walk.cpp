@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/saturate.h"
+
 namespace fx::lens {
 namespace {
 
@@ -18,11 +20,7 @@ long long FloorSqrt(long long n) {
 }
 
 // A first guess at the root of a quadratic, clamped to [lo, hi].
-long long Guess(double v, long long lo, long long hi) {
-  if (!(v >= static_cast<double>(lo))) return lo;
-  if (v >= static_cast<double>(hi)) return hi;
-  return static_cast<long long>(v);
-}
+long long Guess(double v, long long lo, long long hi) { return fx::TruncSat<long long>(v, lo, hi); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <type_traits>
@@ -56,6 +57,8 @@ struct Entry {
   std::string deliverable, effect;
   bool banded;
   std::function<bool()> frame;  // false: the effect refused the frame
+  // Other settings of the effect (its presets), by name.
+  std::vector<std::pair<std::string, std::function<bool()>>> settings;
 };
 
 // A row whose work answers nothing counts every frame as rendered.
@@ -102,18 +105,26 @@ void AddLibrary(std::vector<Entry>& entries, Frames& f, const char* name, effect
     const EffectDescription d = Describe(e);
     const bool transition = (e->GetFlags() & ::effectlib::kFlagTransition) != 0;
     e->Release();
-    auto host = std::make_shared<ParamTableHost>(d.params);
     // A new effect object per frame, as hosts of the libraries make them.
-    Add(entries, name, d.name, false, [lib, i, host, transition, &f] {
-                         VideoFrame fa = MakeFrame(f.a.bgra.data(), kW, kH, kW * 4);
-                         VideoFrame fb = MakeFrame(f.b.bgra.data(), kW, kH, kW * 4);
-                         VideoFrame fo = MakeFrame(f.out.bgra.data(), kW, kH, kW * 4);
-                         const FrameInfo info = MakeFrameInfo(kProgress, kProgress * 4.0, 25.0);
-                         IVideoEffect* effect = lib->CreateEffect(i);
-                         const bool ok = effect->Process(host.get(), &fa, transition ? &fb : nullptr, &fo, &info);
-                         effect->Release();
-                         return ok;
-                       });
+    const auto frame = [lib, i, transition, &f](std::shared_ptr<ParamTableHost> host) {
+      return [lib, i, host, transition, &f] {
+        VideoFrame fa = MakeFrame(f.a.bgra.data(), kW, kH, kW * 4);
+        VideoFrame fb = MakeFrame(f.b.bgra.data(), kW, kH, kW * 4);
+        VideoFrame fo = MakeFrame(f.out.bgra.data(), kW, kH, kW * 4);
+        const FrameInfo info = MakeFrameInfo(kProgress, kProgress * 4.0, 25.0);
+        IVideoEffect* effect = lib->CreateEffect(i);
+        const bool ok = effect->Process(host.get(), &fa, transition ? &fb : nullptr, &fo, &info);
+        effect->Release();
+        return ok;
+      };
+    };
+    Add(entries, name, d.name, false, frame(std::make_shared<ParamTableHost>(d.params)));
+    for (size_t p = 0; p < d.preset_cells.size(); ++p) {
+      auto host = std::make_shared<ParamTableHost>(d.params);
+      for (int k = 0; k < host->size() && k < static_cast<int>(d.preset_cells[p].size()); ++k)
+        host->Set(k, d.preset_cells[p][static_cast<size_t>(k)]);
+      entries.back().settings.emplace_back(d.preset_names[p], frame(host));
+    }
   }
 }
 
@@ -256,13 +267,16 @@ void AddTransforms(std::vector<Entry>& entries, Frames& f) {
 
 int main(int argc, char** argv) {
   std::regex filter(".*");
+  bool slowest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::string key = "--benchmark_filter=";
     if (arg.rfind(key, 0) == 0) {
       filter = std::regex(arg.substr(key.size()));
+    } else if (arg == "--slowest") {
+      slowest = true;
     } else if (arg.rfind("--benchmark_", 0) != 0) {  // the other programs' options pass by
-      std::fprintf(stderr, "usage: %s [--benchmark_filter=REGEX]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--benchmark_filter=REGEX] [--slowest]\n", argv[0]);
       return 2;
     }
   }
@@ -306,8 +320,21 @@ int main(int argc, char** argv) {
     }
     char four_text[16] = "-";
     if (four >= 0) std::snprintf(four_text, sizeof four_text, "%.2f", four);
-    std::printf("%-18s %-28s %9.2f %9s %9.1f\n", e.deliverable.c_str(), e.effect.c_str(), one, four_text,
+    std::printf("%-18s %-28s %9.2f %9s %9.1f", e.deliverable.c_str(), e.effect.c_str(), one, four_text,
                 (four >= 0 ? std::min(one, four) : one) / copy_ms);
+    if (slowest && !e.settings.empty()) {
+      double worst = -1;
+      const std::string* name = nullptr;
+      for (const auto& [setting, frame] : e.settings) {
+        frame();  // warm
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (ms > worst) worst = ms, name = &setting;
+      }
+      std::printf("   slowest %9.2f (%s)", worst, name->c_str());
+    }
+    std::printf("\n");
     std::fflush(stdout);
   }
   FxWorkerCount.store(workers);

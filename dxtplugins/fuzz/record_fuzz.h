@@ -48,6 +48,20 @@ class FuzzFrame {
   fx::PixelView PixelsOut() { return fx::AsPixels(Out()); }
   // The destination filled with source A, for filters that work in place.
   void CopyAToOut() { fx::CopyPixels(PixelsA(), PixelsOut()); }
+  // The destination's own bytes all `v` (the canaries beside it stay).
+  void FillOut(uint8_t v) {
+    for (int y = 0; y < height; ++y) std::memset(Out().Row(y), v, static_cast<size_t>(width) * 4);
+  }
+  // Whether the colour bytes of pixel (x, y) all hold `v`.
+  bool Holds(int x, int y, uint8_t v) {
+    const uint8_t* p = Out().Row(y) + x * 4;
+    return p[0] == v && p[1] == v && p[2] == v;
+  }
+  bool OutEqualsA() {
+    for (int y = 0; y < height; ++y)
+      if (std::memcmp(Out().Row(y), A().Row(y), static_cast<size_t>(width) * 4) != 0) return false;
+    return true;
+  }
 
   // The sources as they came and no canary byte overwritten.
   bool Intact() const {

@@ -41,9 +41,15 @@ bool TransitionFrame::DrawEnd() {
 }
 
 void TransitionFrame::DrawBackgroundItem(int32_t item, uint32_t transparent) {
-  if (item == 0) scene_.DrawBackground(delivered_a, 0);
-  if (item == 1) scene_.DrawBackground(delivered_b, 0);
-  if (item == 2) scene_.ClearTarget(transparent, true);
+  // A stored item outside the menu clears as "transparent" does, so no byte
+  // of the host's destination is left as it came.
+  if (item == 0) {
+    scene_.DrawBackground(delivered_a, 0);
+  } else if (item == 1) {
+    scene_.DrawBackground(delivered_b, 0);
+  } else {
+    scene_.ClearTarget(transparent, true);
+  }
 }
 
 QuadMesh TransitionFrame::Grid(int32_t columns, int32_t rows, const ImageBuffer* front, const ImageBuffer* back,

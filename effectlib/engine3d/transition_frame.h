@@ -28,8 +28,8 @@ class TransitionFrame {
   // nothing else is to be drawn.
   bool DrawEnd();
   // A background menu: 0 source A and 1 source B as delivered (whatever the
-  // swap), 2 the target cleared to `transparent` with alpha 0; any other
-  // item draws nothing.
+  // swap), 2 the target cleared to `transparent` with alpha 0, and so
+  // does any other item.
   void DrawBackgroundItem(int32_t item, uint32_t transparent);
   // columns x rows faces over the view rectangle, from the destination's size.
   QuadMesh Grid(int32_t columns, int32_t rows, const ImageBuffer* front, const ImageBuffer* back, int32_t back_mode,

@@ -2,6 +2,7 @@
 
 #include "effectlib/engine3d/dream_glow.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/base/saturate.h"
 
 namespace effectlib::kaboral {
 
@@ -20,7 +21,7 @@ bool FadeTexture(const TransitionFrame& frame, MemoryAllocator* allocator, doubl
 
 void ApplyDreamGlow(ImageBuffer& image, int32_t height, float fog, float glow, double s, MemoryAllocator* allocator) {
   PRDreamGlowEffect effect;
-  effect.radius = static_cast<int32_t>(height * fog * s * static_cast<double>(0.2f));
+  effect.radius = fx::TruncSat<int32_t>(height * fog * s * static_cast<double>(0.2f));
   effect.glowStrength = static_cast<float>(fog * s);
   effect.tint = static_cast<float>(glow * s);
   effect.allocator = allocator;

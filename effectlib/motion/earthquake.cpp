@@ -2,6 +2,7 @@
 // of 30 steps a second, doubled with the step before on kicks.
 #include <algorithm>
 
+#include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/motion/filters.h"
 #include "effectlib/motion/frame_handling.h"
@@ -90,6 +91,9 @@ bool CEarthquake::Render(IVideoHost* host, const VideoFrame* source_a, const Vid
   if (kick == 1 && !ghost.Allocate(w, h, 4, &allocator, 0)) kick = 0;
   const Mat3 base = Chain(Translation(-w / 2.0f, -h / 2.0f), Scaling(1.18f), Rotation(p.rotation),
                           Translation(w / 2.0f, h / 2.0f));
+  // The enlarged warp covers the frame except on frames a few pixels across,
+  // whose uncovered pixels keep the picture rather than what the host left.
+  if (w < 8 || h < 8) CopyImage(source, destination);
   WarpAffine(Chain(base, Translation(x, y)), destination, source);
   if (kick == 1) {
     // Cleared so that corners the ghost does not cover are defined.

@@ -200,6 +200,29 @@ TEST(RenderLens, ExtremesStayInTheFrame) {
           }
 }
 
+// Every pixel of the output is written, whatever the shape, mode and frame:
+// none keeps what the output held in two renders over two fills.
+TEST(RenderLens, TheWholeOutputIsWritten) {
+  const std::pair<int, int> frames[] = {{1, 1}, {2, 1}, {1, 3}, {17, 9}};
+  for (int shape : kDrawnShapes)
+    for (auto [w, h] : frames)
+      for (double cx : {0.5, -0.9})
+        for (int mode : {0, 1, 2, 3})
+          for (int meshFlag : {1, 0}) {
+            tLENSPARAMS b = DefaultLensParams();
+            b.shapeId = shape;
+            b.centerX = cx;
+            b.cutAlpha = mode == 1;
+            const auto one = testing::RenderOverCard(b, mode, w, h, meshFlag, 0x77);
+            const auto two = testing::RenderOverCard(b, mode, w, h, meshFlag, 0x88);
+            int unwritten = 0;
+            for (size_t i = 0; i < one.output.size(); i += 4)
+              unwritten += std::memcmp(&one.output[i], "\x77\x77\x77\x77", 4) == 0 &&
+                           std::memcmp(&two.output[i], "\x88\x88\x88\x88", 4) == 0;
+            EXPECT_EQ(unwritten, 0) << shape << " " << w << "x" << h << " mode " << mode << " mesh " << meshFlag;
+          }
+}
+
 TEST(RenderLens, ALensFarOutsideIsNotDrawn) {
   tLENSPARAMS b = DefaultLensParams();
   b.centerX = -3;  // 3 widths left; R is 2 x 0.5 x width in half-pixels

@@ -27,11 +27,12 @@ inline std::vector<uint8_t> TestCard(int w, int h) {
 struct CardRender {
   std::vector<uint8_t> source, output, card;
 };
-inline CardRender RenderOverCard(const tLENSPARAMS& b, int mode, int w, int h, int meshFlag = 1) {
+inline CardRender RenderOverCard(const tLENSPARAMS& b, int mode, int w, int h, int meshFlag = 1,
+                                 uint8_t canary = 0x5A) {
   CardRender r;
   r.source = TestCard(w, h);
   r.card = r.source;
-  r.output.assign(r.source.size(), 0x5A);
+  r.output.assign(r.source.size(), canary);
   RenderLens(mode, meshFlag, b, r.output.data(), r.source.data(), w, h);
   return r;
 }

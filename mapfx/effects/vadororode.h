@@ -15,6 +15,8 @@ class CFxMB : public PatternEffect {
                kFields = 7, kCcir = 8, kCompare = 9 };
   CFxMB();
   CFxFrame* Render(int fieldMode) override;
+  // Its lag follows every source frame, so playing fetches each one.
+  int NeedsSourceUpdate() override { return 1; }
 
   // The frames last rendered as a whole frame or first field, and as a second field; -1 none.
   int Mark(int kind) const { return marks_[kind]; }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/base/saturate.h"
+
 namespace fxi {
 
 enum class Sample { None, U8, S8, U16, S16, U32, S32 };
@@ -18,10 +20,7 @@ constexpr T Saturate(int64_t v) {
 
 template <class T>
 constexpr T Saturate(double v) {
-  constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-  constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-  if (!(v >= lo)) return std::numeric_limits<T>::min();  // NaN too
-  return v > hi ? std::numeric_limits<T>::max() : static_cast<T>(v);
+  return fx::TruncSat<T>(v);
 }
 
 // Calls f(T{}) with T the sample type; false for Sample::None.

@@ -195,6 +195,35 @@ inline std::vector<uint8_t> BmpFile(const Canvas& c) {
   return out;
 }
 
+// A 32-bit cursor file of a canvas of at most 255 x 255; pixels of the
+// colour `clear` are transparent.
+inline std::vector<uint8_t> CursorFile(const Canvas& c, int hotX, int hotY, Colour clear) {
+  std::vector<uint8_t> out;
+  auto put16 = [&](uint32_t v) { out.push_back(v & 255), out.push_back((v >> 8) & 255); };
+  auto put32 = [&](uint32_t v) { put16(v & 0xffff), put16(v >> 16); };
+  const int maskStride = ((c.w() + 31) / 32) * 4;
+  const uint32_t body = 40 + static_cast<uint32_t>(c.w()) * c.h() * 4 + static_cast<uint32_t>(maskStride) * c.h();
+  put16(0), put16(2), put16(1);  // a cursor file with one image
+  out.push_back(static_cast<uint8_t>(c.w())), out.push_back(static_cast<uint8_t>(c.h())), put16(0);
+  put16(hotX), put16(hotY), put32(body), put32(22);
+  put32(40), put32(c.w()), put32(c.h() * 2), put16(1), put16(32), put32(0), put32(0), put32(0), put32(0), put32(0),
+      put32(0);
+  for (int y = c.h() - 1; y >= 0; --y)
+    for (int x = 0; x < c.w(); ++x) {
+      const Colour p = c.at(x, y);
+      const bool shown = !(p == clear);
+      out.push_back(shown ? p.b : 0), out.push_back(shown ? p.g : 0), out.push_back(shown ? p.r : 0);
+      out.push_back(shown ? 255 : 0);
+    }
+  for (int y = c.h() - 1; y >= 0; --y) {  // AND mask: set where transparent
+    std::vector<uint8_t> row(static_cast<size_t>(maskStride), 0);
+    for (int x = 0; x < c.w(); ++x)
+      if (c.at(x, y) == clear) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
 // Writes bytes to a file; false when it cannot.
 inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -3,6 +3,9 @@
 // a factory no control can be created.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/base/wintypes.h"
 
 class CFxControl {
@@ -30,3 +33,9 @@ enum FxControlKind : int {
 using FxControlFactory = CFxControl* (*)(int kind);
 FxControlFactory FxGetControlFactory();
 void FxSetControlFactory(FxControlFactory factory);
+
+// Makes a control of a kind 2..12 with the factory, appends it to `list`,
+// creates its window in `parent` from the record and links it to `link`;
+// false for another kind, without a factory or when none is made.
+bool FxAddControl(std::vector<std::unique_ptr<CFxControl>>& list, int kind, int link, const void* definition,
+                  HWND parent);

@@ -330,17 +330,22 @@ int CFxEffect::GetParamType(int id) const {
 
 // ---------------------------------------------------------------- controls
 
-bool CFxEffect::CreateControl(int kind, int link, const void* definition, HWND parent) {
+bool FxAddControl(std::vector<std::unique_ptr<CFxControl>>& list, int kind, int link, const void* definition,
+                  HWND parent) {
   if (kind < FxCtlSlider || kind > FxCtlButton) return false;
   FxControlFactory factory = FxGetControlFactory();
   if (!factory) return false;
   std::unique_ptr<CFxControl> c(factory(kind));
   if (!c) return false;
   CFxControl* raw = c.get();
-  controls_.push_back(std::move(c));
+  list.push_back(std::move(c));
   raw->CreateFromDef(parent, definition);
   raw->SetParamID(link);
   return true;
+}
+
+bool CFxEffect::CreateControl(int kind, int link, const void* definition, HWND parent) {
+  return FxAddControl(controls_, kind, link, definition, parent);
 }
 
 void CFxEffect::RedrawControls() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/saturate.h"
 #include "platform/imaging/ipl.h"
 
 namespace fxpix {
@@ -28,11 +29,7 @@ inline bool Covers(const IplImage& h, int width, int rows, int channels) {
 inline int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // trunc(v) toward zero, saturated to lo..hi; NaN gives lo.
-inline int TruncSat(double v, int lo, int hi) {
-  if (!(v >= lo)) return lo;
-  if (v >= hi) return hi;
-  return static_cast<int>(v);
-}
+inline int TruncSat(double v, int lo, int hi) { return fx::TruncSat<int>(v, lo, hi); }
 
 // Bound for amounts, gains and offsets turned into integers: products with
 // 16-bit samples stay inside 64 bits with room to spare.

@@ -72,7 +72,8 @@ TEST(VedazazArt, EveryPictureTheLayoutsNameIsDrawnAtItsSize) {
 
 TEST(VedazazArt, TextsFitTheirPictures) {
   for (const auto& row : vedazaz_art::kArt) {
-    if (!row.text) continue;
+    using vedazaz_art::Art;
+    if (!row.text || row.art == Art::Transport || row.art == Art::TransportPressed) continue;  // a symbol's name
     const int w = fxart::TextWidth(row.text);
     EXPECT_GT(w, 0) << row.id;
     for (char c : std::string(row.text)) EXPECT_TRUE(fxart::FindGlyph(c)) << row.id << " '" << c << "'";

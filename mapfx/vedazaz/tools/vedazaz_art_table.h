@@ -19,6 +19,12 @@ enum class Art {
   PresetPressed,
   Rule,           // the separator line, teal showing as the button face
   FramePicture,   // DizaRozir's frame diagram
+  Transport,      // a transport button: the text names its symbol (first, previous, next, play, last)
+  TransportPressed,
+  ZoomCursor,     // a magnifier cursor, hot spot at the lens's centre
+  ButtonDisabled, // a button face with grey text
+  Scene,          // a "TEXTURE" sample picture: a generated landscape, the text as a title
+  Curve,          // a preset picker cell: the keys of the curve preset the text names ("1" .. "18")
 };
 
 struct ArtRow {
@@ -27,6 +33,9 @@ struct ArtRow {
   int width, height;
   const char* text;
 };
+
+// Cursor rows are written as cursor files, the others as bitmaps.
+constexpr bool IsCursor(const ArtRow& row) { return row.art == Art::ZoomCursor; }
 
 // clang-format off
 inline constexpr ArtRow kArt[] = {
@@ -117,6 +126,50 @@ inline constexpr ArtRow kArt[] = {
     {516, Art::Caption,       54,  18, "Amount"},
     {518, Art::Caption,       54,  18, "Y Size"},
     {523, Art::Caption,       54,  18, "Fade"},
+    // keyframe navigator
+    {356, Art::Transport,        28,  17, "previous"},
+    {357, Art::TransportPressed, 28,  17, "previous"},
+    {358, Art::Transport,        28,  17, "next"},
+    {359, Art::TransportPressed, 28,  17, "next"},
+    {360, Art::Transport,        28,  17, "play"},
+    {361, Art::TransportPressed, 28,  17, "play"},
+    {369, Art::Transport,        28,  17, "first"},
+    {370, Art::TransportPressed, 28,  17, "first"},
+    {371, Art::Transport,        29,  17, "last"},
+    {372, Art::TransportPressed, 29,  17, "last"},
+    {353, Art::ZoomCursor,       32,  32, nullptr},
+    // editor dialogs: the tab dialog's buttons and the settings-file dialog's sample pictures
+    {291, Art::PresetButton,  16,  16, "2"},
+    {292, Art::PresetPressed, 16,  16, "2"},
+    {293, Art::PresetButton,  16,  16, "H"},
+    {363, Art::PresetButton,  16,  16, "U"},
+    {364, Art::PresetPressed, 16,  16, "U"},
+    {367, Art::ButtonDisabled, 16, 16, "U"},
+    {365, Art::PresetButton,  16,  16, "R"},
+    {366, Art::PresetPressed, 16,  16, "R"},
+    {368, Art::ButtonDisabled, 16, 16, "R"},
+    // the preset picker: its title and the 18 curve cells by result
+    {320, Art::Caption,       90,  13, "Curve Presets"},
+    {306, Art::Curve,         30,  20, "1"},
+    {308, Art::Curve,         30,  20, "2"},
+    {309, Art::Curve,         30,  20, "3"},
+    {310, Art::Curve,         30,  20, "4"},
+    {311, Art::Curve,         30,  20, "5"},
+    {312, Art::Curve,         30,  20, "6"},
+    {313, Art::Curve,         30,  20, "7"},
+    {314, Art::Curve,         30,  20, "8"},
+    {315, Art::Curve,         30,  20, "9"},
+    {316, Art::Curve,         30,  20, "10"},
+    {317, Art::Curve,         30,  20, "11"},
+    {318, Art::Curve,         30,  20, "12"},
+    {319, Art::Curve,         30,  20, "13"},
+    {387, Art::Curve,         30,  20, "14"},
+    {384, Art::Curve,         30,  20, "15"},
+    {385, Art::Curve,         30,  20, "16"},
+    {386, Art::Curve,         30,  20, "17"},
+    {383, Art::Curve,         30,  20, "18"},
+    {427, Art::Scene,        240, 180, nullptr},
+    {522, Art::Scene,        240, 180, "Vedazaz"},
 };
 // clang-format on
 

@@ -3,6 +3,8 @@
 
 #include "mapfx/core/vesker/win/vesker_resource.h"
 #include "mapfx/editor/controls/win/control_window.h"
+#include "mapfx/editor/dialogs/win/editor_services_win.h"
+#include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/win/startup.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -11,6 +13,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     FxStartUp(instance);
     FxInstallVeskerResource(instance, 497);
     fxeditor::InstallWindowControls();  // CFxEffect::CreateControl makes the control windows
+    // The tab dialog and the dialogs the effects open; the settings-file dialog previews effects by type.
+    fxdialogs::InstallEditorDialogs(
+        [](int type) -> CFxEffect* { return type >= 0 ? FxCreateEffect(static_cast<unsigned>(type)) : nullptr; });
   }
   return TRUE;
 }

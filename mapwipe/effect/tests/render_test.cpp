@@ -47,8 +47,8 @@ class Render : public WipeTest {
       }
     flags_ = flags;
   }
-  std::vector<uint32_t> Run(CFxYM& e, int frame = 50, int count = 101) {
-    std::fill(d_.begin(), d_.end(), 0xDEADBEEFu);
+  std::vector<uint32_t> Run(CFxYM& e, int frame = 50, int count = 101, uint32_t fill = 0xDEADBEEFu) {
+    std::fill(d_.begin(), d_.end(), fill);
     CFxFrame a, b, d;
     a.Init(w_, h_, w_ * 4, a_.data(), flags_);
     b.Init(w_, h_, w_ * 4, b_.data(), flags_);
@@ -266,6 +266,32 @@ TEST_F(Render, HostileValuesAndTinyFrames) {
       Run(*e);
     }
   }
+}
+
+// No pixel of the destination keeps what the host left there, in any mode,
+// on the smallest frames and with values no page would store.
+TEST_F(Render, EveryPixelOfTheDestinationIsWritten) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 3}, std::pair{17, 9}})
+    for (bool hostile : {false, true}) {
+      Frames(w, h);
+      auto e = Quiet();
+      if (hostile)
+        for (int i = 0; i < e->GetParamCount(); ++i) {
+          const int id = e->GetParamID(i);
+          if (e->GetParamType(id) == FxTypeDouble) Set(*e, id, nan);
+        }
+      for (int mode : {1, 2, 3, 4, 5, 6, 7}) {
+        Set(*e, kMode, mode);
+        for (int frame : {0, 50, 100}) {
+          const auto one = Run(*e, frame, 101, 0x77777777u);
+          const auto two = Run(*e, frame, 101, 0x88888888u);
+          int unwritten = 0;
+          for (size_t i = 0; i < one.size(); ++i) unwritten += one[i] == 0x77777777u && two[i] == 0x88888888u;
+          EXPECT_EQ(unwritten, 0) << w << "x" << h << " mode " << mode << " frame " << frame << " hostile " << hostile;
+        }
+      }
+    }
 }
 
 class RenderBands : public Render {
