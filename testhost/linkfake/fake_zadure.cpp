@@ -10,6 +10,7 @@
 //   destroy                  destroys the main window (the program sends code 0 that way as it exits)
 //   wait                     until WM_COMMAND 57665 arrives (at most a minute)
 //   hold                     handle messages for a minute
+//   answer                   from now on answer WM_COMMAND 57665 with code 0 before returning
 //   quit                     end at once, as a killed program does
 // Every WM_COMMAND it receives is logged as "command ID". Like the library
 // program, it reports only to the link dialog of the process that started it.
@@ -28,6 +29,9 @@ namespace {
 
 std::string g_log;
 bool g_exit_command = false;
+bool g_answer_exit = false;
+
+void Send(HWND from, unsigned long code, DWORD cb, const void* data);
 
 void Log(const std::string& line) {
   if (g_log.empty()) return;
@@ -40,7 +44,10 @@ void Log(const std::string& line) {
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_COMMAND) {
     Log("command " + std::to_string(LOWORD(wp)));
-    if (LOWORD(wp) == 57665) g_exit_command = true;
+    if (LOWORD(wp) == 57665) {
+      g_exit_command = true;
+      if (g_answer_exit) Send(hwnd, 0, 0, nullptr);
+    }
     return 0;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
@@ -124,6 +131,8 @@ int main(int argc, char** argv) {
       DestroyWindow(main);
     } else if (verb == "wait") {
       Pump(60000, &g_exit_command);
+    } else if (verb == "answer") {
+      g_answer_exit = true;
     } else if (verb == "hold") {
       Pump(60000, nullptr);
     } else if (verb == "quit") {

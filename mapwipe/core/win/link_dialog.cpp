@@ -11,7 +11,10 @@ CKHDialog::CKHDialog() {
 }
 
 // Here, while OnExitSent is still this class's.
-CKHDialog::~CKHDialog() { Exit(); }
+CKHDialog::~CKHDialog() {
+  StopNotices();
+  Exit();
+}
 
 BOOL CKHDialog::OnInitDialog() {
   LinkDialog::OnInitDialog();

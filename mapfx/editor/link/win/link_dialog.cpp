@@ -65,8 +65,7 @@ LinkDialog::LinkDialog() : winui::Dialog(kLinkTemplate), session_(system_) {
 }
 
 LinkDialog::~LinkDialog() {
-  handler_ = nullptr;
-  owner_ = nullptr;
+  StopNotices();
   Exit();
   Destroy();
 }

@@ -78,6 +78,11 @@ class LinkDialog : public winui::Dialog, public VeskerLibrary {
   virtual std::vector<std::string> Programs() const = 0;
   // After Exit sent the command.
   virtual void OnExitSent() {}
+  // No notice from here on (a dialog being destroyed: the program may answer the exit command at once).
+  void StopNotices() {
+    handler_ = nullptr;
+    owner_ = nullptr;
+  }
   LinkSession& own_session() { return session_; }
 
  private:

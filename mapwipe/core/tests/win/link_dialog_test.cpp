@@ -28,7 +28,7 @@ class WipeLinkTest : public testing::Test {
     for (const std::string& f : {start_, a_}) ASSERT_TRUE(WriteFile(f, "BM"));
     ASSERT_TRUE(owner_.CreateEx(0, "", "picker", WS_OVERLAPPEDWINDOW, 40, 40, 200, 100, nullptr, 0));
     owner_.OnMessage(WM_USER + 1, [this](WPARAM wp, LPARAM) -> LRESULT {
-      notices_.push_back(std::to_string(wp) + " " + link_->current_path());
+      notices_.push_back(std::to_string(wp) + " " + (link_ ? link_->current_path() : "(being destroyed)"));
       return 0;
     });
     LibraryRunning = 1;

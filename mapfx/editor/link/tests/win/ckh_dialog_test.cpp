@@ -39,7 +39,7 @@ class LinkDialogTest : public testing::Test {
     ASSERT_TRUE(holder_.CreateEx(0, "", "holder", WS_OVERLAPPEDWINDOW, 50, 60, 300, 200, nullptr, 0));
     ASSERT_TRUE(picker_.CreateEx(0, "", "picker", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, holder_, 1));
     picker_.OnMessage(WM_USER + 1, [this](WPARAM wp, LPARAM) -> LRESULT {
-      owner_notices_.push_back({static_cast<int>(wp), link_->current_path()});
+      owner_notices_.push_back(static_cast<int>(wp));
       return 0;
     });
     link_ = std::make_unique<CKHDialog>();
@@ -56,7 +56,9 @@ class LinkDialogTest : public testing::Test {
   bool StartOrShow(const std::string& path) { return static_cast<VeskerLibrary&>(*link_).StartOrShow(path); }
   // The notices given so far, after checking that the owner got the same.
   std::vector<Notice> Notices() {
-    EXPECT_EQ(owner_notices_, notices_);
+    std::vector<int> numbers;
+    for (const Notice& n : notices_) numbers.push_back(n.notice);
+    EXPECT_EQ(owner_notices_, numbers);
     return notices_;
   }
   void Send(HWND from, ULONG_PTR code, const std::string& path) {
@@ -67,7 +69,8 @@ class LinkDialogTest : public testing::Test {
   std::string root_, program_folder_, start_, a_, b_;
   winui::Window holder_, picker_;
   std::unique_ptr<CKHDialog> link_;
-  std::vector<Notice> notices_, owner_notices_;
+  std::vector<Notice> notices_;
+  std::vector<int> owner_notices_;
 };
 
 TEST_F(LinkDialogTest, IsAHiddenDialogOnTheBottomEdgeOfThePickersWindow) {
@@ -144,16 +147,20 @@ TEST_F(LinkDialogTest, ApplyNamingADeletedFileGivesNoticeOneWithThePathUnchanged
 TEST_F(LinkDialogTest, DestroyingSendsTheExitCommandOnceAndNothingAfterCodeZero) {
   struct Case {
     std::vector<std::string> steps;
+    bool window_first;  // the window goes, then the object
     size_t commands;
   } cases[] = {
-      {{"send 4", "hold"}, 1},
-      {{"send 4", "send 0", "hold"}, 0},
+      {{"send 4", "hold"}, true, 1},
+      {{"send 4", "send 0", "hold"}, false, 0},
+      // a program that answers the command at once: no notice from a dialog being destroyed
+      {{"send 4", "answer", "hold"}, false, 1},
   };
   for (const Case& c : cases) {
     FakeRun run(root_, c.steps);
     if (!link_) {
       link_ = std::make_unique<CKHDialog>();
       ASSERT_TRUE(link_->Create(picker_));
+      link_->SetNoticeHandler([this](int n, const std::string& path) { notices_.push_back({n, path}); });
     }
     ASSERT_TRUE(StartOrShow(start_));
     ASSERT_TRUE(run.WaitFor("did " + c.steps[c.steps.size() - 2]));
@@ -162,9 +169,12 @@ TEST_F(LinkDialogTest, DestroyingSendsTheExitCommandOnceAndNothingAfterCodeZero)
       GetWindowThreadProcessId(FindWindowA("FakeLibraryMain", nullptr), &p);
       return p;
     }();
-    link_->Destroy();  // the window first, then the object: one command all the same
+    const size_t notices = notices_.size();
+    if (c.window_first) link_->Destroy();
     link_.reset();
     EXPECT_EQ(run.Lines("command"), std::vector<std::string>(c.commands, "command 57665"));
+    EXPECT_EQ(notices_.size(), notices);
+    EXPECT_EQ(owner_notices_.size(), notices);
     EXPECT_TRUE(WaitForEnd(program_pid, true));
   }
 }
