@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "mapfx/editor/link/link_core.h"
 #include "platform/regvalues/win/hklm_backend.h"
 #include "veskerlib/startup.h"
 
@@ -38,6 +39,20 @@ BOOL CALLBACK ConsiderWindow(HWND hwnd, LPARAM lp) {
   return FALSE;
 }
 
+struct IconSearch {
+  const char* label;
+  HWND found;
+};
+
+BOOL CALLBACK ConsiderIcon(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<IconSearch*>(lp);
+  char text[64] = {};
+  GetWindowTextA(w, text, sizeof text);
+  if (std::string(text) != s->label) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
 fx::regvalues::HklmBackend& Registry() {
   static fx::regvalues::HklmBackend backend;
   fx::regvalues::Configure(veskerlib::kProgramKey, &backend);
@@ -57,23 +72,6 @@ bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, s
   return true;
 }
 
-std::string QuoteArgument(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-  std::string out = "\"";
-  size_t slashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
-    slashes = 0;
-    out.push_back(c);
-  }
-  out.append(slashes * 2, '\\');
-  return out + "\"";
-}
-
 Process::~Process() {
   if (info_.hProcess) {
     if (running()) TerminateProcess(info_.hProcess, 99);
@@ -83,7 +81,7 @@ Process::~Process() {
 }
 
 bool Process::Start(const std::string& exe, const std::string& command_tail) {
-  std::string line = QuoteArgument(exe) + (command_tail.empty() ? "" : " " + command_tail);
+  std::string line = fxlink::QuoteArgument(exe) + (command_tail.empty() ? "" : " " + command_tail);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   const size_t slash = exe.find_last_of('\\');
@@ -115,6 +113,22 @@ DWORD Process::exit_code() const {
   DWORD code = STILL_ACTIVE;
   if (info_.hProcess) GetExitCodeProcess(info_.hProcess, &code);
   return code;
+}
+
+HWND FindIcon(HWND main, const char* label) {
+  IconSearch s{label, nullptr};
+  PumpUntil(
+      [&] {
+        EnumChildWindows(main, ConsiderIcon, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      30000);
+  return s.found;
+}
+
+void Click(HWND icon, UINT msg) {
+  PostMessageA(icon, msg, MK_LBUTTON, MAKELPARAM(20, 20));
+  PostMessageA(icon, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
 }
 
 void ClearStoredValues() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, veskerlib::kProgramKey); }

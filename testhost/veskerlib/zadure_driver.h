@@ -19,10 +19,6 @@ namespace fxhost::zadure {
 // copy's folder is its install folder, so its "kh.ini" stays there.
 bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, std::string& error);
 
-// One argument of a command line by the standard rules: quoted when it holds
-// a blank, backslashes doubled before a quote, an inner quote escaped.
-std::string QuoteArgument(const std::string& arg);
-
 class Process {
  public:
   Process() = default;
@@ -58,6 +54,11 @@ bool PumpUntil(F done, DWORD ms) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
 }
+
+// The program's icon of a vesker, by its label, waiting up to 30 s for the icon view.
+HWND FindIcon(HWND main, const char* label);
+// Posts `msg` (a button-down or double-click message) and a button-up to `icon`.
+void Click(HWND icon, UINT msg);
 
 // The program's stored values (HKEY_LOCAL_MACHINE, its fixed key).
 void ClearStoredValues();

@@ -217,37 +217,6 @@ TEST_F(ZadureLink, RunByItselfSendsNothingAndOffersNoPluginCommands) {
   DestroyWindow(link);
 }
 
-struct IconSearch {
-  const char* label;
-  HWND found;
-};
-
-BOOL CALLBACK ConsiderIcon(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<IconSearch*>(lp);
-  char text[64] = {};
-  GetWindowTextA(w, text, sizeof text);
-  if (std::string(text) != s->label) return TRUE;
-  s->found = w;
-  return FALSE;
-}
-
-// The program's icon of a vesker, by its label; waits for the icon view.
-HWND FindIcon(HWND main, const char* label) {
-  IconSearch s{label, nullptr};
-  PumpUntil(
-      [&] {
-        EnumChildWindows(main, ConsiderIcon, reinterpret_cast<LPARAM>(&s));
-        return s.found != nullptr;
-      },
-      30000);
-  return s.found;
-}
-
-void Click(HWND icon, UINT msg) {
-  PostMessageA(icon, msg, MK_LBUTTON, MAKELPARAM(20, 20));
-  PostMessageA(icon, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-}
-
 TEST_F(ZadureLink, AClickPreviewsWhileTiledAndADoubleClickAppliesAndCloses) {
   HWND link = nullptr;
   Process p;
