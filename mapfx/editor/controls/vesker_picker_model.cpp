@@ -108,12 +108,12 @@ VeskerPickerModel::VeskerPickerModel(ControlCore& core, const CFxVeskerPickerDef
   rotation_ = def_.initialRotation;
   for (int s = 0; s < 5; ++s) switches_[s] = def_.initialSwitches[s] & 1;
   ShowFields();
-  if (link_) link_->SetNotice([this](int notice, const std::string& path) { OnLibraryNotice(notice, path); });
+  if (link_) link_->SetNoticeHandler([this](int notice, const std::string& path) { OnLibraryNotice(notice, path); });
 }
 
 VeskerPickerModel::~VeskerPickerModel() {
   if (link_) {
-    link_->SetNotice({});
+    link_->SetNoticeHandler({});
     link_->Exit();
   }
 }
@@ -228,7 +228,7 @@ bool VeskerPickerModel::OnFileButton(bool controlHeld) {
       !services_.fileExists(folder_ + "\\" + kLibraryProgram))
     return false;
   pathAtStart_ = currentPath_;
-  link_->Start(currentPath_);
+  link_->StartOrShow(currentPath_);
   return true;
 }
 

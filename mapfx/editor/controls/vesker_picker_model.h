@@ -14,6 +14,7 @@
 
 #include "mapfx/editor/controls/control_core.h"
 #include "mapfx/editor/controls/definitions.h"
+#include "mapfx/editor/link/vesker_library.h"
 
 class CFxVesker;
 
@@ -53,19 +54,9 @@ double Bearing(double dx, double dy);
 enum VeskerSwitch { kFlipH = 0, kFlipV = 1, kInvert = 2, kOversize = 3, kAutoLevel = 4 };
 enum VeskerField { kFieldX = 0, kFieldY = 1, kFieldRotation = 2 };
 
-// What the picker needs of the library program's link: start it on a path,
-// or show its window when it runs; ask it to close. It reports back through
-// the notice callback: 0 a preview, 1 applied or left, 2 the program closed,
-// with its current path.
-class VeskerLibraryLink {
- public:
-  using Notice = std::function<void(int notice, const std::string& path)>;
-  virtual ~VeskerLibraryLink() = default;
-  virtual bool Start(const std::string& path) = 0;
-  virtual void Show() = 0;
-  virtual void Exit() = 0;
-  virtual void SetNotice(Notice notice) = 0;
-};
+// The link to the library program: started on a path or shown when it
+// runs, asked to close; its notices come back through the handler.
+using VeskerLibraryLink = fxlink::VeskerLibrary;
 
 class VeskerPickerModel {
  public:

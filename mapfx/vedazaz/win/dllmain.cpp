@@ -1,9 +1,13 @@
 // Vedazaz.dll: the exported functions come from mapfx_vedazaz (see Vedazaz.def).
 #include <windows.h>
 
+#include <memory>
+
 #include "mapfx/core/vesker/win/vesker_resource.h"
 #include "mapfx/editor/controls/win/control_window.h"
+#include "mapfx/editor/controls/win/vesker_picker.h"
 #include "mapfx/editor/dialogs/win/editor_services_win.h"
+#include "mapfx/editor/link/win/ckh_dialog.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/win/startup.h"
 
@@ -16,6 +20,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     // The tab dialog and the dialogs the effects open; the settings-file dialog previews effects by type.
     fxdialogs::InstallEditorDialogs(
         [](int type) -> CFxEffect* { return type >= 0 ? FxCreateEffect(static_cast<unsigned>(type)) : nullptr; });
+    // The vesker picker's link to the library program: a hidden dialog of the picker.
+    fxeditor::SetVeskerLinkFactory([](HWND picker) -> std::unique_ptr<fxlink::VeskerLibrary> {
+      auto link = std::make_unique<fxlink::CKHDialog>();
+      if (!link->Create(picker)) return nullptr;
+      return link;
+    });
   }
   return TRUE;
 }

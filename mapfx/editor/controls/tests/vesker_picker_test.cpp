@@ -22,16 +22,15 @@ constexpr char kFolder[] = "c:\\prog\\vedazaz";
 
 class FakeLink : public VeskerLibraryLink {
  public:
-  bool Start(const std::string& path) override {
+  bool StartOrShow(const std::string& path) override {
     started.push_back(path);
     return true;
   }
-  void Show() override { ++shows; }
   void Exit() override { ++exits; }
-  void SetNotice(Notice n) override { notice = std::move(n); }
+  void SetNoticeHandler(NoticeHandler n) override { notice = std::move(n); }
   std::vector<std::string> started;
-  int shows = 0, exits = 0;
-  Notice notice;
+  int exits = 0;
+  NoticeHandler notice;
 };
 
 // A picker bound as the effects bind it: doubles for the position, ints for the switches.

@@ -194,7 +194,7 @@ BOOL CFxVeskerPicker::OnInitDialog() {
   services.message = [this](const char* text) { prompt().Ask(text, "", fx::PromptButtons::Ok); };
   model_.emplace(core_, def_, FxProgramFolder, std::move(services), link_.get());
   if (link_)
-    link_->SetNotice([this](int notice, const std::string& path) {
+    link_->SetNoticeHandler([this](int notice, const std::string& path) {
       model_->OnLibraryNotice(notice, path);
       if (notice != 2) Refresh();
     });

@@ -123,16 +123,15 @@ struct GradientBinding {
 
 class FakeLink : public VeskerLibraryLink {
  public:
-  bool Start(const std::string& path) override {
+  bool StartOrShow(const std::string& path) override {
     started.push_back(path);
     return true;
   }
-  void Show() override {}
   void Exit() override { ++*exits; }
-  void SetNotice(Notice n) override { notice = std::move(n); }
+  void SetNoticeHandler(NoticeHandler n) override { notice = std::move(n); }
   std::vector<std::string> started;
   int* exits = nullptr;
-  Notice notice;
+  NoticeHandler notice;
 };
 
 std::string TempFile(const char* name) {
