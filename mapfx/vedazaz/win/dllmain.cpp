@@ -1,8 +1,6 @@
 // Vedazaz.dll: the exported functions come from mapfx_vedazaz (see Vedazaz.def).
 #include <windows.h>
 
-#include <memory>
-
 #include "mapfx/core/vesker/win/vesker_resource.h"
 #include "mapfx/editor/controls/win/control_window.h"
 #include "mapfx/editor/controls/win/vesker_picker.h"
@@ -20,12 +18,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     // The tab dialog and the dialogs the effects open; the settings-file dialog previews effects by type.
     fxdialogs::InstallEditorDialogs(
         [](int type) -> CFxEffect* { return type >= 0 ? FxCreateEffect(static_cast<unsigned>(type)) : nullptr; });
-    // The vesker picker's link to the library program: a hidden dialog of the picker.
-    fxeditor::SetVeskerLinkFactory([](HWND picker) -> std::unique_ptr<fxlink::VeskerLibrary> {
-      auto link = std::make_unique<fxlink::CKHDialog>();
-      if (!link->Create(picker)) return nullptr;
-      return link;
-    });
+    // The vesker picker's link to the library program.
+    fxeditor::SetVeskerLinkFactory(fxlink::MakePickerLink);
   }
   return TRUE;
 }

@@ -18,4 +18,36 @@ BOOL CKHDialog::OnInitDialog() {
 
 std::vector<std::string> CKHDialog::Programs() const { return {ProgramInFolder(FxProgramFolder)}; }
 
+namespace {
+
+class PickerLink final : public VeskerLibrary {
+ public:
+  explicit PickerLink(HWND picker) : picker_(picker) {}
+  bool StartOrShow(const std::string& path) override {
+    if (!dialog_) {
+      auto dialog = std::make_unique<CKHDialog>();
+      if (!dialog->Create(picker_)) return false;
+      dialog->SetNoticeHandler(handler_);
+      dialog_ = std::move(dialog);
+    }
+    return dialog_->StartOrShow(path);
+  }
+  void Exit() override {
+    if (dialog_) dialog_->Exit();
+  }
+  void SetNoticeHandler(NoticeHandler handler) override {
+    handler_ = handler;
+    if (dialog_) dialog_->SetNoticeHandler(std::move(handler));
+  }
+
+ private:
+  HWND picker_;
+  NoticeHandler handler_;
+  std::unique_ptr<CKHDialog> dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<VeskerLibrary> MakePickerLink(HWND picker) { return std::make_unique<PickerLink>(picker); }
+
 }  // namespace fxlink

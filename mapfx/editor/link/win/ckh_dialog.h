@@ -3,6 +3,8 @@
 // that holds the picker, which tells the program where to tile itself.
 #pragma once
 
+#include <memory>
+
 #include "mapfx/editor/link/win/link_dialog.h"
 
 namespace fxlink {
@@ -14,5 +16,10 @@ class CKHDialog : public LinkDialog {
  protected:
   std::vector<std::string> Programs() const override;
 };
+
+// A picker's link: its dialog is made under `picker` when the program is
+// first asked for, so a picker that never starts it leaves no window for
+// the program to find.
+std::unique_ptr<VeskerLibrary> MakePickerLink(HWND picker);
 
 }  // namespace fxlink

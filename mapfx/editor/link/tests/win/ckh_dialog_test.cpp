@@ -89,6 +89,48 @@ TEST_F(LinkDialogTest, IsAHiddenDialogOnTheBottomEdgeOfThePickersWindow) {
   EXPECT_EQ(r.bottom - r.top, 1);
 }
 
+bool IsLinkDialog(HWND w) {
+  char title[32] = {};
+  GetWindowTextA(w, title, sizeof title);
+  return std::string(title) == "VeskerLibraryControl";
+}
+
+BOOL CALLBACK CountLinkDialog(HWND w, LPARAM counter) {
+  *reinterpret_cast<int*>(counter) += IsLinkDialog(w);
+  return TRUE;
+}
+
+// Link dialogs of this thread under `parent` (other processes may show their own).
+int LinkDialogsUnder(HWND parent) {
+  int n = 0;
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) n += IsLinkDialog(w);
+  EnumThreadWindows(GetCurrentThreadId(), CountLinkDialog, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+// A picker's link makes its dialog when the program is first asked for.
+TEST_F(LinkDialogTest, APickersLinkMakesItsDialogWhenFirstAsked) {
+  link_.reset();
+  const int before = LinkDialogsUnder(picker_);
+  std::unique_ptr<VeskerLibrary> link = MakePickerLink(picker_);
+  std::vector<int> heard;
+  link->SetNoticeHandler([&](int n, const std::string&) { heard.push_back(n); });
+  EXPECT_EQ(LinkDialogsUnder(picker_), before);
+  link->Exit();  // nothing to close
+  FakeRun run(root_, {"send 4", "send 2 " + a_, "quit"});
+  ASSERT_TRUE(link->StartOrShow(start_));
+  EXPECT_EQ(LinkDialogsUnder(picker_), before + 1);
+  ASSERT_TRUE(run.WaitFor("did quit"));
+  for (int i = 0; i < 100 && heard.empty(); ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(20);
+  }
+  EXPECT_EQ(heard, std::vector<int>{1});
+  link.reset();
+  EXPECT_EQ(LinkDialogsUnder(picker_), before);
+}
+
 TEST_F(LinkDialogTest, ProgramReceivesExitpAndTheQuotedPathAsSeparateArguments) {
   const std::string program = program_folder_ + "\\Zadure.exe";
   struct Case {
