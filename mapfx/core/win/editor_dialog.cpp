@@ -29,7 +29,18 @@ bool ReadDword(const char* key, const char* name, int& out) {
   return true;
 }
 
+CFxCompanionMaker companionMaker = nullptr;
+
+std::unique_ptr<CFxCompanion> MakeCompanion(CFxCompanion::Kind kind) {
+  std::unique_ptr<CFxCompanion> c;
+  if (companionMaker) c = companionMaker(kind);
+  if (!c) c = std::make_unique<CFxCompanion>(kind);
+  return c;
+}
+
 }  // namespace
+
+void FxSetCompanionMaker(CFxCompanionMaker maker) { companionMaker = maker; }
 
 bool CFxCompanion::CreateIn(HWND editor) {
   if (kind_ == Graph)
@@ -39,9 +50,9 @@ bool CFxCompanion::CreateIn(HWND editor) {
 
 CFxDialog::CFxDialog()
     : winui::Dialog(kTemplate),
-      preview_(std::make_unique<CFxCompanion>(CFxCompanion::Preview)),
-      navigator_(std::make_unique<CFxCompanion>(CFxCompanion::Navigator)),
-      graph_(std::make_unique<CFxCompanion>(CFxCompanion::Graph)) {
+      preview_(MakeCompanion(CFxCompanion::Preview)),
+      navigator_(MakeCompanion(CFxCompanion::Navigator)),
+      graph_(MakeCompanion(CFxCompanion::Graph)) {
   keyDown = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
   SetKeyHotKeys(true);
   OnMessage(kFxMsgControlChange, [this](WPARAM w, LPARAM l) { return OnControlChange(w, l), LRESULT{1}; });

@@ -51,6 +51,11 @@ class CFxCompanion : public winui::Window {
   Kind kind_;
 };
 
+// Makes the real companion of a kind; null (or a null result) gives the
+// stand-in. The library installs its maker once at start-up.
+using CFxCompanionMaker = std::unique_ptr<CFxCompanion> (*)(CFxCompanion::Kind);
+void FxSetCompanionMaker(CFxCompanionMaker maker);
+
 class CFxDialog : public winui::Dialog {
  public:
   static constexpr int kTemplate = 391;

@@ -385,6 +385,27 @@ TEST_F(Editor, CancelAsksOnlyWithConfirmDelete) {
   EXPECT_EQ(panel->got, want);
 }
 
+// A maker that supplies only a graph; the other kinds fall back to stand-ins.
+struct MadeGraph : CFxCompanion {
+  MadeGraph() : CFxCompanion(Graph) {}
+  void Refresh(int code) override { CFxCompanion::Refresh(code), ++made; }
+  static inline int made = 0;
+};
+
+TEST_F(Editor, InstalledMakerSuppliesTheCompanions) {
+  FxSetCompanionMaker([](CFxCompanion::Kind k) -> std::unique_ptr<CFxCompanion> {
+    if (k == CFxCompanion::Graph) return std::make_unique<MadeGraph>();
+    return nullptr;
+  });
+  MadeGraph::made = 0;
+  Open();
+  FxSetCompanionMaker(nullptr);
+  EXPECT_NE(dynamic_cast<MadeGraph*>(&dlg->graph()), nullptr);
+  EXPECT_EQ(dynamic_cast<MadeGraph*>(&dlg->preview()), nullptr);
+  EXPECT_NE(dlg->preview().hwnd(), nullptr);
+  EXPECT_GT(MadeGraph::made, 0);
+}
+
 TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   // Hidden: under Xvfb each hide waits for the X server.
   const winui::LiveCounts before = winui::GetLiveCounts();
