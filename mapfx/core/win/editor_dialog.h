@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mapfx/core/effect/effect.h"
 #include "mapfx/core/effect/undo.h"
+#include "platform/winui/controls.h"
 #include "platform/winui/dialog.h"
 
 // Editor messages (WM_USER + 1 .. + 7).
@@ -51,10 +53,24 @@ class CFxCompanion : public winui::Window {
   Kind kind_;
 };
 
+// A button of the editor's bottom row: its pictures when they load, else a
+// plain face with its label.
+class CFxEditorButton : public winui::BitmapButton {
+ public:
+  const char* label = "";
+  void DrawItem(const DRAWITEMSTRUCT& dis) override;
+};
+
 // Makes the real companion of a kind; null (or a null result) gives the
 // stand-in. The library installs its maker once at start-up.
 using CFxCompanionMaker = std::unique_ptr<CFxCompanion> (*)(CFxCompanion::Kind);
 void FxSetCompanionMaker(CFxCompanionMaker maker);
+
+// The ids an effect lists for a kind mask (none when its count is out of range).
+std::vector<int> FxKeyableIds(CFxEffect& effect, int kinds);
+// After a load through the file dialog: the chosen file's folder (the path
+// without the file name, keeping its backslash) becomes "LoadSettingsPath".
+void FxRememberLoadFolder(const CFxEffect& effect, const std::string& path, const std::string& name);
 
 class CFxDialog : public winui::Dialog {
  public:
@@ -90,9 +106,14 @@ class CFxDialog : public winui::Dialog {
   CFxCompanion& navigator() { return *navigator_; }
   CFxCompanion& graph() { return *graph_; }
   CFxUndo& history() { return history_; }
+  winui::Tooltip& tooltips() { return tooltip_; }
   int wide() const { return wide_; }
-  // Whether a key (VK_MENU, VK_CONTROL) is down; GetKeyState unless replaced.
+  // Whether a key (VK_MENU, VK_CONTROL, VK_F1) is down; GetKeyState unless replaced.
   std::function<bool(int)> keyDown;
+  // Tracks the recent-files menu; FxTrackMenu unless replaced.
+  std::function<int(HMENU, int, int, HWND)> trackMenu;
+  // Opens a help page (full path) in the help folder; the shell's "open" unless replaced.
+  std::function<void(const std::string& page, const std::string& folder)> openHelp;
 
  protected:
   BOOL OnInitDialog() override;
@@ -128,6 +149,10 @@ class CFxDialog : public winui::Dialog {
   void DockGraph();
   void FrameSizes(int& fw, int& fh) const;
   int ReadPlacement() const;
+  // The help page the effect names for a context, opened from the help folder.
+  void OpenHelpPage(int context, int x, int y);
+  // Follows the effect's Tooltips option.
+  void SyncTooltips();
 
   CFxEffect* effect_ = nullptr;
   HWND owner_ = nullptr;
@@ -138,4 +163,7 @@ class CFxDialog : public winui::Dialog {
   int normalWidth_ = 0, wideWidth_ = 0, height_ = 0;
   int historyStarted_ = 0;
   int closing_ = 0;
+  CFxEditorButton buttons_[9];
+  winui::Tooltip tooltip_;
+  int tooltipState_ = 1;
 };
