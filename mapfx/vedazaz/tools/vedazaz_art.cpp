@@ -82,7 +82,7 @@ Canvas Check(const ArtRow& row, bool on) {
   return c;
 }
 
-Canvas Button(const ArtRow& row, bool pressed, Colour lit) {
+Canvas Button(const ArtRow& row, bool pressed, Colour lit, Colour ink = kInk) {
   Canvas c(row.width, row.height, kFace);
   c.Box(1, 1, row.width - 1, row.height - 1, lit);
   if (pressed)
@@ -90,7 +90,7 @@ Canvas Button(const ArtRow& row, bool pressed, Colour lit) {
   else
     c.Edge(0, 0, row.width, row.height, kWhite, kGrey);
   const int x = (row.width - fxart::TextWidth(row.text)) / 2 + (pressed ? 1 : 0);
-  fxart::DrawText(c, x, (row.height - fxart::kFontAscent) / 2 + (pressed ? 1 : 0), row.text, kInk);
+  fxart::DrawText(c, x, (row.height - fxart::kFontAscent) / 2 + (pressed ? 1 : 0), row.text, ink);
   return c;
 }
 
@@ -123,6 +123,7 @@ Canvas Draw(const ArtRow& row) {
     case Art::PresetPressed: return Button(row, true, {236, 232, 224});
     case Art::Rule: return Rule(row);
     case Art::FramePicture: return FramePicture(row);
+    case Art::ButtonGreyed: return Button(row, false, kFace, kGrey);
   }
   return Canvas(row.width, row.height, kMagenta);
 }

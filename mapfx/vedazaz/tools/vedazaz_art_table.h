@@ -19,6 +19,7 @@ enum class Art {
   PresetPressed,
   Rule,           // the separator line, teal showing as the button face
   FramePicture,   // DizaRozir's frame diagram
+  ButtonGreyed,   // a push button's disabled picture
 };
 
 struct ArtRow {
@@ -117,6 +118,33 @@ inline constexpr ArtRow kArt[] = {
     {516, Art::Caption,       54,  18, "Amount"},
     {518, Art::Caption,       54,  18, "Y Size"},
     {523, Art::Caption,       54,  18, "Fade"},
+    // the editor window's bottom row and the host panel
+    {296, Art::PresetButton,  30,  24, "OK"},
+    {325, Art::PresetPressed, 30,  24, "OK"},
+    {297, Art::PresetButton,  24,  24, "X"},
+    {321, Art::PresetPressed, 24,  24, "X"},
+    {298, Art::PresetButton,  24,  24, "L"},
+    {323, Art::PresetPressed, 24,  24, "L"},
+    {299, Art::PresetButton,  24,  24, "S"},
+    {324, Art::PresetPressed, 24,  24, "S"},
+    {300, Art::PresetButton,  24,  24, "C"},
+    {322, Art::PresetPressed, 24,  24, "C"},
+    {499, Art::PresetButton,  30,  24, "Help"},
+    {500, Art::PresetPressed, 30,  24, "Help"},
+    {363, Art::PresetButton,  23,  24, "Un"},
+    {364, Art::PresetPressed, 23,  24, "Un"},
+    {367, Art::ButtonGreyed,  23,  24, "Un"},
+    {365, Art::PresetButton,  23,  24, "Re"},
+    {366, Art::PresetPressed, 23,  24, "Re"},
+    {368, Art::ButtonGreyed,  23,  24, "Re"},
+    {301, Art::Title,        200,  24, "Vedazaz"},
+    {338, Art::Band,         270,  24, "Map effects"},
+    {399, Art::PresetButton,  163, 77, "Click here to open"},
+    {402, Art::PresetPressed, 163, 77, "Click here to open"},
+    {400, Art::Rule,           4,   4, nullptr},
+    {403, Art::Rule,           4,   4, nullptr},
+    {404, Art::Rule,           4,   4, nullptr},
+    {405, Art::Title,        163, 138, "Double-click the event"},
 };
 // clang-format on
 

@@ -192,10 +192,8 @@ bool CFxRerizDlg::LoadSettingsFrom(const std::string& path, const int* ids, int 
 
 void CFxRerizDlg::OnLoad() {
   if (!effect_ || !effect_->fileFilter || !effect_->settingsExtension || !effect_->settingsHeader) return;
-  std::vector<int> ids(static_cast<size_t>(effect_->GetParamCount()) + 1);
-  int n = static_cast<int>(ids.size());
-  effect_->GetKeyableParams(ids.data(), n, 5);
-  if (n < 0 || n > static_cast<int>(ids.size())) n = 0;
+  const std::vector<int> ids = FxKeyableIds(*effect_, 5);
+  const int n = static_cast<int>(ids.size());
   const bool listed = effect_->presetListName != nullptr;
   winui::RecentFileList recent = FxRecentSettingsList(effect_->presetListName);
   const winui::Profile profile = FxProfile();
@@ -210,9 +208,7 @@ void CFxRerizDlg::OnLoad() {
     if (editor_) dlg.SetInitialFolder(editor_->LoadFolder());
     if (dlg.DoModal() == IDOK) {
       if (LoadSettingsFrom(dlg.PathName(), ids.data(), n)) recent.Add(dlg.PathName());
-      const std::string path = dlg.PathName(), name = dlg.FileName();
-      if (!name.empty() && path.size() > name.size() && effect_->registryKey)
-        RegWriteString(effect_->registryKey, "LoadSettingsPath", path.substr(0, path.size() - name.size()).c_str());
+      FxRememberLoadFolder(*effect_, dlg.PathName(), dlg.FileName());
     }
   }
   if (listed) recent.WriteList(profile);
