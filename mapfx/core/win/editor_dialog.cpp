@@ -537,18 +537,24 @@ bool CFxDialog::WriteSettingsFile(const char* path, const int* ids, int n) {
   return effect_ && path && fxsettings::WriteSettingsFile(*effect_, path, ids, n);
 }
 
-bool CFxDialog::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
-  if (!effect_ || !effect_->settingsHeader) return false;
+bool FxLoadChosenFile(CFxEffect& effect, fx::Prompt& prompt, const std::string& path, bool needBody, const int* ids,
+                      int n) {
+  if (!effect.settingsHeader) return false;
   std::vector<uint8_t> body;
-  if (const char* refusal = fxsettings::ReadChosenFile(path, effect_->settingsHeader, false, body)) {
-    prompt().Ask(refusal, "Warning!", fx::PromptButtons::Ok);
+  if (const char* refusal = fxsettings::ReadChosenFile(path, effect.settingsHeader, needBody, body)) {
+    prompt.Ask(refusal, "Warning!", fx::PromptButtons::Ok);
     return false;
   }
   if (!body.empty()) {
-    const int selected = effect_->GetSelectedParamID();
-    effect_->LoadParamBlock(body.data(), body.size(), ids, n);
-    if (!effect_->IsKeyframed(selected) && effect_->GetParamID(0)) effect_->SelectParam(-1);
+    const int selected = effect.GetSelectedParamID();
+    effect.LoadParamBlock(body.data(), body.size(), ids, n);
+    if (!effect.IsKeyframed(selected) && effect.GetParamID(0)) effect.SelectParam(-1);
   }
+  return true;
+}
+
+bool CFxDialog::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
+  if (!effect_ || !FxLoadChosenFile(*effect_, prompt(), path, false, ids, n)) return false;
   effect_->RefreshAll(true);
   effect_->OnControlNotify(2, 0);
   RefreshCompanions(kFxMsgValueUpdate);

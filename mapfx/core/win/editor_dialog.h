@@ -72,6 +72,12 @@ std::vector<int> FxKeyableIds(CFxEffect& effect, int kinds);
 // without the file name, keeping its backslash) becomes "LoadSettingsPath".
 void FxRememberLoadFolder(const CFxEffect& effect, const std::string& path, const std::string& name);
 
+// Loads a settings file the user chose into the effect (a parameter no longer
+// keyframed is unselected), telling the user why a file is refused; with
+// `needBody` a file with only its header is refused too. False when refused.
+bool FxLoadChosenFile(CFxEffect& effect, fx::Prompt& prompt, const std::string& path, bool needBody, const int* ids,
+                      int n);
+
 class CFxDialog : public winui::Dialog {
  public:
   static constexpr int kTemplate = 391;

@@ -129,7 +129,9 @@ TEST_F(SettingsFiles, ChosenFileRefusalsAsTheUserIsTold) {
     std::vector<uint8_t> body = {1, 2};
     const char* got = ReadChosenFile(Path(c.name), "Test Setings V1.0", c.needBody, body);
     EXPECT_STREQ(got, c.refusal) << c.name << " " << c.needBody;
-    if (!c.refusal) EXPECT_EQ(body.size(), std::string(c.name) == "good" ? 1u : 0u) << c.name;
+    if (!c.refusal) {
+      EXPECT_EQ(body.size(), std::string(c.name) == "good" ? 1u : 0u) << c.name;
+    }
   }
 }
 
@@ -138,6 +140,7 @@ TEST(RecentMenu, LabelsKeepTheShortenedFileName) {
       {"C:\\data\\My very long preset name for tests.zkf", "My very long preset n.."},
       {"C:\\data\\soft.zkf", "soft"},
       {"C:\\data\\a.zk", "a.zk"},          // 4 characters: kept whole
+      {"C:\\data\\ab.zk", "ab"},
       {"C:\\data\\.hidden", ".hidden"},    // a leading dot is no extension
       {"C:\\data\\no extension", "no extension"},
       {"plain.name.zkf", "plain.name"},

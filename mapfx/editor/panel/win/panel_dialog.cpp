@@ -175,15 +175,7 @@ bool CFxRerizDlg::OnCommand(int id, int code, HWND control) {
 }
 
 bool CFxRerizDlg::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
-  if (!effect_ || !effect_->settingsHeader) return false;
-  std::vector<uint8_t> body;
-  if (const char* refusal = fxsettings::ReadChosenFile(path, effect_->settingsHeader, true, body)) {
-    prompt().Ask(refusal, "Warning!", fx::PromptButtons::Ok);
-    return false;
-  }
-  const int selected = effect_->GetSelectedParamID();
-  effect_->LoadParamBlock(body.data(), body.size(), ids, n);
-  if (!effect_->IsKeyframed(selected) && effect_->GetParamID(0)) effect_->SelectParam(-1);
+  if (!effect_ || !FxLoadChosenFile(*effect_, prompt(), path, true, ids, n)) return false;
   NotifyHost();
   effect_->RefreshAll(true);
   if (editor_) InvalidateRect(editor_->hwnd(), nullptr, TRUE);

@@ -71,6 +71,21 @@ class Panel : public winui::Window {
   std::vector<std::pair<UINT, int>> got;
 };
 
+// An empty folder of this name in the temporary folder.
+std::filesystem::path FreshFolder(const char* name) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
+
+std::string WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.string().c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path.string();
+}
+
 void Pump() {
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -295,8 +310,7 @@ TEST_F(Editor, ClearRestoresBuiltInsOrDefaults) {
 
 TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "editor_default_test";
-  fs::remove_all(root);
+  const fs::path root = FreshFolder("editor_default_test");
   fs::create_directories(root / "test");
   FxProgramFolder = root.string();
   effect.settingsHeader = "Test Setings V1.0";
@@ -326,17 +340,10 @@ TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
 
 TEST_F(Editor, LoadTellsWhyAFileIsRefused) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "editor_load_test";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = FreshFolder("editor_load_test");
   effect.settingsHeader = "Test Setings V1.0";
   Open();
-  auto write = [&](const char* name, std::vector<uint8_t> bytes) {
-    FILE* f = std::fopen((root / name).string().c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return (root / name).string();
-  };
+  auto write = [&](const char* name, const std::vector<uint8_t>& bytes) { return WriteBytes(root / name, bytes); };
   std::vector<uint8_t> good(32, 0);
   std::memcpy(good.data(), "Test Setings V1.0", 17);
   std::vector<uint8_t> other = good;
@@ -399,9 +406,7 @@ TEST_F(Editor, CancelAsksOnlyWithConfirmDelete) {
 
 TEST_F(Editor, RecentFilesMenuOffersTheListOrAGreyedEmpty) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "editor_recent_test";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = FreshFolder("editor_recent_test");
   effect.settingsHeader = "Test Setings V1.0";
   effect.fileFilter = "Test Settings (*.tsf)|*.tsf|";
   effect.settingsExtension = "tsf";
@@ -416,10 +421,7 @@ TEST_F(Editor, RecentFilesMenuOffersTheListOrAGreyedEmpty) {
   effect.SetAmount(20);
   const std::vector<uint8_t> block = effect.Block();
   good.insert(good.end(), block.begin(), block.end());
-  const std::string goodPath = (root / "good.tsf").string(), missing = (root / "gone.tsf").string();
-  FILE* f = std::fopen(goodPath.c_str(), "wb");
-  std::fwrite(good.data(), 1, good.size(), f);
-  std::fclose(f);
+  const std::string goodPath = WriteBytes(root / "good.tsf", good), missing = (root / "gone.tsf").string();
   effect.SetAmount(60);
 
   Open();
