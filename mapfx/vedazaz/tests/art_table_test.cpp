@@ -78,7 +78,7 @@ TEST(VedazazArt, EditorAndPanelPicturesAtTheirButtonSizes) {
   } const wants[] = {
       {30, 24, {296, 325, 499, 500}},                 // OK, help
       {24, 24, {297, 321, 298, 323, 299, 324, 300, 322}},  // cancel, load, save, clear
-      {23, 24, {363, 364, 367, 365, 366, 368}},       // undo, redo
+      {16, 16, {363, 364, 367, 365, 366, 368}},       // undo, redo: centred in their buttons
       {200, 24, {301}},                               // logo
       {163, 77, {399, 402}},                          // the panel's open button
       {163, 138, {405}},                              // its information picture

@@ -11,6 +11,7 @@
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/core/win/recent_menu.h"
+#include "mapfx/core/win/tests/win/live_allocations.h"
 #include "mapfx/settings/settings_file.h"
 #include "mapfx/core/effect/tests/test_effect.h"
 #include "platform/base/prompt.h"
@@ -526,7 +527,11 @@ TEST_F(Editor, InstalledMakerSuppliesTheCompanions) {
 
 TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   // Hidden: under Xvfb each hide waits for the X server.
+  Open(false);  // first use: the registry values and the library's tables
+  dlg.reset();
+  panel.reset();
   const winui::LiveCounts before = winui::GetLiveCounts();
+  const long blocks = fxtest::LiveAllocations();
   for (int i = 0; i < 100; ++i) {
     Open(false);
     dlg.reset();
@@ -535,6 +540,7 @@ TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   const winui::LiveCounts after = winui::GetLiveCounts();
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
 }
 
 }  // namespace

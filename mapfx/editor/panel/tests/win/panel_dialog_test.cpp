@@ -9,6 +9,7 @@
 
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/core/effect/tests/test_effect.h"
+#include "mapfx/core/win/tests/win/live_allocations.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/exports.h"
 #include "platform/base/prompt.h"
@@ -307,16 +308,20 @@ TEST_F(Exports, OpenAndCloseLeakNoWindow) {
     std::unique_ptr<CFxEffect> e(FxCreateEffect(t));
     if (e && e->registryKey) RegWriteDword(e->registryKey, "AutoOpen", 0);
   }
-  const winui::LiveCounts before = winui::GetLiveCounts();
-  for (int i = 0; i < 100; ++i) {
+  auto cycle = [&](int i) {
     void* handle = OpenExtDialog(host.parent, i % 3, static_cast<unsigned>(i % 13));
     ASSERT_NE(handle, nullptr) << i;
     CloseExtDialog(handle);
-  }
-  Pump();
+    Pump();
+  };
+  for (int i = 0; i < 13; ++i) cycle(i);  // first use of each type: registry values, the library's tables
+  const winui::LiveCounts before = winui::GetLiveCounts();
+  const long blocks = fxtest::LiveAllocations();
+  for (int i = 0; i < 100; ++i) cycle(i);
   const winui::LiveCounts after = winui::GetLiveCounts();
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
   EXPECT_EQ(GetWindow(host.parent, GW_CHILD), nullptr);
 }
 
