@@ -30,8 +30,8 @@ HostChain FindHostChain(const HostWindows& windows, HostWindow parent);
 // A window with the pop-up style bit and without the child bit floats.
 bool IsFloating(uint32_t style);
 
-// The host's position for the panel: values of 10000 and above (unsigned)
-// become 9999.
+// The host's position for the panel: values of 10000 and above become 9999.
+// The compare is unsigned, so a negative value from the host becomes 9999 too.
 uint32_t ClampHostPosition(uint32_t position);
 
 struct KeyPost {

@@ -257,6 +257,21 @@ TEST_F(Exports, PanelTypesFramesAndData) {
     EXPECT_EQ(GetData(handle, nullptr), 0);
     EXPECT_EQ(GetData(nullptr, block.data()), 0);
     SetData(handle, block.data(), 0);  // the host's block back: nothing breaks
+    // A position only when the editor asked; 10000 and -5 arrive as 9999.
+    CFxEffect* e = panel->effect();
+    const double progress = e->GetProgress();
+    int32_t position = 2500;
+    SetData(handle, &position, 1);
+    EXPECT_EQ(e->GetProgress(), progress);
+    for (int32_t sent : {10000, -5}) {
+      e->SetProgress(0);
+      panel->editor()->hostRefreshPending = 1;
+      SetData(handle, &sent, 1);
+      PanelEffect reference;
+      reference.SetFrameCount(100);
+      reference.SetProgress(0.9999);
+      EXPECT_EQ(e->GetProgress(), reference.GetProgress()) << sent;
+    }
     SetData(handle, nullptr, 1);
     SetData(nullptr, block.data(), 1);
     CloseExtDialog(handle);
