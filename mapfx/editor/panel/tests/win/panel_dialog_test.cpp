@@ -126,9 +126,11 @@ TEST_F(Panel, CancelRestoresTheBlockTakenWhenShown) {
   ASSERT_NE(effect.Block(), shown);
   const int notes = HostNotes();
   EXPECT_GT(notes, 0);  // the commit reached the host
+  effect.SelectParam(-1);
   SendMessageA(Editor(), WM_COMMAND, IDCANCEL, 0);
   Pump();
   EXPECT_EQ(effect.Block(), shown);
+  EXPECT_EQ(effect.GetSelectedParamID(), effect.GetParamID(0));  // none keyframed: the first is selected
   EXPECT_GT(HostNotes(), notes);
   EXPECT_FALSE(IsWindowVisible(Editor()));
   EXPECT_TRUE(IsWindowVisible(host->effectWindow));  // the editor closed: shown again
