@@ -73,4 +73,9 @@ bool Adapter::Page(const std::string&, const std::string&, const std::string&, s
   return false;
 }
 
+bool Adapter::PanelPage(const std::string&, const std::string&, const std::string&, std::string& error) {
+  error = std::string("the ") + Family() + " family has no panel in fxhost";
+  return false;
+}
+
 }  // namespace fxhost

@@ -102,6 +102,9 @@ class Adapter {
   virtual bool Describe(const std::string& path, const std::string& effect, EffectDetails& out, std::string& error);
   // Opens the property page or editor in a frame and saves a picture of it.
   virtual bool Page(const std::string& path, const std::string& effect, const std::string& shot, std::string& error);
+  // The effect's panel inside a stand-in of the host's window, pictured.
+  virtual bool PanelPage(const std::string& path, const std::string& effect, const std::string& shot,
+                         std::string& error);
 };
 
 std::vector<Adapter*>& Adapters();

@@ -234,8 +234,9 @@ int Page(const Options& o) {
     std::string folder = fs::path(o.shot).parent_path().string();
     if (!folder.empty() && !MakeFolder(folder, error)) return Fail(error);
   }
-  if (!a->Page(path, o.effect, o.shot, error)) return Fail(error);
-  std::printf("page of %s -> %s\n", name.c_str(), o.shot.c_str());
+  if (!(o.panel ? a->PanelPage(path, o.effect, o.shot, error) : a->Page(path, o.effect, o.shot, error)))
+    return Fail(error);
+  std::printf("%s of %s -> %s\n", o.panel ? "panel" : "page", name.c_str(), o.shot.c_str());
   return 0;
 }
 

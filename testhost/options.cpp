@@ -13,7 +13,7 @@ const char kUsage[] =
     "                     [--progress P | --frames N] [--order I,J,...] [--preset K] [--record-hex HEX]\n"
     "                     [--param I=VALUE ...] [--raw-param I=VALUE ...] [--block FILE] [--vesker PATH]\n"
     "                     --out DIR\n"
-    "       fxhost page DELIVERABLE [EFFECT] --shot FILE.png\n"
+    "       fxhost page DELIVERABLE [EFFECT] [--panel] --shot FILE.png\n"
     "       fxhost gallery [--a PIC] [--b PIC] [--size WxH] [--no-pages] --out DIR\n";
 
 namespace {
@@ -73,6 +73,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (arg == "--no-pages" && o.command == "gallery") {
       o.no_pages = true;
+      continue;
+    }
+    if (arg == "--panel" && o.command == "page") {
+      o.panel = true;
       continue;
     }
     if (i + 1 >= args.size()) {

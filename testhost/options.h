@@ -26,6 +26,7 @@ struct Options {
   std::string vesker;  // a vesker file for the families that take one
   std::string out;   // output folder
   std::string shot;  // page picture
+  bool panel = false;  // page --panel: the embedded panel in a stand-in host window
   bool no_pages = false;  // gallery --no-pages: no pictures of the property pages
 };
 

@@ -40,12 +40,30 @@ bool HeaderMatches(const uint8_t* bytes, const char* text) {
 }
 
 bool ReadSettingsBody(const std::string& path, const char* header, std::vector<uint8_t>& body, FileStore& store) {
+  return ReadChosenFile(path, header, false, body, store) == nullptr;
+}
+
+const char* ReadChosenFile(const std::string& path, const char* header, bool needBody, std::vector<uint8_t>& body,
+                           FileStore& store) {
   body.clear();
   std::vector<uint8_t> bytes;
-  if (!store.Read(path, kHeaderBytes + kMaxBody, bytes) || bytes.size() < kHeaderBytes) return false;
-  if (!HeaderMatches(bytes.data(), header)) return false;
+  if (!store.Read(path, kHeaderBytes + kMaxBody, bytes)) return "Error opening file!";
+  if (bytes.size() < kHeaderBytes) return "Error reading file!";
+  if (!HeaderMatches(bytes.data(), header)) return "Incorrect file header!";
+  if (needBody && bytes.size() == kHeaderBytes) return "Error reading file!";
   body.assign(bytes.begin() + kHeaderBytes, bytes.end());
-  return true;
+  return nullptr;
+}
+
+std::string RecentMenuLabel(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 4) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot != 0) name.resize(dot);
+  }
+  if (name.size() > 23) name = name.substr(0, 21) + "..";
+  return name;
 }
 
 bool WriteSettingsFile(CFxEffect& effect, const std::string& path, const int* ids, int n, FileStore& store) {

@@ -41,6 +41,18 @@ bool HeaderMatches(const uint8_t* bytes, const char* text);
 bool ReadSettingsBody(const std::string& path, const char* header, std::vector<uint8_t>& body,
                       FileStore& store = DefaultFileStore());
 
+// Why a settings file the user chose cannot be loaded, in the words the user
+// is told ("Error opening file!", "Error reading file!", "Incorrect file
+// header!"), or null with `body` holding its block bytes. With `needBody` a
+// file with nothing after its header is refused as unreadable.
+const char* ReadChosenFile(const std::string& path, const char* header, bool needBody, std::vector<uint8_t>& body,
+                           FileStore& store = DefaultFileStore());
+
+// The recent-files menu's label of a path: the file name after the last
+// backslash; longer than 4 characters, without the part from its last "."
+// (unless that is its first character); longer than 23, its first 21 and "..".
+std::string RecentMenuLabel(const std::string& path);
+
 // Writes the header and the effect's block of the listed parameters (a null
 // list: all). Nothing is written when the effect has no header, the block is
 // empty or the save fails; the old file then stays as it was.

@@ -15,6 +15,7 @@
 #include "testhost/adapter.h"
 #include "testhost/mapfx/mapfx_module.h"
 #include "testhost/transform/page_frame.h"
+#include "testhost/win/fake_host.h"
 
 namespace fxhost {
 namespace {
@@ -157,6 +158,40 @@ class MapFxAdapter : public Adapter {
     }
     if (!EditorShot::saved) error = EditorShot::error;
     return EditorShot::saved;
+  }
+
+  // The panel in the stand-in host window, with the editor it opens beside
+  // it, pictured once its start-up timer has run; then closed.
+  bool PanelPage(const std::string& path, const std::string& effect_name, const std::string& shot,
+                 std::string& error) override {
+    unsigned type = 0;
+    if (!ParseType(effect_name, type, error)) return false;
+    MapFxModule m;
+    if (!m.Load(path, error)) return false;
+    FakeHostTree tree;
+    if (!tree.ok()) {
+      error = "cannot make the host's windows";
+      return false;
+    }
+    ShowWindow(tree.effectWindow, SW_SHOWNA);
+    void* panel = m.Exports().OpenExtDialog(tree.parent, 1, type);
+    if (!panel) {
+      error = "the panel of " + effect_name + " did not open";
+      return false;
+    }
+    ShowWindow(tree.effectWindow, SW_SHOWNA);  // the panel hides it while the editor shows
+    const DWORD until = GetTickCount() + 800;
+    while (static_cast<int>(until - GetTickCount()) > 0) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      Sleep(20);
+    }
+    const bool saved = CaptureWindow(tree.effectWindow, shot, error);
+    m.Exports().CloseExtDialog(panel);
+    return saved;
   }
 
   std::vector<GalleryItem> Gallery(const std::string& path) override {

@@ -52,6 +52,11 @@ TEST(Options, EachCommandTakesItsOwnOptions) {
   EXPECT_FALSE(o.no_pages);
   ASSERT_TRUE(ParseOptions({"page", "Burinex", "--shot", "p.png"}, o = {}, error)) << error;
   EXPECT_EQ(o.shot, "p.png");
+  EXPECT_FALSE(o.panel);
+  ASSERT_TRUE(ParseOptions({"page", "Vedazaz", "ZezaRov", "--panel", "--shot", "p.png"}, o = {}, error)) << error;
+  EXPECT_TRUE(o.panel);
+  EXPECT_EQ(o.effect, "ZezaRov");
+  EXPECT_FALSE(ParseOptions({"render", "Vedazaz", "--panel", "--out", "d"}, o = {}, error));
   EXPECT_FALSE(ParseOptions({"render", "X", "--no-pages", "--out", "d"}, o = {}, error));
   EXPECT_FALSE(ParseOptions({"page", "X", "--size", "9x9", "--shot", "p.png"}, o = {}, error));
 }

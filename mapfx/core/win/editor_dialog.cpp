@@ -1,11 +1,15 @@
 #include "mapfx/core/win/editor_dialog.h"
 
+#include <shellapi.h>
+
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
+#include "mapfx/core/win/recent_menu.h"
 #include "mapfx/settings/settings_file.h"
 #include "platform/winui/file_dialog.h"
 
@@ -29,7 +33,59 @@ bool ReadDword(const char* key, const char* name, int& out) {
   return true;
 }
 
+// The bottom row's buttons with their pictures: up, down, focus, disabled.
+struct ButtonRow {
+  int id;
+  const char* label;
+  int up, down, focus, disabled;
+};
+constexpr ButtonRow kButtons[9] = {
+    {kIdHelp, "?", 499, 500, 0, 0},          {kIdRedo, "ReDo", 365, 366, 0, 368},
+    {kIdUndo, "UnDo", 363, 364, 0, 367},     {kIdLogo, "Vedazaz", 301, 0, 0, 0},
+    {kIdApply, "OK", 296, 325, 0, 0},        {IDCANCEL, "Cancel", 297, 321, 0, 0},
+    {kIdSave, "S", 299, 324, 0, 0},          {kIdLoad, "L", 298, 323, 0, 0},
+    {kIdClear, "C", 300, 322, 0, 0},
+};
+
+// Tooltips of the bottom row.
+constexpr std::pair<int, const char*> kTips[] = {
+    {kIdHelp, "Help"},
+    {kIdLoad, "Load saved settings"},
+    {kIdSave, "Save the current settings"},
+    {kIdClear, "Clear the settings"},
+    {kIdApply, "Apply the current settings"},
+    {IDCANCEL, "Exit without changing the settings"},
+};
+
+// Context help ids of the window's parts.
+constexpr std::pair<int, int> kHelpIds[] = {
+    {kIdLogo, 10}, {kIdLoad, 11}, {kIdSave, 16}, {kIdClear, 12}, {IDCANCEL, 12}, {kIdApply, 12},
+};
+
+CFxCompanionMaker companionMaker = nullptr;
+
+std::unique_ptr<CFxCompanion> MakeCompanion(CFxCompanion::Kind kind) {
+  std::unique_ptr<CFxCompanion> c;
+  if (companionMaker) c = companionMaker(kind);
+  if (!c) c = std::make_unique<CFxCompanion>(kind);
+  return c;
+}
+
 }  // namespace
+
+void FxSetCompanionMaker(CFxCompanionMaker maker) { companionMaker = maker; }
+
+void CFxEditorButton::DrawItem(const DRAWITEMSTRUCT& dis) {
+  if (BitmapFor(dis.itemState)) return winui::BitmapButton::DrawItem(dis);
+  RECT r = dis.rcItem;
+  UINT state = DFCS_BUTTONPUSH;
+  if (dis.itemState & ODS_SELECTED) state |= DFCS_PUSHED;
+  if (dis.itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
+  DrawFrameControl(dis.hDC, &r, DFC_BUTTON, state);
+  SetBkMode(dis.hDC, TRANSPARENT);
+  SetTextColor(dis.hDC, GetSysColor((dis.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  DrawTextA(dis.hDC, label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
 
 bool CFxCompanion::CreateIn(HWND editor) {
   if (kind_ == Graph)
@@ -39,9 +95,9 @@ bool CFxCompanion::CreateIn(HWND editor) {
 
 CFxDialog::CFxDialog()
     : winui::Dialog(kTemplate),
-      preview_(std::make_unique<CFxCompanion>(CFxCompanion::Preview)),
-      navigator_(std::make_unique<CFxCompanion>(CFxCompanion::Navigator)),
-      graph_(std::make_unique<CFxCompanion>(CFxCompanion::Graph)) {
+      preview_(MakeCompanion(CFxCompanion::Preview)),
+      navigator_(MakeCompanion(CFxCompanion::Navigator)),
+      graph_(MakeCompanion(CFxCompanion::Graph)) {
   keyDown = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
   SetKeyHotKeys(true);
   OnMessage(kFxMsgControlChange, [this](WPARAM w, LPARAM l) { return OnControlChange(w, l), LRESULT{1}; });
@@ -68,31 +124,32 @@ CFxDialog::CFxDialog()
       ShowGraph(true);
     return LRESULT{0};
   });
-  // Until the button pictures exist the owner-drawn buttons draw a plain face
-  // with their text (the logo and the picture buttons by their role).
-  OnMessage(WM_DRAWITEM, [](WPARAM, LPARAM lp) {
-    auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-    if (!di || di->CtlType != ODT_BUTTON) return LRESULT{0};
-    UINT state = DFCS_BUTTONPUSH;
-    if (di->itemState & ODS_SELECTED) state |= DFCS_PUSHED;
-    if (di->itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
-    DrawFrameControl(di->hDC, &di->rcItem, DFC_BUTTON, state);
-    char text[32] = {};
-    GetWindowTextA(di->hwndItem, text, sizeof text);
-    const char* label = text;
-    switch (di->CtlID) {
-      case kIdHelp: label = "?"; break;
-      case kIdLoad: label = "L"; break;
-      case kIdSave: label = "S"; break;
-      case kIdClear: label = "C"; break;
-      case kIdLogo: label = "Vedazaz"; break;
-      default: break;
+  OnMessage(WM_HELP, [this](WPARAM, LPARAM lp) {
+    if (const auto* hi = reinterpret_cast<const HELPINFO*>(lp)) {
+      POINT pt = hi->MousePos;
+      ScreenToClient(hwnd(), &pt);
+      OpenHelpPage(keyDown(VK_F1) ? 0 : static_cast<int>(hi->dwContextId), pt.x, pt.y);
     }
-    SetBkMode(di->hDC, TRANSPARENT);
-    SetTextColor(di->hDC, GetSysColor((di->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-    DrawTextA(di->hDC, label, -1, &di->rcItem, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return LRESULT{1};
   });
+  OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
+    SyncTooltips();
+    if (tooltip_.hwnd()) {
+      const UINT mouse = HIWORD(lp);
+      const RECT r = WindowRect();
+      MSG m{};
+      m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
+      m.message = WM_MOUSEMOVE;
+      m.lParam = 0x40004;
+      m.pt = {r.left + 4, r.top + 4};
+      tooltip_.RelayEvent(&m);
+    }
+    return Default();
+  });
+  openHelp = [](const std::string& page, const std::string& folder) {
+    ShellExecuteA(nullptr, "open", page.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+  };
+  trackMenu = FxTrackMenu;
   OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
     if (effect_) {
       effect_->StoreUIState();
@@ -217,10 +274,23 @@ BOOL CFxDialog::OnInitDialog() {
   }
   graph_->Refresh(kFxMsgKeyCommand);
   navigator_->UpdateTimeText();
+  for (int i = 0; i < 9; ++i) {
+    const ButtonRow& b = kButtons[i];
+    buttons_[i].label = b.label;
+    if (buttons_[i].AttachChild(hwnd(), b.id)) buttons_[i].LoadBitmaps(Module(), b.up, b.down, b.focus, b.disabled);
+  }
   if (effect_) PushHistory();
   UpdateUndoButtons();
   ApplyLayout(wide_);
+  if (tooltip_.Create(hwnd())) {
+    for (const auto& [id, text] : kTips) tooltip_.AddTool(Item(id), text);
+    tooltip_.Activate(true);
+  }
   SetWindowContextHelpId(hwnd(), 1);
+  for (CFxCompanion* c : {preview_.get(), navigator_.get()})
+    if (c->hwnd()) SetWindowContextHelpId(c->hwnd(), 2);
+  if (graph_->hwnd()) SetWindowContextHelpId(graph_->hwnd(), 3);
+  for (const auto& [id, help] : kHelpIds) SetWindowContextHelpId(Item(id), static_cast<DWORD>(help));
   if (effect_) {
     effect_->OnControlNotify(2, 0);
     effect_->InvalidatePreview();
@@ -450,17 +520,10 @@ void CFxDialog::OnClearSettings() {
       fx::PromptAnswer::Ok)
     return;
   const int kinds = ctrl ? 5 : 1;
-  std::vector<int> ids(effect_->GetParamCount() + 1);
-  int n = 0;
-  auto list = [&] {
-    n = static_cast<int>(ids.size());
-    effect_->GetKeyableParams(ids.data(), n, kinds);
-    if (n < 0 || n > static_cast<int>(ids.size())) n = 0;
-  };
-  list();
-  if (alt || !effect_->LoadDefaultSettings(ids.data(), n)) {
-    list();
-    for (int i = 0; i < n; ++i) effect_->RestoreSaved(ids[i]);
+  std::vector<int> ids = FxKeyableIds(*effect_, kinds);
+  if (alt || !effect_->LoadDefaultSettings(ids.data(), static_cast<int>(ids.size()))) {
+    ids = FxKeyableIds(*effect_, kinds);
+    for (int id : ids) effect_->RestoreSaved(id);
   }
   if (effect_->GetParamID(0)) {
     effect_->SelectParam(-1);
@@ -474,22 +537,24 @@ bool CFxDialog::WriteSettingsFile(const char* path, const int* ids, int n) {
   return effect_ && path && fxsettings::WriteSettingsFile(*effect_, path, ids, n);
 }
 
-bool CFxDialog::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
-  if (!effect_ || !effect_->settingsHeader) return false;
-  auto refuse = [&](const char* text) {
-    prompt().Ask(text, "Warning!", fx::PromptButtons::Ok);
+bool FxLoadChosenFile(CFxEffect& effect, fx::Prompt& prompt, const std::string& path, bool needBody, const int* ids,
+                      int n) {
+  if (!effect.settingsHeader) return false;
+  std::vector<uint8_t> body;
+  if (const char* refusal = fxsettings::ReadChosenFile(path, effect.settingsHeader, needBody, body)) {
+    prompt.Ask(refusal, "Warning!", fx::PromptButtons::Ok);
     return false;
-  };
-  std::vector<uint8_t> bytes;
-  if (!fxsettings::DefaultFileStore().Read(path, fxsettings::kHeaderBytes + fxsettings::kMaxBody, bytes))
-    return refuse("Error opening file!");
-  if (bytes.size() < static_cast<size_t>(fxsettings::kHeaderBytes)) return refuse("Error reading file!");
-  if (!fxsettings::HeaderMatches(bytes.data(), effect_->settingsHeader)) return refuse("Incorrect file header!");
-  if (bytes.size() > static_cast<size_t>(fxsettings::kHeaderBytes)) {
-    const int selected = effect_->GetSelectedParamID();
-    effect_->LoadParamBlock(bytes.data() + fxsettings::kHeaderBytes, bytes.size() - fxsettings::kHeaderBytes, ids, n);
-    if (!effect_->IsKeyframed(selected) && effect_->GetParamID(0)) effect_->SelectParam(-1);
   }
+  if (!body.empty()) {
+    const int selected = effect.GetSelectedParamID();
+    effect.LoadParamBlock(body.data(), body.size(), ids, n);
+    if (!effect.IsKeyframed(selected) && effect.GetParamID(0)) effect.SelectParam(-1);
+  }
+  return true;
+}
+
+bool CFxDialog::LoadSettingsFrom(const std::string& path, const int* ids, int n) {
+  if (!effect_ || !FxLoadChosenFile(*effect_, prompt(), path, false, ids, n)) return false;
   effect_->RefreshAll(true);
   effect_->OnControlNotify(2, 0);
   RefreshCompanions(kFxMsgValueUpdate);
@@ -512,20 +577,42 @@ std::string CFxDialog::LoadFolder() const {
 }
 
 void CFxDialog::OnLoadSettings() {
-  if (!effect_ || !effect_->fileFilter || !effect_->settingsExtension || !effect_->settingsHeader) return;
+  if (!effect_ || !effect_->fileFilter || !effect_->settingsExtension || !effect_->settingsHeader ||
+      !effect_->presetListName)
+    return;
+  winui::RecentFileList recent = FxRecentSettingsList(effect_->presetListName);
+  const winui::Profile profile = FxProfile();
+  recent.ReadList(profile);
   navigator_->SetPlaying(0);
-  winui::FileDialog dlg(true, effect_->settingsExtension, "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        effect_->fileFilter, hwnd());
-  dlg.SetInitialFolder(LoadFolder());
-  if (dlg.DoModal() != IDOK) return;
-  std::vector<int> ids(effect_->GetParamCount() + 1);
+  const std::vector<int> ids = FxKeyableIds(*effect_, 5);
+  const int n = static_cast<int>(ids.size());
+  if (keyDown(VK_CONTROL)) {
+    const std::string path = FxChooseRecentFile(recent, Item(kIdLoad), hwnd(), 120 - GetSystemMetrics(SM_CXMENUCHECK),
+                                                prompt(), trackMenu);
+    if (!path.empty() && LoadSettingsFrom(path, ids.data(), n)) recent.Add(path);
+  } else {
+    winui::FileDialog dlg(true, effect_->settingsExtension, "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          effect_->fileFilter, hwnd());
+    dlg.SetInitialFolder(LoadFolder());
+    if (dlg.DoModal() == IDOK) {
+      if (LoadSettingsFrom(dlg.PathName(), ids.data(), n)) recent.Add(dlg.PathName());
+      FxRememberLoadFolder(*effect_, dlg.PathName(), dlg.FileName());
+    }
+  }
+  recent.WriteList(profile);
+}
+
+std::vector<int> FxKeyableIds(CFxEffect& effect, int kinds) {
+  std::vector<int> ids(static_cast<size_t>(effect.GetParamCount()) + 1);
   int n = static_cast<int>(ids.size());
-  effect_->GetKeyableParams(ids.data(), n, 5);
-  if (n < 0 || n > static_cast<int>(ids.size())) n = 0;
-  LoadSettingsFrom(dlg.PathName(), ids.data(), n);
-  const std::string path = dlg.PathName(), name = dlg.FileName();
-  if (!name.empty() && path.size() > name.size() && effect_->registryKey)
-    RegWriteString(effect_->registryKey, "LoadSettingsPath", path.substr(0, path.size() - name.size()).c_str());
+  effect.GetKeyableParams(ids.data(), n, kinds);
+  ids.resize(n < 0 || n > static_cast<int>(ids.size()) ? 0 : static_cast<size_t>(n));
+  return ids;
+}
+
+void FxRememberLoadFolder(const CFxEffect& effect, const std::string& path, const std::string& name) {
+  if (!name.empty() && path.size() > name.size() && effect.registryKey)
+    RegWriteString(effect.registryKey, "LoadSettingsPath", path.substr(0, path.size() - name.size()).c_str());
 }
 
 void CFxDialog::OnSaveSettings() {
@@ -581,6 +668,7 @@ bool CFxDialog::OnCommand(int id, int code, HWND control) {
     case kIdApply: OnApply(); return true;
     case kIdUndo: OnUndo(false); return true;
     case kIdRedo: OnUndo(true); return true;
+    case kIdHelp: OpenHelpPage(1, 0, 0); return true;
     default: return winui::Dialog::OnCommand(id, code, control);
   }
 }
@@ -621,5 +709,23 @@ bool CFxDialog::PreTranslateMessage(MSG* msg) {
       default: break;
     }
   }
+  if (effect_) {
+    SyncTooltips();
+    if (tooltip_.hwnd()) tooltip_.RelayEvent(msg);
+  }
   return winui::Dialog::PreTranslateMessage(msg);
+}
+
+void CFxDialog::SyncTooltips() {
+  if (!effect_ || !tooltip_.hwnd() || effect_->Tooltips == tooltipState_) return;
+  if (!effect_->Tooltips) tooltip_.Pop();
+  tooltip_.Activate(effect_->Tooltips != 0);
+  tooltipState_ = effect_->Tooltips;
+}
+
+void CFxDialog::OpenHelpPage(int context, int x, int y) {
+  if (!effect_ || FxProgramFolder.empty() || !openHelp) return;
+  const std::string folder = FxProgramFolder + "\\help" + "\\";
+  char page[MAX_PATH + 1] = {};
+  if (effect_->GetHelpPage(page, context, x, y) && page[0]) openHelp(folder + page, folder);
 }

@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mapfx/core/effect/effect.h"
 #include "mapfx/core/effect/undo.h"
+#include "platform/winui/controls.h"
 #include "platform/winui/dialog.h"
 
 // Editor messages (WM_USER + 1 .. + 7).
@@ -51,6 +53,31 @@ class CFxCompanion : public winui::Window {
   Kind kind_;
 };
 
+// A button of the editor's bottom row: its pictures when they load, else a
+// plain face with its label.
+class CFxEditorButton : public winui::BitmapButton {
+ public:
+  const char* label = "";
+  void DrawItem(const DRAWITEMSTRUCT& dis) override;
+};
+
+// Makes the real companion of a kind; null (or a null result) gives the
+// stand-in. The library installs its maker once at start-up.
+using CFxCompanionMaker = std::unique_ptr<CFxCompanion> (*)(CFxCompanion::Kind);
+void FxSetCompanionMaker(CFxCompanionMaker maker);
+
+// The ids an effect lists for a kind mask (none when its count is out of range).
+std::vector<int> FxKeyableIds(CFxEffect& effect, int kinds);
+// After a load through the file dialog: the chosen file's folder (the path
+// without the file name, keeping its backslash) becomes "LoadSettingsPath".
+void FxRememberLoadFolder(const CFxEffect& effect, const std::string& path, const std::string& name);
+
+// Loads a settings file the user chose into the effect (a parameter no longer
+// keyframed is unselected), telling the user why a file is refused; with
+// `needBody` a file with only its header is refused too. False when refused.
+bool FxLoadChosenFile(CFxEffect& effect, fx::Prompt& prompt, const std::string& path, bool needBody, const int* ids,
+                      int n);
+
 class CFxDialog : public winui::Dialog {
  public:
   static constexpr int kTemplate = 391;
@@ -85,9 +112,14 @@ class CFxDialog : public winui::Dialog {
   CFxCompanion& navigator() { return *navigator_; }
   CFxCompanion& graph() { return *graph_; }
   CFxUndo& history() { return history_; }
+  winui::Tooltip& tooltips() { return tooltip_; }
   int wide() const { return wide_; }
-  // Whether a key (VK_MENU, VK_CONTROL) is down; GetKeyState unless replaced.
+  // Whether a key (VK_MENU, VK_CONTROL, VK_F1) is down; GetKeyState unless replaced.
   std::function<bool(int)> keyDown;
+  // Tracks the recent-files menu; FxTrackMenu unless replaced.
+  std::function<int(HMENU, int, int, HWND)> trackMenu;
+  // Opens a help page (full path) in the help folder; the shell's "open" unless replaced.
+  std::function<void(const std::string& page, const std::string& folder)> openHelp;
 
  protected:
   BOOL OnInitDialog() override;
@@ -123,6 +155,10 @@ class CFxDialog : public winui::Dialog {
   void DockGraph();
   void FrameSizes(int& fw, int& fh) const;
   int ReadPlacement() const;
+  // The help page the effect names for a context, opened from the help folder.
+  void OpenHelpPage(int context, int x, int y);
+  // Follows the effect's Tooltips option.
+  void SyncTooltips();
 
   CFxEffect* effect_ = nullptr;
   HWND owner_ = nullptr;
@@ -133,4 +169,7 @@ class CFxDialog : public winui::Dialog {
   int normalWidth_ = 0, wideWidth_ = 0, height_ = 0;
   int historyStarted_ = 0;
   int closing_ = 0;
+  CFxEditorButton buttons_[9];
+  winui::Tooltip tooltip_;
+  int tooltipState_ = 1;
 };

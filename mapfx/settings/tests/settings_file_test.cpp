@@ -107,6 +107,49 @@ TEST_F(SettingsFiles, ShortFilesAndLongBodies) {
   EXPECT_EQ(body.size(), 0x8000u);
 }
 
+TEST_F(SettingsFiles, ChosenFileRefusalsAsTheUserIsTold) {
+  const std::vector<uint8_t> header = MakeHeader("Test Setings V1.0");
+  std::vector<uint8_t> good = header;
+  good.push_back(7);
+  Write(Path("short"), std::vector<uint8_t>(header.begin(), header.begin() + 31));
+  Write(Path("empty"), header);
+  Write(Path("other"), MakeHeader("Other Setings V1.0"));
+  Write(Path("good"), good);
+  struct Case {
+    const char* name;
+    bool needBody;
+    const char* refusal;
+  } const cases[] = {
+      {"missing", false, "Error opening file!"}, {"short", false, "Error reading file!"},
+      {"other", false, "Incorrect file header!"}, {"other", true, "Incorrect file header!"},
+      {"empty", false, nullptr},                  {"empty", true, "Error reading file!"},
+      {"good", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> body = {1, 2};
+    const char* got = ReadChosenFile(Path(c.name), "Test Setings V1.0", c.needBody, body);
+    EXPECT_STREQ(got, c.refusal) << c.name << " " << c.needBody;
+    if (!c.refusal) {
+      EXPECT_EQ(body.size(), std::string(c.name) == "good" ? 1u : 0u) << c.name;
+    }
+  }
+}
+
+TEST(RecentMenu, LabelsKeepTheShortenedFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\data\\My very long preset name for tests.zkf", "My very long preset n.."},
+      {"C:\\data\\soft.zkf", "soft"},
+      {"C:\\data\\a.zk", "a.zk"},          // 4 characters: kept whole
+      {"C:\\data\\ab.zk", "ab"},
+      {"C:\\data\\.hidden", ".hidden"},    // a leading dot is no extension
+      {"C:\\data\\no extension", "no extension"},
+      {"plain.name.zkf", "plain.name"},
+      {"C:\\data\\exactly twenty-three ch.zkf", "exactly twenty-three ch"},
+      {"C:\\data\\exactly twenty-four char.zkf", "exactly twenty-four c.."},
+  };
+  for (const auto& [path, label] : cases) EXPECT_EQ(RecentMenuLabel(path), label) << path;
+}
+
 // Fails half-way through writing the temporary file.
 class FailingStore : public StdioFileStore {
  protected:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "mapfx/effects/tests/effect_fixture.h"
 #include "mapfx/vedazaz/effect_types.h"
@@ -68,6 +69,31 @@ TEST(VedazazArt, EveryPictureTheLayoutsNameIsDrawnAtItsSize) {
     EXPECT_EQ(it->second->height, use.height) << id << " in " << use.where;
   }
   EXPECT_TRUE(rows.count(225));  // the LED strip
+}
+
+TEST(VedazazArt, EditorAndPanelPicturesAtTheirButtonSizes) {
+  struct Want {
+    int width, height;
+    std::vector<int> ids;
+  } const wants[] = {
+      {30, 24, {296, 325, 499, 500}},                 // OK, help
+      {24, 24, {297, 321, 298, 323, 299, 324, 300, 322}},  // cancel, load, save, clear
+      {16, 16, {363, 364, 367, 365, 366, 368}},       // undo, redo: centred in their buttons
+      {200, 24, {301}},                               // logo
+      {163, 77, {399, 402}},                          // the panel's open button
+      {163, 138, {405}},                              // its information picture
+      {4, 4, {400, 403, 404}},
+  };
+  std::map<int, const vedazaz_art::ArtRow*> rows;
+  for (const auto& row : vedazaz_art::kArt) rows.emplace(row.id, &row);
+  for (const Want& w : wants)
+    for (int id : w.ids) {
+      const auto it = rows.find(id);
+      ASSERT_NE(it, rows.end()) << id;
+      EXPECT_EQ(it->second->width, w.width) << id;
+      EXPECT_EQ(it->second->height, w.height) << id;
+    }
+  EXPECT_TRUE(rows.count(338));  // the strip beside the logo
 }
 
 TEST(VedazazArt, TextsFitTheirPictures) {

@@ -86,7 +86,7 @@ Canvas Check(const ArtRow& row, bool on) {
   return c;
 }
 
-Canvas Button(const ArtRow& row, bool pressed, Colour lit) {
+Canvas Button(const ArtRow& row, bool pressed, Colour lit, Colour ink = kInk) {
   Canvas c(row.width, row.height, kFace);
   c.Box(1, 1, row.width - 1, row.height - 1, lit);
   if (pressed)
@@ -94,7 +94,7 @@ Canvas Button(const ArtRow& row, bool pressed, Colour lit) {
   else
     c.Edge(0, 0, row.width, row.height, kWhite, kGrey);
   const int x = (row.width - fxart::TextWidth(row.text)) / 2 + (pressed ? 1 : 0);
-  fxart::DrawText(c, x, (row.height - fxart::kFontAscent) / 2 + (pressed ? 1 : 0), row.text, kInk);
+  fxart::DrawText(c, x, (row.height - fxart::kFontAscent) / 2 + (pressed ? 1 : 0), row.text, ink);
   return c;
 }
 
@@ -212,12 +212,7 @@ Canvas Draw(const ArtRow& row) {
     case Art::FramePicture: return FramePicture(row);
     case Art::Transport: return Transport(row, false);
     case Art::TransportPressed: return Transport(row, true);
-    case Art::ButtonDisabled: {
-      Canvas c = Button({row.id, row.art, row.width, row.height, ""}, false, kFace);
-      fxart::DrawText(c, (row.width - fxart::TextWidth(row.text)) / 2, (row.height - fxart::kFontAscent) / 2,
-                      row.text, kGrey);
-      return c;
-    }
+    case Art::ButtonDisabled: return Button(row, false, kFace, kGrey);
     case Art::Scene: return Scene(row);
     case Art::Curve: return Curve(row);
   }

@@ -7,6 +7,7 @@
 #include "mapfx/editor/dialogs/win/editor_services_win.h"
 #include "mapfx/editor/link/win/ckh_dialog.h"
 #include "mapfx/vedazaz/effect_types.h"
+#include "mapfx/vedazaz/win/companions.h"
 #include "mapfx/vedazaz/win/startup.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
@@ -18,6 +19,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     // The tab dialog and the dialogs the effects open; the settings-file dialog previews effects by type.
     fxdialogs::InstallEditorDialogs(
         [](int type) -> CFxEffect* { return type >= 0 ? FxCreateEffect(static_cast<unsigned>(type)) : nullptr; });
+    FxInstallEditorCompanions();  // the editor's preview, navigator and graph
     // The vesker picker's link to the library program.
     fxeditor::SetVeskerLinkFactory(fxlink::MakePickerLink);
   }

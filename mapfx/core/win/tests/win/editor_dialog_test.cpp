@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "mapfx/core/effect/app.h"
 #include "mapfx/core/effect/registry.h"
+#include "mapfx/core/win/recent_menu.h"
+#include "mapfx/core/win/tests/win/live_allocations.h"
 #include "mapfx/settings/settings_file.h"
 #include "mapfx/core/effect/tests/test_effect.h"
 #include "platform/base/prompt.h"
@@ -46,8 +50,15 @@ class EditedEffect : public CFxTestEffect {
     b.resize(SaveParamBlock(b.data(), nullptr, 0));
     return b;
   }
+  int GetHelpPage(char* page, int context, int x, int y) override {
+    helpAsked.push_back({context, x, y});
+    if (context < 0) return 0;
+    std::snprintf(page, 32, "page%d.htm", context);
+    return 1;
+  }
   bool defaultFile = false;
   bool readDefaultFile = false;
+  std::vector<std::array<int, 3>> helpAsked;
 };
 
 // Stands in for the owner panel: records what the editor reports.
@@ -60,6 +71,21 @@ class Panel : public winui::Window {
   }
   std::vector<std::pair<UINT, int>> got;
 };
+
+// An empty folder of this name in the temporary folder.
+std::filesystem::path FreshFolder(const char* name) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
+
+std::string WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.string().c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path.string();
+}
 
 void Pump() {
   MSG m;
@@ -91,7 +117,9 @@ struct Editor : ::testing::Test {
     dlg = std::make_unique<CFxDialog>();
     dlg->SetEffect(&effect);
     dlg->SetPrompt(&ok);
-    dlg->keyDown = [this](int vk) { return (vk == VK_MENU && alt) || (vk == VK_CONTROL && ctrl); };
+    dlg->keyDown = [this](int vk) {
+      return (vk == VK_MENU && alt) || (vk == VK_CONTROL && ctrl) || (vk == VK_F1 && f1);
+    };
     ASSERT_TRUE(dlg->Create(panel->hwnd()));
     if (show) dlg->Show(SW_SHOW);
     Pump();
@@ -103,7 +131,7 @@ struct Editor : ::testing::Test {
     return r;
   }
   LRESULT Send(UINT m, WPARAM w, LPARAM l) { return SendMessageA(dlg->hwnd(), m, w, l); }
-  bool alt = false, ctrl = false;
+  bool alt = false, ctrl = false, f1 = false;
 };
 
 TEST_F(Editor, LayoutSwitchPlacesTheBottomRow) {
@@ -283,8 +311,7 @@ TEST_F(Editor, ClearRestoresBuiltInsOrDefaults) {
 
 TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "editor_default_test";
-  fs::remove_all(root);
+  const fs::path root = FreshFolder("editor_default_test");
   fs::create_directories(root / "test");
   FxProgramFolder = root.string();
   effect.settingsHeader = "Test Setings V1.0";
@@ -314,17 +341,10 @@ TEST_F(Editor, MadeDefaultIsWhatClearGivesBack) {
 
 TEST_F(Editor, LoadTellsWhyAFileIsRefused) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "editor_load_test";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = FreshFolder("editor_load_test");
   effect.settingsHeader = "Test Setings V1.0";
   Open();
-  auto write = [&](const char* name, std::vector<uint8_t> bytes) {
-    FILE* f = std::fopen((root / name).string().c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return (root / name).string();
-  };
+  auto write = [&](const char* name, const std::vector<uint8_t>& bytes) { return WriteBytes(root / name, bytes); };
   std::vector<uint8_t> good(32, 0);
   std::memcpy(good.data(), "Test Setings V1.0", 17);
   std::vector<uint8_t> other = good;
@@ -385,9 +405,133 @@ TEST_F(Editor, CancelAsksOnlyWithConfirmDelete) {
   EXPECT_EQ(panel->got, want);
 }
 
+TEST_F(Editor, RecentFilesMenuOffersTheListOrAGreyedEmpty) {
+  namespace fs = std::filesystem;
+  const fs::path root = FreshFolder("editor_recent_test");
+  effect.settingsHeader = "Test Setings V1.0";
+  effect.fileFilter = "Test Settings (*.tsf)|*.tsf|";
+  effect.settingsExtension = "tsf";
+  effect.presetListName = "FxEditorTestRecentList";
+  const winui::Profile profile = FxProfile();
+  auto clear = [&] {
+    for (int i = 1; i <= 10; ++i) profile.DeleteEntry(effect.presetListName, "file" + std::to_string(i));
+  };
+  clear();
+  std::vector<uint8_t> good(32, 0);
+  std::memcpy(good.data(), "Test Setings V1.0", 17);
+  effect.SetAmount(20);
+  const std::vector<uint8_t> block = effect.Block();
+  good.insert(good.end(), block.begin(), block.end());
+  const std::string goodPath = WriteBytes(root / "good.tsf", good), missing = (root / "gone.tsf").string();
+  effect.SetAmount(60);
+
+  Open();
+  ctrl = true;
+  int answer = 0, items = 0;
+  UINT firstState = 0;
+  std::string firstText;
+  dlg->trackMenu = [&](HMENU m, int, int, HWND) {
+    items = GetMenuItemCount(m);
+    firstState = GetMenuState(m, 0, MF_BYPOSITION);
+    char t[32] = {};
+    GetMenuStringA(m, 0, t, sizeof t, MF_BYPOSITION);
+    firstText = t;
+    return answer;
+  };
+  const std::vector<uint8_t> before = effect.Block();
+  Send(WM_COMMAND, 1054, 0);
+  EXPECT_EQ(items, 1);
+  EXPECT_TRUE(firstState & MF_GRAYED);
+  EXPECT_EQ(firstText, "Empty");
+  EXPECT_EQ(effect.Block(), before);
+
+  profile.WriteString(effect.presetListName, "file1", missing);
+  profile.WriteString(effect.presetListName, "file2", goodPath);
+  answer = 1;
+  ok.last_text.clear();
+  Send(WM_COMMAND, 1054, 0);
+  EXPECT_EQ(items, 2);
+  EXPECT_TRUE(firstState & MF_OWNERDRAW);
+  EXPECT_EQ(ok.last_text, "File not found!");
+  EXPECT_EQ(effect.Block(), before);
+  EXPECT_EQ(profile.GetString(effect.presetListName, "file1"), missing);  // the entry stays
+
+  answer = 2;
+  Send(WM_COMMAND, 1054, 0);
+  EXPECT_DOUBLE_EQ(effect.Amount(), 20);
+  EXPECT_EQ(profile.GetString(effect.presetListName, "file1"), goodPath);  // moved to the top
+  EXPECT_EQ(profile.GetString(effect.presetListName, "file2"), missing);
+  clear();
+  fs::remove_all(root);
+}
+
+TEST_F(Editor, HelpPagesComeFromTheHelpFolderByContext) {
+  FxProgramFolder = "C:\\Fx";
+  Open();
+  std::vector<std::string> opened;
+  dlg->openHelp = [&](const std::string& page, const std::string& folder) { opened.push_back(page + "|" + folder); };
+  const std::pair<HWND, DWORD> ids[] = {
+      {dlg->hwnd(), 1},           {dlg->preview().hwnd(), 2}, {dlg->navigator().hwnd(), 2},
+      {dlg->graph().hwnd(), 3},   {dlg->Item(1207), 10},      {dlg->Item(1054), 11},
+      {dlg->Item(1055), 16},      {dlg->Item(1122), 12},      {dlg->Item(IDCANCEL), 12},
+      {dlg->Item(1226), 12},
+  };
+  for (const auto& [w, id] : ids) EXPECT_EQ(GetWindowContextHelpId(w), id);
+
+  Send(WM_COMMAND, 1056, 0);
+  POINT at = {10, 20};
+  ClientToScreen(dlg->hwnd(), &at);
+  HELPINFO hi{};
+  hi.cbSize = sizeof hi;
+  hi.iContextType = HELPINFO_WINDOW;
+  hi.dwContextId = 11;
+  hi.MousePos = at;
+  Send(WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+  f1 = true;
+  Send(WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+  f1 = false;
+  const std::vector<std::string> want = {"C:\\Fx\\help\\page1.htm|C:\\Fx\\help\\",
+                                         "C:\\Fx\\help\\page11.htm|C:\\Fx\\help\\",
+                                         "C:\\Fx\\help\\page0.htm|C:\\Fx\\help\\"};
+  EXPECT_EQ(opened, want);
+  ASSERT_GE(effect.helpAsked.size(), 3u);
+  const std::array<int, 3> atPoint = {11, 10, 20};
+  EXPECT_EQ(effect.helpAsked[effect.helpAsked.size() - 2], atPoint);
+
+  FxProgramFolder.clear();  // no program folder: no help
+  Send(WM_COMMAND, 1056, 0);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(SendMessageA(dlg->tooltips().hwnd(), TTM_GETTOOLCOUNT, 0, 0), 6);
+}
+
+// A maker that supplies only a graph; the other kinds fall back to stand-ins.
+struct MadeGraph : CFxCompanion {
+  MadeGraph() : CFxCompanion(Graph) {}
+  void Refresh(int code) override { CFxCompanion::Refresh(code), ++made; }
+  static inline int made = 0;
+};
+
+TEST_F(Editor, InstalledMakerSuppliesTheCompanions) {
+  FxSetCompanionMaker([](CFxCompanion::Kind k) -> std::unique_ptr<CFxCompanion> {
+    if (k == CFxCompanion::Graph) return std::make_unique<MadeGraph>();
+    return nullptr;
+  });
+  MadeGraph::made = 0;
+  Open();
+  FxSetCompanionMaker(nullptr);
+  EXPECT_NE(dynamic_cast<MadeGraph*>(&dlg->graph()), nullptr);
+  EXPECT_EQ(dynamic_cast<MadeGraph*>(&dlg->preview()), nullptr);
+  EXPECT_NE(dlg->preview().hwnd(), nullptr);
+  EXPECT_GT(MadeGraph::made, 0);
+}
+
 TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   // Hidden: under Xvfb each hide waits for the X server.
+  Open(false);  // first use: the registry values and the library's tables
+  dlg.reset();
+  panel.reset();
   const winui::LiveCounts before = winui::GetLiveCounts();
+  const long blocks = fxtest::LiveAllocations();
   for (int i = 0; i < 100; ++i) {
     Open(false);
     dlg.reset();
@@ -396,6 +540,7 @@ TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   const winui::LiveCounts after = winui::GetLiveCounts();
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
 }
 
 }  // namespace
