@@ -20,6 +20,12 @@
 namespace fxhost {
 namespace {
 
+// Hides every visible top-level window of this thread but `keep`.
+BOOL CALLBACK HideAllBut(HWND w, LPARAM keep) {
+  if (w != reinterpret_cast<HWND>(keep) && IsWindowVisible(w)) ShowWindow(w, SW_HIDE);
+  return TRUE;
+}
+
 bool SameText(const std::string& a, const char* b) {
   std::string t(b);
   if (a.size() != t.size()) return false;
@@ -189,6 +195,8 @@ class MapFxAdapter : public Adapter {
       }
       Sleep(20);
     }
+    // The editor the panel opened stands over the host's window: out of the picture.
+    EnumThreadWindows(GetCurrentThreadId(), HideAllBut, reinterpret_cast<LPARAM>(tree.effectWindow));
     const bool saved = CaptureWindow(tree.effectWindow, shot, error);
     m.Exports().CloseExtDialog(panel);
     return saved;
