@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "mapfx/editor/controls/colour_palette.h"
+#include "mapfx/editor/controls/tests/control_spy.h"
+#include "mapwipe/controls/colour.h"
+
+namespace mapwipe {
+namespace {
+
+using fxeditor::Commit;
+using fxeditor::SentMessage;
+using fxeditor::SpyParent;
+using fxeditor::ValueChanged;
+using Sent = std::vector<SentMessage>;
+
+// The wipe's edge gradient: five stops, linked end stops, no opacity mode.
+struct EdgeGradient {
+  EdgeGradient() {
+    for (int i = 0; i < 5; ++i) stops[i] = {i * 0.25f, 0xFF000000u | (0x10u * (i + 1))};
+    def.SetValue(stops, 5);
+    def.SetFlags(kGradientLinkedEnds);
+    def.SetControlID(40);
+  }
+  uint32_t Rgb(int i) const { return stops[i].color & 0xFFFFFF; }
+  FxGradientStop stops[5];
+  CFxColorGradientPickerDef def;
+  SpyParent parent;
+  ControlBase core{&parent, nullptr};
+};
+
+TEST(GradientPicker, ThreeMarkersAndLinkedEndStops) {
+  struct Case {
+    int stop;
+    bool alt;
+    std::vector<int> coloured;
+  } cases[] = {{1, false, {0, 1}}, {3, false, {3, 4}}, {2, false, {2}}, {2, true, {0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    EdgeGradient g;
+    GradientPickerModel picker(g.core, g.def);
+    EXPECT_EQ(picker.ColourMarkerCount(), 3);
+    ASSERT_TRUE(picker.SelectColourStop(c.stop));
+    picker.OnColourChosen(0x123456, c.alt);
+    for (int i = 0; i < 5; ++i) {
+      const bool expect = std::find(c.coloured.begin(), c.coloured.end(), i) != c.coloured.end();
+      EXPECT_EQ(g.Rgb(i) == 0x123456, expect) << "stop " << c.stop << " alt " << c.alt << " i " << i;
+      EXPECT_EQ(g.stops[i].color >> 24, 0xFFu);  // the opacity stays
+    }
+    EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+  }
+}
+
+TEST(GradientPicker, SameColourAndMissingStopsChangeNothing) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_FALSE(picker.SelectColourStop(5));
+  EXPECT_EQ(picker.CurrentColorStop(), 2);
+  picker.OnColourChosen(g.Rgb(2), false);
+  EXPECT_TRUE(g.parent.sent.empty());
+  // A count outside 2..32 gives an empty gradient: nothing to select, nothing written.
+  CFxColorGradientPickerDef bad = g.def;
+  bad.SetValue(g.stops, 40);
+  GradientPickerModel empty(g.core, bad);
+  EXPECT_EQ(empty.ColourMarkerCount(), 0);
+  EXPECT_FALSE(empty.SelectColourStop(0));
+}
+
+TEST(GradientPicker, OpacityFieldHoldsItsNumber) {
+  struct Case {
+    const char* text;
+    int alpha;
+  } cases[] = {{"300", 255}, {"abc", 0}, {"", 0}, {"-5", 0}, {"12.9", 12}, {"255", 255}};
+  for (const Case& c : cases) EXPECT_EQ(ParseOpacity(c.text), c.alpha) << c.text;
+
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  picker.OnOpacityTyped("300");  // already 255: nothing to write
+  EXPECT_TRUE(g.parent.sent.empty());
+  EXPECT_EQ(picker.OnOpacityKillFocus("40"), "40");
+  EXPECT_EQ(g.stops[2].color >> 24, 40u);
+  EXPECT_EQ(g.stops[1].color >> 24, 255u);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+}
+
+TEST(ColourPicker, SameColourSendsNothingAndRecordsNoUndo) {
+  uint32_t value = 0x00FF00;
+  CFxColorPickerDef def;
+  def.SetValue(&value, 3);
+  def.SetControlID(26);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  fxeditor::ColourBinding binding(core, def);
+  binding.UpdateValue();
+  binding.OnColourChosen(0x00FF00);
+  EXPECT_TRUE(parent.sent.empty());
+  binding.OnColourChosen(0x0000FF);
+  EXPECT_EQ(value, 0x0000FFu);
+  EXPECT_EQ(parent.sent, (Sent{ValueChanged(26), Commit(26)}));
+}
+
+TEST(ColourButton, CtrlClickPicksAndARightClickRestores) {
+  ColourPick pick;
+  pick.SetColour(0x112233);
+  EXPECT_FALSE(pick.OnButtonClick(false));  // a plain click opens the popup
+  EXPECT_FALSE(pick.Picking());
+  EXPECT_TRUE(pick.OnButtonClick(true));
+  pick.OnMove(0xFF445566);
+  EXPECT_EQ(pick.Colour(), 0x445566u);
+  pick.OnRightClick();
+  EXPECT_FALSE(pick.Picking());
+  EXPECT_EQ(pick.Colour(), 0x112233u);
+  pick.Start();
+  pick.OnMove(0x778899);
+  EXPECT_TRUE(pick.OnLeftClick());
+  EXPECT_EQ(pick.Colour(), 0x778899u);
+  EXPECT_FALSE(pick.OnLeftClick());  // no pick running
+}
+
+TEST(GradientPicker, BarComposesOverACheckerboardInOpacityMode) {
+  FxGradientStop stops[6] = {{0, 0x000000FF}, {1, 0x000000FF}, {0.3f, 0}, {0.6f, 0}};
+  for (FxGradientStop& s : stops) s.color &= 0x00FFFFFF;  // transparent red everywhere
+  CFxColorGradientPickerDef def;
+  def.SetValue(stops, 4);
+  def.SetFlags(kGradientOpacityMode);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  GradientPickerModel picker(core, def);
+  std::array<uint32_t, 128 * 4> bar{};
+  picker.FillBar(bar);
+  // alpha 0: h = 1, so (back * 255 + red) / 256.
+  EXPECT_EQ(bar[0], 0xFFFEFEu);      // row 0, column 0: white back
+  EXPECT_EQ(bar[4], 0x000000u);      // column 4: black back, red 255 / 256 = 0
+  EXPECT_EQ(bar[128], 0x000000u);    // row 1 flips the checker
+}
+
+}  // namespace
+}  // namespace mapwipe

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "mapfx/editor/controls/slider_model.h"
+#include "mapfx/editor/controls/tests/control_spy.h"
+#include "mapwipe/controls/buttons.h"
+#include "mapwipe/controls/shadow.h"
+
+namespace mapwipe {
+namespace {
+
+using fxeditor::Commit;
+using fxeditor::SentMessage;
+using fxeditor::SliderModel;
+using fxeditor::SpyParent;
+using fxeditor::ValueChanged;
+using Sent = std::vector<SentMessage>;
+
+TEST(Slider, AChangeOfExactlyTheThresholdIsWritten) {
+  struct Case {
+    const char* typed;
+    double stored;
+  } cases[] = {{"10.25", 10.25}, {"10.2499", 10}, {"9.75", 9.75}, {"9.7501", 10}};
+  for (const Case& c : cases) {
+    double value = 10;
+    CFxSliderDef def;
+    def.SetValue("Softness", &value, 8);
+    def.changeThreshold = 0.25;
+    def.SetControlID(3);
+    SpyParent parent;
+    ControlBase core(&parent, nullptr);
+    SliderModel slider(core, def, false);
+    slider.OnEditChange(c.typed);
+    EXPECT_EQ(value, c.stored) << c.typed;
+    EXPECT_EQ(parent.sent.size(), value != 10 ? 1u : 0u) << c.typed;
+  }
+}
+
+TEST(Slider, RangeSettersAndTheShownValue) {
+  double value = 0;
+  CFxSliderDef angle;
+  angle.SetAngleRange("Angle", &value, 8, -3600, 3600);
+  EXPECT_EQ(angle.steps, 3600);
+  EXPECT_EQ(angle.decimals, 10);
+  EXPECT_STREQ(angle.fontFace, "SimSun");
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  SliderModel slider(core, angle, false);
+  EXPECT_EQ(slider.ValueOfPosition(3600), 360);
+  slider.OnEditChange("-4000");
+  EXPECT_EQ(value, -3600);  // typed values reach the value range
+  EXPECT_EQ(slider.Position(), 0);
+  slider.OnEditChange("720");
+  EXPECT_EQ(value, 720);
+  EXPECT_EQ(slider.Position(), 3600);  // the thumb at its end
+  slider.OnEditChange("-");
+  EXPECT_EQ(value, 0);  // a lone minus sign reads 0
+  EXPECT_EQ(slider.OnEditChange("1e2"), SliderModel::Typed::NotANumber);
+
+  CFxSliderDef tenths;
+  tenths.SetValue("Border", &value, 8);
+  tenths.SetValueAndRange("Border", &value, 8, -20, 20, -20, 20);
+  tenths.decimals = 10;
+  SliderModel shown(core, tenths, false);
+  EXPECT_EQ(shown.ShownOf(12.39), 12.3);
+  EXPECT_EQ(shown.ShownOf(-12.39), -12.3);
+  shown.OnEditChange("12.39");
+  shown.OnEditKillFocus();
+  EXPECT_EQ(shown.Text(), "12.3");
+}
+
+TEST(Slider, TrackingEndsWithOneUndoStep) {
+  double value = 0;
+  CFxSliderDef def;
+  def.SetValue("Softness", &value, 8);
+  def.SetControlID(3);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  SliderModel slider(core, def, false);
+  slider.OnTrack(500, 5);
+  slider.OnTrack(600, 8);
+  EXPECT_EQ(value, 60);
+  EXPECT_EQ(parent.sent, (Sent{ValueChanged(3), ValueChanged(3), Commit(3)}));
+}
+
+struct Offset {
+  Offset() {
+    def.SetValues(&x, &y, 8);
+    def.SetParamIDs(32, 33);
+    def.controlID = 99;
+  }
+  double x = 0, y = 0;
+  CFxShadowDef def;
+  SpyParent parent;
+  ControlBase core{&parent, nullptr};
+};
+
+TEST(Shadow, TypedValuesAreHeldAndTheFieldRewritten) {
+  Offset o;
+  ShadowOffsetModel shadow(o.core, o.def);
+  EXPECT_EQ(shadow.OnChange(0, "1.5"), ShadowOffsetModel::Typed::Taken);
+  EXPECT_EQ(o.x, 1.0);
+  EXPECT_EQ(shadow.OnKillFocus(0, "1.5"), "1.00");
+  EXPECT_EQ(o.parent.sent, (Sent{ValueChanged(32), Commit(99)}));
+  EXPECT_EQ(shadow.OnChange(1, "0.5x"), ShadowOffsetModel::Typed::NotANumber);
+  EXPECT_EQ(o.y, 0);
+}
+
+TEST(Shadow, BelowTheThresholdStillNotifiesAndResetAtTheOriginDoesNothing) {
+  Offset o;
+  ShadowOffsetModel shadow(o.core, o.def);
+  EXPECT_FALSE(shadow.OnReset());
+  EXPECT_TRUE(o.parent.sent.empty());
+  shadow.OnPad(0.0005, 0, false);
+  EXPECT_EQ(o.x, 0);  // not written
+  EXPECT_EQ(o.parent.sent, (Sent{ValueChanged(32)}));
+  shadow.OnPad(0.0005, 0, true);
+  EXPECT_EQ(o.parent.sent.size(), 1u);  // nothing written: no undo step
+  shadow.OnPad(0.5, -0.25, false);
+  EXPECT_TRUE(shadow.OnReset());
+  EXPECT_EQ(o.x, 0);
+  EXPECT_EQ(o.y, 0);
+  EXPECT_EQ(o.parent.Count(fxeditor::kMsgCommit), 1);
+  CFxShadowDef refused;
+  float f = 0;
+  refused.SetValues(&f, &f, 4);
+  EXPECT_EQ(refused.xValue, nullptr);
+}
+
+TEST(Texture, CustomTextureNotifiesEveryTimeAndBadIndicesShowZero) {
+  int value = 3;
+  CFxTexturePickerDef def;
+  def.valuePtr = &value;
+  def.valueType = 4;
+  def.initialIndex = 3;
+  def.SetControlID(61);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  TextureModel texture(core, def);
+  texture.OnChosen(3);
+  EXPECT_TRUE(parent.sent.empty());
+  texture.OnChosen(kCustomTexture);
+  texture.OnChosen(kCustomTexture);
+  EXPECT_EQ(value, 20);
+  EXPECT_EQ(parent.sent, (Sent{ValueChanged(61), ValueChanged(61)}));
+  EXPECT_EQ(parent.Count(fxeditor::kMsgCommit), 0);  // never an undo request
+  struct Case {
+    int stored;
+    int shown;
+  } cases[] = {{21, 0}, {-1, 0}, {20, 20}, {19, 19}};
+  for (const Case& c : cases) {
+    value = c.stored;
+    texture.UpdateValue();
+    EXPECT_EQ(texture.Index(), c.shown) << c.stored;
+    EXPECT_EQ(value, c.stored);
+  }
+  float f = 3.9f;
+  def.valuePtr = &f;
+  def.valueType = 7;
+  TextureModel fromFloat(core, def);
+  fromFloat.UpdateValue();
+  EXPECT_EQ(fromFloat.Index(), 3);
+}
+
+}  // namespace
+}  // namespace mapwipe
