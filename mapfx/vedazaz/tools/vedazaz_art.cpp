@@ -1,10 +1,13 @@
-// Draws Vedazaz's bitmaps from the table of vedazaz_art_table.h and writes
-// OUTDIR/bmp<id>.bmp for each row and OUTDIR/vedazaz_art.rc, the resource
-// lines that name them. Usage: vedazaz_art OUTDIR
+// Draws a DLL's pictures from its table (vedazaz_art_table.h for Vedazaz,
+// mapwipe/tools/vovivazo_art_table.h for Vovivazo) and writes OUTDIR/bmp<id>.bmp
+// (cur<id>.cur, ico<id>.ico) for each row and OUTDIR/<table>_art.rc, the
+// resource lines that name them. Usage: vedazaz_art OUTDIR [vedazaz|vovivazo]
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "mapfx/vedazaz/tools/vedazaz_art_table.h"
+#include "mapwipe/tools/vovivazo_art_table.h"
 #include "platform/picture/art_kit.h"
 
 namespace {
@@ -109,6 +112,45 @@ Canvas FramePicture(const ArtRow& row) {
   return c;
 }
 
+Canvas Pointer(const ArtRow& row) {
+  Canvas c(row.width, row.height, kMagenta);
+  const int mx = row.width / 2, my = row.height / 2;
+  c.Box(mx - 1, 1, mx + 2, row.height - 1, kWhite);
+  c.Box(1, my - 1, row.width - 1, my + 2, kWhite);
+  c.Box(mx, 2, mx + 1, row.height - 2, kBlack);
+  c.Box(2, my, row.width - 2, my + 1, kBlack);
+  if (row.text) {
+    c.Box(mx + 3, 2, mx + 5 + fxart::TextWidth(row.text), 3 + fxart::kFontHeight, kWhite);
+    fxart::DrawText(c, mx + 4, 3, row.text, kBlack);
+  }
+  return c;
+}
+
+// An icon or cursor file of one 32-bit image; magenta is transparent.
+std::vector<uint8_t> IconFile(const Canvas& c, bool cursor) {
+  const int w = c.w(), h = c.h();
+  const int maskStride = ((w + 31) / 32) * 4;
+  const uint32_t image = 40 + static_cast<uint32_t>(w) * h * 4 + static_cast<uint32_t>(maskStride) * h;
+  std::vector<uint8_t> out(6 + 16 + image, 0);
+  auto put16 = [&](size_t at, uint32_t v) { out[at] = v & 255, out[at + 1] = (v >> 8) & 255; };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xffff), put16(at + 2, v >> 16); };
+  put16(2, cursor ? 2 : 1), put16(4, 1);
+  out[6] = static_cast<uint8_t>(w), out[7] = static_cast<uint8_t>(h);
+  put16(10, cursor ? w / 2 : 1), put16(12, cursor ? h / 2 : 32), put32(14, image), put32(18, 22);
+  put32(22, 40), put32(26, w), put32(30, 2 * h), put16(34, 1), put16(36, 32);
+  uint8_t* pixels = out.data() + 22 + 40;
+  uint8_t* mask = pixels + static_cast<size_t>(w) * h * 4;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Colour p = c.at(x, y);
+      const bool clear = p == kMagenta;
+      uint8_t* q = pixels + (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+      q[0] = clear ? 0 : p.b, q[1] = clear ? 0 : p.g, q[2] = clear ? 0 : p.r, q[3] = clear ? 0 : 255;
+      if (clear) mask[static_cast<size_t>(h - 1 - y) * maskStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+  return out;
+}
+
 Canvas Draw(const ArtRow& row) {
   switch (row.art) {
     case Art::Caption: return Caption(row);
@@ -123,27 +165,54 @@ Canvas Draw(const ArtRow& row) {
     case Art::PresetPressed: return Button(row, true, {236, 232, 224});
     case Art::Rule: return Rule(row);
     case Art::FramePicture: return FramePicture(row);
+    case Art::Pointer: return Pointer(row);
   }
   return Canvas(row.width, row.height, kMagenta);
 }
 
+struct ArtTable {
+  const char* name;
+  std::span<const ArtRow> bitmaps, cursors, icons;
+};
+constexpr ArtTable kTables[] = {
+    {"vedazaz", vedazaz_art::kArt, {}, {}},
+    {"vovivazo", vovivazo_art::kArt, vovivazo_art::kCursors, vovivazo_art::kIcons},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vedazaz_art OUTDIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: vedazaz_art OUTDIR [vedazaz|vovivazo]\n");
     return 2;
   }
   const std::string dir = argv[1];
-  std::string rc = "// Written by vedazaz_art from its table.\n";
-  for (const ArtRow& row : vedazaz_art::kArt) {
-    const std::string name = "bmp" + std::to_string(row.id) + ".bmp";
-    if (!fxart::WriteFile(dir + "/" + name, fxart::BmpFile(Draw(row)))) {
-      std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
-      return 1;
-    }
-    rc += std::to_string(row.id) + " BITMAP \"" + name + "\"\n";
+  const ArtTable* table = nullptr;
+  for (const ArtTable& t : kTables)
+    if (std::string(argc == 3 ? argv[2] : "vedazaz") == t.name) table = &t;
+  if (!table) {
+    std::fprintf(stderr, "vedazaz_art: no table %s\n", argv[2]);
+    return 2;
   }
-  if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
+  std::string rc = "// Written by vedazaz_art from its table.\n";
+  struct Kind {
+    std::span<const ArtRow> rows;
+    const char *prefix, *ext, *type;
+  } kinds[] = {{table->bitmaps, "bmp", ".bmp", "BITMAP"}, {table->cursors, "cur", ".cur", "CURSOR"},
+               {table->icons, "ico", ".ico", "ICON"}};
+  for (const Kind& k : kinds)
+    for (const ArtRow& row : k.rows) {
+      const std::string name = k.prefix + std::to_string(row.id) + k.ext;
+      const Canvas picture = Draw(row);
+      const bool bitmap = k.prefix == std::string("bmp");
+      if (!fxart::WriteFile(dir + "/" + name,
+                            bitmap ? fxart::BmpFile(picture) : IconFile(picture, k.prefix == std::string("cur")))) {
+        std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
+        return 1;
+      }
+      rc += std::to_string(row.id) + " " + k.type + " \"" + name + "\"\n";
+    }
+  const std::string rcName = std::string(table->name) + "_art.rc";
+  if (!fxart::WriteFile(dir + "/" + rcName, std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;
 }

@@ -19,6 +19,7 @@ enum class Art {
   PresetPressed,
   Rule,           // the separator line, teal showing as the button face
   FramePicture,   // DizaRozir's frame diagram
+  Pointer,        // a cursor or icon: a cross with a mark, magenta transparent
 };
 
 struct ArtRow {
