@@ -132,5 +132,78 @@ TEST(GradientPicker, BarComposesOverACheckerboardInOpacityMode) {
   EXPECT_EQ(bar[128], 0x000000u);    // row 1 flips the checker
 }
 
+// Opacity mode: four colour stops, then the two inner opacity stops.
+struct OpacityGradient {
+  OpacityGradient() {
+    const uint32_t alphas[6] = {255, 255, 255, 255, 100, 50};
+    for (int i = 0; i < 6; ++i) stops[i] = {i < 4 ? i / 3.0f : 0.3f + 0.3f * (i - 4), alphas[i] << 24 | (i * 0x30u)};
+    def.SetValue(stops, 6);
+    def.SetFlags(kGradientOpacityMode | kShowColourLock | kShowOpacityLock);
+    def.SetControlID(41);
+  }
+  FxGradientStop stops[6];
+  CFxColorGradientPickerDef def;
+  SpyParent parent;
+  ControlBase core{&parent, nullptr};
+};
+
+TEST(GradientPicker, OpacityStopsSliderAndLocks) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_TRUE(picker.SelectColourStop(0));
+  EXPECT_FALSE(picker.SelectColourStop(4));   // four colour stops
+  EXPECT_FALSE(picker.SelectOpacityStop(4));  // four opacity points
+  ASSERT_TRUE(picker.SelectOpacityStop(1));   // the first inner opacity stop
+  EXPECT_EQ(picker.ShownOpacity(), 100);
+  EXPECT_EQ(picker.OnOpacitySlider(70, false, 5), "70");
+  EXPECT_EQ(g.stops[4].color >> 24, 70u);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 0);  // tracking: no undo step yet
+  picker.OnOpacitySlider(80, true, 8);                  // Alt: both inner stops
+  EXPECT_EQ(g.stops[4].color >> 24, 80u);
+  EXPECT_EQ(g.stops[5].color >> 24, 80u);
+  EXPECT_EQ(g.stops[0].color >> 24, 255u);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 1);
+  // The opacity lock gives every opacity point the current one's.
+  picker.SetOpacityLock(true);
+  for (int i : {0, 3, 4, 5}) EXPECT_EQ(g.stops[i].color >> 24, 80u) << i;
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 2);
+  // Stops that no longer agree switch the lock off.
+  g.stops[5].color = (g.stops[5].color & 0xFFFFFF) | 7u << 24;
+  picker.UpdateValue();
+  EXPECT_FALSE(picker.OpacityLock());
+  picker.SetColourLock(true);
+  EXPECT_EQ(picker.ColourMarkerCount(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.stops[i].color & 0xFFFFFF, g.stops[0].color & 0xFFFFFF) << i;
+}
+
+TEST(GradientPicker, DraggedStopFollowsThePointer) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  picker.DragColourStop(2, 72, 10, 102);  // (72 - 10 - 2) / 100
+  EXPECT_FLOAT_EQ(g.stops[2].position, 0.6f);
+  picker.DragColourStop(2, 0, 10, 102);  // held 1/32 from its neighbour
+  EXPECT_FLOAT_EQ(g.stops[2].position, 0.25f + 1 / 32.0f);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 0);
+  picker.EndDrag();
+  EXPECT_EQ(g.parent.sent.back(), Commit(40));
+}
+
+TEST(GradientPicker, BarTakesRedGreenAndBlueApart) {
+  FxGradientStop stops[2] = {{0, 0xFF102030u}, {1, 0xFF102030u}};  // COLORREF: red 0x30, green 0x20, blue 0x10
+  CFxColorGradientPickerDef def;
+  def.SetValue(stops, 2);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  GradientPickerModel plain(core, def);
+  std::array<uint32_t, 128 * 4> bar{};
+  plain.FillBar(bar);
+  EXPECT_EQ(bar[0], 0x302010u);
+  def.SetFlags(kGradientLinkedEnds);  // any mode flag: over the checkerboard, here opaque (h = 256)
+  GradientPickerModel checked(core, def);
+  checked.FillBar(bar);
+  EXPECT_EQ(bar[0], 0x302010u);
+  EXPECT_EQ(bar[4], 0x302010u);
+}
+
 }  // namespace
 }  // namespace mapwipe

@@ -223,5 +223,115 @@ TEST(VeskerPicker, PreviewMarksTheCentre) {
   EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
 }
 
+TEST(VeskerPicker, FlagsAreReadStoredAndStartFromTheRecord) {
+  Picker p;
+  const int stored[5] = {1, 0, 7, 0, 1};
+  std::copy(std::begin(stored), std::end(stored), p.flags);
+  p.model->UpdateValue();
+  const int shown[5] = {1, 0, 1, 0, 1};
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(p.model->FlagState(VeskerPickerModel::Flag(f)), shown[f]) << f;
+  p.model->OnFlag(VeskerPickerModel::kFlipV, 1);
+  EXPECT_EQ(p.flags[1], 1);
+  EXPECT_EQ(p.flags[2], 1);  // every flag is written back as 0 or 1
+  EXPECT_EQ(p.parent.sent, (std::vector<fxeditor::SentMessage>{ValueChanged(10), fxeditor::Commit(5)}));
+  p.model->OnFlag(VeskerPickerModel::kFlipV, 3);  // bit 0 unchanged: nothing
+  EXPECT_EQ(p.parent.sent.size(), 2u);
+
+  CFxVeskerPickerDef unbound;
+  for (int& f : unbound.initialSwitches) f = 1;
+  unbound.initialY = -0.7;
+  VeskerPickerModel fresh(p.core, unbound, p.host, nullptr, "", "");
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(fresh.FlagState(VeskerPickerModel::Flag(f)), 1) << f;
+  EXPECT_EQ(fresh.Y(), -0.5);
+  EXPECT_EQ(fresh.NameText(), "Choose Zadure File");
+}
+
+TEST(VeskerPicker, MoveDragStepsByThePreviewAndStopsAtItsEdges) {
+  Picker p;
+  ASSERT_TRUE(p.model->OnLButtonDown(64, 48));
+  EXPECT_FALSE(p.model->OnLButtonDown(10, 10));  // one drag at a time
+  p.model->OnMouseMove(96, 48, false);            // a quarter of the width
+  EXPECT_EQ(p.model->X(), 0.25);
+  EXPECT_EQ(p.x, 0.75);
+  p.model->OnMouseMove(200, 48, false);  // past the edge: held, the last point at the edge
+  EXPECT_EQ(p.model->X(), 0.5);
+  p.model->OnMouseMove(64, 48, false);   // back from the edge by half the width
+  EXPECT_EQ(p.model->X(), 0);
+  p.model->OnMouseMove(80, 60, true);    // Shift: along the larger travel from the start only
+  EXPECT_EQ(p.model->X(), 0.125);
+  EXPECT_EQ(p.model->Y(), 0);
+  EXPECT_EQ(p.parent.sent.back(), ValueChanged(6));
+  EXPECT_TRUE(p.model->OnLButtonUp());
+  EXPECT_EQ(p.parent.sent.back(), fxeditor::Commit(5));
+  EXPECT_FALSE(p.model->OnLButtonUp());
+}
+
+TEST(VeskerPicker, RotateDragKeepsTheTurnsAcrossStraightUp) {
+  Picker p;
+  ASSERT_TRUE(p.model->OnLButtonDown(64, 24));  // on the ring, straight above
+  p.model->OnMouseMove(57, 25, false);          // just left of straight up: 343 degrees, one turn back
+  EXPECT_NEAR(p.r, -16.93, 0.01);
+  EXPECT_EQ(p.parent.sent.back(), ValueChanged(8));
+  p.model->OnMouseMove(71, 25, false);  // and forward across it again
+  EXPECT_NEAR(p.r, 16.93, 0.01);
+  p.model->OnLButtonUp();
+  // A turn that starts at 350 goes on past 360.
+  Picker q;
+  q.model->OnFieldChange(VeskerPickerModel::kFieldRotation, "350");
+  ASSERT_TRUE(q.model->OnLButtonDown(64, 24));
+  q.model->OnMouseMove(87, 40, false);
+  EXPECT_NEAR(q.r, 420.82, 0.01);
+  EXPECT_EQ(q.model->Text(VeskerPickerModel::kFieldRotation), "421");
+}
+
+TEST(VeskerPicker, HoverCursorNearTheCentre) {
+  Picker p;
+  struct Case {
+    int x, y;
+    VeskerPickerModel::Cursor cursor;
+  } cases[] = {{67, 51, VeskerPickerModel::Cursor::Move},   {68, 48, VeskerPickerModel::Cursor::Normal},
+               {64, 52, VeskerPickerModel::Cursor::Normal}, {61, 45, VeskerPickerModel::Cursor::Move},
+               {64 + 15, 48 + 15, VeskerPickerModel::Cursor::Rotate}, {64 + 20, 48 + 20, VeskerPickerModel::Cursor::Normal}};
+  for (const Case& c : cases) EXPECT_EQ(p.model->HoverCursor(c.x, c.y), c.cursor) << c.x << "," << c.y;
+}
+
+TEST(VeskerPicker, RecentEntriesAreChosenByNumber) {
+  Picker p;
+  p.host.files = {"d:\one.bmp", "d:\two.bmp"};
+  ASSERT_TRUE(p.model->OnFileChosen("d:\one.bmp"));
+  ASSERT_TRUE(p.model->OnFileChosen("d:\two.bmp"));
+  EXPECT_EQ(p.model->Recent().entries, (std::vector<std::string>{"d:\two.bmp", "d:\one.bmp"}));
+  EXPECT_FALSE(p.model->OnRecentChosen(1));  // the current vesker
+  EXPECT_TRUE(p.model->OnRecentChosen(2));
+  EXPECT_EQ(p.model->CurrentPath(), "d:\one.bmp");
+  EXPECT_EQ(p.model->Recent().entries[0], "d:\one.bmp");
+  EXPECT_FALSE(p.model->OnRecentChosen(3));
+  p.model->Recent().Add("D:\ONE.BMP");  // the same path in other letters moves, not doubles
+  EXPECT_EQ(p.model->Recent().entries.size(), 2u);
+}
+
+TEST(VeskerPicker, PreviewCrossAndRingFollowTheRotationAndStayInside) {
+  Picker p;  // centre (64, 48): the cross's middle at (65, 49)
+  std::vector<uint8_t> map(128 * 96, 0x40);
+  std::array<uint32_t, 128 * 96> px{};
+  auto at = [&](int col, int row) { return px[row * 128 + col]; };
+  p.model->FillPreview(map.data(), 1, px);
+  EXPECT_EQ(at(88, 49), 0xC06000u);  // the level stroke, v = -24
+  EXPECT_EQ(at(65, 72), 0xC06000u);  // the upright stroke
+  EXPECT_EQ(at(49, 33), 0xC06000u);  // a ring point at 45 degrees
+  EXPECT_EQ(at(40, 49), 0x40404040u);
+  p.model->OnFieldChange(VeskerPickerModel::kFieldRotation, "90");
+  p.model->FillPreview(map.data(), 1, px);
+  EXPECT_EQ(at(64, 25), 0xC06000u);  // turned a quarter: the first stroke upright
+  EXPECT_EQ(at(89, 48), 0xC06000u);  // and the second level
+  EXPECT_EQ(at(88, 49), 0x40404040u);
+  // At the right edge the strokes are cut, not wrapped into the next row.
+  p.model->OnFieldChange(VeskerPickerModel::kFieldX, "1");
+  p.model->OnFieldChange(VeskerPickerModel::kFieldRotation, "0");
+  p.model->FillPreview(map.data(), 1, px);
+  EXPECT_EQ(at(125, 48), 0xFF8000u);
+  for (int col = 0; col < 30; ++col) EXPECT_EQ(at(col, 50), 0x40404040u) << col;
+}
+
 }  // namespace
 }  // namespace mapwipe

@@ -105,7 +105,7 @@ TEST(PreviewPlace, PictureSitsInsideTheArea) {
     int w, h;
     ChildBox r;
   } cases[] = {{130, 98, {1, 1, 128, 96}}, {128, 96, {0, 0, 128, 96}}, {100, 80, {0, 0, 100, 80}},
-               {132, 100, {2, 2, 128, 96}}, {140, 140, {6, 27, 128, 96}}};
+               {132, 100, {2, 2, 128, 96}}, {140, 140, {6, 27, 128, 96}}, {129, 97, {0, 0, 128, 96}}};
   for (const Case& c : cases) EXPECT_EQ(SettingsPreview::Place(c.w, c.h), c.r) << c.w << "x" << c.h;
   const FileDialogSwitches save;
   EXPECT_EQ(save.includeVesker, 1);
