@@ -50,7 +50,10 @@ class CFxButtonDef : public fxeditor::CFxButtonDef {
   void SetIcon(int id) { iconID = id; }
 };
 
-class CFxBitmapDef : public fxeditor::CFxBitmapDef {};
+class CFxBitmapDef : public fxeditor::CFxBitmapDef {
+ public:
+  void SetButtonBitmaps(int normal, int pressed, int width) { SetButton(normal, pressed, width); }
+};
 
 class CFxColorPickerDef : public fxeditor::CFxColorPickerDef {
  public:

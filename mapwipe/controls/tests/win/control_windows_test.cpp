@@ -1,0 +1,177 @@
+// The wipe's control windows bound to a wipe's parameters on a plain parent
+// window, driven by window messages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mapwipe/controls/definitions.h"
+#include "mapwipe/controls/win/control_windows.h"
+#include "mapwipe/effect/param_table.h"
+#include "mapwipe/effect/wipe.h"
+#include "platform/winui/gdi.h"
+#include "platform/winui/window.h"
+#include "platform/winui/window_picture.h"
+
+namespace mapwipe {
+namespace {
+
+struct Message {
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+  bool operator==(const Message&) const = default;
+};
+
+// A top-level window that records the controls' three messages.
+class SpyWindow : public winui::Window {
+ public:
+  SpyWindow(int w, int h) {
+    for (UINT m : {1025u, 1029u, 1031u})
+      OnMessage(m, [this, m](WPARAM wp, LPARAM lp) {
+        got.push_back({m, wp, lp});
+        return 0;
+      });
+    CreateEx(0, "", "Vovivazo controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr, 0);
+  }
+  std::vector<Message> got;
+};
+
+void Pump() {
+  MSG m;
+  for (int round = 0; round < 3; ++round) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(5);
+  }
+}
+
+std::unique_ptr<CFxControl> Make(int kind, HWND parent, const void* def, int id) {
+  std::unique_ptr<CFxControl> c(MakeWipeControl(kind));
+  EXPECT_NE(c, nullptr) << kind;
+  if (!c) return c;
+  EXPECT_TRUE(c->Create(parent, def)) << kind;
+  c->SetControlID(id);
+  return c;
+}
+
+// Every window control bound to a wipe's parameters.
+struct Page {
+  explicit Page(HWND parent) {
+    softness.SetValue("Softness", wipe.FindParam(kSoftness)->GetValueBuffer(), 8);
+    softness.SetKeyState(wipe.FindParam(kSoftness)->GetState());
+    softness.SetTextFormat(1, 60, 0xE0E0E0);
+    softness.SetControlID(kSoftness);
+    softness.SetRect(4, 28, 220, 18);
+    controls.push_back(Make(kSlider, parent, &softness, kSoftness));
+
+    angle.SetAngleRange("Angle", wipe.FindParam(kAngle)->GetValueBuffer(), 8, -3600, 3600);
+    angle.SetKeyState(wipe.FindParam(kAngle)->GetState());
+    angle.SetControlID(kAngle);
+    angle.SetRect(4, 50, 220, 36);
+    controls.push_back(Make(kSlider, parent, &angle, kAngle));
+
+    mode.SetItems(kModes, 3, wipe.FindParam(kBevelType)->GetValueBuffer(), 4, 0);
+    mode.SetLabel("Bevel");
+    mode.labelWidth = 60;
+    mode.SetControlID(kBevelType);
+    mode.SetRect(4, 90, 220, 18);
+    controls.push_back(Make(kCombo, parent, &mode, kBevelType));
+
+    glow.SetValue(wipe.FindParam(kGlowColor)->GetValueBuffer(), 3);
+    glow.SetKeyState(wipe.FindParam(kGlowColor)->GetState());
+    glow.SetControlID(kGlowColor);
+    glow.SetRect(4, 112, 120, 18);
+    controls.push_back(Make(kColorPicker, parent, &glow, kGlowColor));
+
+    header.SetPicture(417);
+    header.SetButtonBitmaps(243, 246, 27);
+    header.SetControlID(static_cast<int>(0x80000005u));
+    header.SetRect(4, 134, 188, 36);
+    controls.push_back(Make(kBitmap, parent, &header, static_cast<int>(0x80000005u)));
+
+    defaults.SetLabelAndValue("Make these settings the default", nullptr, 0);
+    defaults.SetControlID(static_cast<int>(0x80000001u));
+    defaults.SetSecondID(static_cast<int>(0x80000013u));
+    defaults.SetRect(230, 28, 200, 34);
+    controls.push_back(Make(kButtonControl, parent, &defaults, static_cast<int>(0x80000001u)));
+    for (auto& c : controls) c->UpdateValue();
+  }
+  static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
+  CFxYM wipe;
+  CFxSliderDef softness, angle;
+  CFxComboDef mode;
+  CFxColorPickerDef glow;
+  CFxBitmapDef header;
+  CFxButtonDef defaults;
+  std::vector<std::unique_ptr<CFxControl>> controls;
+};
+
+TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
+  for (int kind : {int(kShadow), int(kTexturePicker), int(kVeskerPicker), int(kOption), int(kSmallSlider),
+                   int(kGradientPicker), 0, 13})
+    EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
+}
+
+TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
+  SpyWindow spy(460, 220);
+  Page page(spy.hwnd());
+  HWND list = GetDlgItem(WipeControlWindow(page.controls[2].get()), 8002);
+  ASSERT_NE(list, nullptr);
+  char text[32] = {};
+  SendMessageA(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Sharp");  // the items in reverse
+  SendMessageA(list, CB_SETCURSEL, 2, 0);
+  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(8002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  Pump();
+  int stored = 0;
+  std::memcpy(&stored, page.wipe.FindParam(kBevelType)->GetValueBuffer(), 4);
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, kBevelType}, {1031, 0, kBevelType}}));
+}
+
+TEST(WipeControlWindows, SliderShowsTheBoundValue) {
+  SpyWindow spy(460, 220);
+  Page page(spy.hwnd());
+  double* softness = reinterpret_cast<double*>(page.wipe.FindParam(kSoftness)->GetValueBuffer());
+  *softness = 42.37;
+  page.controls[0]->UpdateValue();
+  char text[32] = {};
+  GetDlgItemTextA(WipeControlWindow(page.controls[0].get()), 8001, text, sizeof text);
+  EXPECT_STREQ(text, "42.3");  // one decimal, cut
+}
+
+TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
+  SpyWindow spy(460, 220);
+  const long before = winui::GetLiveCounts().gdi_objects;
+  for (int round = 0; round < 5; ++round) {
+    Page page(spy.hwnd());
+    Pump();
+  }
+  EXPECT_EQ(winui::GetLiveCounts().gdi_objects, before);
+}
+
+// The page saved as a picture for a person to judge (FX_WIPE_CONTROLS_PICTURE names the file).
+TEST(WipeControlWindows, TestDialogPicture) {
+  SpyWindow spy(460, 220);
+  Page page(spy.hwnd());
+  *page.wipe.FindParam(kSoftness)->GetState() = 1;  // keyframed
+  *page.wipe.FindParam(kAngle)->GetState() = 3 | 4;
+  for (auto& c : page.controls) c->UpdateKeyState();
+  Pump();
+  const char* out = std::getenv("FX_WIPE_CONTROLS_PICTURE");
+  const std::string path = out && *out ? out : "test_output/wipe_controls.png";
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  EXPECT_TRUE(winui::SaveWindowPicture(spy.hwnd(), path));
+}
+
+}  // namespace
+}  // namespace mapwipe

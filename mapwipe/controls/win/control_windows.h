@@ -1,0 +1,21 @@
+// The wipe's control windows. Where a control looks and behaves as the
+// map-driven editor's (slider, drop-down list, colour picker, picture,
+// push button), the wipe's control is that window over the wipe's record,
+// with the process-wide Tooltips and ConfirmDelete options taken at every
+// refresh. The other kinds have no window yet: the factory answers null.
+#pragma once
+
+#include <windows.h>
+
+#include "mapwipe/core/control.h"
+
+namespace mapwipe {
+
+// A window control of kind 2 (slider), 3 (list), 5 (colour), 8 (picture) or 12 (push button); null otherwise.
+CFxControl* MakeWipeControl(int kind);
+// Installs MakeWipeControl as the wipe effects' control factory.
+void InstallWipeControls();
+// The window of a control made by MakeWipeControl (null for another control).
+HWND WipeControlWindow(CFxControl* control);
+
+}  // namespace mapwipe
