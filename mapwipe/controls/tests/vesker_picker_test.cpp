@@ -297,16 +297,16 @@ TEST(VeskerPicker, HoverCursorNearTheCentre) {
 
 TEST(VeskerPicker, RecentEntriesAreChosenByNumber) {
   Picker p;
-  p.host.files = {"d:\one.bmp", "d:\two.bmp"};
-  ASSERT_TRUE(p.model->OnFileChosen("d:\one.bmp"));
-  ASSERT_TRUE(p.model->OnFileChosen("d:\two.bmp"));
-  EXPECT_EQ(p.model->Recent().entries, (std::vector<std::string>{"d:\two.bmp", "d:\one.bmp"}));
+  p.host.files = {"d:\\one.bmp", "d:\\two.bmp"};
+  ASSERT_TRUE(p.model->OnFileChosen("d:\\one.bmp"));
+  ASSERT_TRUE(p.model->OnFileChosen("d:\\two.bmp"));
+  EXPECT_EQ(p.model->Recent().entries, (std::vector<std::string>{"d:\\two.bmp", "d:\\one.bmp"}));
   EXPECT_FALSE(p.model->OnRecentChosen(1));  // the current vesker
   EXPECT_TRUE(p.model->OnRecentChosen(2));
-  EXPECT_EQ(p.model->CurrentPath(), "d:\one.bmp");
-  EXPECT_EQ(p.model->Recent().entries[0], "d:\one.bmp");
+  EXPECT_EQ(p.model->CurrentPath(), "d:\\one.bmp");
+  EXPECT_EQ(p.model->Recent().entries[0], "d:\\one.bmp");
   EXPECT_FALSE(p.model->OnRecentChosen(3));
-  p.model->Recent().Add("D:\ONE.BMP");  // the same path in other letters moves, not doubles
+  p.model->Recent().Add("D:\\ONE.BMP");  // the same path in other letters moves, not doubles
   EXPECT_EQ(p.model->Recent().entries.size(), 2u);
 }
 
@@ -318,7 +318,10 @@ TEST(VeskerPicker, PreviewCrossAndRingFollowTheRotationAndStayInside) {
   p.model->FillPreview(map.data(), 1, px);
   EXPECT_EQ(at(88, 49), 0xC06000u);  // the level stroke, v = -24
   EXPECT_EQ(at(65, 72), 0xC06000u);  // the upright stroke
-  EXPECT_EQ(at(49, 33), 0xC06000u);  // a ring point at 45 degrees
+  EXPECT_EQ(at(49, 33), 0xC06000u);  // ring points at 45 and 135 degrees
+  EXPECT_EQ(at(81, 33), 0xC06000u);
+  EXPECT_EQ(at(66, 48), 0xFF8000u);  // the centre mark's right column
+  EXPECT_NE(at(67, 48), 0xFF8000u);
   EXPECT_EQ(at(40, 49), 0x40404040u);
   p.model->OnFieldChange(VeskerPickerModel::kFieldRotation, "90");
   p.model->FillPreview(map.data(), 1, px);
@@ -331,6 +334,35 @@ TEST(VeskerPicker, PreviewCrossAndRingFollowTheRotationAndStayInside) {
   p.model->FillPreview(map.data(), 1, px);
   EXPECT_EQ(at(125, 48), 0xFF8000u);
   for (int col = 0; col < 30; ++col) EXPECT_EQ(at(col, 50), 0x40404040u) << col;
+}
+
+TEST(VeskerPicker, PreviewRectangleAwayFromTheOrigin) {
+  Picker p;
+  p.model->SetPreviewRect(10, 20, 138, 116);
+  p.model->OnFieldChange(VeskerPickerModel::kFieldX, "0.75");
+  EXPECT_EQ(p.model->CentreX(), 10 + 64 + 32);
+  EXPECT_EQ(p.model->CentreY(), 20 + 48);
+  p.model->OnCentre();
+  EXPECT_EQ(p.x, 0.5);
+  EXPECT_EQ(p.parent.sent.back(), fxeditor::Commit(5));
+  EXPECT_EQ(p.parent.sent[p.parent.sent.size() - 2], ValueChanged(6));
+  ASSERT_TRUE(p.model->OnLButtonDown(42, 44));  // a quarter in from the left, a quarter down
+  EXPECT_EQ(p.model->X(), -0.25);
+  EXPECT_EQ(p.model->Y(), -0.25);
+  p.model->OnMouseMove(74, 44, false);  // a quarter of this preview's width
+  EXPECT_EQ(p.model->X(), 0);
+}
+
+TEST(VeskerPicker, RecentFirstEntryWhenItIsNotCurrent) {
+  const auto items = RecentMenuItems({"d:\\a\\first.bmp", "d:\\b\\second.bmp"}, "d:\\c\\other.bmp");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].text, "first");
+  EXPECT_EQ(items[0].command, 1);
+  Picker p;
+  p.host.files = {"d:\\a\\first.bmp"};
+  p.model->Recent().entries = {"d:\\a\\first.bmp"};
+  EXPECT_TRUE(p.model->OnRecentChosen(1));
+  EXPECT_EQ(p.model->CurrentPath(), "d:\\a\\first.bmp");
 }
 
 }  // namespace
