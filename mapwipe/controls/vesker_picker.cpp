@@ -199,9 +199,9 @@ int VeskerPickerModel::CentreY() const {
 // Degrees clockwise from straight up.
 double VeskerPickerModel::Angle(int dx, int dy) {
   if (dx == 0) return dy > 0 ? 180 : 0;
-  double a = 90 - std::atan(static_cast<double>(-dy) / dx) * 180 / std::numbers::pi;
-  if (dx < 0) a += 180;
-  return a;
+  // 90 - atan(-dy / dx), plus 180 on the left: the same angle as atan2 gives it.
+  const double a = std::atan2(static_cast<double>(dx), static_cast<double>(-dy)) * 180 / std::numbers::pi;
+  return a < 0 ? a + 360 : a;
 }
 
 bool VeskerPickerModel::OnLButtonDown(int x, int y) {

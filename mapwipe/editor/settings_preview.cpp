@@ -46,7 +46,6 @@ void SettingsPreview::Clear() {
 void SettingsPreview::TogglePreview(const std::string& pathUnderCursor) {
   preview = !preview;
   if (preview) {
-    if (!animate) frame_ = 15;
     LoadFile(pathUnderCursor);
     return;
   }

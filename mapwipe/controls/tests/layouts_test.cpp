@@ -61,6 +61,24 @@ TEST(ComboLayout, LabelWidthRules) {
   EXPECT_EQ(picture.face, (ChildBox{35, 0, 96, 12}));
 }
 
+TEST(ButtonLayout, LabelAndSetButtonArrangements) {
+  struct Case {
+    int w, flags;
+    std::optional<ChildBox> label, set;
+  } cases[] = {
+      {100, 1, ChildBox{16, 0, 84, 20}, ChildBox{0, 0, 16, 16}},    // one row, button left
+      {100, 0, ChildBox{0, 0, 84, 20}, ChildBox{84, 0, 16, 16}},    // one row, button right
+      {16, 0, std::nullopt, std::nullopt},                          // too narrow: nothing moves
+      {100, 2, ChildBox{0, 0, 100, 10}, ChildBox{0, 10, 100, 148}},  // stacked: the button reaches below
+      {100, 3, ChildBox{0, 10, 100, 10}, ChildBox{0, 0, 100, 20}},
+  };
+  for (const Case& c : cases) {
+    const ButtonLayout l = LayOutButton(c.w, 20, c.flags, true, 0, false);
+    EXPECT_EQ(l.label, c.label) << c.w << " " << c.flags;
+    EXPECT_EQ(l.set, c.set) << c.w << " " << c.flags;
+  }
+}
+
 TEST(ButtonLayout, SetAndClearShareTheLowerHalf) {
   const ButtonLayout pair = LayOutButton(120, 30, 1, true, 77, false);
   EXPECT_EQ(pair.label, (ChildBox{0, 0, 120, 15}));

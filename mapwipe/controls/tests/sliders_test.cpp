@@ -126,6 +126,49 @@ TEST(Shadow, BelowTheThresholdStillNotifiesAndResetAtTheOriginDoesNothing) {
   EXPECT_EQ(refused.xValue, nullptr);
 }
 
+TEST(Shadow, EachAxisAloneAndTheReadBack) {
+  Offset o;
+  ShadowOffsetModel shadow(o.core, o.def);
+  shadow.OnChange(1, "-5");  // Y alone, held to -1
+  EXPECT_EQ(o.y, -1);
+  EXPECT_EQ(o.x, 0);
+  EXPECT_EQ(o.parent.sent, (Sent{ValueChanged(32)}));
+  EXPECT_TRUE(shadow.OnReset());  // only Y was off the origin
+  EXPECT_EQ(o.y, 0);
+  o.x = 0.3;
+  o.y = -0.6;
+  ASSERT_TRUE(shadow.UpdateValue());
+  EXPECT_EQ(shadow.X(), 0.3);
+  EXPECT_EQ(shadow.YText(), "-0.60");
+  // Only one variable bound: nothing is read, and a change is noticed but not written.
+  CFxShadowDef half = o.def;
+  half.yValue = nullptr;
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  ShadowOffsetModel lone(core, half);
+  EXPECT_FALSE(lone.UpdateValue());
+  lone.OnPad(0.5, 0.5, false);
+  EXPECT_EQ(o.x, 0.3);
+  EXPECT_EQ(parent.sent, (Sent{ValueChanged(32)}));
+  EXPECT_EQ(core.Changed(), 0);
+}
+
+TEST(Shadow, LedsUseTheParameterIds) {
+  Offset o;
+  int xKeys = 0, yKeys = 1;
+  o.def.SetKeyStates(&xKeys, &yKeys);
+  ShadowOffsetModel shadow(o.core, o.def);
+  shadow.OnLedClick(1);  // Y keyframed: selected
+  EXPECT_EQ(yKeys, 3);
+  EXPECT_FALSE(shadow.OnContextMenu(true, false));  // X is not keyframed
+  fx::FixedPrompt ok(fx::PromptAnswer::Ok);
+  ControlBase asking(&o.parent, &ok);
+  ShadowOffsetModel confirmed(asking, o.def);
+  EXPECT_TRUE(confirmed.OnContextMenu(false, true));
+  EXPECT_EQ(yKeys, 2);
+  EXPECT_EQ(o.parent.sent, (Sent{fxeditor::KeyChange(33, 1), fxeditor::KeyChange(33, 4), Commit(0)}));
+}
+
 TEST(Texture, CustomTextureNotifiesEveryTimeAndBadIndicesShowZero) {
   int value = 3;
   CFxTexturePickerDef def;

@@ -103,6 +103,17 @@ struct Page {
     defaults.SetSecondID(static_cast<int>(0x80000013u));
     defaults.SetRect(230, 28, 200, 34);
     controls.push_back(Make(kButtonControl, parent, &defaults, static_cast<int>(0x80000001u)));
+    swap.SetLabelAndValue("Swap clips", wipe.FindParam(kSwap)->GetValueBuffer(), 4);
+    swap.SetControlID(kSwap);
+    swap.SetRect(230, 70, 120, 14);
+    controls.push_back(Make(kOption, parent, &swap, kSwap));
+
+    fields.SetLabelAndValue("Fields", wipe.FindParam(kFields)->GetValueBuffer(), 4);
+    fields.SetBitmaps(421, 422);
+    fields.layoutFlags = 1;
+    fields.SetControlID(kFields);
+    fields.SetRect(230, 90, 120, 16);
+    controls.push_back(Make(kOption, parent, &fields, kFields));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
@@ -112,11 +123,12 @@ struct Page {
   CFxColorPickerDef glow;
   CFxBitmapDef header;
   CFxButtonDef defaults;
+  CFxOptionDef swap, fields;
   std::vector<std::unique_ptr<CFxControl>> controls;
 };
 
 TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
-  for (int kind : {int(kShadow), int(kTexturePicker), int(kVeskerPicker), int(kOption), int(kSmallSlider),
+  for (int kind : {int(kShadow), int(kTexturePicker), int(kVeskerPicker), int(kSmallSlider),
                    int(kGradientPicker), 0, 13})
     EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
 }
@@ -136,6 +148,24 @@ TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
   std::memcpy(&stored, page.wipe.FindParam(kBevelType)->GetValueBuffer(), 4);
   EXPECT_EQ(stored, 2);
   EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, kBevelType}, {1031, 0, kBevelType}}));
+}
+
+TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
+  SpyWindow spy(460, 220);
+  Page page(spy.hwnd());
+  HWND swap = WipeControlWindow(page.controls[6].get());
+  HWND box = GetDlgItem(swap, 8014);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(IsWindowVisible(box));
+  SendMessageA(box, BM_CLICK, 0, 0);
+  Pump();
+  int stored = 0;
+  std::memcpy(&stored, page.wipe.FindParam(kSwap)->GetValueBuffer(), 4);
+  EXPECT_EQ(stored, 1);
+  EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, kSwap}, {1031, 0, kSwap}}));
+  HWND fields = WipeControlWindow(page.controls[7].get());
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(fields, 8014)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(fields, 1277)));
 }
 
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
@@ -166,6 +196,8 @@ TEST(WipeControlWindows, TestDialogPicture) {
   *page.wipe.FindParam(kSoftness)->GetState() = 1;  // keyframed
   *page.wipe.FindParam(kAngle)->GetState() = 3 | 4;
   for (auto& c : page.controls) c->UpdateKeyState();
+  Pump();
+  RedrawWindow(spy.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Pump();
   const char* out = std::getenv("FX_WIPE_CONTROLS_PICTURE");
   const std::string path = out && *out ? out : "test_output/wipe_controls.png";
