@@ -5,6 +5,7 @@
 
 #include "mapwipe/controls/control_base.h"
 #include "mapwipe/controls/definitions.h"
+#include "mapwipe/controls/layouts.h"
 
 namespace mapwipe {
 
@@ -44,9 +45,19 @@ class RepeatTicker {
 // changed, so it is written and reported every time it is chosen).
 inline constexpr int kCustomTexture = 20;
 
+// The texture button's and its popup's pictures: grey level of thumbnail
+// pixel (column, row), each taken modulo 32. Built-in thumbnails (index
+// 0..19 of `table`, 1024 bytes each) are stored top-down, the custom
+// texture bottom-up. -1 when there is nothing to show (no table or texture).
+int TextureGrey(int index, const uint8_t* table, const uint8_t* custom, int column, int row);
+// Button 5101 + i of the thumbnail popup: five columns of four, 36 x 36.
+ChildBox ThumbnailButtonBox(int i);
+inline constexpr ChildBox kThumbnailOtherBox{2, 148, 72, 20};
+inline constexpr int kThumbnailPopupWidth = 188, kThumbnailPopupHeight = 176;
+
 class TextureModel {
  public:
-  TextureModel(ControlBase& core, const CFxTexturePickerDef& def)
+  TextureModel(fxeditor::ControlCore& core, const CFxTexturePickerDef& def)
       : core_(core), def_(def), index_(def.initialIndex) {
     core_.controlID = def.controlID;
   }
@@ -57,7 +68,7 @@ class TextureModel {
   bool UpdateValue();
 
  private:
-  ControlBase& core_;
+  fxeditor::ControlCore& core_;
   CFxTexturePickerDef def_;
   int index_;
 };

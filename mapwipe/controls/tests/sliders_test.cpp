@@ -204,5 +204,21 @@ TEST(Texture, CustomTextureNotifiesEveryTimeAndBadIndicesShowZero) {
   EXPECT_EQ(fromFloat.Index(), 3);
 }
 
+TEST(Texture, ThumbnailPixelsAndPopupButtons) {
+  std::vector<uint8_t> table(20 * 1024), custom(1024);
+  for (int i = 0; i < 20 * 1024; ++i) table[i] = static_cast<uint8_t>(i * 7);
+  for (int i = 0; i < 1024; ++i) custom[i] = static_cast<uint8_t>(i / 32);  // the row number, bottom-up
+  EXPECT_EQ(TextureGrey(3, table.data(), custom.data(), 5, 2), table[3 * 1024 + 2 * 32 + 5]);
+  EXPECT_EQ(TextureGrey(3, table.data(), custom.data(), 37, 34), table[3 * 1024 + 2 * 32 + 5]);  // tiles
+  EXPECT_EQ(TextureGrey(20, table.data(), custom.data(), 0, 0), 31);  // the custom texture's top row
+  EXPECT_EQ(TextureGrey(20, table.data(), custom.data(), 0, 31), 0);
+  EXPECT_EQ(TextureGrey(3, nullptr, custom.data(), 0, 0), -1);
+  EXPECT_EQ(TextureGrey(20, table.data(), nullptr, 0, 0), -1);
+  EXPECT_EQ(TextureGrey(-1, table.data(), custom.data(), 0, 0), -1);
+  EXPECT_EQ(ThumbnailButtonBox(0), (ChildBox{2, 2, 36, 36}));
+  EXPECT_EQ(ThumbnailButtonBox(5), (ChildBox{38, 38, 36, 36}));
+  EXPECT_EQ(ThumbnailButtonBox(19), (ChildBox{146, 110, 36, 36}));
+}
+
 }  // namespace
 }  // namespace mapwipe

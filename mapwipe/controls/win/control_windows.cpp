@@ -5,6 +5,7 @@
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/option_window.h"
+#include "mapwipe/controls/win/texture_window.h"
 #include "mapwipe/effect/wipe.h"
 
 namespace mapwipe {
@@ -57,6 +58,8 @@ CFxControl* MakeWipeControl(int kind) {
     case kCombo: return new MapDrivenControl<fxeditor::CFxCombo, CFxComboDef, fxeditor::CFxComboDef>();
     case kColorPicker:
       return new MapDrivenControl<fxeditor::CFxColorPicker, CFxColorPickerDef, fxeditor::CFxColorPickerDef>();
+    case kTexturePicker:
+      return new MapDrivenControl<CFxTexturePicker, CFxTexturePickerDef, CFxTexturePickerDef>();
     case kOption: return new MapDrivenControl<CFxOption, CFxOptionDef, fxeditor::CFxOptionDef>();
     case kBitmap: return new MapDrivenControl<fxeditor::CFxBitmap, CFxBitmapDef, fxeditor::CFxBitmapDef>();
     case kButtonControl:

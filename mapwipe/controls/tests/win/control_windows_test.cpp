@@ -114,6 +114,14 @@ struct Page {
     fields.SetControlID(kFields);
     fields.SetRect(230, 90, 120, 16);
     controls.push_back(Make(kOption, parent, &fields, kFields));
+    for (int i = 0; i < 20 * 1024; ++i) thumbnails[i] = static_cast<uint8_t>((i % 32) * 8 ^ (i / 1024) * 12);
+    texture.valuePtr = &textureIndex;
+    texture.valueType = 4;
+    texture.thumbnails = thumbnails.data();
+    texture.labelText = "Texture";
+    texture.SetControlID(70);
+    texture.SetRect(230, 112, 200, 24);
+    controls.push_back(Make(kTexturePicker, parent, &texture, 70));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
@@ -124,11 +132,14 @@ struct Page {
   CFxBitmapDef header;
   CFxButtonDef defaults;
   CFxOptionDef swap, fields;
+  CFxTexturePickerDef texture;
+  int textureIndex = 3;
+  std::vector<uint8_t> thumbnails = std::vector<uint8_t>(20 * 1024);
   std::vector<std::unique_ptr<CFxControl>> controls;
 };
 
 TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
-  for (int kind : {int(kShadow), int(kTexturePicker), int(kVeskerPicker), int(kSmallSlider),
+  for (int kind : {int(kShadow), int(kVeskerPicker), int(kSmallSlider),
                    int(kGradientPicker), 0, 13})
     EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
 }
@@ -166,6 +177,17 @@ TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
   HWND fields = WipeControlWindow(page.controls[7].get());
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(fields, 8014)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(fields, 1277)));
+}
+
+TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
+  SpyWindow spy(460, 220);
+  Page page(spy.hwnd());
+  HWND picker = WipeControlWindow(page.controls[8].get());
+  ASSERT_NE(GetDlgItem(picker, 8003), nullptr);
+  SendMessageA(picker, WM_USER + 1, 7, 0);  // as the button reports a choice
+  EXPECT_EQ(page.textureIndex, 7);
+  SendMessageA(picker, WM_USER + 1, 7, 0);  // the same again: nothing
+  EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, 70}}));
 }
 
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
