@@ -84,6 +84,7 @@ class VeskerPickerModel {
   const std::string& SavedPath() const { return savedPath_; }
   DragMode Drag() const { return drag_; }
   RecentVeskers& Recent() { return recent_; }
+  void SetLink(LibraryLink* link) { link_ = link; }
 
   // "%.2lf" of X + 0.5 and Y + 0.5, "%.0lf" of the rotation.
   std::string Text(Field f) const;

@@ -6,6 +6,7 @@
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/option_window.h"
 #include "mapwipe/controls/win/texture_window.h"
+#include "mapwipe/controls/win/vesker_picker_window.h"
 #include "mapwipe/effect/wipe.h"
 
 namespace mapwipe {
@@ -60,6 +61,8 @@ CFxControl* MakeWipeControl(int kind) {
       return new MapDrivenControl<fxeditor::CFxColorPicker, CFxColorPickerDef, fxeditor::CFxColorPickerDef>();
     case kTexturePicker:
       return new MapDrivenControl<CFxTexturePicker, CFxTexturePickerDef, CFxTexturePickerDef>();
+    case kVeskerPicker:
+      return new MapDrivenControl<CFxVeskerPicker, CFxVeskerPickerDef, CFxVeskerPickerDef>();
     case kOption: return new MapDrivenControl<CFxOption, CFxOptionDef, fxeditor::CFxOptionDef>();
     case kBitmap: return new MapDrivenControl<fxeditor::CFxBitmap, CFxBitmapDef, fxeditor::CFxBitmapDef>();
     case kButtonControl:

@@ -122,6 +122,19 @@ struct Page {
     texture.SetControlID(70);
     texture.SetRect(230, 112, 200, 24);
     controls.push_back(Make(kTexturePicker, parent, &texture, 70));
+    auto buffer = [this](int id) { return wipe.FindParam(id)->GetValueBuffer(); };
+    picker.SetVeskerSource(&wipe.Vesker());
+    picker.SetValues(buffer(kVeskerX), buffer(kVeskerY), buffer(kRotation), 8, buffer(kFlipH), buffer(kFlipV),
+                     buffer(kInvert), buffer(kSize1), buffer(kSize2), 4, reinterpret_cast<char*>(buffer(kVesker)), 260,
+                     0);
+    picker.SetParamIDs(kVesker, kVeskerX, kVeskerY, kRotation, kFlipH, kFlipV, kInvert, kSize1, kSize2);
+    picker.SetFullPathBuffer(reinterpret_cast<char*>(buffer(kVeskerFull)));
+    picker.SetKeyStates(wipe.FindParam(kVeskerX)->GetState(), wipe.FindParam(kVeskerY)->GetState(),
+                        wipe.FindParam(kRotation)->GetState());
+    picker.SetControlID(5);
+    picker.SetHelpID(4);
+    picker.SetRect(450, 4, 168, 174);
+    controls.push_back(Make(kVeskerPicker, parent, &picker, 5));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
@@ -133,19 +146,20 @@ struct Page {
   CFxButtonDef defaults;
   CFxOptionDef swap, fields;
   CFxTexturePickerDef texture;
+  CFxVeskerPickerDef picker;
   int textureIndex = 3;
   std::vector<uint8_t> thumbnails = std::vector<uint8_t>(20 * 1024);
   std::vector<std::unique_ptr<CFxControl>> controls;
 };
 
 TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
-  for (int kind : {int(kShadow), int(kVeskerPicker), int(kSmallSlider),
+  for (int kind : {int(kShadow), int(kSmallSlider),
                    int(kGradientPicker), 0, 13})
     EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
 }
 
 TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   Page page(spy.hwnd());
   HWND list = GetDlgItem(WipeControlWindow(page.controls[2].get()), 8002);
   ASSERT_NE(list, nullptr);
@@ -162,7 +176,7 @@ TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
 }
 
 TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   Page page(spy.hwnd());
   HWND swap = WipeControlWindow(page.controls[6].get());
   HWND box = GetDlgItem(swap, 8014);
@@ -180,7 +194,7 @@ TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
 }
 
 TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   Page page(spy.hwnd());
   HWND picker = WipeControlWindow(page.controls[8].get());
   ASSERT_NE(GetDlgItem(picker, 8003), nullptr);
@@ -190,8 +204,32 @@ TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
   EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, 70}}));
 }
 
+TEST(WipeControlWindows, VeskerPickerFieldsAndPreview) {
+  SpyWindow spy(640, 220);
+  Page page(spy.hwnd());
+  HWND picker = WipeControlWindow(page.controls[9].get());
+  ASSERT_NE(picker, nullptr);
+  char text[32] = {};
+  GetDlgItemTextA(picker, 1148, text, sizeof text);
+  EXPECT_STREQ(text, "0.50");
+  SetDlgItemTextA(picker, 1148, "0.75");
+  double x = 0;
+  std::memcpy(&x, page.wipe.FindParam(kVeskerX)->GetValueBuffer(), 8);
+  EXPECT_EQ(x, 0.75);
+  EXPECT_EQ(spy.got.back(), (Message{1025, 3, kVeskerX}));
+  // A press on the preview's left edge moves the centre there.
+  RECT frame{};
+  GetWindowRect(GetDlgItem(picker, 1043), &frame);
+  MapWindowPoints(nullptr, picker, reinterpret_cast<POINT*>(&frame), 2);
+  SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(frame.left + 2, frame.top + 2 + 48));
+  SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(frame.left + 2, frame.top + 2 + 48));
+  std::memcpy(&x, page.wipe.FindParam(kVeskerX)->GetValueBuffer(), 8);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(spy.got.back(), (Message{1031, 0, 5}));
+}
+
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   Page page(spy.hwnd());
   double* softness = reinterpret_cast<double*>(page.wipe.FindParam(kSoftness)->GetValueBuffer());
   *softness = 42.37;
@@ -202,7 +240,7 @@ TEST(WipeControlWindows, SliderShowsTheBoundValue) {
 }
 
 TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   const long before = winui::GetLiveCounts().gdi_objects;
   for (int round = 0; round < 5; ++round) {
     Page page(spy.hwnd());
@@ -213,7 +251,7 @@ TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
 
 // The page saved as a picture for a person to judge (FX_WIPE_CONTROLS_PICTURE names the file).
 TEST(WipeControlWindows, TestDialogPicture) {
-  SpyWindow spy(460, 220);
+  SpyWindow spy(640, 220);
   Page page(spy.hwnd());
   *page.wipe.FindParam(kSoftness)->GetState() = 1;  // keyframed
   *page.wipe.FindParam(kAngle)->GetState() = 3 | 4;
