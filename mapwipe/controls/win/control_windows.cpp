@@ -5,6 +5,7 @@
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/option_window.h"
+#include "mapwipe/controls/win/shadow_window.h"
 #include "mapwipe/controls/win/texture_window.h"
 #include "mapwipe/controls/win/vesker_picker_window.h"
 #include "mapwipe/effect/wipe.h"
@@ -59,6 +60,7 @@ CFxControl* MakeWipeControl(int kind) {
     case kCombo: return new MapDrivenControl<fxeditor::CFxCombo, CFxComboDef, fxeditor::CFxComboDef>();
     case kColorPicker:
       return new MapDrivenControl<fxeditor::CFxColorPicker, CFxColorPickerDef, fxeditor::CFxColorPickerDef>();
+    case kShadow: return new MapDrivenControl<CFxShadow, CFxShadowDef, CFxShadowDef>();
     case kTexturePicker:
       return new MapDrivenControl<CFxTexturePicker, CFxTexturePickerDef, CFxTexturePickerDef>();
     case kVeskerPicker:

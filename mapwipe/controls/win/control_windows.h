@@ -2,8 +2,8 @@
 // map-driven editor's (slider, drop-down list, colour picker, picture,
 // push button), the wipe's control is that window over the wipe's record,
 // with the process-wide Tooltips and ConfirmDelete options taken at every
-// refresh; the option control (its picture button is 1277), the texture
-// picker and the vesker picker are the wipe's own.
+// refresh; the offset control, the option control (its picture button is
+// 1277), the texture picker and the vesker picker are the wipe's own.
 // The other kinds have no window yet: the factory answers null.
 #pragma once
 
@@ -13,8 +13,8 @@
 
 namespace mapwipe {
 
-// A window control of kind 2 (slider), 3 (list), 5 (colour), 6 (texture), 7 (vesker), 8 (picture),
-// 9 (option) or 12 (push button);
+// A window control of kind 2 (slider), 3 (list), 4 (offset), 5 (colour), 6 (texture), 7 (vesker),
+// 8 (picture), 9 (option) or 12 (push button);
 // null otherwise.
 CFxControl* MakeWipeControl(int kind);
 // Installs MakeWipeControl as the wipe effects' control factory.

@@ -37,21 +37,9 @@ class CFxVeskerPicker::Host : public PickerHost {
   winui::Dialog& dialog_;
 };
 
-class CFxVeskerPicker::Parent : public fxeditor::ControlParent {
- public:
-  explicit Parent(CFxVeskerPicker& owner) : owner_(owner) {}
-  bool Exists() const override { return owner_.hwnd() && GetParent(owner_.hwnd()); }
-  void Send(unsigned message, uintptr_t wParam, intptr_t lParam) override {
-    SendMessageA(GetParent(owner_.hwnd()), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
-  }
-
- private:
-  CFxVeskerPicker& owner_;
-};
-
 CFxVeskerPicker::CFxVeskerPicker()
     : fxeditor::CFxControlWindow(kTemplate), host_(std::make_unique<Host>(*this)),
-      parent_(std::make_unique<Parent>(*this)) {
+      parent_(std::make_unique<WindowParent>(*this)) {
   OnCommandId(kName, [this] { OnNameButton(); });
   OnCommandId(kBrowse, [this] { OnNameButton(); });
   OnCommandId(kRecent, [this] { OnRecent(); });

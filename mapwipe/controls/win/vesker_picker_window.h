@@ -13,6 +13,7 @@
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/widgets/win/menus.h"
 #include "mapwipe/controls/vesker_picker.h"
+#include "mapwipe/controls/win/window_parent.h"
 #include "mapwipe/core/vesker.h"
 
 namespace mapwipe {
@@ -37,7 +38,6 @@ class CFxVeskerPicker : public fxeditor::CFxControlWindow {
 
  private:
   class Host;
-  class Parent;
   void LayoutChildren();
   void ShowTexts();
   void DrawPreview(HDC dc);
@@ -48,7 +48,7 @@ class CFxVeskerPicker : public fxeditor::CFxControlWindow {
 
   CFxVeskerPickerDef def_;
   std::unique_ptr<Host> host_;
-  std::unique_ptr<Parent> parent_;
+  std::unique_ptr<WindowParent> parent_;
   std::optional<ControlBase> base_;
   std::optional<VeskerPickerModel> model_;
   LibraryLink* link_ = nullptr;

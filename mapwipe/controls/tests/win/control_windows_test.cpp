@@ -135,6 +135,14 @@ struct Page {
     picker.SetHelpID(4);
     picker.SetRect(450, 4, 168, 174);
     controls.push_back(Make(kVeskerPicker, parent, &picker, 5));
+    glowOffset.SetValues(buffer(kGlowX), buffer(kGlowY), 8);
+    glowOffset.SetParamIDs(kGlowX, kGlowY);
+    glowOffset.SetKeyStates(wipe.FindParam(kGlowX)->GetState(), wipe.FindParam(kGlowY)->GetState());
+    glowOffset.SetBitmaps(421, 419, 13, 16);
+    glowOffset.SetHelpID(12);
+    glowOffset.controlID = 32;
+    glowOffset.SetRect(230, 140, 184, 38);
+    controls.push_back(Make(kShadow, parent, &glowOffset, 32));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
@@ -147,19 +155,20 @@ struct Page {
   CFxOptionDef swap, fields;
   CFxTexturePickerDef texture;
   CFxVeskerPickerDef picker;
+  CFxShadowDef glowOffset;
   int textureIndex = 3;
   std::vector<uint8_t> thumbnails = std::vector<uint8_t>(20 * 1024);
   std::vector<std::unique_ptr<CFxControl>> controls;
 };
 
 TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
-  for (int kind : {int(kShadow), int(kSmallSlider),
+  for (int kind : {int(kSmallSlider),
                    int(kGradientPicker), 0, 13})
     EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
 }
 
 TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   HWND list = GetDlgItem(WipeControlWindow(page.controls[2].get()), 8002);
   ASSERT_NE(list, nullptr);
@@ -176,7 +185,7 @@ TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
 }
 
 TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   HWND swap = WipeControlWindow(page.controls[6].get());
   HWND box = GetDlgItem(swap, 8014);
@@ -194,7 +203,7 @@ TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
 }
 
 TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   HWND picker = WipeControlWindow(page.controls[8].get());
   ASSERT_NE(GetDlgItem(picker, 8003), nullptr);
@@ -205,7 +214,7 @@ TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
 }
 
 TEST(WipeControlWindows, VeskerPickerFieldsAndPreview) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   HWND picker = WipeControlWindow(page.controls[9].get());
   ASSERT_NE(picker, nullptr);
@@ -228,8 +237,25 @@ TEST(WipeControlWindows, VeskerPickerFieldsAndPreview) {
   EXPECT_EQ(spy.got.back(), (Message{1031, 0, 5}));
 }
 
+TEST(WipeControlWindows, OffsetFieldsHoldToTheirRange) {
+  SpyWindow spy(640, 240);
+  Page page(spy.hwnd());
+  HWND offset = WipeControlWindow(page.controls[10].get());
+  ASSERT_NE(offset, nullptr);
+  SetDlgItemTextA(offset, 1253, "1.5");
+  double x = 0;
+  std::memcpy(&x, page.wipe.FindParam(kGlowX)->GetValueBuffer(), 8);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(spy.got.back(), (Message{1025, 3, kGlowX}));
+  SendMessageA(offset, WM_COMMAND, MAKEWPARAM(1253, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(offset, 1253)));
+  char text[16] = {};
+  GetDlgItemTextA(offset, 1253, text, sizeof text);
+  EXPECT_STREQ(text, "1.00");
+  EXPECT_EQ(spy.got.back(), (Message{1031, 0, 32}));
+}
+
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   double* softness = reinterpret_cast<double*>(page.wipe.FindParam(kSoftness)->GetValueBuffer());
   *softness = 42.37;
@@ -240,7 +266,7 @@ TEST(WipeControlWindows, SliderShowsTheBoundValue) {
 }
 
 TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   const long before = winui::GetLiveCounts().gdi_objects;
   for (int round = 0; round < 5; ++round) {
     Page page(spy.hwnd());
@@ -251,7 +277,7 @@ TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
 
 // The page saved as a picture for a person to judge (FX_WIPE_CONTROLS_PICTURE names the file).
 TEST(WipeControlWindows, TestDialogPicture) {
-  SpyWindow spy(640, 220);
+  SpyWindow spy(640, 240);
   Page page(spy.hwnd());
   *page.wipe.FindParam(kSoftness)->GetState() = 1;  // keyframed
   *page.wipe.FindParam(kAngle)->GetState() = 3 | 4;
