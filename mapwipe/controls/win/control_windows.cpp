@@ -1,9 +1,11 @@
 #include "mapwipe/controls/win/control_windows.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapwipe/controls/definitions.h"
+#include "mapwipe/controls/win/gradient_window.h"
 #include "mapwipe/controls/win/option_window.h"
 #include "mapwipe/controls/win/shadow_window.h"
 #include "mapwipe/controls/win/texture_window.h"
@@ -39,7 +41,12 @@ class MapDrivenControl : public WindowControl {
 
  private:
   static FxDef Record(const WipeDef& def) {
-    if constexpr (std::is_base_of_v<FxDef, WipeDef>) {
+    if constexpr (std::is_same_v<FxDef, fxeditor::CFxColorPickerDef>) {
+      FxDef record = def;  // the button keeps its palette under the wipe's key, prefix "Gradient"
+      if (!record.registryKey) record.registryKey = kWipeRegistryKey;
+      if (!record.registryPrefix) record.registryPrefix = "Gradient";
+      return record;
+    } else if constexpr (std::is_base_of_v<FxDef, WipeDef>) {
       return def;
     } else {
       FxDef record;
@@ -66,6 +73,8 @@ CFxControl* MakeWipeControl(int kind) {
     case kVeskerPicker:
       return new MapDrivenControl<CFxVeskerPicker, CFxVeskerPickerDef, CFxVeskerPickerDef>();
     case kOption: return new MapDrivenControl<CFxOption, CFxOptionDef, fxeditor::CFxOptionDef>();
+    case kGradientPicker:
+      return new MapDrivenControl<CFxColorGradientPicker, CFxColorGradientPickerDef, CFxColorGradientPickerDef>();
     case kBitmap: return new MapDrivenControl<fxeditor::CFxBitmap, CFxBitmapDef, fxeditor::CFxBitmapDef>();
     case kButtonControl:
       return new MapDrivenControl<fxeditor::CFxButtonControl, CFxButtonDef, fxeditor::CFxButtonDef>();

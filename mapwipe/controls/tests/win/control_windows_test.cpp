@@ -143,6 +143,14 @@ struct Page {
     glowOffset.controlID = 32;
     glowOffset.SetRect(230, 140, 184, 38);
     controls.push_back(Make(kShadow, parent, &glowOffset, 32));
+    edge.SetValue(buffer(kEdgeColors), 5);
+    edge.SetFlags(2);
+    edge.SetLabel("Edge");
+    edge.SetLabelStyle(0, 40, 0);
+    edge.SetKeyState(wipe.FindParam(kEdgeColors)->GetState());
+    edge.SetControlID(kEdgeColors);
+    edge.SetRect(4, 178, 220, 40);
+    controls.push_back(Make(kGradientPicker, parent, &edge, kEdgeColors));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
@@ -156,19 +164,19 @@ struct Page {
   CFxTexturePickerDef texture;
   CFxVeskerPickerDef picker;
   CFxShadowDef glowOffset;
+  CFxColorGradientPickerDef edge;
   int textureIndex = 3;
   std::vector<uint8_t> thumbnails = std::vector<uint8_t>(20 * 1024);
   std::vector<std::unique_ptr<CFxControl>> controls;
 };
 
 TEST(WipeControlWindows, OnlyTheMapDrivenKindsHaveWindows) {
-  for (int kind : {int(kSmallSlider),
-                   int(kGradientPicker), 0, 13})
+  for (int kind : {int(kSmallSlider), 0, 13})
     EXPECT_EQ(MakeWipeControl(kind), nullptr) << kind;
 }
 
 TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   HWND list = GetDlgItem(WipeControlWindow(page.controls[2].get()), 8002);
   ASSERT_NE(list, nullptr);
@@ -185,7 +193,7 @@ TEST(WipeControlWindows, ListChoiceWritesTheWipesParameter) {
 }
 
 TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   HWND swap = WipeControlWindow(page.controls[6].get());
   HWND box = GetDlgItem(swap, 8014);
@@ -203,7 +211,7 @@ TEST(WipeControlWindows, OptionClickWritesAndPicturesReplaceTheBox) {
 }
 
 TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   HWND picker = WipeControlWindow(page.controls[8].get());
   ASSERT_NE(GetDlgItem(picker, 8003), nullptr);
@@ -214,7 +222,7 @@ TEST(WipeControlWindows, TextureChoiceFromTheButtonWritesTheIndex) {
 }
 
 TEST(WipeControlWindows, VeskerPickerFieldsAndPreview) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   HWND picker = WipeControlWindow(page.controls[9].get());
   ASSERT_NE(picker, nullptr);
@@ -238,7 +246,7 @@ TEST(WipeControlWindows, VeskerPickerFieldsAndPreview) {
 }
 
 TEST(WipeControlWindows, OffsetFieldsHoldToTheirRange) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   HWND offset = WipeControlWindow(page.controls[10].get());
   ASSERT_NE(offset, nullptr);
@@ -254,8 +262,22 @@ TEST(WipeControlWindows, OffsetFieldsHoldToTheirRange) {
   EXPECT_EQ(spy.got.back(), (Message{1031, 0, 32}));
 }
 
+TEST(WipeControlWindows, GradientMarkerDragMovesTheStop) {
+  SpyWindow spy(640, 260);
+  Page page(spy.hwnd());
+  auto* gradient = dynamic_cast<CFxControl*>(page.controls[11].get());
+  HWND window = WipeControlWindow(gradient);
+  ASSERT_NE(window, nullptr);
+  SendMessageA(window, WM_USER + 1, 0x00FF00, 0);  // green from the colour button on stop 2
+  const uint8_t* stops = page.wipe.FindParam(kEdgeColors)->GetValueBuffer();
+  uint32_t word = 0;
+  std::memcpy(&word, stops + 8 * 2 + 4, 4);
+  EXPECT_EQ(word & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(spy.got.back(), (Message{1031, 0, kEdgeColors}));
+}
+
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   double* softness = reinterpret_cast<double*>(page.wipe.FindParam(kSoftness)->GetValueBuffer());
   *softness = 42.37;
@@ -266,7 +288,7 @@ TEST(WipeControlWindows, SliderShowsTheBoundValue) {
 }
 
 TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   const long before = winui::GetLiveCounts().gdi_objects;
   for (int round = 0; round < 5; ++round) {
     Page page(spy.hwnd());
@@ -277,7 +299,7 @@ TEST(WipeControlWindows, CreateAndDestroyLeakNoGdiObject) {
 
 // The page saved as a picture for a person to judge (FX_WIPE_CONTROLS_PICTURE names the file).
 TEST(WipeControlWindows, TestDialogPicture) {
-  SpyWindow spy(640, 240);
+  SpyWindow spy(640, 260);
   Page page(spy.hwnd());
   *page.wipe.FindParam(kSoftness)->GetState() = 1;  // keyframed
   *page.wipe.FindParam(kAngle)->GetState() = 3 | 4;
