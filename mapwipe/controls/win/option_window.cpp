@@ -31,7 +31,8 @@ BOOL CFxOption::OnInitDialog() {
   check_.AttachChild(hwnd(), kCheck);
   SetWindowContextHelpId(hwnd(), static_cast<DWORD>(def_.helpID));
   MoveToRect(def_.rect);
-  if (model_->HasPictures()) picture_.LoadBitmaps(Module(), def_.onPicture & 0xFFFF, def_.offPicture & 0xFFFF);
+  // The pressed look is the checked state, so the off picture is the up one and the on picture the down one.
+  if (model_->HasPictures()) picture_.LoadBitmaps(Module(), def_.offPicture & 0xFFFF, def_.onPicture & 0xFFFF);
   Layout();
   Show();
   if (def_.fontFace && *def_.fontFace) label_.SetFontName(def_.fontFace);
