@@ -119,6 +119,22 @@ void GradientPickerModel::SetOpacityLock(bool on) {
   }
 }
 
+void GradientPickerModel::OnArrow(bool right) {
+  const int n = gradient_.GetColorStopCount(), i = currentColorStop_;
+  const int to = right ? i + 1 : i - 1;
+  if (right ? i >= n - 2 : i <= 1) return;
+  FxGradientStop stops[CFxColorGradient::kMaxStops];
+  if (!gradient_.GetStops(stops, def_.stopCount)) return;
+  stops[to].color = stops[i].color;
+  const int end = right ? n - 1 : 0;
+  if (to == (right ? n - 2 : 1)) stops[end].color = (stops[end].color & 0xFF000000u) | (stops[i].color & 0xFFFFFF);
+  gradient_.SetStops(stops, def_.stopCount);
+  SelectColourStop(to);
+  SelectOpacityStop(to);
+  WriteValue();
+  core_.CommitChange();
+}
+
 void GradientPickerModel::DragColourStop(int i, int x, int barX, int barWidth) {
   double t = barWidth > 2 ? static_cast<double>(x - barX - 2) / (barWidth - 2) : 0;
   t = std::clamp(t, 0.0, 1.0);

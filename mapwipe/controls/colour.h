@@ -58,6 +58,10 @@ class GradientPickerModel {
   // The lock check boxes (opacity mode only).
   void SetColourLock(bool on);
   void SetOpacityLock(bool on);
+  // The arrows beside the bar: the current colour stop's colour and opacity
+  // go to the stop before it (or after it), which becomes current; the end
+  // stop beside follows its inner neighbour. Nothing at the first (last) inner stop.
+  void OnArrow(bool right);
   // A dragged inner stop moved to x on a bar at barX, barWidth wide.
   void DragColourStop(int i, int x, int barX, int barWidth);
   void EndDrag() { core_.CommitChange(); }

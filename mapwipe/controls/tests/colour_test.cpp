@@ -176,6 +176,27 @@ TEST(GradientPicker, OpacityStopsSliderAndLocks) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(g.stops[i].color & 0xFFFFFF, g.stops[0].color & 0xFFFFFF) << i;
 }
 
+TEST(GradientPicker, ArrowsCopyTheCurrentStopToItsNeighbour) {
+  EdgeGradient g;
+  g.stops[2].color = 0x80ABCDEFu;
+  GradientPickerModel picker(g.core, g.def);
+  picker.OnArrow(false);  // from stop 2 to stop 1, and the end stop 0 with it
+  EXPECT_EQ(g.stops[1].color, 0x80ABCDEFu);
+  EXPECT_EQ(g.stops[0].color, 0xFFABCDEFu);  // its colour only
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+  picker.OnArrow(false);  // the first inner stop: nothing
+  EXPECT_EQ(g.parent.sent.size(), 2u);
+  picker.OnArrow(true);
+  picker.OnArrow(true);  // to stop 3, and the end stop 4 with it
+  EXPECT_EQ(picker.CurrentColorStop(), 3);
+  EXPECT_EQ(g.stops[3].color, 0x80ABCDEFu);
+  EXPECT_EQ(g.stops[4].color & 0xFFFFFF, 0xABCDEFu);
+  picker.OnArrow(true);  // the last inner stop: nothing
+  EXPECT_EQ(picker.CurrentColorStop(), 3);
+}
+
 TEST(GradientPicker, DraggedStopFollowsThePointer) {
   EdgeGradient g;
   GradientPickerModel picker(g.core, g.def);

@@ -196,6 +196,15 @@ TEST(Texture, CustomTextureNotifiesEveryTimeAndBadIndicesShowZero) {
     EXPECT_EQ(texture.Index(), c.shown) << c.stored;
     EXPECT_EQ(value, c.stored);
   }
+  uint8_t byte = 1;
+  def.valuePtr = &byte;
+  def.valueType = 1;
+  TextureModel fromByte(core, def);
+  EXPECT_TRUE(fromByte.UpdateValue());
+  EXPECT_EQ(fromByte.Index(), 1);
+  def.valuePtr = nullptr;
+  TextureModel unbound(core, def);
+  EXPECT_FALSE(unbound.UpdateValue());
   float f = 3.9f;
   def.valuePtr = &f;
   def.valueType = 7;
@@ -215,6 +224,10 @@ TEST(Texture, ThumbnailPixelsAndPopupButtons) {
   EXPECT_EQ(TextureGrey(3, nullptr, custom.data(), 0, 0), -1);
   EXPECT_EQ(TextureGrey(20, table.data(), nullptr, 0, 0), -1);
   EXPECT_EQ(TextureGrey(-1, table.data(), custom.data(), 0, 0), -1);
+  std::vector<uint8_t> mixed(1024);
+  for (int i = 0; i < 1024; ++i) mixed[i] = static_cast<uint8_t>(i * 5);
+  EXPECT_EQ(TextureGrey(20, nullptr, mixed.data(), 3, 1), mixed[30 * 32 + 3]);  // rows stored bottom-up
+  EXPECT_EQ(TextureGrey(21, nullptr, mixed.data(), 7, 0), mixed[31 * 32 + 7]);
   EXPECT_EQ(ThumbnailButtonBox(0), (ChildBox{2, 2, 36, 36}));
   EXPECT_EQ(ThumbnailButtonBox(5), (ChildBox{38, 38, 36, 36}));
   EXPECT_EQ(ThumbnailButtonBox(19), (ChildBox{146, 110, 36, 36}));

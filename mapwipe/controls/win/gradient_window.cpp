@@ -92,7 +92,15 @@ CFxColorGradientPicker::CFxColorGradientPicker()
     return 0;
   });
   OnMessage(WM_LBUTTONDOWN, [this](WPARAM, LPARAM lp) {
-    const int i = model_ ? ColourMarkerAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)) : -1;
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    const int left = bar_.left - 1, right = bar_.right + 2;
+    if (model_ && !model_->ColourLock() && y < bar_.top + 1 &&
+        ((bar_.left - 9 < x && x < left) || (right < x && x < right + 8))) {
+      model_->OnArrow(x > right);
+      ShowCurrent();
+      return 0;
+    }
+    const int i = model_ ? ColourMarkerAt(x, y) : -1;
     if (i > 0 && model_->SelectColourStop(i)) {
       dragging_ = i;
       SetCapture(hwnd());
