@@ -155,6 +155,17 @@ BOOL CFxVeskerPicker::OnInitDialog() {
   MoveToRect(def_.rect);
   LayoutChildren();
   SetUpTooltip(nullptr);
+  if (tooltip_.hwnd()) {
+    const struct {
+      HWND window;
+      const char* text;
+    } tips[] = {{toggles_[4].hwnd(), "Auto adjust"}, {toggles_[3].hwnd(), "Size fits rotation"},
+                {centre_.hwnd(), "Centre"}, {clearRotation_.hwnd(), "Clear rotation"},
+                {toggles_[0].hwnd(), "Flip horizontal"}, {toggles_[1].hwnd(), "Flip vertical"},
+                {toggles_[2].hwnd(), "Invert"}, {leds_[0].hwnd(), fxeditor::kLedTip},
+                {leds_[1].hwnd(), fxeditor::kLedTip}, {leds_[2].hwnd(), fxeditor::kLedTip}};
+    for (const auto& tip : tips) tooltip_.AddTool(tip.window, tip.text);
+  }
   ShowTexts();
   UpdateKeyState();
   return TRUE;
