@@ -13,6 +13,7 @@
 
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/control_windows.h"
+#include "mapwipe/controls/win/repeat_button.h"
 #include "mapwipe/effect/param_table.h"
 #include "mapwipe/effect/wipe.h"
 #include "platform/winui/gdi.h"
@@ -274,6 +275,29 @@ TEST(WipeControlWindows, GradientMarkerDragMovesTheStop) {
   std::memcpy(&word, stops + 8 * 2 + 4, 4);
   EXPECT_EQ(word & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(spy.got.back(), (Message{1031, 0, kEdgeColors}));
+}
+
+TEST(WipeControlWindows, HeldRepeatButtonSendsItsClickAndAboutSixRepeats) {
+  SpyWindow spy(200, 100);
+  int commands = 0;
+  spy.OnMessage(WM_COMMAND, [&](WPARAM wp, LPARAM) {
+    commands += LOWORD(wp) == 88;
+    return 0;
+  });
+  CBitmapButtonR button;
+  ASSERT_TRUE(button.CreateEx(0, "BUTTON", "Step", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 4, 40, 20, spy.hwnd(), 88));
+  SendMessageA(button.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  const DWORD start = GetTickCount();
+  MSG m;
+  while (GetTickCount() - start < 1050) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(5);
+  }
+  SendMessageA(button.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump();
+  // The click and the repeats from the fifth tick on (six in a second; fewer when the machine is slow to tick).
+  EXPECT_GE(commands, 1 + 1);
+  EXPECT_LE(commands, 1 + 7);
 }
 
 TEST(WipeControlWindows, SliderShowsTheBoundValue) {
