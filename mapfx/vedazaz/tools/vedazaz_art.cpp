@@ -1,14 +1,18 @@
-// Draws Vedazaz's bitmaps from the table of vedazaz_art_table.h and writes
-// OUTDIR/bmp<id>.bmp for each row and OUTDIR/vedazaz_art.rc, the resource
-// lines that name them. Usage: vedazaz_art OUTDIR
+// Draws a DLL's pictures from its tables (vedazaz_art_table.h for Vedazaz,
+// mapwipe/tools/vovivazo_art_table.h for Vovivazo) and writes OUTDIR/bmp<id>.bmp
+// for each bitmap row, cur<id>.cur or ico<id>.ico for each mark, and
+// OUTDIR/<table>_art.rc, the resource lines that name them.
+// Usage: vedazaz_art OUTDIR [vedazaz|vovivazo]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mapfx/vedazaz/tools/vedazaz_art_table.h"
+#include "mapwipe/tools/vovivazo_art_table.h"
 #include "platform/picture/art_kit.h"
 
 namespace {
@@ -299,16 +303,33 @@ std::vector<uint8_t> IconFile(const Canvas& c, const MarkRow& row) {
   return out;
 }
 
+struct ArtTable {
+  const char* name;
+  std::span<const ArtRow> bitmaps;
+  std::span<const MarkRow> marks;
+};
+constexpr ArtTable kTables[] = {
+    {"vedazaz", vedazaz_art::kArt, vedazaz_art::kMarks},
+    {"vovivazo", vovivazo_art::kArt, vovivazo_art::kMarks},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vedazaz_art OUTDIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: vedazaz_art OUTDIR [vedazaz|vovivazo]\n");
     return 2;
   }
   const std::string dir = argv[1];
+  const ArtTable* table = nullptr;
+  for (const ArtTable& t : kTables)
+    if (std::string(argc == 3 ? argv[2] : "vedazaz") == t.name) table = &t;
+  if (!table) {
+    std::fprintf(stderr, "vedazaz_art: no table %s\n", argv[2]);
+    return 2;
+  }
   std::string rc = "// Written by vedazaz_art from its table.\n";
-  for (const ArtRow& row : vedazaz_art::kArt) {
+  for (const ArtRow& row : table->bitmaps) {
     const std::string name = "bmp" + std::to_string(row.id) + ".bmp";
     if (!fxart::WriteFile(dir + "/" + name, fxart::BmpFile(Draw(row)))) {
       std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
@@ -316,7 +337,7 @@ int main(int argc, char** argv) {
     }
     rc += std::to_string(row.id) + (row.art == Art::Scene ? " TEXTURE \"" : " BITMAP \"") + name + "\"\n";
   }
-  for (const MarkRow& row : vedazaz_art::kMarks) {
+  for (const MarkRow& row : table->marks) {
     const std::string name = (row.cursor ? "cur" : "ico") + std::to_string(row.id) + (row.cursor ? ".cur" : ".ico");
     if (!fxart::WriteFile(dir + "/" + name, IconFile(DrawMark(row), row))) {
       std::fprintf(stderr, "vedazaz_art: cannot write %s\n", name.c_str());
@@ -324,6 +345,7 @@ int main(int argc, char** argv) {
     }
     rc += std::to_string(row.id) + (row.cursor ? " CURSOR \"" : " ICON \"") + name + "\"\n";
   }
-  if (!fxart::WriteFile(dir + "/vedazaz_art.rc", std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
+  const std::string rcName = std::string(table->name) + "_art.rc";
+  if (!fxart::WriteFile(dir + "/" + rcName, std::vector<uint8_t>(rc.begin(), rc.end()))) return 1;
   return 0;
 }

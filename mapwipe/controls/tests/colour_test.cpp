@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "mapfx/editor/controls/colour_palette.h"
+#include "mapfx/editor/controls/tests/control_spy.h"
+#include "mapwipe/controls/colour.h"
+
+namespace mapwipe {
+namespace {
+
+using fxeditor::Commit;
+using fxeditor::SentMessage;
+using fxeditor::SpyParent;
+using fxeditor::ValueChanged;
+using Sent = std::vector<SentMessage>;
+
+// The wipe's edge gradient: five stops, linked end stops, no opacity mode.
+struct EdgeGradient {
+  EdgeGradient() {
+    for (int i = 0; i < 5; ++i) stops[i] = {i * 0.25f, 0xFF000000u | (0x10u * (i + 1))};
+    def.SetValue(stops, 5);
+    def.SetFlags(kGradientLinkedEnds);
+    def.SetControlID(40);
+  }
+  uint32_t Rgb(int i) const { return stops[i].color & 0xFFFFFF; }
+  FxGradientStop stops[5];
+  CFxColorGradientPickerDef def;
+  SpyParent parent;
+  ControlBase core{&parent, nullptr};
+};
+
+TEST(GradientPicker, ThreeMarkersAndLinkedEndStops) {
+  struct Case {
+    int stop;
+    bool alt;
+    std::vector<int> coloured;
+  } cases[] = {{1, false, {0, 1}}, {3, false, {3, 4}}, {2, false, {2}}, {2, true, {0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    EdgeGradient g;
+    GradientPickerModel picker(g.core, g.def);
+    EXPECT_EQ(picker.ColourMarkerCount(), 3);
+    ASSERT_TRUE(picker.SelectColourStop(c.stop));
+    picker.OnColourChosen(0x123456, c.alt);
+    for (int i = 0; i < 5; ++i) {
+      const bool expect = std::find(c.coloured.begin(), c.coloured.end(), i) != c.coloured.end();
+      EXPECT_EQ(g.Rgb(i) == 0x123456, expect) << "stop " << c.stop << " alt " << c.alt << " i " << i;
+      EXPECT_EQ(g.stops[i].color >> 24, 0xFFu);  // the opacity stays
+    }
+    EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+  }
+}
+
+TEST(GradientPicker, SameColourAndMissingStopsChangeNothing) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_FALSE(picker.SelectColourStop(5));
+  EXPECT_EQ(picker.CurrentColorStop(), 2);
+  picker.OnColourChosen(g.Rgb(2), false);
+  EXPECT_TRUE(g.parent.sent.empty());
+  // A count outside 2..32 gives an empty gradient: nothing to select, nothing written.
+  CFxColorGradientPickerDef bad = g.def;
+  bad.SetValue(g.stops, 40);
+  GradientPickerModel empty(g.core, bad);
+  EXPECT_EQ(empty.ColourMarkerCount(), 0);
+  EXPECT_FALSE(empty.SelectColourStop(0));
+}
+
+TEST(GradientPicker, OpacityFieldHoldsItsNumber) {
+  struct Case {
+    const char* text;
+    int alpha;
+  } cases[] = {{"300", 255}, {"abc", 0}, {"", 0}, {"-5", 0}, {"12.9", 12}, {"255", 255}};
+  for (const Case& c : cases) EXPECT_EQ(ParseOpacity(c.text), c.alpha) << c.text;
+
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  picker.OnOpacityTyped("300");  // already 255: nothing to write
+  EXPECT_TRUE(g.parent.sent.empty());
+  EXPECT_EQ(picker.OnOpacityKillFocus("40"), "40");
+  EXPECT_EQ(g.stops[2].color >> 24, 40u);
+  EXPECT_EQ(g.stops[1].color >> 24, 255u);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+}
+
+TEST(ColourPicker, SameColourSendsNothingAndRecordsNoUndo) {
+  uint32_t value = 0x00FF00;
+  CFxColorPickerDef def;
+  def.SetValue(&value, 3);
+  def.SetControlID(26);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  fxeditor::ColourBinding binding(core, def);
+  binding.UpdateValue();
+  binding.OnColourChosen(0x00FF00);
+  EXPECT_TRUE(parent.sent.empty());
+  binding.OnColourChosen(0x0000FF);
+  EXPECT_EQ(value, 0x0000FFu);
+  EXPECT_EQ(parent.sent, (Sent{ValueChanged(26), Commit(26)}));
+}
+
+TEST(ColourButton, CtrlClickPicksAndARightClickRestores) {
+  ColourPick pick;
+  pick.SetColour(0x112233);
+  EXPECT_FALSE(pick.OnButtonClick(false));  // a plain click opens the popup
+  EXPECT_FALSE(pick.Picking());
+  EXPECT_TRUE(pick.OnButtonClick(true));
+  pick.OnMove(0xFF445566);
+  EXPECT_EQ(pick.Colour(), 0x445566u);
+  pick.OnRightClick();
+  EXPECT_FALSE(pick.Picking());
+  EXPECT_EQ(pick.Colour(), 0x112233u);
+  pick.Start();
+  pick.OnMove(0x778899);
+  EXPECT_TRUE(pick.OnLeftClick());
+  EXPECT_EQ(pick.Colour(), 0x778899u);
+  EXPECT_FALSE(pick.OnLeftClick());  // no pick running
+}
+
+TEST(GradientPicker, BarComposesOverACheckerboardInOpacityMode) {
+  FxGradientStop stops[6] = {{0, 0x000000FF}, {1, 0x000000FF}, {0.3f, 0}, {0.6f, 0}};
+  for (FxGradientStop& s : stops) s.color &= 0x00FFFFFF;  // transparent red everywhere
+  CFxColorGradientPickerDef def;
+  def.SetValue(stops, 4);
+  def.SetFlags(kGradientOpacityMode);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  GradientPickerModel picker(core, def);
+  std::array<uint32_t, 128 * 4> bar{};
+  picker.FillBar(bar);
+  // alpha 0: h = 1, so (back * 255 + red) / 256.
+  EXPECT_EQ(bar[0], 0xFFFEFEu);      // row 0, column 0: white back
+  EXPECT_EQ(bar[4], 0x000000u);      // column 4: black back, red 255 / 256 = 0
+  EXPECT_EQ(bar[128], 0x000000u);    // row 1 flips the checker
+}
+
+// Opacity mode: four colour stops, then the two inner opacity stops.
+struct OpacityGradient {
+  OpacityGradient() {
+    const uint32_t alphas[6] = {255, 255, 255, 255, 100, 50};
+    for (int i = 0; i < 6; ++i) stops[i] = {i < 4 ? i / 3.0f : 0.3f + 0.3f * (i - 4), alphas[i] << 24 | (i * 0x30u)};
+    def.SetValue(stops, 6);
+    def.SetFlags(kGradientOpacityMode | kShowColourLock | kShowOpacityLock);
+    def.SetControlID(41);
+  }
+  FxGradientStop stops[6];
+  CFxColorGradientPickerDef def;
+  SpyParent parent;
+  ControlBase core{&parent, nullptr};
+};
+
+TEST(GradientPicker, OpacityStopsSliderAndLocks) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_TRUE(picker.SelectColourStop(0));
+  EXPECT_FALSE(picker.SelectColourStop(4));   // four colour stops
+  EXPECT_FALSE(picker.SelectOpacityStop(4));  // four opacity points
+  ASSERT_TRUE(picker.SelectOpacityStop(1));   // the first inner opacity stop
+  EXPECT_EQ(picker.ShownOpacity(), 100);
+  EXPECT_EQ(picker.OnOpacitySlider(70, false, 5), "70");
+  EXPECT_EQ(g.stops[4].color >> 24, 70u);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 0);  // tracking: no undo step yet
+  picker.OnOpacitySlider(80, true, 8);                  // Alt: both inner stops
+  EXPECT_EQ(g.stops[4].color >> 24, 80u);
+  EXPECT_EQ(g.stops[5].color >> 24, 80u);
+  EXPECT_EQ(g.stops[0].color >> 24, 255u);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 1);
+  // The opacity lock gives every opacity point the current one's.
+  picker.SetOpacityLock(true);
+  for (int i : {0, 3, 4, 5}) EXPECT_EQ(g.stops[i].color >> 24, 80u) << i;
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 2);
+  // Stops that no longer agree switch the lock off.
+  g.stops[5].color = (g.stops[5].color & 0xFFFFFF) | 7u << 24;
+  picker.UpdateValue();
+  EXPECT_FALSE(picker.OpacityLock());
+  picker.SetColourLock(true);
+  EXPECT_EQ(picker.ColourMarkerCount(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.stops[i].color & 0xFFFFFF, g.stops[0].color & 0xFFFFFF) << i;
+}
+
+TEST(GradientPicker, ArrowsCopyTheCurrentStopToItsNeighbour) {
+  EdgeGradient g;
+  g.stops[2].color = 0x80ABCDEFu;
+  GradientPickerModel picker(g.core, g.def);
+  picker.OnArrow(false);  // from stop 2 to stop 1, and the end stop 0 with it
+  EXPECT_EQ(g.stops[1].color, 0x80ABCDEFu);
+  EXPECT_EQ(g.stops[0].color, 0xFFABCDEFu);  // its colour only
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40), Commit(40)}));
+  picker.OnArrow(false);  // the first inner stop: nothing
+  EXPECT_EQ(g.parent.sent.size(), 2u);
+  picker.OnArrow(true);
+  picker.OnArrow(true);  // to stop 3, and the end stop 4 with it
+  EXPECT_EQ(picker.CurrentColorStop(), 3);
+  EXPECT_EQ(g.stops[3].color, 0x80ABCDEFu);
+  EXPECT_EQ(g.stops[4].color & 0xFFFFFF, 0xABCDEFu);
+  picker.OnArrow(true);  // the last inner stop: nothing
+  EXPECT_EQ(picker.CurrentColorStop(), 3);
+}
+
+TEST(GradientPicker, DraggedStopFollowsThePointer) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  picker.DragColourStop(2, 72, 10, 102);  // (72 - 10 - 2) / 100
+  EXPECT_FLOAT_EQ(g.stops[2].position, 0.6f);
+  picker.DragColourStop(2, 0, 10, 102);  // held 1/32 from its neighbour
+  EXPECT_FLOAT_EQ(g.stops[2].position, 0.25f + 1 / 32.0f);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 0);
+  picker.EndDrag();
+  EXPECT_EQ(g.parent.sent.back(), Commit(40));
+}
+
+TEST(GradientPicker, BarTakesRedGreenAndBlueApart) {
+  FxGradientStop stops[2] = {{0, 0xFF102030u}, {1, 0xFF102030u}};  // COLORREF: red 0x30, green 0x20, blue 0x10
+  CFxColorGradientPickerDef def;
+  def.SetValue(stops, 2);
+  SpyParent parent;
+  ControlBase core(&parent, nullptr);
+  GradientPickerModel plain(core, def);
+  std::array<uint32_t, 128 * 4> bar{};
+  plain.FillBar(bar);
+  EXPECT_EQ(bar[0], 0x302010u);
+  def.SetFlags(kGradientLinkedEnds);  // any mode flag: over the checkerboard, here opaque (h = 256)
+  GradientPickerModel checked(core, def);
+  checked.FillBar(bar);
+  EXPECT_EQ(bar[0], 0x302010u);
+  EXPECT_EQ(bar[4], 0x302010u);
+}
+
+}  // namespace
+}  // namespace mapwipe

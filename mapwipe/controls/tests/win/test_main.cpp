@@ -1,0 +1,11 @@
+// Common controls must be registered before any test window is made.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,48 @@
+// The pictures of Vovivazo drawn at build time (by mapfx/vedazaz/tools/vedazaz_art
+// with the table name "vovivazo"): the vesker picker's buttons, the key LED
+// strip, and the cursors and the icon of the controls (the map-driven marks). Sizes are the ones the
+// controls lay out; the name button (417, 418) leaves its middle free for the
+// file name written at (98, 26).
+#pragma once
+
+#include "mapfx/vedazaz/tools/vedazaz_art_table.h"
+
+namespace vovivazo_art {
+
+using vedazaz_art::Art;
+using vedazaz_art::ArtRow;
+
+// clang-format off
+inline constexpr ArtRow kArt[] = {
+    // id  art                   width height text
+    {225, Art::LedStrip,            48, 128, nullptr},
+    {417, Art::PresetButton,       161,  36, ""},        // name button
+    {418, Art::PresetPressed,      161,  36, ""},
+    {423, Art::PresetButton,       132,  16, "Recent"},
+    {421, Art::SwitchOff,           13,  16, "A"},       // auto adjust
+    {422, Art::SwitchOn,            13,  16, "A"},
+    {419, Art::SwitchOff,           14,  16, "F"},       // size fits rotation
+    {420, Art::SwitchOn,            14,  16, "F"},
+    {243, Art::PresetButton,        27,  20, "C"},       // centre
+    {246, Art::PresetPressed,       27,  20, "C"},
+    {245, Art::PresetButton,        27,  20, "0"},       // clear rotation
+    {248, Art::PresetPressed,       27,  20, "0"},
+    {249, Art::SwitchOff,           27,  20, "H"},       // flip horizontal
+    {250, Art::SwitchOn,            27,  20, "H"},
+    {251, Art::SwitchOff,           27,  20, "V"},       // flip vertical
+    {254, Art::SwitchOn,            27,  20, "V"},
+    {255, Art::SwitchOff,           27,  20, "I"},       // invert
+    {252, Art::SwitchOn,            27,  20, "I"},
+};
+
+// The controls' icon and cursors: the map-driven controls' marks.
+inline constexpr vedazaz_art::MarkRow kMarks[] = {
+    // id  mark                       cursor size hot x, y
+    {120, vedazaz_art::Mark::ResetIcon,  false, 16,  0,  0},
+    {329, vedazaz_art::Mark::Eyedropper, true,  32,  3, 28},
+    {105, vedazaz_art::Mark::Turn,       true,  32, 15, 15},
+    {283, vedazaz_art::Mark::Drag,       true,  32, 15, 15},
+};
+// clang-format on
+
+}  // namespace vovivazo_art
