@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "mapwipe/controls/win/control_windows.h"
 #include "mapwipe/core/default_vkg.h"
 #include "mapwipe/effect/services.h"
 #include "mapwipe/effect/wipe.h"
@@ -94,6 +95,7 @@ void AttachModule(HMODULE module) {
   SetDefaultDescriptionLookup([](size_t* size) { return ModuleResource("VKG", 429, size); });
   SetUserInterface(&ui);
   SetStartUpFacts(Facts);
+  InstallWipeControls();  // the wipe's parameters edit through its control windows
 }
 
 }  // namespace mapwipe

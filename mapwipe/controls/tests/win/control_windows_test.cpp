@@ -19,6 +19,7 @@
 #include "platform/winui/gdi.h"
 #include "platform/winui/window.h"
 #include "platform/winui/window_picture.h"
+#include "platform/winui/tests/win/pump.h"
 
 namespace mapwipe {
 namespace {
@@ -44,16 +45,7 @@ class SpyWindow : public winui::Window {
   std::vector<Message> got;
 };
 
-void Pump() {
-  MSG m;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(5);
-  }
-}
+using winui::testing::Pump;
 
 std::unique_ptr<CFxControl> Make(int kind, HWND parent, const void* def, int id) {
   std::unique_ptr<CFxControl> c(MakeWipeControl(kind));

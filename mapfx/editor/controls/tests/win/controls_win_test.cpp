@@ -24,6 +24,7 @@
 #include "platform/winui/application.h"
 #include "platform/winui/gdi.h"
 #include "platform/winui/window_picture.h"
+#include "platform/winui/tests/win/pump.h"
 
 namespace fxeditor {
 namespace {
@@ -50,16 +51,7 @@ class SpyWindow : public winui::Window {
   Messages got;
 };
 
-void Pump() {
-  MSG m;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(5);
-  }
-}
+using winui::testing::Pump;
 
 template <typename Control, typename Def>
 std::unique_ptr<Control> Make(HWND parent, const Def& def) {

@@ -26,6 +26,7 @@
 #include "mapfx/editor/dialogs/win/tab_dialog.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "platform/winui/window_picture.h"
+#include "platform/winui/tests/win/pump.h"
 
 namespace fxdialogs {
 namespace {
@@ -51,16 +52,7 @@ class SpyWindow : public winui::Window {
   std::vector<Message> got;
 };
 
-void Pump() {
-  MSG m;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(5);
-  }
-}
+using winui::testing::Pump;
 
 std::string PicturePath(const char* name) {
   const char* dir = std::getenv("FX_DIALOG_PICTURES");

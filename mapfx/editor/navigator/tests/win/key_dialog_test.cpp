@@ -15,6 +15,7 @@
 #include "mapfx/effects/vadororode.h"
 #include "platform/base/prompt.h"
 #include "platform/winui/window_picture.h"
+#include "platform/winui/tests/win/pump.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ using fxnavigator::kMsgFrameChanged;
 using fxnavigator::kMsgKeyCommand;
 using fxnavigator::kMsgWindowCommand;
 
-void Pump() {
-  MSG m;
-  for (int round = 0; round < 3; ++round) {
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(5);
-  }
-}
+using winui::testing::Pump;
 
 bool Shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 
