@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -52,6 +53,99 @@ class MirrorDirections {
   double arcU_ = -1, arcV_ = -1;
 };
 
+// The petal factors of a point's eight images from two powers in place of
+// eight sines: the argument of image i's sine is k theta + c_i, theta the
+// point's arc from the x or the y axis (theta_i less its quarter turns), k the
+// petal count and c_i a constant of the image. With m = 2k a whole number,
+// e^(i k theta) = (e^(i theta / 2))^m, and e^(i theta / 2) follows from the
+// arc cosine's own argument by the half-angle formulas. Each factor is then
+// within kPetalError x (|depth| + 1) of the one the sines give: a plot taken
+// from it is the same wherever no coordinate that close truncates otherwise.
+class FastPetals {
+ public:
+  // The sines' and the powers' rounding stay some hundred times below this
+  // for arguments up to about 500.
+  static constexpr double kPetalError = 1e-11;
+
+  FastPetals(double petals, double depth, double phase) : depth_(depth) {
+    constexpr double pi = std::numbers::pi;
+    const double m = 2 * petals;
+    usable_ = m >= 1 && m <= 64 && m == std::trunc(m) && std::fabs(phase) <= 8 && depth >= 0 && depth <= 1;
+    if (!usable_) return;
+    power_ = static_cast<int>(m);
+    // Image i as Trace lists them: which arc it takes, and its quarter turns.
+    constexpr struct {
+      bool fromY;
+      double turn;
+    } kArcs[8] = {{false, 0},         {true, pi / 2}, {true, 3 * pi / 2}, {false, pi},
+                  {true, 0},          {false, pi / 2}, {false, 3 * pi / 2}, {true, pi}};
+    for (int i = 0; i < 8; ++i) {
+      const double c = petals * (kArcs[i].turn + phase) + pi / 4;
+      fromY_[i] = kArcs[i].fromY;
+      cosC_[i] = std::cos(c);
+      sinC_[i] = std::sin(c);
+    }
+  }
+  bool Usable() const { return usable_; }
+
+  // Factors of the images in `images` of the point (hu, hv), both > 0; true
+  // when every plotted coordinate is certain to truncate as the sines' would,
+  // each then handed to plot(i, x, y) as Trace scales it.
+  template <class Plot>
+  bool PlotImages(const OutlineFrame& f, double hu, double hv, uint32_t images, Plot& plot) const {
+    const double length = std::sqrt(hu * hu + hv * hv);
+    double zx[2], zy[2];
+    Power(hu / length, zx[0], zy[0]);
+    Power(hv / length, zx[1], zy[1]);
+    const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
+                              {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
+    const double slack = (hu + hv) * (kPetalError + 1e-14) * (depth_ + 1) + 1e-12;
+    double xs[8], ys[8];
+    for (int i = 0; i < 8; ++i) {
+      if (!(images >> i & 1)) continue;
+      const int b = fromY_[i];
+      const double s = std::fabs(zx[b] * sinC_[i] + zy[b] * cosC_[i]);
+      const double petal = (s - 1) * depth_ + 1;
+      double x = pts[i][0] * petal, y = pts[i][1] * petal;
+      if (f.xScale < 1) x *= f.xScale;
+      if (f.yScale < 1) y *= f.yScale;
+      if (std::trunc(x - slack) != std::trunc(x + slack) || std::trunc(y - slack) != std::trunc(y + slack))
+        return false;
+      xs[i] = x;
+      ys[i] = y;
+    }
+    for (int i = 0; i < 8; ++i)
+      if (images >> i & 1) plot(i, xs[i], ys[i]);
+    return true;
+  }
+
+ private:
+  // (x, y) = e^(i m theta / 2) for theta = acos(c), c in [0, 1].
+  void Power(double c, double& x, double& y) const {
+    double bx = std::sqrt((1 + c) / 2), by = std::sqrt((1 - c) / 2);
+    x = 1;
+    y = 0;
+    for (int e = power_;;) {
+      if (e & 1) {
+        const double t = x * bx - y * by;
+        y = x * by + y * bx;
+        x = t;
+      }
+      e >>= 1;
+      if (e == 0) break;
+      const double t = bx * bx - by * by;
+      by = 2 * bx * by;
+      bx = t;
+    }
+  }
+
+  double depth_;
+  bool usable_ = false;
+  int power_ = 1;
+  bool fromY_[8] = {};
+  double cosC_[8] = {}, sinC_[8] = {};
+};
+
 class RoseShape final : public OutlineShape {
  public:
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
@@ -63,9 +157,8 @@ class RoseShape final : public OutlineShape {
     const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
     const RingTarget* target = state.wholeRings ? nullptr : &frame;
     if (target && Misses(f, a, cx, cy, r, 0, 0, a.width, a.height)) return;
-    Trace(f, a, static_cast<int>(2 * r), target, [&](double x, double y) {
-      RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
-                   a.output, a.source);
+    Trace(f, a, static_cast<int>(2 * r), target, [&](int x, int y) {
+      RefractPixel(state, ring, x + cx, y + cy, a.width, a.height, a.stride, a.output, a.source);
     });
   }
 
@@ -80,7 +173,7 @@ class RoseShape final : public OutlineShape {
     for (double r = 4 * R - 13; r >= 0; r -= 1) {
       if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
       Trace(f, a, static_cast<int>(2 * r + 0.5), target,
-            [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
+            [&](int x, int y) { box.Mark(x + mx, y + my); });
     }
     box.Blend(state, a);
     return true;
@@ -88,12 +181,30 @@ class RoseShape final : public OutlineShape {
 
  private:
   // The first-octant walk of radius d on the doubled grid, each point in
-  // its eight mirror images, modulated, then scaled along the frame's axes.
-  // With a target, the images that cannot reach it are left out.
+  // its eight mirror images, modulated, scaled along the frame's axes and
+  // truncated for plot(X, Y). With a target, the images that cannot reach it
+  // are left out and the factors come from FastPetals where it is certain.
   template <class Plot>
   static void Trace(const OutlineFrame& f, const LensShapeArgs& a, int d, const RingTarget* target, Plot&& plot) {
+    const FastPetals fast(a.petalCount, a.roseDepth, -f.turn);
+    const bool useFast = target && fast.Usable();
+    // Plots truncated; with a target, a plot that repeats its image's last
+    // is left out (it would change nothing).
+    int lastX[8], lastY[8];
+    std::fill(lastX, lastX + 8, INT_MIN);
+    std::fill(lastY, lastY + 8, INT_MIN);
+    auto put = [&](int i, double x, double y) {
+      const int px = SaturatingTrunc(x), py = SaturatingTrunc(y);
+      if (target) {
+        if (px == lastX[i] && py == lastY[i]) return;
+        lastX[i] = px;
+        lastY[i] = py;
+      }
+      plot(px, py);
+    };
     auto visit = [&](int u, int v, uint32_t images) {
       const double hu = u / 2.0, hv = v / 2.0;
+      if (useFast && u > 0 && v > 0 && fast.PlotImages(f, hu, hv, images, put)) return;
       const double pts[8][2] = {{hu, hv},  {-hu, hv},  {hu, -hv},  {-hu, -hv},
                                 {hv, hu},  {-hv, hu},  {hv, -hu},  {-hv, -hu}};
       MirrorDirections direction(hu, hv);
@@ -107,7 +218,7 @@ class RoseShape final : public OutlineShape {
         y *= petal;
         if (f.xScale < 1) x *= f.xScale;
         if (f.yScale < 1) y *= f.yScale;
-        plot(x, y);
+        put(i, x, y);
       }
     };
     if (!target) {
