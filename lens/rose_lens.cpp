@@ -53,66 +53,61 @@ class MirrorDirections {
   double arcU_ = -1, arcV_ = -1;
 };
 
-// The petal factors of a point's eight images from two powers in place of
-// eight sines: the argument of image i's sine is k theta + c_i, theta the
-// point's arc from the x or the y axis (theta_i less its quarter turns), k the
-// petal count and c_i a constant of the image. With m = 2k a whole number,
-// e^(i k theta) = (e^(i theta / 2))^m, and e^(i theta / 2) follows from the
-// arc cosine's own argument by the half-angle formulas. Each factor is then
-// within kPetalError x (|depth| + 1) of the one the sines give: a plot taken
-// from it is the same wherever no coordinate that close truncates otherwise.
+// The petal factors of a point's eight images from one power in place of
+// eight sines. Image i's sine takes k theta_i + c_i, with k the petal count,
+// c_i a constant of the image and theta_i the point's arc from the x axis,
+// theta, or from the y axis, a quarter turn less theta. With m = 2k a whole
+// number, e^(i k theta) = z^m for z = e^(i theta / 2), the direction of
+// (u + |(u, v)|, v). Each factor is then within the error Slack bounds of the
+// one the sines give, so a plot taken from it is the same wherever no
+// coordinate that close truncates otherwise.
 class FastPetals {
  public:
-  // The sines' and the powers' rounding stay some hundred times below this
-  // for arguments up to about 500.
-  static constexpr double kPetalError = 1e-11;
-
-  FastPetals(double petals, double depth, double phase) : depth_(depth) {
+  FastPetals(double petals, double depth, double phase) : petals_(petals), depth_(depth) {
     constexpr double pi = std::numbers::pi;
     const double m = 2 * petals;
     usable_ = m >= 1 && m <= 64 && m == std::trunc(m) && std::fabs(phase) <= 8 && depth >= 0 && depth <= 1;
     if (!usable_) return;
     power_ = static_cast<int>(m);
-    // Image i as Trace lists them: which arc it takes, and its quarter turns.
+    // Image i as Trace lists them: whether its arc is from the y axis, and
+    // its quarter turns.
     constexpr struct {
       bool fromY;
       double turn;
-    } kArcs[8] = {{false, 0},         {true, pi / 2}, {true, 3 * pi / 2}, {false, pi},
-                  {true, 0},          {false, pi / 2}, {false, 3 * pi / 2}, {true, pi}};
+    } kArcs[8] = {{false, 0}, {true, pi / 2},  {true, 3 * pi / 2},  {false, pi},
+                  {true, 0},  {false, pi / 2}, {false, 3 * pi / 2}, {true, pi}};
     for (int i = 0; i < 8; ++i) {
-      const double c = petals * (kArcs[i].turn + phase) + pi / 4;
-      fromY_[i] = kArcs[i].fromY;
+      // sin(k (pi / 2 - theta) + c) = Im(conj(z^m) e^(i (c + k pi / 2))).
+      const bool y = kArcs[i].fromY;
+      const double c = petals * (kArcs[i].turn + phase) + pi / 4 + (y ? petals * pi / 2 : 0);
+      sign_[i] = y ? -1 : 1;
       cosC_[i] = std::cos(c);
       sinC_[i] = std::sin(c);
     }
   }
   bool Usable() const { return usable_; }
 
-  // Factors of the images in `images` of the point (hu, hv), both > 0; true
-  // when every plotted coordinate is certain to truncate as the sines' would,
-  // each then handed to plot(i, x, y) as Trace scales it.
+  // The images in `images` of the point (hu, hv), both > 0, each handed to
+  // plot(i, X, Y) as Trace truncates it; false, with nothing plotted, unless
+  // every coordinate is certain.
   template <class Plot>
   bool PlotImages(const OutlineFrame& f, double hu, double hv, uint32_t images, Plot& plot) const {
     const double length = std::sqrt(hu * hu + hv * hv);
-    double zx[2], zy[2];
-    Power(hu / length, zx[0], zy[0]);
-    Power(hv / length, zx[1], zy[1]);
+    const double wx = hu + length, wn = 1 / std::sqrt(wx * wx + hv * hv);
+    double zx, zy;
+    Power(wx * wn, hv * wn, zx, zy);
+    const double slack = Slack(hu, hv, length);
     const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
                               {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
-    const double slack = (hu + hv) * (kPetalError + 1e-14) * (depth_ + 1) + 1e-12;
-    double xs[8], ys[8];
+    int xs[8], ys[8];
     for (int i = 0; i < 8; ++i) {
       if (!(images >> i & 1)) continue;
-      const int b = fromY_[i];
-      const double s = std::fabs(zx[b] * sinC_[i] + zy[b] * cosC_[i]);
+      const double s = std::fabs(zx * sinC_[i] + sign_[i] * zy * cosC_[i]);
       const double petal = (s - 1) * depth_ + 1;
       double x = pts[i][0] * petal, y = pts[i][1] * petal;
       if (f.xScale < 1) x *= f.xScale;
       if (f.yScale < 1) y *= f.yScale;
-      if (std::trunc(x - slack) != std::trunc(x + slack) || std::trunc(y - slack) != std::trunc(y + slack))
-        return false;
-      xs[i] = x;
-      ys[i] = y;
+      if (!Certain(x, slack, xs[i]) || !Certain(y, slack, ys[i])) return false;
     }
     for (int i = 0; i < 8; ++i)
       if (images >> i & 1) plot(i, xs[i], ys[i]);
@@ -120,9 +115,28 @@ class FastPetals {
   }
 
  private:
-  // (x, y) = e^(i m theta / 2) for theta = acos(c), c in [0, 1].
-  void Power(double c, double& x, double& y) const {
-    double bx = std::sqrt((1 + c) / 2), by = std::sqrt((1 - c) / 2);
+  // How far a plotted coordinate of a point of length `length` may lie from
+  // the sines' one. The sines' arc cosine takes u / length or v / length,
+  // each a few units in the last place off, which moves the arc by up to
+  // that over the arc's sine (v / length or u / length); the other
+  // roundings of both ways stay far below 1e-11 for arguments up to 500.
+  double Slack(double hu, double hv, double length) const {
+    constexpr double kUnit = 1.2e-16, kRest = 1e-11;
+    const double arc = 16 * kUnit * length / std::min(hu, hv);
+    return length * (petals_ * arc + kRest) * (depth_ + 1) + 1e-9;
+  }
+
+  // True when every value within `slack` of v truncates alike; t is then v
+  // truncated.
+  static bool Certain(double v, double slack, int& t) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    const long long lo = static_cast<long long>(v - slack), hi = static_cast<long long>(v + slack);
+    t = static_cast<int>(v);
+    return lo == hi;
+  }
+
+  // (x, y) = (bx, by)^m as complex numbers.
+  void Power(double bx, double by, double& x, double& y) const {
     x = 1;
     y = 0;
     for (int e = power_;;) {
@@ -139,11 +153,10 @@ class FastPetals {
     }
   }
 
-  double depth_;
+  double petals_, depth_;
   bool usable_ = false;
   int power_ = 1;
-  bool fromY_[8] = {};
-  double cosC_[8] = {}, sinC_[8] = {};
+  double sign_[8] = {}, cosC_[8] = {}, sinC_[8] = {};
 };
 
 class RoseShape final : public OutlineShape {
@@ -193,8 +206,7 @@ class RoseShape final : public OutlineShape {
     int lastX[8], lastY[8];
     std::fill(lastX, lastX + 8, INT_MIN);
     std::fill(lastY, lastY + 8, INT_MIN);
-    auto put = [&](int i, double x, double y) {
-      const int px = SaturatingTrunc(x), py = SaturatingTrunc(y);
+    auto put = [&](int i, int px, int py) {
       if (target) {
         if (px == lastX[i] && py == lastY[i]) return;
         lastX[i] = px;
@@ -218,7 +230,7 @@ class RoseShape final : public OutlineShape {
         y *= petal;
         if (f.xScale < 1) x *= f.xScale;
         if (f.yScale < 1) y *= f.yScale;
-        put(i, x, y);
+        put(i, SaturatingTrunc(x), SaturatingTrunc(y));
       }
     };
     if (!target) {
