@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -78,6 +79,10 @@ class ClamShape final : public OutlineShape {
       }
     }
     const double cx = target.centerX, cy = target.centerY;
+    // Unless whole, a plot that repeats its sector's last is left out (it
+    // would change nothing).
+    std::vector<long long>& last = last_;
+    last.assign(sectors_, LLONG_MIN);
     bool stop = false;
     auto visit = [&](int ia, int ib, uint32_t kept) {
       if (stop) return;
@@ -89,10 +94,17 @@ class ClamShape final : public OutlineShape {
       }
       const double A = (1 - ((b - h) / d) * skew_) * a * 0.5;
       const double B = ((1 - (a / d) * skew_) * (b * (1 - opening_) - h) + h) * 0.5;
-      for (int j = 0; j < sectors_; ++j)
-        if (j >= 32 || kept >> j & 1)
-          plot(SaturatingTrunc((A * cosT[j] - B * sinT[j]) * f.xScale + cx + 0.5),
-               SaturatingTrunc((B * cosT[j] + A * sinT[j]) * f.yScale + cy + 0.5));
+      for (int j = 0; j < sectors_; ++j) {
+        if (j < 32 && !(kept >> j & 1)) continue;
+        const int x = SaturatingTrunc((A * cosT[j] - B * sinT[j]) * f.xScale + cx + 0.5);
+        const int y = SaturatingTrunc((B * cosT[j] + A * sinT[j]) * f.yScale + cy + 0.5);
+        if (!whole) {
+          const long long key = static_cast<long long>(x) << 32 | static_cast<uint32_t>(y);
+          if (key == last[j]) continue;
+          last[j] = key;
+        }
+        plot(x, y);
+      }
     };
     if (whole) {
       QuadrantWalk(q, [&](int ia, int ib) { visit(ia, ib, ~0u); }, [&](int, int y) { return !stop && y >= h; });
@@ -137,6 +149,7 @@ class ClamShape final : public OutlineShape {
   int sectors_;
   double skew_, opening_, cosDelta_;
   mutable std::vector<double> cos_, sin_;
+  mutable std::vector<long long> last_;
 };
 
 }  // namespace

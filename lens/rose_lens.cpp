@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -52,6 +53,112 @@ class MirrorDirections {
   double arcU_ = -1, arcV_ = -1;
 };
 
+// The petal factors of a point's eight images from one power in place of
+// eight sines. Image i's sine takes k theta_i + c_i, with k the petal count,
+// c_i a constant of the image and theta_i the point's arc from the x axis,
+// theta, or from the y axis, a quarter turn less theta. With m = 2k a whole
+// number, e^(i k theta) = z^m for z = e^(i theta / 2), the direction of
+// (u + |(u, v)|, v). Each factor is then within the error Slack bounds of the
+// one the sines give, so a plot taken from it is the same wherever no
+// coordinate that close truncates otherwise.
+class FastPetals {
+ public:
+  FastPetals(double petals, double depth, double phase) : petals_(petals), depth_(depth) {
+    constexpr double pi = std::numbers::pi;
+    const double m = 2 * petals;
+    usable_ = m >= 1 && m <= 64 && m == std::trunc(m) && std::fabs(phase) <= 8 && depth >= 0 && depth <= 1;
+    if (!usable_) return;
+    power_ = static_cast<int>(m);
+    // Image i as Trace lists them: whether its arc is from the y axis, and
+    // its quarter turns.
+    constexpr struct {
+      bool fromY;
+      double turn;
+    } kArcs[8] = {{false, 0}, {true, pi / 2},  {true, 3 * pi / 2},  {false, pi},
+                  {true, 0},  {false, pi / 2}, {false, 3 * pi / 2}, {true, pi}};
+    for (int i = 0; i < 8; ++i) {
+      // sin(k (pi / 2 - theta) + c) = Im(conj(z^m) e^(i (c + k pi / 2))).
+      const bool y = kArcs[i].fromY;
+      const double c = petals * (kArcs[i].turn + phase) + pi / 4 + (y ? petals * pi / 2 : 0);
+      sign_[i] = y ? -1 : 1;
+      cosC_[i] = std::cos(c);
+      sinC_[i] = std::sin(c);
+    }
+  }
+  bool Usable() const { return usable_; }
+
+  // The images in `images` of the point (hu, hv), both > 0, each handed to
+  // plot(i, X, Y) as Trace truncates it; false, with nothing plotted, unless
+  // every coordinate is certain.
+  template <class Plot>
+  bool PlotImages(const OutlineFrame& f, double hu, double hv, uint32_t images, Plot& plot) const {
+    const double length = std::sqrt(hu * hu + hv * hv);
+    const double wx = hu + length, wn = 1 / std::sqrt(wx * wx + hv * hv);
+    double zx, zy;
+    Power(wx * wn, hv * wn, zx, zy);
+    const double slack = Slack(hu, hv, length);
+    const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
+                              {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
+    int xs[8], ys[8];
+    for (int i = 0; i < 8; ++i) {
+      if (!(images >> i & 1)) continue;
+      const double s = std::fabs(zx * sinC_[i] + sign_[i] * zy * cosC_[i]);
+      const double petal = (s - 1) * depth_ + 1;
+      double x = pts[i][0] * petal, y = pts[i][1] * petal;
+      if (f.xScale < 1) x *= f.xScale;
+      if (f.yScale < 1) y *= f.yScale;
+      if (!Certain(x, slack, xs[i]) || !Certain(y, slack, ys[i])) return false;
+    }
+    for (int i = 0; i < 8; ++i)
+      if (images >> i & 1) plot(i, xs[i], ys[i]);
+    return true;
+  }
+
+ private:
+  // How far a plotted coordinate of a point of length `length` may lie from
+  // the sines' one. The sines' arc cosine takes u / length or v / length,
+  // each a few units in the last place off, which moves the arc by up to
+  // that over the arc's sine (v / length or u / length); the other
+  // roundings of both ways stay far below 1e-11 for arguments up to 500.
+  double Slack(double hu, double hv, double length) const {
+    constexpr double kUnit = 1.2e-16, kRest = 1e-11;
+    const double arc = 16 * kUnit * length / std::min(hu, hv);
+    return length * (petals_ * arc + kRest) * (depth_ + 1) + 1e-9;
+  }
+
+  // True when every value within `slack` of v truncates alike; t is then v
+  // truncated.
+  static bool Certain(double v, double slack, int& t) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    const long long lo = static_cast<long long>(v - slack), hi = static_cast<long long>(v + slack);
+    t = static_cast<int>(v);
+    return lo == hi;
+  }
+
+  // (x, y) = (bx, by)^m as complex numbers.
+  void Power(double bx, double by, double& x, double& y) const {
+    x = 1;
+    y = 0;
+    for (int e = power_;;) {
+      if (e & 1) {
+        const double t = x * bx - y * by;
+        y = x * by + y * bx;
+        x = t;
+      }
+      e >>= 1;
+      if (e == 0) break;
+      const double t = bx * bx - by * by;
+      by = 2 * bx * by;
+      bx = t;
+    }
+  }
+
+  double petals_, depth_;
+  bool usable_ = false;
+  int power_ = 1;
+  double sign_[8] = {}, cosC_[8] = {}, sinC_[8] = {};
+};
+
 class RoseShape final : public OutlineShape {
  public:
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
@@ -63,9 +170,8 @@ class RoseShape final : public OutlineShape {
     const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
     const RingTarget* target = state.wholeRings ? nullptr : &frame;
     if (target && Misses(f, a, cx, cy, r, 0, 0, a.width, a.height)) return;
-    Trace(f, a, static_cast<int>(2 * r), target, [&](double x, double y) {
-      RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
-                   a.output, a.source);
+    Trace(f, a, static_cast<int>(2 * r), target, [&](int x, int y) {
+      RefractPixel(state, ring, x + cx, y + cy, a.width, a.height, a.stride, a.output, a.source);
     });
   }
 
@@ -80,7 +186,7 @@ class RoseShape final : public OutlineShape {
     for (double r = 4 * R - 13; r >= 0; r -= 1) {
       if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
       Trace(f, a, static_cast<int>(2 * r + 0.5), target,
-            [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
+            [&](int x, int y) { box.Mark(x + mx, y + my); });
     }
     box.Blend(state, a);
     return true;
@@ -88,12 +194,29 @@ class RoseShape final : public OutlineShape {
 
  private:
   // The first-octant walk of radius d on the doubled grid, each point in
-  // its eight mirror images, modulated, then scaled along the frame's axes.
-  // With a target, the images that cannot reach it are left out.
+  // its eight mirror images, modulated, scaled along the frame's axes and
+  // truncated for plot(X, Y). With a target, the images that cannot reach it
+  // are left out and the factors come from FastPetals where it is certain.
   template <class Plot>
   static void Trace(const OutlineFrame& f, const LensShapeArgs& a, int d, const RingTarget* target, Plot&& plot) {
+    const FastPetals fast(a.petalCount, a.roseDepth, -f.turn);
+    const bool useFast = target && fast.Usable();
+    // Plots truncated; with a target, a plot that repeats its image's last
+    // is left out (it would change nothing).
+    int lastX[8], lastY[8];
+    std::fill(lastX, lastX + 8, INT_MIN);
+    std::fill(lastY, lastY + 8, INT_MIN);
+    auto put = [&](int i, int px, int py) {
+      if (target) {
+        if (px == lastX[i] && py == lastY[i]) return;
+        lastX[i] = px;
+        lastY[i] = py;
+      }
+      plot(px, py);
+    };
     auto visit = [&](int u, int v, uint32_t images) {
       const double hu = u / 2.0, hv = v / 2.0;
+      if (useFast && u > 0 && v > 0 && fast.PlotImages(f, hu, hv, images, put)) return;
       const double pts[8][2] = {{hu, hv},  {-hu, hv},  {hu, -hv},  {-hu, -hv},
                                 {hv, hu},  {-hv, hu},  {hv, -hu},  {-hv, -hu}};
       MirrorDirections direction(hu, hv);
@@ -107,7 +230,7 @@ class RoseShape final : public OutlineShape {
         y *= petal;
         if (f.xScale < 1) x *= f.xScale;
         if (f.yScale < 1) y *= f.yScale;
-        plot(x, y);
+        put(i, SaturatingTrunc(x), SaturatingTrunc(y));
       }
     };
     if (!target) {

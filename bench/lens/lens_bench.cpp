@@ -2,7 +2,8 @@
 // size (half the frame width) and at the largest the page allows (7 frame
 // widths, centred), filtered (antialiased) and nearest. LensSize: the shapes
 // traced with the quadrant walk and the ellipse beside them, filtered on an
-// HD frame at sizes 1, 2 and 7 (frame widths).
+// HD frame at sizes 1, 2 and 7 (frame widths); LensOpenSize: the same for the
+// rose at depth 1 and the clam at opening 1.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -79,6 +80,27 @@ BENCHMARK(LensSize)
     ->ArgsProduct({{0, 4, 5, 6}, {1, 2, 7}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The rose at full depth and the clam fully open, where every ring of a large
+// lens crosses the frame, filtered on an HD frame.
+void LensOpenSize(benchmark::State& state) {
+  const int w = 1920, h = 1080;
+  tLENSPARAMS block = fx::lens::DefaultLensParams();
+  block.shapeId = static_cast<int32_t>(state.range(0));
+  block.sizeX = block.sizeY = static_cast<double>(state.range(1));
+  block.roseDepth = block.clamOpening = 1;
+  std::vector<uint8_t> source = Card(w, h), output(source.size());
+  for (auto _ : state) {
+    fx::lens::RenderLens(1, 1, block, output.data(), source.data(), w, h);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(LensOpenSize)
+    ->ArgNames({"shape", "size"})
+    ->ArgsProduct({{5, 6}, {1, 2, 7}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -234,6 +235,35 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
         EXPECT_EQ(RenderShape(b, 1, w, h, false), RenderShape(b, 1, w, h, true))
             << "shape " << shape << " frame " << w << "x" << h << " size " << size;
       }
+}
+
+TEST(ArcLenses, LeftOutPiecesOfTheDeepRoseAndOpenClamChangeNoByte) {
+  // The rose at depth 1 and the clam at opening 1, where every ring of a large
+  // lens crosses the frame: random sizes, squeezes, centres, turns (whole
+  // turns and past), petal and vertex counts (odd and even), hinges.
+  std::mt19937 random(36);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const struct {
+    int w, h;
+  } frames[] = {{61, 37}, {36, 50}, {7, 5}};
+  for (int n = 0; n < 24; ++n) {
+    tLENSPARAMS b = Shape(n % 2 ? kShapeClam : kShapeRose);
+    b.sizeX = uniform(0.3, 7);
+    b.sizeY = n % 3 ? b.sizeX : uniform(0.3, 7);
+    b.centerX = uniform(-0.8, 1.8);
+    b.centerY = uniform(-0.8, 1.8);
+    b.rotation = n % 4 == 0 ? uniform(-900, 900) : uniform(-180, 180);
+    b.vertexCount = 3 + static_cast<int>(random() % 23);
+    b.roseDepth = 1;
+    b.clamOpening = 1;
+    b.clamSkew = n % 5 ? uniform(-1, 1) : 0;
+    for (const auto& fr : frames)
+      for (int mode : {1, 0, 2, 3})
+        ASSERT_EQ(RenderShape(b, mode, fr.w, fr.h, false), RenderShape(b, mode, fr.w, fr.h, true))
+            << "shape " << b.shapeId << " size " << b.sizeX << "x" << b.sizeY << " centre " << b.centerX << ","
+            << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " skew " << b.clamSkew
+            << " frame " << fr.w << "x" << fr.h << " mode " << mode;
+  }
 }
 
 }  // namespace
