@@ -7,7 +7,6 @@
 #include <memory>
 #include <cstdlib>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -257,20 +256,12 @@ bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
         }
       }
   };
-  // Bytes a view of rows r0..r1 and byte columns c0..c1 (inclusive) spans.
-  auto span = [](const uint8_t* p, int step, int r0, int r1, int64_t c0, int64_t c1) {
-    const auto base = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t a = base + static_cast<intptr_t>(int64_t{step} * r0 + c0);
-    const uintptr_t b = base + static_cast<intptr_t>(int64_t{step} * r1 + c0);
-    const uintptr_t lo = std::min(a, b);
-    return std::pair<uintptr_t, uintptr_t>{lo, std::max(a, b) + static_cast<uintptr_t>(c1 - c0)};
-  };
-  const auto in = span(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
-                       int64_t{anchor} * 4 + n - 1);
-  const auto out = span(dst, dstStep, 0, roi.height - 1, 0, n - 1);
+  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
+                           int64_t{anchor} * 4 + n - 1);
+  const auto out = ByteSpan(dst, dstStep, 0, roi.height - 1, 0, n - 1);
   // Rows read only the source: independent, in bands, unless the destination
   // is written over the source.
-  if (in.first <= out.second && out.first <= in.second) rows(0, roi.height);
+  if (SpansMeet(in, out)) rows(0, roi.height);
   else fxbands::RunRowBands(roi.height, rows);
   return true;
 }

@@ -1,3 +1,4 @@
 #pragma once
 
+#include "mapfx/core/kernels/bands.h"
 #include "platform/bands/tests/workers.h"

@@ -8,6 +8,7 @@
 
 #include "platform/bands/tests/workers.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/perspective.h"
 #include "platform/imaging/tests/random_bytes.h"
 
 namespace {
@@ -75,6 +76,25 @@ TEST_F(ImagingBands, FloatFilterApartAndOverItsSource) {
       uint8_t* first = First(p, l, &step);
       return fxi::Filter32f_8u_C4R(first + step + 4, step, first + step + 4, step, inner, kernel, 3, 1);
     });
+  }
+}
+
+TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
+  namespace im = fx::imaging;
+  const int modes[] = {im::kInterNearest, im::kInterLinear, im::kInterCubic, im::kInterLinear | im::kSmoothEdge,
+                       im::kInterCubic | im::kSmoothEdge};
+  for (const Layout& l : kLayouts) {
+    const int sw = 23, sh = 17;
+    const std::vector<uint8_t> src = Random(static_cast<size_t>(sw) * sh * 4, 11);
+    const double quad[4][2] = {{2.5, 1.25}, {l.w - 3.0, 3.5}, {l.w - 1.5, l.h - 2.0}, {0.75, l.h - 4.5}};
+    double c[3][3];
+    ASSERT_TRUE(im::GetPerspectiveTransform(sw, sh, quad, c));
+    for (int mode : modes)
+      ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 12), [&](uint8_t* dst) {
+        int ds = 0;
+        uint8_t* d = First(dst, l, &ds);
+        return im::WarpPerspective_8u_C4R(src.data(), sw, sh, sw * 4, d, l.w, l.h, ds, c, mode, nullptr, 0b0101);
+      });
   }
 }
 
