@@ -1,7 +1,8 @@
 // The whole suite on one 1920 x 1080 frame: every effect of every built
 // deliverable through its portable code, with its defaults (progress 0.5 for
 // transitions, fxhost's test cards as sources), on 1 and on 4 band workers
-// where the effect runs in bands. One table: the median time of a frame in
+// where the effect can run in bands (the map-driven effects and the effect
+// libraries, whose shared primitives band). One table: the median time of a frame in
 // ms, and that time over the time of one copy of the frame (memcpy) measured
 // in the same run.
 //
@@ -40,7 +41,7 @@
 #include "effectlib/transformations/kelvoran.h"
 #include "lens/lens_params.h"
 #include "lens/render_lens.h"
-#include "mapfx/core/kernels/bands.h"
+#include "platform/bands/bands.h"
 #include "mapfx/vedazaz/effect_types.h"
 #include "mapfx/vedazaz/exports.h"
 #include "mapwipe/effect/wipe.h"
@@ -118,7 +119,8 @@ void AddLibrary(std::vector<Entry>& entries, Frames& f, const char* name, effect
         return ok;
       };
     };
-    Add(entries, name, d.name, false, frame(std::make_shared<ParamTableHost>(d.params)));
+    // Shared primitives of the libraries run in bands: every row gets its 4-worker time.
+    Add(entries, name, d.name, true, frame(std::make_shared<ParamTableHost>(d.params)));
     for (size_t p = 0; p < d.preset_cells.size(); ++p) {
       auto host = std::make_shared<ParamTableHost>(d.params);
       for (int k = 0; k < host->size() && k < static_cast<int>(d.preset_cells[p].size()); ++k)
@@ -304,10 +306,10 @@ int main(int argc, char** argv) {
   const double copy_ms = MedianMs([&] { return std::memcpy(copy.data(), f.a.bgra.data(), copy.size()) != nullptr; });
   std::printf("1920 x 1080, one frame copy %.3f ms; ratio = the faster time / the copy\n", copy_ms);
   std::printf("%-18s %-28s %9s %9s %9s\n", "deliverable", "effect", "ms 1", "ms 4", "x copy");
-  const int workers = FxWorkerCount.load();
+  const int workers = fxbands::FxWorkerCount.load();
   for (const Entry& e : entries) {
     if (!std::regex_search(e.deliverable + "/" + e.effect, filter)) continue;
-    FxWorkerCount.store(1);
+    fxbands::FxWorkerCount.store(1);
     const double one = MedianMs(e.frame);
     if (one < 0) {
       std::printf("%-18s %-28s   refused the frame\n", e.deliverable.c_str(), e.effect.c_str());
@@ -315,7 +317,7 @@ int main(int argc, char** argv) {
     }
     double four = -1;
     if (e.banded) {
-      FxWorkerCount.store(4);
+      fxbands::FxWorkerCount.store(4);
       four = MedianMs(e.frame);
     }
     char four_text[16] = "-";
@@ -337,7 +339,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::fflush(stdout);
   }
-  FxWorkerCount.store(workers);
+  fxbands::FxWorkerCount.store(workers);
   entries.clear();
   for (auto* lib : libraries) lib->Release();
   return 0;

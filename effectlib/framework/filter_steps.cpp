@@ -5,6 +5,7 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/param_reading.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib {
 
@@ -33,17 +34,19 @@ int CutTo(double v, int lo, int hi) {
 
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap) {
   const int caps[3] = {cap.b, cap.g, cap.r};
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = picture.Row(y);
-    uint8_t* d = glow.Row(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const int ls = Luma(s);
-      const int lg = (Luma(d) * gain) >> 8;
-      const int lift = ls < lg ? lg - ls : 0;
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(caps[c], s[c] + ((lift * caps[c]) >> 8)));
-      d[3] = static_cast<uint8_t>(std::max<int>(s[3], std::min(lg, 255)));
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = picture.Row(y);
+      uint8_t* d = glow.Row(y);
+      for (int x = 0; x < w; ++x, s += 4, d += 4) {
+        const int ls = Luma(s);
+        const int lg = (Luma(d) * gain) >> 8;
+        const int lift = ls < lg ? lg - ls : 0;
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(caps[c], s[c] + ((lift * caps[c]) >> 8)));
+        d[3] = static_cast<uint8_t>(std::max<int>(s[3], std::min(lg, 255)));
+      }
     }
-  }
+  });
 }
 
 void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, const ShineParams& p) {
@@ -51,16 +54,25 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
   const long double band = static_cast<long double>(6.283f) * (6.0 * p.c + 1.0);
   const long double phase = 6.283 * p.e;
   const double k[3] = {p.kb, p.kg, p.kr};
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = source.Row(y);
-    uint8_t* d = destination.Row(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const double v = (s[0] + s[1] + s[2]) * 0.0013020833333333333;
-      const long double t = (v + (1.0L + p.d * std::sin(band * v + phase)) * 0.5L) * p.b * 256.0L;
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(CutTo(static_cast<double>(p.a * s[c] + k[c] * t), 0, 255));
-      d[3] = s[3];
-    }
+  // The shine term depends only on the sum of the three colour bytes: one
+  // value per sum, computed once.
+  long double shine[3 * 255 + 1];
+  for (int sum = 0; sum <= 3 * 255; ++sum) {
+    const double v = sum * 0.0013020833333333333;
+    shine[sum] = (v + (1.0L + p.d * std::sin(band * v + phase)) * 0.5L) * p.b * 256.0L;
   }
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = source.Row(y);
+      uint8_t* d = destination.Row(y);
+      for (int x = 0; x < w; ++x, s += 4, d += 4) {
+        const long double t = shine[s[0] + s[1] + s[2]];
+        for (int c = 0; c < 3; ++c)
+          d[c] = static_cast<uint8_t>(CutTo(static_cast<double>(p.a * s[c] + k[c] * t), 0, 255));
+        d[3] = s[3];
+      }
+    }
+  });
 }
 
 void InkOrPaper(const ImageBuffer& picture, ImageBuffer& edges, int w, int h, float a, Rgb paper, Rgb ink) {

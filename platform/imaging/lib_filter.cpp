@@ -1,6 +1,7 @@
 // Row and column filters, the float 2-D filter, the 5 × 5 low-pass, and
 // grey dilation / erosion of any mask size.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "platform/bands/bands.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -232,21 +234,35 @@ bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   if (!kernel || size < 1 || size > 1024 || !ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4))
     return false;
   const int n = roi.width * 4;
-  std::vector<float> acc(n);
-  for (int y = 0; y < roi.height; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (int j = 0; j < size; ++j)
-      for (int i = 0; i < size; ++i) {
-        const float k = kernel[j * size + i];
-        const uint8_t* in = RowOf(src, srcStep, y + anchor - j) + (anchor - i) * 4;
-        for (int t = 0; t < n; ++t) acc[t] += k * in[t];
+  // A row in pieces of the sums' own scratch (each sum adds its taps in the
+  // same order whatever the piece), so that a band allocates nothing.
+  auto rows = [&](int first, int end) {
+    constexpr int kPiece = 1024;
+    float acc[kPiece];
+    for (int y = first; y < end; ++y)
+      for (int t0 = 0; t0 < n; t0 += kPiece) {
+        const int m = std::min(kPiece, n - t0);
+        std::fill(acc, acc + m, 0.0f);
+        for (int j = 0; j < size; ++j)
+          for (int i = 0; i < size; ++i) {
+            const float k = kernel[j * size + i];
+            const uint8_t* in = RowOf(src, srcStep, y + anchor - j) + (anchor - i) * 4 + t0;
+            for (int t = 0; t < m; ++t) acc[t] += k * in[t];
+          }
+        uint8_t* out = RowOf(dst, dstStep, y) + t0;
+        for (int t = 0; t < m; ++t) {
+          const float s = acc[t];
+          out[t] = s <= 0 ? 0 : s >= 255.0f ? 255 : static_cast<uint8_t>(s + 0.5f);
+        }
       }
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int t = 0; t < n; ++t) {
-      const float s = acc[t];
-      out[t] = s <= 0 ? 0 : s >= 255.0f ? 255 : static_cast<uint8_t>(s + 0.5f);
-    }
-  }
+  };
+  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
+                           int64_t{anchor} * 4 + n - 1);
+  const auto out = ByteSpan(dst, dstStep, 0, roi.height - 1, 0, n - 1);
+  // Rows read only the source: independent, in bands, unless the destination
+  // is written over the source.
+  if (SpansMeet(in, out)) rows(0, roi.height);
+  else fxbands::RunRowBands(roi.height, rows);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/bands/bands.h"
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -171,30 +172,34 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
   const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
   const double wmax = srcSize.width - 1, hmax = srcSize.height - 1;
-  for (int y = 0; y < dstSize.height; ++y) {
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int x = 0; x < dstSize.width; ++x) {
-      const double u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
-      if (!(u >= 0 && v >= 0 && u <= wmax && v <= hmax)) continue;
+  // Destination rows are independent: they run in bands.
+  fxbands::RunRowBands(dstSize.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* out = RowOf(dst, dstStep, y);
+      for (int x = 0; x < dstSize.width; ++x) {
+        const double u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
+        if (!(u >= 0 && v >= 0 && u <= wmax && v <= hmax)) continue;
 #if defined(__SSE2__)
-      // The sampler's sums, four channels in one register.
-      const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-      const int x1 = std::min(x0 + 1, srcSize.width - 1), y1 = std::min(y0 + 1, srcSize.height - 1);
-      const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
-      const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
-      const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
-      const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
-      const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
-      const __m128 bottom =
-          _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
-      StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out + x * 4);
+        // The sampler's sums, four channels in one register.
+        const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+        const int x1 = std::min(x0 + 1, srcSize.width - 1), y1 = std::min(y0 + 1, srcSize.height - 1);
+        const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+        const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
+        const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
+        const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+        const __m128 top =
+            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
+        const __m128 bottom =
+            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
+        StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out + x * 4);
 #else
-      float px[4];
-      SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);
-      for (int k = 0; k < 4; ++k) out[x * 4 + k] = RoundByte(px[k]);
+        float px[4];
+        SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);
+        for (int k = 0; k < 4; ++k) out[x * 4 + k] = RoundByte(px[k]);
 #endif
+      }
     }
-  }
+  });
   return true;
 }
 

@@ -8,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/bands/bands.h"
 #include "platform/imaging/geometry.h"
+#include "platform/imaging/lib_view.h"
 
 namespace fx::imaging {
 namespace {
@@ -367,33 +369,47 @@ bool RowSpan(const Plan& p, double y, double reach, bool widen, int width, int& 
   return true;
 }
 
+// One destination row of the warp.
+template <int kMode, bool kSmooth>
+void DrawRow(const Plan& p, const Source& s, uint8_t* dst, int dst_width, ptrdiff_t dst_stride, int y, double reach) {
+  int lo, hi;
+  if (!RowSpan(p, y, -reach, true, dst_width, lo, hi)) return;
+  uint8_t* row = dst + y * dst_stride;
+  // Well inside (distance above 0.5 plus a margin), coverage is full and
+  // the inside test passes: those pixels skip both.
+  int inner_lo = hi + 1, inner_hi = hi;
+  if (RowSpan(p, y, reach + 1e-3, false, dst_width, inner_lo, inner_hi)) {
+    inner_lo = std::max(inner_lo, lo);
+    inner_hi = std::min(inner_hi, hi);
+  } else {
+    inner_lo = hi + 1, inner_hi = hi;
+  }
+  int x = lo;
+  for (; x < inner_lo && x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+  if (x <= inner_hi) {
+    DrawInteriorRun<kMode>(p, s, row, x, inner_hi, y);
+    x = inner_hi + 1;
+  }
+  for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
+}
+
 template <int kMode, bool kSmooth>
 void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
   const double reach = kSmooth ? 0.5 : 0.0;
   const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
   const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
   if (top > bottom) return;
-  for (int y = static_cast<int>(top); y <= bottom; ++y) {
-    int lo, hi;
-    if (!RowSpan(p, y, -reach, true, dst_width, lo, hi)) continue;
-    uint8_t* row = dst + y * dst_stride;
-    // Well inside (distance above 0.5 plus a margin), coverage is full and
-    // the inside test passes: those pixels skip both.
-    int inner_lo = hi + 1, inner_hi = hi;
-    if (RowSpan(p, y, reach + 1e-3, false, dst_width, inner_lo, inner_hi)) {
-      inner_lo = std::max(inner_lo, lo);
-      inner_hi = std::min(inner_hi, hi);
-    } else {
-      inner_lo = hi + 1, inner_hi = hi;
-    }
-    int x = lo;
-    for (; x < inner_lo && x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
-    if (x <= inner_hi) {
-      DrawInteriorRun<kMode>(p, s, row, x, inner_hi, y);
-      x = inner_hi + 1;
-    }
-    for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
-  }
+  const int first_row = static_cast<int>(top), rows = static_cast<int>(bottom) - first_row + 1;
+  // Rows are independent unless the destination is drawn over the source.
+  const bool apart = !fxi::SpansMeet(fxi::ByteSpan(s.pixels, s.stride, 0, s.height - 1, 0, int64_t{s.width} * 4 - 1),
+                                     fxi::ByteSpan(dst, dst_stride, first_row, first_row + rows - 1, 0,
+                                                   int64_t{dst_width} * 4 - 1));
+  auto band = [&](int band_first, int band_end) {
+    for (int y = first_row + band_first; y < first_row + band_end; ++y)
+      DrawRow<kMode, kSmooth>(p, s, dst, dst_width, dst_stride, y, reach);
+  };
+  if (apart) fxbands::RunRowBands(rows, band);
+  else band(0, rows);
 }
 
 bool CheckImages(const uint8_t* src, int src_width, int src_height, const uint8_t* dst, int dst_width,

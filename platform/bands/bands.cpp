@@ -1,12 +1,15 @@
-#include "mapfx/core/kernels/bands.h"
+#include "platform/bands/bands.h"
 
 #include <atomic>
+#include <cfenv>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace fxbands {
 
 std::atomic<int> FxWorkerCount{1};
 
@@ -15,6 +18,7 @@ namespace {
 struct Job {
   BandKernel kernel;
   BandWork* work;
+  const std::fenv_t* env;  // the caller's, read-only while the call runs
 };
 
 // Workers wait for jobs; after each kernel returns they wake the callers,
@@ -80,7 +84,11 @@ class BandPool {
       Job job = queue_.front();
       queue_.pop_front();
       lock.unlock();
+      std::fenv_t own;
+      std::fegetenv(&own);
+      std::fesetenv(job.env);
       job.kernel(job.work);
+      std::fesetenv(&own);
       lock.lock();
       finished_.notify_all();
     }
@@ -124,9 +132,11 @@ int RunBands(int extent, BandKernel kernel, const void* params) {
   }
   BandWork bands[8];
   Job jobs[8];
+  std::fenv_t env;
+  std::fegetenv(&env);
   for (int i = 0; i < n; ++i) {
     bands[i] = {params, static_cast<int>(int64_t{i} * extent / n), static_cast<int>(int64_t{i + 1} * extent / n), 0};
-    jobs[i] = {kernel, &bands[i]};
+    jobs[i] = {kernel, &bands[i], &env};
   }
   if (Pool().Submit(jobs, n)) {
     Pool().Wait(bands, n);
@@ -137,3 +147,5 @@ int RunBands(int extent, BandKernel kernel, const void* params) {
 }
 
 void StopBandWorkers() { Pool().Stop(); }
+
+}  // namespace fxbands

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "mapfx/core/kernels/bands.h"
+#include "platform/bands/bands.h"
 
 namespace {
+
+using namespace fxbands;
 
 struct Recorder {
   std::mutex m;
@@ -78,6 +81,25 @@ TEST_F(WorkerCount, CorrectedCountsAreStoredBack) {
   EXPECT_EQ(FxWorkerCount.load(), 1);
   EXPECT_EQ(Split(12, 100).size(), 8u);
   EXPECT_EQ(FxWorkerCount.load(), 8);
+}
+
+// Every band sees the caller's rounding mode, and the worker's own comes back after.
+unsigned RecordRounding(BandWork* w) {
+  auto* modes = static_cast<std::vector<int>*>(const_cast<void*>(w->params));
+  (*modes)[static_cast<size_t>(w->first)] = std::fegetround();
+  FinishBand(w);
+  return 0;
+}
+
+TEST_F(WorkerCount, BandsRunInTheCallersRoundingMode) {
+  FxWorkerCount.store(4);
+  for (int mode : {FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    std::vector<int> modes(40, -1);
+    ASSERT_EQ(std::fesetround(mode), 0);
+    EXPECT_EQ(RunBands(40, RecordRounding, &modes), 0);
+    std::fesetround(FE_TONEAREST);
+    for (int first : {0, 10, 20, 30}) EXPECT_EQ(modes[static_cast<size_t>(first)], mode) << first;
+  }
 }
 
 TEST(StartUp, ProcessorsClampedToOneToEight) {

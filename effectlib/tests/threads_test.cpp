@@ -1,0 +1,70 @@
+// Every effect of every library draws the same bytes on one band worker and
+// on four: the primitives that run in bands split only independent rows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "effectlib/artistic/pictova.h"
+#include "effectlib/blends/mixolve.h"
+#include "effectlib/engine3d/tests/transition_fixture.h"
+#include "effectlib/explosions/kaboral.h"
+#include "effectlib/motion/gaspeth.h"
+#include "effectlib/transformations/kelvoran.h"
+#include "platform/bands/tests/workers.h"
+
+namespace effectlib {
+namespace {
+
+using testing::ParamHost;
+using testing::TransitionFrames;
+
+class EffectBands : public fxtest::WithWorkers {
+ protected:
+  // The destination's bytes after a render with `workers` band workers, by
+  // a new effect object (the film effects keep state from frame to frame).
+  std::vector<uint32_t> Render(IEffectLibrary& library, int index, int preset, int workers, int w, int h) {
+    Workers(workers);
+    IVideoEffect* effect = library.CreateEffect(index);
+    ParamHost host(*effect);
+    if (preset >= 0) host.LoadPreset(*effect, preset);
+    TransitionFrames f(w, h);
+    const bool drawn = f.Render(*effect, host, 0.5);
+    effect->Release();
+    EXPECT_TRUE(f.GuardsIntact());
+    std::vector<uint32_t> out;
+    if (!drawn) return out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.push_back(f.out.At(x, y));
+    return out;
+  }
+};
+
+TEST_F(EffectBands, FourWorkersDrawWhatOneDraws) {
+  // Not the film library: its film state lives on from frame to frame across
+  // effect objects, so no two of its renders are alike.
+  IEffectLibrary* (*const kLibraries[])() = {kaboral::NewLibrary, kelvoran::NewLibrary, pictova::NewLibrary,
+                                             gaspeth::NewLibrary, mixolve::NewLibrary};
+  // Odd sizes, so that bands differ in height; every preset, for the
+  // settings that reach the banded steps (fog, shine, smears).
+  const int sizes[][2] = {{61, 37}, {33, 9}};
+  for (auto make : kLibraries) {
+    IEffectLibrary* library = make();
+    ASSERT_NE(library, nullptr);
+    for (int i = 0;; ++i) {
+      IVideoEffect* effect = library->CreateEffect(i);
+      if (effect == nullptr) break;
+      SCOPED_TRACE(effect->GetName());
+      for (int p = -1; p < 0 || effect->GetPresetName(p) != nullptr; ++p)
+        for (const auto& s : sizes) {
+          const std::vector<uint32_t> one = Render(*library, i, p, 1, s[0], s[1]);
+          EXPECT_EQ(Render(*library, i, p, 4, s[0], s[1]), one) << "preset " << p << " " << s[0] << "x" << s[1];
+        }
+      effect->Release();
+    }
+    library->Release();
+  }
+}
+
+}  // namespace
+}  // namespace effectlib

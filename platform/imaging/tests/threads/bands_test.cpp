@@ -1,0 +1,101 @@
+// The primitives that run in bands give on four workers the bytes they give
+// on one: random pictures, odd sizes, padded and negative steps, and a float
+// filter written over its own source (which must stay one band).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/bands/tests/workers.h"
+#include "platform/imaging/lib.h"
+#include "platform/imaging/perspective.h"
+#include "platform/imaging/tests/random_bytes.h"
+
+namespace {
+
+using fxi::testing::Random;
+
+class ImagingBands : public fxtest::WithWorkers {
+ protected:
+  // The bytes `call` leaves in a copy of `start`, on 1 and on 4 workers.
+  template <typename Call>
+  void ExpectSameOnFour(const std::vector<uint8_t>& start, Call call) {
+    std::vector<uint8_t> one = start, four = start;
+    Workers(1);
+    ASSERT_TRUE(call(one.data()));
+    Workers(4);
+    ASSERT_TRUE(call(four.data()));
+    EXPECT_EQ(four, one);
+  }
+};
+
+struct Layout {
+  int w, h, pad;  // pad: bytes past each row
+  bool flipped;   // rows run bottom-up (negative step)
+};
+constexpr Layout kLayouts[] = {{61, 37, 0, false}, {33, 9, 12, false}, {45, 29, 4, true}, {640, 200, 8, false}};
+
+// The first row's address and the step of a w x h picture at `base`.
+uint8_t* First(uint8_t* base, const Layout& l, int* step) {
+  const int s = l.w * 4 + l.pad;
+  *step = l.flipped ? -s : s;
+  return l.flipped ? base + static_cast<ptrdiff_t>(s) * (l.h - 1) : base;
+}
+
+TEST_F(ImagingBands, AffineWarp) {
+  const double matrices[][6] = {{0.9, 0.2, -0.15, 1.1, 3.5, -2.25}, {1, 0, 0, 1, 0.5, 0.25}, {-1, 0, 0, 1, 60, 0}};
+  for (const Layout& l : kLayouts)
+    for (const auto& m : matrices) {
+      const size_t bytes = static_cast<size_t>(l.w * 4 + l.pad) * l.h;
+      std::vector<uint8_t> src = Random(bytes, 7);
+      ExpectSameOnFour(Random(bytes, 8), [&](uint8_t* dst) {
+        int ss = 0, ds = 0;
+        const uint8_t* s = First(src.data(), l, &ss);
+        uint8_t* d = First(dst, l, &ds);
+        return fxi::WarpAffine_8u_C4R(s, {l.w, l.h}, ss, d, ds, {l.w, l.h}, m);
+      });
+    }
+}
+
+TEST_F(ImagingBands, FloatFilterApartAndOverItsSource) {
+  const float kernel[9] = {0.05f, 0.1f, 0.05f, 0.1f, 0.4f, 0.1f, 0.05f, 0.1f, 0.05f};
+  for (const Layout& l : kLayouts) {
+    const size_t bytes = static_cast<size_t>(l.w * 4 + l.pad) * l.h;
+    const fxi::Size inner{l.w - 2, l.h - 2};
+    std::vector<uint8_t> src = Random(bytes, 9);
+    // Source and destination apart.
+    ExpectSameOnFour(Random(bytes, 10), [&](uint8_t* dst) {
+      int ss = 0, ds = 0;
+      const uint8_t* s = First(src.data(), l, &ss);
+      uint8_t* d = First(dst, l, &ds);
+      return fxi::Filter32f_8u_C4R(s + ss + 4, ss, d + ds + 4, ds, inner, kernel, 3, 1);
+    });
+    // Written over the source: each row reads rows already written above it.
+    ExpectSameOnFour(src, [&](uint8_t* p) {
+      int step = 0;
+      uint8_t* first = First(p, l, &step);
+      return fxi::Filter32f_8u_C4R(first + step + 4, step, first + step + 4, step, inner, kernel, 3, 1);
+    });
+  }
+}
+
+TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
+  namespace im = fx::imaging;
+  const int modes[] = {im::kInterNearest, im::kInterLinear, im::kInterCubic, im::kInterLinear | im::kSmoothEdge,
+                       im::kInterCubic | im::kSmoothEdge};
+  for (const Layout& l : kLayouts) {
+    const int sw = 23, sh = 17;
+    const std::vector<uint8_t> src = Random(static_cast<size_t>(sw) * sh * 4, 11);
+    const double quad[4][2] = {{2.5, 1.25}, {l.w - 3.0, 3.5}, {l.w - 1.5, l.h - 2.0}, {0.75, l.h - 4.5}};
+    double c[3][3];
+    ASSERT_TRUE(im::GetPerspectiveTransform(sw, sh, quad, c));
+    for (int mode : modes)
+      ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 12), [&](uint8_t* dst) {
+        int ds = 0;
+        uint8_t* d = First(dst, l, &ds);
+        return im::WarpPerspective_8u_C4R(src.data(), sw, sh, sw * 4, d, l.w, l.h, ds, c, mode, nullptr, 0b0101);
+      });
+  }
+}
+
+}  // namespace
