@@ -228,3 +228,84 @@ TEST(GradientPicker, BarTakesRedGreenAndBlueApart) {
 
 }  // namespace
 }  // namespace mapwipe
+
+namespace mapwipe {
+namespace {
+
+// A bar of 102 x 8 at (10, 8): markers of a stop at p start at x = int(100 p) + 9,
+// colour markers for 0 < y < 7, opacity markers for 18 < y < 25.
+constexpr GradientBar kBar{10, 8, 102, 8};
+
+TEST(GradientPicker, OpacityMarkerDragIsOneGesture) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_FALSE(picker.OnPress(kBar, 10, 20, false));  // the end point at 0: selected, not dragged
+  EXPECT_EQ(picker.CurrentOpacityStop(), 0);
+  EXPECT_FALSE(picker.OverDraggable(kBar, 10, 20));
+  EXPECT_TRUE(picker.OverDraggable(kBar, 40, 20));   // the inner point at 0.3 (stop 4)
+  EXPECT_FALSE(picker.OverDraggable(kBar, 40, 26));  // below its box
+  ASSERT_TRUE(picker.OnPress(kBar, 40, 20, false));
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  EXPECT_EQ(picker.ShownOpacity(), 100);
+  picker.OnDragMove(kBar, 52);  // (52 - 12) / 100
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.4f);
+  picker.OnDragMove(kBar, 200);  // held 1/32 before the other inner point
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.6f - 1 / 32.0f);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(41), ValueChanged(41)}));  // no undo step while dragging
+  EXPECT_TRUE(picker.OnRelease());
+  EXPECT_EQ(g.parent.sent.back(), Commit(41));
+  EXPECT_FALSE(picker.OnRelease());
+  picker.OnDragMove(kBar, 52);  // no longer dragged
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.6f - 1 / 32.0f);
+  // The points beside the bar step the current one.
+  picker.OnPress(kBar, 5, 20, false);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 0);
+  picker.OnPress(kBar, 116, 20, false);
+  picker.OnPress(kBar, 116, 20, false);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 2);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 1);
+}
+
+TEST(GradientPicker, AltClickAboveOrBelowTogglesALock) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  ASSERT_TRUE(picker.SelectColourStop(1));
+  ASSERT_TRUE(picker.SelectOpacityStop(2));  // the point at 0.6, opacity 50
+  EXPECT_FALSE(picker.OnPress(kBar, 9, 3, true));  // left of the bar: no lock
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_FALSE(picker.OnPress(kBar, 43, 3, true));  // above: colour lock, not a drag of the marker there
+  EXPECT_TRUE(picker.ColourLock());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.stops[i].color & 0xFFFFFF, 0x30u) << i;
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(41), Commit(41)}));
+  picker.OnPress(kBar, 60, 20, true);  // below: opacity lock
+  EXPECT_TRUE(picker.OpacityLock());
+  for (int i : {0, 3, 4, 5}) EXPECT_EQ(g.stops[i].color >> 24, 50u) << i;
+  EXPECT_EQ(picker.OpacityMarkerAt(kBar, 70, 20), -1);  // locked: no markers
+  picker.OnPress(kBar, 40, 3, true);
+  picker.OnPress(kBar, 60, 20, true);
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_FALSE(picker.OpacityLock());
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 2);  // switching off changes nothing
+}
+
+TEST(GradientPicker, LinkedColourMarkerSelectsAndDragsItsOpacityStop) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_EQ(picker.ColourMarkerAt(kBar, 34, 3), 1);  // the stop at 0.25
+  EXPECT_EQ(picker.ColourMarkerAt(kBar, 34, 7), -1);
+  EXPECT_EQ(picker.OpacityMarkerAt(kBar, 34, 20), -1);  // no opacity mode: no opacity markers
+  // Alt without opacity mode is a plain press.
+  ASSERT_TRUE(picker.OnPress(kBar, 34, 3, true));
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  picker.OnDragMove(kBar, 32);
+  EXPECT_FLOAT_EQ(g.stops[1].position, 0.2f);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40)}));  // one write per move
+  EXPECT_TRUE(picker.OnRelease());
+  EXPECT_FALSE(picker.OnPress(kBar, 10, 3, false));  // on the bar, beside every marker
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+}
+
+}  // namespace
+}  // namespace mapwipe
