@@ -145,8 +145,6 @@ void GradientPickerModel::MoveStops(int colourStop, int opacityStop, int x, int 
 
 void GradientPickerModel::DragColourStop(int i, int x, int barX, int barWidth) { MoveStops(i, 0, x, barX, barWidth); }
 
-void GradientPickerModel::DragOpacityStop(int k, int x, int barX, int barWidth) { MoveStops(0, k, x, barX, barWidth); }
-
 namespace {
 
 // A marker's box starts at this x for a stop at `position`.

@@ -69,7 +69,6 @@ class GradientPickerModel {
   void OnArrow(bool right);
   // A dragged inner stop moved to x on a bar at barX, barWidth wide.
   void DragColourStop(int i, int x, int barX, int barWidth);
-  void DragOpacityStop(int k, int x, int barX, int barWidth);
   void EndDrag() { core_.CommitChange(); }
 
   // The stop whose marker holds (x, y), or -1: an inner colour stop's

@@ -264,6 +264,51 @@ TEST(GradientPicker, OpacityMarkerDragIsOneGesture) {
   picker.OnPress(kBar, 116, 20, false);
   EXPECT_EQ(picker.CurrentOpacityStop(), 2);
   EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 1);
+  EXPECT_FALSE(picker.OverDraggable(kBar, 109, 20));  // the end point at 1 is not dragged either
+  EXPECT_FALSE(picker.OnPress(kBar, 109, 20, false));
+  EXPECT_EQ(picker.CurrentOpacityStop(), 3);
+}
+
+// Where a press lands, in opacity mode: colour markers at x 42 (stop 1) and 75,
+// opacity markers at x 9, 39 (point 1), 69 and 109; the current stops start at 2.
+TEST(GradientPicker, PressesFindMarkersArrowsAndLocksByTheirEdges) {
+  struct Case {
+    int x, y;
+    bool alt;
+    int colourStop, opacityStop;
+    bool colourLock, opacityLock;
+  };
+  const Case cases[] = {
+      {42, 1, false, 1, 2, false, false},   {42, 0, false, 2, 2, false, false},   // colour marker's box
+      {42, 6, false, 1, 2, false, false},   {42, 7, false, 2, 2, false, false},
+      {41, 3, false, 2, 2, false, false},   {46, 3, false, 1, 2, false, false},
+      {47, 3, false, 2, 2, false, false},
+      {39, 19, false, 2, 1, false, false},  {39, 18, false, 2, 2, false, false},  // opacity marker's box
+      {39, 24, false, 2, 1, false, false},  {39, 25, false, 2, 2, false, false},
+      {38, 20, false, 2, 2, false, false},  {43, 20, false, 2, 1, false, false},
+      {44, 20, false, 2, 2, false, false},  {109, 20, false, 2, 3, false, false},  // the end point at 1
+      {8, 12, false, 2, 1, false, false},   {2, 20, false, 2, 1, false, false},    // the previous point
+      {1, 20, false, 2, 2, false, false},   {9, 12, false, 2, 2, false, false},    // on the bar, no marker
+      {115, 20, false, 2, 3, false, false}, {121, 20, false, 2, 3, false, false},  // the next point
+      {122, 20, false, 2, 2, false, false},
+      {8, 3, false, 1, 1, false, false},    {2, 3, false, 1, 1, false, false},     // the left arrow
+      {1, 3, false, 2, 2, false, false},    {9, 3, false, 2, 2, false, false},
+      {10, 3, true, 2, 2, true, false},     {113, 8, true, 2, 2, true, false},     // Alt above the bar
+      {9, 3, true, 2, 2, false, false},     {114, 3, true, 2, 2, false, false},
+      {50, 9, true, 2, 2, false, false},    {50, 13, true, 2, 2, false, false},
+      {50, 14, true, 2, 2, false, true},    {113, 30, true, 2, 2, false, true},    // Alt below it
+      {114, 30, true, 2, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    OpacityGradient g;
+    GradientPickerModel picker(g.core, g.def);
+    picker.OnPress(kBar, c.x, c.y, c.alt);
+    const auto at = testing::Message() << "press at " << c.x << ", " << c.y << (c.alt ? " with Alt" : "");
+    EXPECT_EQ(picker.CurrentColorStop(), c.colourStop) << at;
+    EXPECT_EQ(picker.CurrentOpacityStop(), c.opacityStop) << at;
+    EXPECT_EQ(picker.ColourLock(), c.colourLock) << at;
+    EXPECT_EQ(picker.OpacityLock(), c.opacityLock) << at;
+  }
 }
 
 TEST(GradientPicker, AltClickAboveOrBelowTogglesALock) {
@@ -305,6 +350,17 @@ TEST(GradientPicker, LinkedColourMarkerSelectsAndDragsItsOpacityStop) {
   EXPECT_TRUE(picker.OnRelease());
   EXPECT_FALSE(picker.OnPress(kBar, 10, 3, false));  // on the bar, beside every marker
   EXPECT_EQ(picker.CurrentColorStop(), 1);
+  // The right arrow's box: right of x 114, left of 122, above y 9.
+  struct Case {
+    int x, y, colourStop;
+  };
+  for (const Case c : {Case{115, 8, 2}, Case{121, 3, 2}, Case{122, 3, 1}, Case{114, 3, 1}, Case{115, 9, 1}}) {
+    EdgeGradient e;
+    GradientPickerModel from1(e.core, e.def);
+    from1.SelectColourStop(1);
+    from1.OnPress(kBar, c.x, c.y, false);
+    EXPECT_EQ(from1.CurrentColorStop(), c.colourStop) << c.x << ", " << c.y;
+  }
 }
 
 }  // namespace
