@@ -135,11 +135,94 @@ void GradientPickerModel::OnArrow(bool right) {
   core_.CommitChange();
 }
 
-void GradientPickerModel::DragColourStop(int i, int x, int barX, int barWidth) {
+void GradientPickerModel::MoveStops(int colourStop, int opacityStop, int x, int barX, int barWidth) {
   double t = barWidth > 2 ? static_cast<double>(x - barX - 2) / (barWidth - 2) : 0;
   t = std::clamp(t, 0.0, 1.0);
-  gradient_.MoveColorStop(i, static_cast<float>(t));
+  if (colourStop) gradient_.MoveColorStop(colourStop, static_cast<float>(t));
+  if (opacityStop) gradient_.MoveOpacityStop(opacityStop, static_cast<float>(t));
   WriteValue();
+}
+
+void GradientPickerModel::DragColourStop(int i, int x, int barX, int barWidth) { MoveStops(i, 0, x, barX, barWidth); }
+
+namespace {
+
+// A marker's box starts at this x for a stop at `position`.
+int MarkerLeft(const GradientBar& bar, float position) {
+  return static_cast<int>((bar.width - 2) * position) + bar.x - 1;
+}
+
+}  // namespace
+
+int GradientPickerModel::ColourMarkerAt(const GradientBar& bar, int x, int y) const {
+  if (colourLock_ || !(bar.y - 8 < y && y < bar.y - 1)) return -1;
+  for (int i = 1; i + 1 < gradient_.GetColorStopCount(); ++i) {
+    const int hx = MarkerLeft(bar, gradient_.GetColorStopPosition(i));
+    if (hx <= x && x < hx + 5) return i;
+  }
+  return -1;
+}
+
+int GradientPickerModel::OpacityMarkerAt(const GradientBar& bar, int x, int y) const {
+  const int bottom = bar.y + bar.height;
+  if (!OpacityMode() || opacityLock_ || !(bottom + 2 < y && y < bottom + 9)) return -1;
+  for (int k = 0; k < gradient_.GetOpacityStopCount(); ++k) {
+    const int hx = MarkerLeft(bar, gradient_.GetOpacityStopPosition(k));
+    if (hx <= x && x < hx + 5) return k;
+  }
+  return -1;
+}
+
+bool GradientPickerModel::OverDraggable(const GradientBar& bar, int x, int y) const {
+  const int k = OpacityMarkerAt(bar, x, y);
+  return ColourMarkerAt(bar, x, y) > 0 || (k > 0 && k + 1 < gradient_.GetOpacityStopCount());
+}
+
+bool GradientPickerModel::OnPress(const GradientBar& bar, int x, int y, bool alt) {
+  const int left = bar.x - 1, right = bar.x + bar.width + 2;
+  if (OpacityMode() && alt && x > left) {
+    if (x < right && y < bar.y + 1) SetColourLock(!colourLock_);
+    if (x < right && y > bar.y + 5) SetOpacityLock(!opacityLock_);
+    return false;
+  }
+  if (!colourLock_) {
+    if (y < bar.y + 1 && ((bar.x - 9 < x && x < left) || (right < x && x < right + 8))) {
+      OnArrow(x > right);
+    } else if (left <= x && x <= right) {
+      const int i = ColourMarkerAt(bar, x, y);
+      if (i > 0) {
+        SelectColourStop(i);
+        draggingColorStop_ = i;
+        if (def_.gradientFlags & kGradientLinkedEnds) {
+          SelectOpacityStop(i);
+          draggingOpacityStop_ = i;
+        }
+      }
+    }
+  }
+  if (OpacityMode() && !opacityLock_ && y > bar.y + 3) {
+    if (bar.x - 9 < x && x < left) {
+      SelectOpacityStop(currentOpacityStop_ - 1);
+    } else if (left <= x && x <= right) {
+      const int k = OpacityMarkerAt(bar, x, y);
+      if (k >= 0) SelectOpacityStop(k);
+      if (k > 0 && k + 1 < gradient_.GetOpacityStopCount()) draggingOpacityStop_ = k;
+    } else if (right < x && x < right + 8) {
+      SelectOpacityStop(currentOpacityStop_ + 1);
+    }
+  }
+  return Dragging();
+}
+
+void GradientPickerModel::OnDragMove(const GradientBar& bar, int x) {
+  if (Dragging()) MoveStops(draggingColorStop_, draggingOpacityStop_, x, bar.x, bar.width);
+}
+
+bool GradientPickerModel::OnRelease() {
+  if (!Dragging()) return false;
+  draggingColorStop_ = draggingOpacityStop_ = 0;
+  EndDrag();
+  return true;
 }
 
 void GradientPickerModel::UpdateValue() {

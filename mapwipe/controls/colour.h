@@ -24,6 +24,11 @@ inline constexpr int kGradientLinkedEnds = 2;
 inline constexpr int kShowColourLock = 0x40000;
 inline constexpr int kShowOpacityLock = 0x80000;
 
+// The gradient bar's place in the picker's window.
+struct GradientBar {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class GradientPickerModel {
  public:
   static constexpr int kBarWidth = 128, kBarHeight = 4;
@@ -65,6 +70,23 @@ class GradientPickerModel {
   // A dragged inner stop moved to x on a bar at barX, barWidth wide.
   void DragColourStop(int i, int x, int barX, int barWidth);
   void EndDrag() { core_.CommitChange(); }
+
+  // The stop whose marker holds (x, y), or -1: an inner colour stop's
+  // above the bar (none under the colour lock), any opacity stop's below it
+  // (opacity mode only, none under the opacity lock).
+  int ColourMarkerAt(const GradientBar& bar, int x, int y) const;
+  int OpacityMarkerAt(const GradientBar& bar, int x, int y) const;
+  // Over a marker that can be dragged: the drag cursor's place.
+  bool OverDraggable(const GradientBar& bar, int x, int y) const;
+  // Left button down. In opacity mode Alt with a click above the bar
+  // toggles the colour lock, below it the opacity lock; else the arrows,
+  // the markers and their drags. True when a drag starts (capture the mouse).
+  bool OnPress(const GradientBar& bar, int x, int y, bool alt);
+  // The pointer while a marker is dragged.
+  void OnDragMove(const GradientBar& bar, int x);
+  // Button up: true when it ended a drag.
+  bool OnRelease();
+  bool Dragging() const { return draggingColorStop_ || draggingOpacityStop_; }
   // Reloads the bound stops; a lock whose stops no longer agree switches off.
   void UpdateValue();
 
@@ -75,6 +97,8 @@ class GradientPickerModel {
  private:
   void SetOpacity(int alpha, bool inner);
   void WriteValue();
+  // Moves the given stops (0: none) to x and writes the value once.
+  void MoveStops(int colourStop, int opacityStop, int x, int barX, int barWidth);
 
   ControlBase& core_;
   CFxColorGradientPickerDef def_;
@@ -83,6 +107,8 @@ class GradientPickerModel {
   int currentOpacityStop_ = 2;
   bool colourLock_ = false;
   bool opacityLock_ = false;
+  int draggingColorStop_ = 0;
+  int draggingOpacityStop_ = 0;
 };
 
 // The colour button's screen pick: Ctrl with a click (or the owner) starts

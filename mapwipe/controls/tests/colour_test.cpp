@@ -228,3 +228,140 @@ TEST(GradientPicker, BarTakesRedGreenAndBlueApart) {
 
 }  // namespace
 }  // namespace mapwipe
+
+namespace mapwipe {
+namespace {
+
+// A bar of 102 x 8 at (10, 8): markers of a stop at p start at x = int(100 p) + 9,
+// colour markers for 0 < y < 7, opacity markers for 18 < y < 25.
+constexpr GradientBar kBar{10, 8, 102, 8};
+
+TEST(GradientPicker, OpacityMarkerDragIsOneGesture) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_FALSE(picker.OnPress(kBar, 10, 20, false));  // the end point at 0: selected, not dragged
+  EXPECT_EQ(picker.CurrentOpacityStop(), 0);
+  EXPECT_FALSE(picker.OverDraggable(kBar, 10, 20));
+  EXPECT_TRUE(picker.OverDraggable(kBar, 40, 20));   // the inner point at 0.3 (stop 4)
+  EXPECT_FALSE(picker.OverDraggable(kBar, 40, 26));  // below its box
+  ASSERT_TRUE(picker.OnPress(kBar, 40, 20, false));
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  EXPECT_EQ(picker.ShownOpacity(), 100);
+  picker.OnDragMove(kBar, 52);  // (52 - 12) / 100
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.4f);
+  picker.OnDragMove(kBar, 200);  // held 1/32 before the other inner point
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.6f - 1 / 32.0f);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(41), ValueChanged(41)}));  // no undo step while dragging
+  EXPECT_TRUE(picker.OnRelease());
+  EXPECT_EQ(g.parent.sent.back(), Commit(41));
+  EXPECT_FALSE(picker.OnRelease());
+  picker.OnDragMove(kBar, 52);  // no longer dragged
+  EXPECT_FLOAT_EQ(g.stops[4].position, 0.6f - 1 / 32.0f);
+  // The points beside the bar step the current one.
+  picker.OnPress(kBar, 5, 20, false);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 0);
+  picker.OnPress(kBar, 116, 20, false);
+  picker.OnPress(kBar, 116, 20, false);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 2);
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 1);
+  EXPECT_FALSE(picker.OverDraggable(kBar, 109, 20));  // the end point at 1 is not dragged either
+  EXPECT_FALSE(picker.OnPress(kBar, 109, 20, false));
+  EXPECT_EQ(picker.CurrentOpacityStop(), 3);
+}
+
+// Where a press lands, in opacity mode: colour markers at x 42 (stop 1) and 75,
+// opacity markers at x 9, 39 (point 1), 69 and 109; the current stops start at 2.
+TEST(GradientPicker, PressesFindMarkersArrowsAndLocksByTheirEdges) {
+  struct Case {
+    int x, y;
+    bool alt;
+    int colourStop, opacityStop;
+    bool colourLock, opacityLock;
+  };
+  const Case cases[] = {
+      {42, 1, false, 1, 2, false, false},   {42, 0, false, 2, 2, false, false},   // colour marker's box
+      {42, 6, false, 1, 2, false, false},   {42, 7, false, 2, 2, false, false},
+      {41, 3, false, 2, 2, false, false},   {46, 3, false, 1, 2, false, false},
+      {47, 3, false, 2, 2, false, false},
+      {39, 19, false, 2, 1, false, false},  {39, 18, false, 2, 2, false, false},  // opacity marker's box
+      {39, 24, false, 2, 1, false, false},  {39, 25, false, 2, 2, false, false},
+      {38, 20, false, 2, 2, false, false},  {43, 20, false, 2, 1, false, false},
+      {44, 20, false, 2, 2, false, false},  {109, 20, false, 2, 3, false, false},  // the end point at 1
+      {8, 12, false, 2, 1, false, false},   {2, 20, false, 2, 1, false, false},    // the previous point
+      {1, 20, false, 2, 2, false, false},   {9, 12, false, 2, 2, false, false},    // on the bar, no marker
+      {115, 20, false, 2, 3, false, false}, {121, 20, false, 2, 3, false, false},  // the next point
+      {122, 20, false, 2, 2, false, false},
+      {8, 3, false, 1, 1, false, false},    {2, 3, false, 1, 1, false, false},     // the left arrow
+      {1, 3, false, 2, 2, false, false},    {9, 3, false, 2, 2, false, false},
+      {10, 3, true, 2, 2, true, false},     {113, 8, true, 2, 2, true, false},     // Alt above the bar
+      {9, 3, true, 2, 2, false, false},     {114, 3, true, 2, 2, false, false},
+      {50, 9, true, 2, 2, false, false},    {50, 13, true, 2, 2, false, false},
+      {50, 14, true, 2, 2, false, true},    {113, 30, true, 2, 2, false, true},    // Alt below it
+      {114, 30, true, 2, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    OpacityGradient g;
+    GradientPickerModel picker(g.core, g.def);
+    picker.OnPress(kBar, c.x, c.y, c.alt);
+    const auto at = testing::Message() << "press at " << c.x << ", " << c.y << (c.alt ? " with Alt" : "");
+    EXPECT_EQ(picker.CurrentColorStop(), c.colourStop) << at;
+    EXPECT_EQ(picker.CurrentOpacityStop(), c.opacityStop) << at;
+    EXPECT_EQ(picker.ColourLock(), c.colourLock) << at;
+    EXPECT_EQ(picker.OpacityLock(), c.opacityLock) << at;
+  }
+}
+
+TEST(GradientPicker, AltClickAboveOrBelowTogglesALock) {
+  OpacityGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  ASSERT_TRUE(picker.SelectColourStop(1));
+  ASSERT_TRUE(picker.SelectOpacityStop(2));  // the point at 0.6, opacity 50
+  EXPECT_FALSE(picker.OnPress(kBar, 9, 3, true));  // left of the bar: no lock
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_FALSE(picker.OnPress(kBar, 43, 3, true));  // above: colour lock, not a drag of the marker there
+  EXPECT_TRUE(picker.ColourLock());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.stops[i].color & 0xFFFFFF, 0x30u) << i;
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(41), Commit(41)}));
+  picker.OnPress(kBar, 60, 20, true);  // below: opacity lock
+  EXPECT_TRUE(picker.OpacityLock());
+  for (int i : {0, 3, 4, 5}) EXPECT_EQ(g.stops[i].color >> 24, 50u) << i;
+  EXPECT_EQ(picker.OpacityMarkerAt(kBar, 70, 20), -1);  // locked: no markers
+  picker.OnPress(kBar, 40, 3, true);
+  picker.OnPress(kBar, 60, 20, true);
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_FALSE(picker.OpacityLock());
+  EXPECT_EQ(g.parent.Count(fxeditor::kMsgCommit), 2);  // switching off changes nothing
+}
+
+TEST(GradientPicker, LinkedColourMarkerSelectsAndDragsItsOpacityStop) {
+  EdgeGradient g;
+  GradientPickerModel picker(g.core, g.def);
+  EXPECT_EQ(picker.ColourMarkerAt(kBar, 34, 3), 1);  // the stop at 0.25
+  EXPECT_EQ(picker.ColourMarkerAt(kBar, 34, 7), -1);
+  EXPECT_EQ(picker.OpacityMarkerAt(kBar, 34, 20), -1);  // no opacity mode: no opacity markers
+  // Alt without opacity mode is a plain press.
+  ASSERT_TRUE(picker.OnPress(kBar, 34, 3, true));
+  EXPECT_FALSE(picker.ColourLock());
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+  EXPECT_EQ(picker.CurrentOpacityStop(), 1);
+  picker.OnDragMove(kBar, 32);
+  EXPECT_FLOAT_EQ(g.stops[1].position, 0.2f);
+  EXPECT_EQ(g.parent.sent, (Sent{ValueChanged(40)}));  // one write per move
+  EXPECT_TRUE(picker.OnRelease());
+  EXPECT_FALSE(picker.OnPress(kBar, 10, 3, false));  // on the bar, beside every marker
+  EXPECT_EQ(picker.CurrentColorStop(), 1);
+  // The right arrow's box: right of x 114, left of 122, above y 9.
+  struct Case {
+    int x, y, colourStop;
+  };
+  for (const Case c : {Case{115, 8, 2}, Case{121, 3, 2}, Case{122, 3, 1}, Case{114, 3, 1}, Case{115, 9, 1}}) {
+    EdgeGradient e;
+    GradientPickerModel from1(e.core, e.def);
+    from1.SelectColourStop(1);
+    from1.OnPress(kBar, c.x, c.y, false);
+    EXPECT_EQ(from1.CurrentColorStop(), c.colourStop) << c.x << ", " << c.y;
+  }
+}
+
+}  // namespace
+}  // namespace mapwipe

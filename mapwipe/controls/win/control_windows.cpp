@@ -6,6 +6,7 @@
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/gradient_window.h"
+#include "mapwipe/controls/win/list_window.h"
 #include "mapwipe/controls/win/option_window.h"
 #include "mapwipe/controls/win/shadow_window.h"
 #include "mapwipe/controls/win/texture_window.h"
@@ -64,7 +65,7 @@ class MapDrivenControl : public WindowControl {
 CFxControl* MakeWipeControl(int kind) {
   switch (kind) {
     case kSlider: return new MapDrivenControl<fxeditor::CFxSlider, CFxSliderDef, fxeditor::CFxSliderDef>();
-    case kCombo: return new MapDrivenControl<fxeditor::CFxCombo, CFxComboDef, fxeditor::CFxComboDef>();
+    case kCombo: return new MapDrivenControl<CFxCombo, CFxComboDef, fxeditor::CFxComboDef>();
     case kColorPicker:
       return new MapDrivenControl<fxeditor::CFxColorPicker, CFxColorPickerDef, fxeditor::CFxColorPickerDef>();
     case kShadow: return new MapDrivenControl<CFxShadow, CFxShadowDef, CFxShadowDef>();

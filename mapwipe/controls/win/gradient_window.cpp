@@ -92,38 +92,28 @@ CFxColorGradientPicker::CFxColorGradientPicker()
     return 0;
   });
   OnMessage(WM_LBUTTONDOWN, [this](WPARAM, LPARAM lp) {
-    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-    const int left = bar_.left - 1, right = bar_.right + 2;
-    if (model_ && !model_->ColourLock() && y < bar_.top + 1 &&
-        ((bar_.left - 9 < x && x < left) || (right < x && x < right + 8))) {
-      model_->OnArrow(x > right);
-      ShowCurrent();
-      return 0;
-    }
-    const int i = model_ ? ColourMarkerAt(x, y) : -1;
-    if (i > 0 && model_->SelectColourStop(i)) {
-      dragging_ = i;
-      SetCapture(hwnd());
-      ShowCurrent();
-    }
+    if (!model_) return 0;
+    const bool wasColourLock = model_->ColourLock(), wasOpacityLock = model_->OpacityLock();
+    if (model_->OnPress(BarPlace(), GET_X_LPARAM(lp), GET_Y_LPARAM(lp), AltHeld())) SetCapture(hwnd());
+    if (model_->ColourLock() != wasColourLock) colourLock_.SetCheck(model_->ColourLock() ? BST_CHECKED : BST_UNCHECKED);
+    if (model_->OpacityLock() != wasOpacityLock)
+      opacityLock_.SetCheck(model_->OpacityLock() ? BST_CHECKED : BST_UNCHECKED);
+    ShowCurrent();
     return 0;
   });
   OnMessage(WM_MOUSEMOVE, [this](WPARAM, LPARAM lp) {
     if (!model_) return 0;
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-    if (dragging_) {
-      model_->DragColourStop(dragging_, x, bar_.left, bar_.right - bar_.left);
+    if (model_->Dragging()) {
+      model_->OnDragMove(BarPlace(), x);
       InvalidateRect(hwnd(), nullptr, FALSE);
-    } else if (ColourMarkerAt(x, y) > 0 && dragCursor_) {
+    } else if (dragCursor_ && model_->OverDraggable(BarPlace(), x, y)) {
       SetCursor(dragCursor_);
     }
     return 0;
   });
   OnMessage(WM_LBUTTONUP, [this](WPARAM, LPARAM) {
-    if (!dragging_) return 0;
-    dragging_ = 0;
-    ReleaseCapture();
-    model_->EndDrag();
+    if (model_ && model_->OnRelease()) ReleaseCapture();
     return 0;
   });
 }
@@ -204,16 +194,8 @@ void CFxColorGradientPicker::ShowCurrent() {
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-// The inner colour stop whose marker holds the point, or -1.
-int CFxColorGradientPicker::ColourMarkerAt(int x, int y) const {
-  if (!model_ || model_->ColourLock()) return -1;
-  const CFxColorGradient& g = model_->Gradient();
-  const int wb = bar_.right - bar_.left, left = bar_.left - 1;
-  for (int i = 1; i + 1 < g.GetColorStopCount(); ++i) {
-    const int hx = static_cast<int>((wb - 2) * g.GetColorStopPosition(i)) + left;
-    if (hx <= x && x < hx + 5 && bar_.top - 8 < y && y < bar_.top - 1) return i;
-  }
-  return -1;
+GradientBar CFxColorGradientPicker::BarPlace() const {
+  return {bar_.left, bar_.top, bar_.right - bar_.left, bar_.bottom - bar_.top};
 }
 
 void CFxColorGradientPicker::PaintBar(HDC dc) {

@@ -32,7 +32,7 @@ class CFxColorGradientPicker : public fxeditor::CFxControlWindow {
   void Layout();
   void ShowCurrent();
   void PaintBar(HDC dc);
-  int ColourMarkerAt(int x, int y) const;
+  GradientBar BarPlace() const;
 
   CFxColorGradientPickerDef def_;
   std::unique_ptr<WindowParent> parent_;
@@ -45,7 +45,6 @@ class CFxColorGradientPicker : public fxeditor::CFxControlWindow {
   winui::Button colourLock_, opacityLock_;
   fxwidgets::CLed led_;
   RECT bar_{};
-  int dragging_ = 0;
   HCURSOR dragCursor_ = nullptr;
   std::array<uint32_t, GradientPickerModel::kBarWidth * GradientPickerModel::kBarHeight> pixels_{};
   bool settingText_ = false;

@@ -3,6 +3,8 @@
 #include <windowsx.h>
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "mapfx/core/effect/registry.h"
 #include "platform/winui/application.h"
 #include "mapfx/editor/controls/resource_ids.h"
@@ -276,7 +278,8 @@ LRESULT CFxComboBox::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   return ComboBox::WindowProc(msg, wp, lp);
 }
 
-CFxCombo::CFxCombo() : CFxControlWindow(IDD_FX_COMBO), font_(fxwidgets::ArialFont()) {
+CFxCombo::CFxCombo(const Variant& variant)
+    : CFxControlWindow(IDD_FX_COMBO), variant_(variant), font_(fxwidgets::GuiFont(variant.face)) {
   RelayCursorMoves();
   OnMessage(WM_SIZE, [this](WPARAM, LPARAM) {
     Layout();
@@ -292,7 +295,8 @@ CFxCombo::CFxCombo() : CFxControlWindow(IDD_FX_COMBO), font_(fxwidgets::ArialFon
   });
   OnMessage(WM_LBUTTONDOWN, [this](WPARAM, LPARAM lp) {
     const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-    if (def_.popupMode && !IsRectEmpty(&closedBox_) && PtInRect(&closedBox_, p)) OpenPopup();
+    if (def_.popupMode && (variant_.pressAnywhere || (!IsRectEmpty(&closedBox_) && PtInRect(&closedBox_, p))))
+      OpenPopup();
     return 0;
   });
 }
@@ -324,15 +328,18 @@ void CFxCombo::OpenPopup() {
   if (choosePopupLine) {
     chosen = choosePopupLine(lines, current);
   } else {
-    fxwidgets::CFxCustomMenu menu;
+    fxwidgets::CFxCustomMenu menu(variant_.face);
     if (!menu.CreatePopup()) return;
-    menu.SetItemWidth((closedBox_.right - closedBox_.left) - GetSystemMetrics(SM_CXMENUCHECK) - 4);
+    // A face too narrow (or never laid out) leaves the items their measured width.
+    const int faceWidth = closedBox_.right - closedBox_.left;
+    menu.SetItemWidth(std::max(0, faceWidth - GetSystemMetrics(SM_CXMENUCHECK) - 4));
     for (size_t i = 0; i < lines.size(); ++i)
       menu.AppendOwnerDrawn(MF_OWNERDRAW, static_cast<UINT>(i + 1), reinterpret_cast<ULONG_PTR>(lines[i].c_str()));
     if (current >= 0) SetMenuDefaultItem(menu.handle(), static_cast<UINT>(current + 1), FALSE);
     POINT corner{closedBox_.left, closedBox_.bottom};
     ClientToScreen(hwnd(), &corner);
-    chosen = menu.Track(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, hwnd()) - 1;
+    const UINT flags = TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | (variant_.rightButton ? TPM_RIGHTBUTTON : 0);
+    chosen = menu.Track(flags, corner.x, corner.y, hwnd()) - 1;
   }
   if (chosen < 0 || chosen >= static_cast<int>(lines.size())) return;
   list_.SetCurSel(chosen);
@@ -371,7 +378,7 @@ BOOL CFxCombo::OnInitDialog() {
 void CFxCombo::Layout() {
   const RECT c = Client(hwnd());
   const int W = c.right, H = c.bottom, lw = def_.labelWidth, lh = def_.labelHeight;
-  const int drop = H + 160;
+  const int drop = H + variant_.dropBelow;
   if (def_.pictureID) {
     label_.Show(SW_HIDE);
     Place(picture_.hwnd(), 14, 0, lw, lh);

@@ -75,7 +75,18 @@ class CFxComboBox : public winui::ComboBox {
 
 class CFxCombo : public CFxControlWindow {
  public:
-  CFxCombo();
+  // Where a plug-in's list control differs: the face's and the popup's font,
+  // the list's drop-down height beyond the client's, whether a press anywhere
+  // on the control (not only on the face) opens the popup, and whether the
+  // popup takes the right button too.
+  struct Variant {
+    const char* face = "Arial";
+    int dropBelow = 160;
+    bool pressAnywhere = false;
+    bool rightButton = false;
+  };
+  CFxCombo() : CFxCombo(Variant{}) {}
+  explicit CFxCombo(const Variant& variant);
   void UpdateValue() override;
   // Popup mode's menu in tests: the chosen line (0-based) or -1, given the lines and the current one.
   std::function<int(const std::vector<std::string>& lines, int current)> choosePopupLine;
@@ -90,6 +101,7 @@ class CFxCombo : public CFxControlWindow {
   void Select(int p);
   void PaintClosedBox(HDC dc);
   void OpenPopup();
+  Variant variant_;
   CFxComboDef def_;
   std::optional<ComboModel> model_;
   CFxComboBox list_;

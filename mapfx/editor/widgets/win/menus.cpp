@@ -7,11 +7,11 @@
 
 namespace fxwidgets {
 
-winui::Font ArialFont() {
+winui::Font GuiFont(const char* face) {
   LOGFONTA lf{};
   GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
   lf.lfHeight = 14;
-  lstrcpynA(lf.lfFaceName, "Arial", LF_FACESIZE);
+  lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
   return winui::MakeFont(lf);
 }
 
@@ -39,12 +39,12 @@ SIZE Extent(HDC dc, HFONT font, const std::string& text) {
 
 }  // namespace
 
-CFxCustomMenu::CFxCustomMenu()
+CFxCustomMenu::CFxCustomMenu(const char* face)
     : text_(GetSysColor(COLOR_MENUTEXT)),
       menu_(GetSysColor(COLOR_MENU)),
       highlight_(GetSysColor(COLOR_HIGHLIGHT)),
       highlightText_(GetSysColor(COLOR_HIGHLIGHTTEXT)),
-      font_(ArialFont()),
+      font_(GuiFont(face)),
       heightBase_(MenuHeight() * 2 / 3),
       background_(winui::MakeSolidBrush(menu_)),
       highlightBrush_(winui::MakeSolidBrush(highlight_)),

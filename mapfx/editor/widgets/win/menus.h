@@ -9,14 +9,15 @@
 
 namespace fxwidgets {
 
-// "Arial" of height 14, otherwise the system GUI font's settings.
-winui::Font ArialFont();
+// `face` of height 14, otherwise the system GUI font's settings.
+winui::Font GuiFont(const char* face);
+inline winui::Font ArialFont() { return GuiFont("Arial"); }
 
 // A popup menu whose owner-drawn items (item data: the item's text) are drawn
-// alike, in "Arial" 14, with the system's menu colours read at construction.
+// alike, in "Arial" (or `face`) 14, with the system's menu colours read at construction.
 class CFxCustomMenu : public winui::Menu {
  public:
-  CFxCustomMenu();
+  explicit CFxCustomMenu(const char* face = "Arial");
   void SetRaisedSelection(int on) { raised_ = on; }
   void SetItemWidth(int width) { itemWidth_ = width; }
   void MeasureItem(MEASUREITEMSTRUCT* mis) override;

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "mapwipe/controls/colour.h"
 #include "mapwipe/controls/definitions.h"
 #include "mapwipe/controls/win/control_windows.h"
+#include "mapwipe/controls/win/list_window.h"
 #include "mapwipe/controls/win/repeat_button.h"
 #include "mapwipe/effect/param_table.h"
 #include "mapwipe/effect/wipe.h"
@@ -144,12 +146,18 @@ struct Page {
     edge.SetControlID(kEdgeColors);
     edge.SetRect(4, 178, 220, 40);
     controls.push_back(Make(kGradientPicker, parent, &edge, kEdgeColors));
+    ownFace.SetItems(kModes, 3, buffer(kBevelType), 4, 0);
+    ownFace.SetBitmap(421, 13, 16);
+    ownFace.SetOwnFace(1);
+    ownFace.SetControlID(kBevelType);
+    ownFace.SetRect(230, 184, 120, 18);
+    controls.push_back(Make(kCombo, parent, &ownFace, kBevelType));
     for (auto& c : controls) c->UpdateValue();
   }
   static constexpr const char* kModes[3] = {"Round", "Flat", "Sharp"};
   CFxYM wipe;
   CFxSliderDef softness, angle;
-  CFxComboDef mode;
+  CFxComboDef mode, ownFace;
   CFxColorPickerDef glow;
   CFxBitmapDef header;
   CFxButtonDef defaults;
@@ -267,6 +275,100 @@ TEST(WipeControlWindows, GradientMarkerDragMovesTheStop) {
   std::memcpy(&word, stops + 8 * 2 + 4, 4);
   EXPECT_EQ(word & 0xFFFFFF, 0x00FF00u);
   EXPECT_EQ(spy.got.back(), (Message{1031, 0, kEdgeColors}));
+}
+
+// An opacity-mode gradient with both lock boxes: four colour stops, then
+// the inner opacity stops at 0.3 (opacity 100) and 0.6 (opacity 50).
+struct OpacityPicker {
+  explicit OpacityPicker(HWND parent) {
+    for (int i = 0; i < 6; ++i)
+      stops[i] = {i < 4 ? i / 3.0f : 0.3f + 0.3f * (i - 4), (i < 4 ? 255u : 100u / (i - 3)) << 24 | (i * 0x30u)};
+    def.SetValue(stops, 6);
+    def.SetFlags(kGradientOpacityMode | kShowColourLock | kShowOpacityLock);
+    def.SetControlID(kEdgeColors);
+    def.SetRect(4, 4, 220, 64);
+    control = Make(kGradientPicker, parent, &def, kEdgeColors);
+    window = WipeControlWindow(control.get());
+    // The bar: x 88 (label width 32 + 56), y 8, 120 x 8; a marker of a stop at p starts at int(118 p) + 87.
+  }
+  FxGradientStop stops[6];
+  CFxColorGradientPickerDef def;
+  std::unique_ptr<CFxControl> control;
+  HWND window = nullptr;
+};
+
+void HoldAlt(bool down) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_MENU] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+TEST(WipeControlWindows, GradientOpacityMarkerDragAndAltLocks) {
+  SpyWindow spy(640, 260);
+  OpacityPicker p(spy.hwnd());
+  ASSERT_NE(p.window, nullptr);
+  SendMessageA(p.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(123, 20));  // the marker at 0.3
+  char text[16] = {};
+  GetDlgItemTextA(p.window, 1205, text, sizeof text);
+  EXPECT_STREQ(text, "100");
+  EXPECT_EQ(GetCapture(), p.window);
+  SendMessageA(p.window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(149, 20));  // (149 - 90) / 118
+  EXPECT_FLOAT_EQ(p.stops[4].position, 0.5f);
+  EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, kEdgeColors}}));
+  SendMessageA(p.window, WM_LBUTTONUP, 0, MAKELPARAM(149, 20));
+  EXPECT_NE(GetCapture(), p.window);
+  EXPECT_EQ(spy.got.back(), (Message{1031, 0, kEdgeColors}));
+  // Alt with a click above the bar ticks the colour lock, below it the opacity lock.
+  HoldAlt(true);
+  SendMessageA(p.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 3));
+  SendMessageA(p.window, WM_LBUTTONUP, 0, MAKELPARAM(100, 3));
+  SendMessageA(p.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 20));
+  SendMessageA(p.window, WM_LBUTTONUP, 0, MAKELPARAM(100, 20));
+  HoldAlt(false);
+  EXPECT_EQ(IsDlgButtonChecked(p.window, 1170), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(p.window, 1171), BST_CHECKED);
+  for (int i : {0, 3, 4, 5}) EXPECT_EQ(p.stops[i].color >> 24, 100u) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.stops[i].color & 0xFFFFFF, 0x60u) << i;  // colour stop 2's
+}
+
+TEST(WipeControlWindows, OwnFaceListOpensItsPopupFromAPressAnywhere) {
+  SpyWindow spy(640, 260);
+  CFxYM wipe;
+  CFxComboDef def;
+  def.SetItems(Page::kModes, 3, wipe.FindParam(kBevelType)->GetValueBuffer(), 4, 0);
+  def.SetLabel("Bevel");
+  def.SetOwnFace(1);
+  def.SetControlID(kBevelType);
+  def.SetRect(4, 4, 220, 18);
+  std::vector<std::string> shown;
+  int shownCurrent = -2, pick = 2;
+  CFxCombo combo;
+  combo.choosePopupLine = [&](const std::vector<std::string>& lines, int current) {
+    shown = lines;
+    shownCurrent = current;
+    return pick;
+  };
+  ASSERT_TRUE(combo.CreateFromDef(spy.hwnd(), &def));
+  combo.SetParamID(kBevelType);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(combo.hwnd(), 8002)));
+  SendMessageA(combo.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // on the label, no face drawn
+  EXPECT_EQ(shown, (std::vector<std::string>{"Sharp", "Flat", "Round"}));
+  EXPECT_EQ(shownCurrent, 0);
+  int stored = 0;
+  std::memcpy(&stored, wipe.FindParam(kBevelType)->GetValueBuffer(), 4);
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(spy.got, (std::vector<Message>{{1025, 3, kBevelType}, {1031, 0, kBevelType}}));
+  SendMessageA(combo.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 5));  // the stored line again
+  EXPECT_EQ(shownCurrent, 2);
+  EXPECT_EQ(spy.got.size(), 2u);  // nothing written, nothing sent
+  // The map-driven list opens its popup only from its face, which a list without a picture has none of.
+  fxeditor::CFxCombo mapDriven;
+  shownCurrent = -2;
+  mapDriven.choosePopupLine = combo.choosePopupLine;
+  ASSERT_TRUE(mapDriven.CreateFromDef(spy.hwnd(), &def));
+  SendMessageA(mapDriven.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(shownCurrent, -2);
 }
 
 TEST(WipeControlWindows, HeldRepeatButtonSendsItsClickAndAboutSixRepeats) {
