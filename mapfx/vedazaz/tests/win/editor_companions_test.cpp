@@ -217,20 +217,37 @@ TEST_F(EditorWithGraph, KeysDraggedWithTheMouseReachTheParameter) {
 TEST_F(EditorWithGraph, WildKeyValuesDraw) {
   ASSERT_NO_FATAL_FAILURE(Open());
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (double v : {nan, 1e300, -1e300, std::numeric_limits<double>::infinity()}) {
-    CFxKeyPoint kp;
-    ASSERT_TRUE(effect->GetKeyPoint(kBlurAmount, 1, kp));
-    kp.value = v;
-    effect->SetKeyPoint(kBlurAmount, 1, kp);  // as a loaded block may carry it
-    SendMessageA(dlg->hwnd(), kFxMsgValueUpdate, 0, 0);
-    RedrawWindow(Graph().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RedrawWindow(dlg->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
+  // Every keyable parameter of the effect, keyed with values a loaded block may
+  // carry: each keeps a finite value and its graph draws.
+  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+    effect->SetKeyMode(id, 3);
+    effect->InsertKeyAtProgress(id, 0.5);
+    SendMessageA(dlg->hwnd(), kFxMsgKeyCommand, id, 1);
+    for (double v : {nan, 1e300, -1e300, std::numeric_limits<double>::infinity(), 5.0}) {
+      CFxKeyPoint kp;
+      if (!effect->GetKeyPoint(id, 1, kp)) break;
+      kp.value = v;
+      effect->SetKeyPoint(id, 1, kp);
+      effect->GetKeyPoint(id, 1, kp);
+      EXPECT_TRUE(std::isfinite(kp.value)) << id << " " << v;
+      SendMessageA(dlg->hwnd(), kFxMsgValueUpdate, 0, 0);
+      RedrawWindow(Graph().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Pump();
+    }
   }
-  // A drag over the wild curve stays inside the panel's limits.
+  // Views of no width, of no height, and wild ones, with a drag over each.
   RECT c = Panel()->ClientRect();
-  Drag({c.right / 2, c.bottom / 2}, {c.right / 2 + 10, c.bottom / 3});
+  for (fxgraph::ViewRange r : {fxgraph::ViewRange{0.5, 0.5, 3, 3}, fxgraph::ViewRange{0, 1e-12, -1e300, 1e300},
+                               fxgraph::ViewRange{nan, nan, nan, nan}, fxgraph::ViewRange{0, 1, 0, 100}}) {
+    Graph().graph().SetViewRange(r.t0, r.t1, r.b0, r.b1, true);
+    RedrawWindow(Graph().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Drag({c.right / 2, c.bottom / 2}, {c.right / 2 + 10, c.bottom / 3});
+  }
   EXPECT_TRUE(IsWindow(dlg->hwnd()));
+  // The blur amount again; a NaN key of it becomes its lowest value.
+  SendMessageA(dlg->hwnd(), kFxMsgKeyCommand, kBlurAmount, 1);
+  SetKey(1, 0.5, nan);
+  SendMessageA(dlg->hwnd(), kFxMsgValueUpdate, 0, 0);
   EXPECT_TRUE(SavePicture("editor_graph_wild.png"));
 }
 
