@@ -34,8 +34,9 @@ bool SameText(const std::string& a, const char* b) {
   return true;
 }
 
-// Drives the modal editor from a thread timer: once it has shown for a few
-// ticks, saves a picture of it and cancels it, answering any "Warning!" box.
+// Drives the modal editor from a thread timer: once it has shown, opens its
+// keyframe graph as the navigator's button does; a few ticks later saves a
+// picture of it with the graph and cancels it, answering any "Warning!" box.
 struct EditorShot {
   static inline std::string path, error;
   static inline int ticks = 0;
@@ -46,9 +47,10 @@ struct EditorShot {
     if (std::string(title) == "Warning!") {
       PostMessageA(w, WM_COMMAND, IDOK, 0);
     } else if (GetDlgItem(w, 1226) && IsWindowVisible(w) && !cancelled) {
-      if (++ticks < 4) return TRUE;
+      if (++ticks == 1) PostMessageA(w, WM_USER + 6, 4, 1);
+      if (ticks < 5) return TRUE;
       cancelled = true;  // first: the capture handles messages, this timer's too
-      saved = CaptureWindow(w, path, error);
+      saved = CaptureWindow(w, path, error, true);
       PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
     }
     return TRUE;

@@ -154,7 +154,21 @@ void PageFrame::Close() {
   PumpMessages(0);
 }
 
-bool CaptureWindow(HWND window, const std::string& path, std::string& error) {
+namespace {
+
+struct OwnedWindows {
+  HWND owner;
+  std::vector<HWND> shown;
+  static BOOL CALLBACK Visit(HWND w, LPARAM self) {
+    auto* o = reinterpret_cast<OwnedWindows*>(self);
+    if (GetWindow(w, GW_OWNER) == o->owner && IsWindowVisible(w)) o->shown.push_back(w);
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+bool CaptureWindow(HWND window, const std::string& path, std::string& error, bool withOwned) {
   RECT r{};
   POINT origin{0, 0};
   if (!window || !GetClientRect(window, &r) || !ClientToScreen(window, &origin) || r.right <= r.left ||
@@ -164,7 +178,15 @@ bool CaptureWindow(HWND window, const std::string& path, std::string& error) {
   }
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   PumpMessages(300);
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  RECT area{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top};
+  OwnedWindows owned{window, {}};
+  if (withOwned) EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), OwnedWindows::Visit,
+                                   reinterpret_cast<LPARAM>(&owned));
+  for (HWND o : owned.shown) {
+    RECT wr{};
+    if (GetWindowRect(o, &wr)) UnionRect(&area, &area, &wr);
+  }
+  const int w = area.right - area.left, h = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   BITMAPINFO bi{};
@@ -182,8 +204,9 @@ bool CaptureWindow(HWND window, const std::string& path, std::string& error) {
     // What the screen shows of the window, on top; printing the window (which
     // leaves out its children's drawing on some systems) when the screen cannot be read.
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    for (HWND o : owned.shown) SetWindowPos(o, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PumpMessages(200);
-    ok = BitBlt(mem, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY) != FALSE;
+    ok = BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY) != FALSE;
     if (!ok) ok = PrintWindow(window, mem, PW_CLIENTONLY) != FALSE;
     GdiFlush();
     SelectObject(mem, old);

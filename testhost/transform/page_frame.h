@@ -42,7 +42,8 @@ class PageFrame {
 // Handles every waiting message of this thread, for about `ms` milliseconds.
 void PumpMessages(DWORD ms);
 
-// Saves what the window's client area shows (with its children) as a PNG.
-bool CaptureWindow(HWND window, const std::string& path, std::string& error);
+// Saves what the window's client area shows (with its children) as a PNG;
+// `withOwned` widens the picture to the shown windows it owns.
+bool CaptureWindow(HWND window, const std::string& path, std::string& error, bool withOwned = false);
 
 }  // namespace fxhost

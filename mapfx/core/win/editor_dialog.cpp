@@ -240,10 +240,14 @@ BOOL CFxDialog::OnInitDialog() {
   RememberWindow();
   if (effect_) effect_->SetProgress(kStartProgress);
 
-  preview_->CreateIn(hwnd());
-  navigator_->CreateIn(hwnd());
-  navigator_->Move(0, 1, 1, 1);
-  navigator_->Refresh(kFxMsgFrameUpdate);
+  // Preview and navigator stay hidden at 1 x 1.
+  preview_->SetPreviewRect(0, 0, 1, 1);
+  if (preview_->CreateIn(hwnd())) preview_->Show(SW_HIDE);
+  if (navigator_->CreateIn(hwnd())) {
+    navigator_->Move(0, 1, 1, 1);
+    navigator_->Refresh(kFxMsgFrameUpdate);
+    navigator_->Show(SW_HIDE);
+  }
   if (effect_) effect_->keyframeWindow = 0;
   graph_->CreateIn(hwnd());
 

@@ -46,6 +46,8 @@ class CFxCompanion : public winui::Window {
   }
   virtual void UpdateTimeText() {}
   virtual void UpdateRanges() {}
+  // Preview: where its pane sits in the editor.
+  virtual void SetPreviewRect(int, int, int, int) {}
 
   int lastRefresh = 0, refreshes = 0, playing = 0, keyframerCheck = 0;
 

@@ -42,7 +42,7 @@ class CFxPreviewDlg : public CFxCompanion {
   void SetEffect(CFxEffect* effect) { effect_ = effect; }
   // Where the pane sits in its parent; applied at creation and at once when it exists.
   // Created in a CFxDialog without an effect of its own, the pane previews the editor's.
-  void SetPreviewRect(int x, int y, int width, int height);
+  void SetPreviewRect(int x, int y, int width, int height) override;
   bool CreateIn(HWND editor) override;
   void Refresh(int code) override;
   // Renders and draws now.
