@@ -78,6 +78,8 @@ BOOL CFxRerizDlg::OnInitDialog() {
   load_.AttachChild(hwnd(), kIdLoad);
   open_.AttachChild(hwnd(), kIdOpen);
   info_.AttachChild(hwnd(), kIdInfo);
+  label_.AttachChild(hwnd(), 1270);
+  picture_.AttachChild(hwnd(), 1269);
   load_.LoadBitmaps(module, 400, 403);
   open_.LoadBitmaps(module, 399, 402);
   info_.LoadBitmaps(module, effect_ && effect_->GetEditorMode() ? 405 : 404);

@@ -16,6 +16,7 @@
 #include "mapfx/core/host/frame.h"
 #include "mapfx/core/win/editor_dialog.h"
 #include "mapfx/editor/panel/host_chain.h"
+#include "mapfx/editor/widgets/win/display_widgets.h"
 #include "platform/winui/controls.h"
 #include "platform/winui/dialog.h"
 
@@ -86,5 +87,7 @@ class CFxRerizDlg : public winui::Dialog {
   CFxEffect* effect_ = nullptr;
   std::unique_ptr<CFxDialog> editor_;
   winui::BitmapButton info_, open_, load_;
+  fxwidgets::CLabel label_;  // 1270 and 1269: bound, and they stay hidden
+  winui::Static picture_;
   std::unique_ptr<CFxPanelFrames> frames_;
 };
