@@ -62,7 +62,11 @@ fx::regvalues::HklmBackend& Registry() {
 }  // namespace
 
 bool MakeProgramCopy(const std::string& bin_folder, const std::string& folder, std::string& error) {
-  CreateDirectoryA(folder.c_str(), nullptr);
+  // The folder and its parents.
+  for (size_t i = folder.find('\\', 3);; i = folder.find('\\', i + 1)) {
+    CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+    if (i == std::string::npos) break;
+  }
   if (!CopyFileA((bin_folder + "\\Zadure.exe").c_str(), (folder + "\\Zadure.exe").c_str(), FALSE)) {
     error = "cannot copy " + bin_folder + "\\Zadure.exe to " + folder;
     return false;
