@@ -536,6 +536,7 @@ TEST_F(AdapterPanel, EyedropperPreviewsTheAverageAndStoresOnePixel) {
   SendMessageA(dropper, WM_LBUTTONDOWN, MK_LBUTTON, At(at.x, at.y));
   EXPECT_EQ(f.cells[5].colour(), pixels[0]);
   EXPECT_EQ(e.swatch.color(), RGB(70, 80, 90));  // the preview stays until the owner sets it
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);  // off every window
 }
 
 }  // namespace

@@ -403,6 +403,7 @@ TEST(SingleEffectPage, EveryPageOpensWithoutAnExchangeAndLeavesNoHandles) {
         SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, 0);
         SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, 0);
         SendMessageW(page, WM_LBUTTONUP, 0, 0);
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);  // off every window
         SendMessageW(GetDlgItem(page, 231), WM_KEYDOWN, VK_PRIOR, 0);
         SendMessageW(page, WM_COMMAND, 0x7f00, 0);
         UpdateWindow(frame.frame());
