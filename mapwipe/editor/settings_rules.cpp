@@ -191,18 +191,15 @@ bool LoadSettingsBody(CFxYM& effect, const std::vector<uint8_t>& bytes, const in
   const bool whole = body >= kFxParamBlockHeader &&
                      kFxParamBlockHeader + uint64_t{fx::le::U32(bytes.data() + kSettingsHeaderSize + 12)} <= body;
   if (whole)
-    effect.LoadSettingsData(bytes.data(), kSettingsHeaderSize + body, ids, n);  // reselects and refreshes
+    effect.LoadSettingsData(bytes.data(), bytes.size(), ids, n);  // reselects and refreshes
   else
     effect.RefreshAll(1);
   return body > 0;
 }
 
 void ClearParameters(CFxYM& effect, bool alt, bool control) {
-  bool loaded = false;
-  if (!alt) {
-    const std::vector<int> list = ClearListIDs();
-    loaded = effect.LoadDefaultSettings(list.data(), static_cast<int>(list.size())) != 0;
-  }
+  const std::vector<int> list = ClearListIDs();
+  const bool loaded = !alt && effect.LoadDefaultSettings(list.data(), static_cast<int>(list.size())) != 0;
   for (int id : ClearResetIds(alt, control, loaded)) effect.RestoreSaved(id);
   if (effect.GetParamCount() > 0) effect.SelectParam(effect.GetParamID(0));
   effect.RefreshAll(1);

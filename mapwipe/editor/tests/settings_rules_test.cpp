@@ -124,6 +124,7 @@ TEST(SettingsRules, Folders) {
 TEST(SelectionList, Defaults) {
   LSSelection s;
   EXPECT_EQ(s.OutputSettings(), 0);  // the hidden flag starts cleared
+  for (int f = 0; f < kLSFlags; ++f) EXPECT_EQ(s.Flag(f), f == LSSelection::kOutputFlag ? 0 : 1) << f;
   const std::vector<int> ids = s.SelectedIDs();
   EXPECT_EQ(ids, (std::vector<int>{1,  2,  3,  4,  5,  54, 6,  7,  8,  9,  10, 11, 12, 13, 55, 56, 14, 15, 16, 17, 18, 19, 20,
                                    21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
@@ -184,6 +185,17 @@ TEST(SelectionList, GroupsAndTheirIds) {
   EXPECT_EQ(s.Flag(38), 1);
   s.Flag(38) = 0;
   EXPECT_EQ(s.SelectedIDs().size(), 9u);
+}
+
+TEST(SelectionList, EveryIdHasOneFlag) {
+  for (int id : kLSIdOrder) {
+    int flags = 0;
+    for (const LSCheck& c : kLSChecks) flags += static_cast<int>(std::count(c.ids.begin(), c.ids.end(), id));
+    EXPECT_EQ(flags, 1) << id;
+  }
+  size_t ids = 0;
+  for (const LSCheck& c : kLSChecks) ids += static_cast<size_t>(std::count_if(c.ids.begin(), c.ids.end(), [](int i) { return i != 0; }));
+  EXPECT_EQ(ids, kLSIdOrder.size());
 }
 
 TEST(SelectionList, TableFlagsMatchTheirBoxes) {
@@ -264,6 +276,7 @@ TEST_F(SettingsSteps, BadBlocksChangeNothing) {
   std::vector<uint8_t> oversized = good;
   fx::le::PutU32(oversized.data() + 32 + 12, kFxParamBlockMax);  // bodySize beyond the block
   std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 32);
+  std::vector<uint8_t> oneByte(good.begin(), good.begin() + 33);
   std::vector<uint8_t> cutHeader(good.begin(), good.begin() + 32 + 10);
   struct Case {
     const char* what;
@@ -273,6 +286,7 @@ TEST_F(SettingsSteps, BadBlocksChangeNothing) {
   const Case cases[] = {{"truncated", &truncated, true},
                         {"oversized", &oversized, true},
                         {"header only", &headerOnly, false},
+                        {"one byte", &oneByte, true},
                         {"block header cut", &cutHeader, true}};
   for (const Case& c : cases) {
     CFxYM e;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "mapwipe/editor/settings_rules.h"
@@ -84,6 +85,34 @@ TEST_F(SelectionDialogTest, OkTakesTheBoxesAndAllOffGivesNoList) {
   int count = -1;
   EXPECT_EQ(dialog.GetSelectedIDs(out, &count), 0);
   EXPECT_EQ(count, 0);
+}
+
+// Run modally: a timer of this thread presses Zadure Off, then OK.
+HWND modal = nullptr;
+BOOL CALLBACK FindSelection(HWND w, LPARAM) {
+  char caption[64] = {};
+  GetWindowTextA(w, caption, sizeof caption);
+  if (std::string(caption) != "Import / Export Settings" || !IsWindowVisible(w)) return TRUE;
+  modal = w;
+  return FALSE;
+}
+void CALLBACK PressAndAccept(HWND, UINT, UINT_PTR id, DWORD) {
+  modal = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindSelection, 0);
+  if (!modal) return;
+  KillTimer(nullptr, id);
+  SendMessageA(modal, WM_COMMAND, MAKEWPARAM(1264, BN_CLICKED), 0);
+  PostMessageA(modal, WM_COMMAND, IDOK, 0);
+}
+
+TEST(SelectionDialogModal, OkReturnsTheList) {
+  CFxLSDlg dialog;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, PressAndAccept);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  KillTimer(nullptr, timer);
+  const std::vector<int> ids = dialog.selection.SelectedIDs();
+  EXPECT_EQ(ids, (std::vector<int>{1,  2,  3,  4,  14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                   28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ using winui::testing::Pump;
 class EditorStandIn : public winui::Window {
  public:
   EditorStandIn() {
-    OnMessage(kMsgCommit, [this](WPARAM, LPARAM) {
+    OnMessage(kMsgCommit, [this](WPARAM wp, LPARAM lp) {
       ++commits;
+      commitArguments |= wp | static_cast<WPARAM>(lp);
       return 0;
     });
     CreateEx(0, "", "Settings commands", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, nullptr, 0);
@@ -42,6 +43,7 @@ class EditorStandIn : public winui::Window {
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLoadButton)), nullptr, nullptr);
   }
   int commits = 0;
+  WPARAM commitArguments = 0;  // 1031 carries (0, 0)
 };
 
 class TestHost : public SettingsHost {
@@ -169,6 +171,15 @@ TEST_F(SettingsCommandsTest, RecentMenuShowsTenShortNames) {
   EXPECT_EQ(fileDialogs, 0);
   EXPECT_EQ(host.stops, 1);
   EXPECT_TRUE(shown.empty());
+
+  // The tenth item is taken (its file is missing here).
+  commands->trackRecent = [](HMENU, int, int, HWND) { return 10; };
+  commands->OnLoad();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "File cannot be created!");
+  commands->trackRecent = [](HMENU, int, int, HWND) { return 11; };
+  commands->OnLoad();
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(SettingsCommandsTest, RecentMenuWithoutEntriesIsGreyedEmpty) {
@@ -186,6 +197,34 @@ TEST_F(SettingsCommandsTest, RecentMenuWithoutEntriesIsGreyedEmpty) {
   EXPECT_EQ(text, "Empty");
   EXPECT_TRUE(state & MF_GRAYED);
   ExpectUntouched("empty menu");
+}
+
+// The real menu, closed from a timer while it is tracked.
+int trackedItems = -1;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menuWindow = FindWindowA("#32768", nullptr);
+  if (!menuWindow) return;
+  KillTimer(nullptr, id);
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  trackedItems = menu ? GetMenuItemCount(menu) : -1;
+  EndMenu();
+}
+
+TEST_F(SettingsCommandsTest, RecentMenuTrackedAndClosed) {
+  SettingsCommands real(host);  // the menu of the system
+  real.keyDown = commands->keyDown;
+  real.messageBox = commands->messageBox;
+  real.Recent().Add("c:\\s\\one.ymf");
+  real.Recent().Add("c:\\s\\two.ymf");
+  control = true;
+  ShowWindow(host.window.hwnd(), SW_SHOW);
+  SetForegroundWindow(host.window.hwnd());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseMenu);
+  real.OnLoad();
+  KillTimer(nullptr, timer);
+  ShowWindow(host.window.hwnd(), SW_HIDE);
+  EXPECT_EQ(trackedItems, 2);
+  ExpectUntouched("menu closed");
 }
 
 TEST_F(SettingsCommandsTest, RecentChoiceLoadsOrTells) {
@@ -214,6 +253,7 @@ TEST_F(SettingsCommandsTest, RecentChoiceLoadsOrTells) {
   EXPECT_EQ(commands->Recent()[0], good);  // moved to the top
   EXPECT_EQ(host.refreshes, std::vector<int>{kRefreshSelection});
   EXPECT_EQ(host.window.commits, 1);
+  EXPECT_EQ(host.window.commitArguments, 0u);
   std::string stored(8, '\0');
   EXPECT_EQ(fx::regvalues::RegReadString(kLoadPathValue, stored.data(), 8), 0);  // no folder from a menu choice
 }
@@ -385,6 +425,12 @@ TEST_F(SettingsCommandsTest, FailedSaveKeepsTheOldFile) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(ReadFilePrefix(path, 16, bytes));
   EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+  host.effect = &wipe;
+  const int unknown[] = {999};  // an empty block is not written
+  EXPECT_FALSE(commands->WriteSettingsFile(path.c_str(), unknown, 1));
+  ASSERT_TRUE(ReadFilePrefix(path, 16, bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+  host.effect = nullptr;
   commands->OnSave();  // no effect: nothing asked
   EXPECT_EQ(fileDialogs, 0);
 }
@@ -485,6 +531,7 @@ class PickingTracker : public MenuTracker {
 TEST_F(SettingsCommandsTest, SectionPresetChosenTwice) {
   const ControlFactory before = GetControlFactory();
   SetControlFactory([](int) -> CFxControl* { return new NoWindowControl; });
+  ASSERT_EQ(wipe.CreateControl(kBitmap, static_cast<int>(0x80000006u), nullptr, host.window.hwnd()), 1);
   ASSERT_EQ(wipe.CreateControl(kBitmap, static_cast<int>(0x80000007u), nullptr, host.window.hwnd()), 1);
   SetControlFactory(before);
 
@@ -526,9 +573,22 @@ TEST_F(SettingsCommandsTest, SectionPresetChosenTwice) {
   commands->EmptySectionOf(kNoiseWidth);
   EXPECT_EQ(commands->SectionName(1), "");
 
+  // Section 0 has its own folder.
+  fs::create_directories(ProgramFolder + "\\Section Presets\\Softness");
+  const int softness[] = {kSoftness};
+  CFxYM soft;
+  Set(soft, kSoftness, 70);
+  Save(soft, ProgramFolder + "\\Section Presets\\Softness\\soft.ymf", softness, 1);
+  tracker.pick = "soft";
+  commands->OnSectionPreset(0);
+  EXPECT_EQ(Get(wipe, kSoftness), 70);
+  EXPECT_EQ(commands->SectionName(0), "soft");
+  EXPECT_EQ(commands->SectionName(-1), "");
+  EXPECT_EQ(commands->SectionName(8), "");
+
   // A section without a control, or out of range: no menu.
   tracker.texts = {"untouched"};
-  commands->OnSectionPreset(0);
+  commands->OnSectionPreset(2);
   commands->OnSectionPreset(6);
   commands->OnSectionPreset(-1);
   EXPECT_EQ(tracker.texts, std::vector<std::string>{"untouched"});
