@@ -324,5 +324,18 @@ TEST_F(SettingsSteps, ClearWithKeys) {
   }
 }
 
+TEST_F(SettingsSteps, ClearWithoutDefaultFile) {
+  CFxYM e;
+  Set(e, kSoftness, 5);
+  Set(e, kFields, 1);
+  SetText(e, kVesker, "mine.vkg");
+  ClearParameters(e, false, false);
+  EXPECT_EQ(Get(e, kSoftness), 20);
+  EXPECT_EQ(Text(e, kVesker), "mine.vkg");
+  // The effect's default loader resets every parameter but the vesker file
+  // when there is no default file, output settings included.
+  EXPECT_EQ(Get(e, kFields), 0);
+}
+
 }  // namespace
 }  // namespace mapwipe
