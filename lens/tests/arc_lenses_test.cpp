@@ -264,6 +264,28 @@ TEST(ArcLenses, LeftOutPiecesOfTheDeepRoseAndOpenClamChangeNoByte) {
             << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " skew " << b.clamSkew
             << " frame " << fr.w << "x" << fr.h << " mode " << mode;
   }
+  // A wider frame, where a ring's pieces cross many pixel pairs: squeezed
+  // lenses, the fewest and most petals and vertices, hinges at their ends,
+  // centres on and past the frame's edges, filtered and nearest.
+  const int counts[] = {3, 4, 25, 24};
+  const double hinges[] = {-1, 1, 0};
+  for (int n = 0; n < 12; ++n) {
+    tLENSPARAMS b = Shape(n % 2 ? kShapeClam : kShapeRose);
+    b.sizeX = uniform(2, 7);
+    b.sizeY = n % 3 == 1 ? b.sizeX : uniform(0.5, 7);
+    b.centerX = n % 4 == 2 ? 0 : uniform(-0.5, 1.5);
+    b.centerY = n % 4 == 3 ? 1 : uniform(-0.5, 1.5);
+    b.rotation = uniform(-360, 360);
+    b.vertexCount = counts[n % 4];
+    b.roseDepth = 1;
+    b.clamOpening = 1;
+    b.clamSkew = hinges[n % 3];
+    for (int mode : {1, 0})
+      ASSERT_EQ(RenderShape(b, mode, 96, 54, false), RenderShape(b, mode, 96, 54, true))
+          << "shape " << b.shapeId << " size " << b.sizeX << "x" << b.sizeY << " centre " << b.centerX << ","
+          << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " skew " << b.clamSkew
+          << " mode " << mode;
+  }
 }
 
 }  // namespace
