@@ -97,7 +97,7 @@ const LayoutRow kWipeLayout[kWipeLayoutRows] = {
 
 int* OptionSlotAddress(OptionSlot word) {
   EditorOptions& e = Options();
-  PanelOptions& p = PanelOptionWords();
+  PanelOptions& p = PanelOpts();
   switch (word) {
     case ShowPIPUI: return &e.ShowPIPUI;
     case ShowSafe: return &e.ShowSafe;
@@ -116,6 +116,18 @@ int* OptionSlotAddress(OptionSlot word) {
 }
 
 namespace {
+
+// What every record takes of its row: help id, control id and place.
+template <typename Def>
+const void* Finish(Def& d, const LayoutRow& r, int x, int y) {
+  d.SetHelpID(r.settings.help);
+  if constexpr (requires { d.SetControlID(0); })
+    d.SetControlID(r.id);
+  else
+    d.controlID = r.id;
+  d.SetRect(x, y, r.box.w, r.box.h);
+  return &d;
+}
 
 // One record of each kind, kept from row to row.
 class LayoutBuilder {
@@ -154,10 +166,7 @@ class LayoutBuilder {
         picker_.SetParamIDs(kVesker, kVeskerX, kVeskerY, kRotation, kFlipH, kFlipV, kInvert, kSize1, kSize2);
         picker_.SetFullPathBuffer(reinterpret_cast<char*>(buffer(r.bound.second)));
         picker_.SetKeyStates(e_.GetParamState(kVeskerX), e_.GetParamState(kVeskerY), e_.GetParamState(kRotation));
-        picker_.SetHelpID(s.help);
-        picker_.SetControlID(r.id);
-        picker_.SetRect(x, y, r.box.w, r.box.h);
-        def = &picker_;
+        def = Finish(picker_, r, x, y);
         break;
       }
       case kSlider: {
@@ -171,29 +180,20 @@ class LayoutBuilder {
         slider_.SetKeyState(keyState);
         if (s.picture) slider_.SetBitmap(s.picture);
         if (s.format.mode) slider_.SetTextFormat(s.format.mode, s.format.width, s.format.colour);
-        slider_.SetHelpID(s.help);
-        slider_.SetControlID(r.id);
-        slider_.SetRect(x, y, r.box.w, r.box.h);
-        def = &slider_;
+        def = Finish(slider_, r, x, y);
         break;
       }
       case kOption: {
         option_.SetLabelAndValue(r.label, value, r.bound.type);
         if (r.bound.option != None && !s.startCleared) option_.SetInitialState(*static_cast<int*>(value));
-        option_.SetHelpID(s.help);
-        option_.SetControlID(r.id);
-        option_.SetRect(x, y, r.box.w, r.box.h);
-        def = &option_;
+        def = Finish(option_, r, x, y);
         break;
       }
       case kBitmap: {
         bitmap_.SetPicture(s.picture);
         if (s.button.normal >= 0) bitmap_.SetButtonBitmaps(s.button.normal, s.button.pressed, s.button.width);
-        if (s.pictureMode >= 0) bitmap_.pictureMode = s.pictureMode;
-        bitmap_.SetHelpID(s.help);
-        bitmap_.SetControlID(r.id);
-        bitmap_.SetRect(x, y, r.box.w, r.box.h);
-        def = &bitmap_;
+        if (s.pictureMode) bitmap_.pictureMode = s.pictureMode;
+        def = Finish(bitmap_, r, x, y);
         break;
       }
       case kCombo: {
@@ -202,20 +202,14 @@ class LayoutBuilder {
         combo_.SetItems(items.data(), static_cast<int>(items.size()), value, r.bound.type, 0);
         combo_.SetBitmap(s.picture, s.pictureWidth, s.pictureHeight);
         if (r.label) combo_.SetLabel(r.label);
-        combo_.SetHelpID(s.help);
-        combo_.SetControlID(r.id);
-        combo_.SetRect(x, y, r.box.w, r.box.h);
-        def = &combo_;
+        def = Finish(combo_, r, x, y);
         break;
       }
       case kColorPicker: {
         colour_.SetValue(value, r.bound.type);
         colour_.SetButtonBitmap(s.picture, s.pictureWidth, s.pictureHeight);
         colour_.SetKeyState(keyState);
-        colour_.SetHelpID(s.help);
-        colour_.SetControlID(r.id);
-        colour_.SetRect(x, y, r.box.w, r.box.h);
-        def = &colour_;
+        def = Finish(colour_, r, x, y);
         break;
       }
       case kShadow: {
@@ -223,10 +217,7 @@ class LayoutBuilder {
         shadow_.SetParamIDs(r.bound.param, r.bound.second);
         shadow_.SetKeyStates(keyState, e_.GetParamState(r.bound.second));
         shadow_.SetBitmaps(s.picture, s.picture2, s.pictureWidth, s.pictureHeight);
-        shadow_.SetHelpID(s.help);
-        shadow_.controlID = r.id;
-        shadow_.SetRect(x, y, r.box.w, r.box.h);
-        def = &shadow_;
+        def = Finish(shadow_, r, x, y);
         break;
       }
       case kGradientPicker: {
@@ -236,20 +227,14 @@ class LayoutBuilder {
         gradient_.SetBitmaps(s.picture, s.picture2);
         gradient_.SetKeyState(keyState);
         gradient_.SetLabel(r.label);
-        gradient_.SetHelpID(s.help);
-        gradient_.SetControlID(r.id);
-        gradient_.SetRect(x, y, r.box.w, r.box.h);
-        def = &gradient_;
+        def = Finish(gradient_, r, x, y);
         break;
       }
       case kButtonControl: {
         button_.SetLabelAndValue(r.label, nullptr, 0);
         button_.SetIcon(s.icon);
         button_.SetSecondID(s.secondID);
-        button_.SetHelpID(s.help);
-        button_.SetControlID(r.id);
-        button_.SetRect(x, y, r.box.w, r.box.h);
-        def = &button_;
+        def = Finish(button_, r, x, y);
         break;
       }
       default: return false;

@@ -61,7 +61,7 @@ struct LayoutSettings {
     int normal = -1;  // -1: not set; 0: no button
     int pressed = 0, width = 0;
   } button;             // picture rows
-  int pictureMode = -1;  // picture rows; -1 not set
+  int pictureMode = 0;  // picture rows; 0: not set
   std::span<const char* const> items{};  // menus, in display order
   int stops = 0;         // the gradient
   int flags = 0;         // the gradient

@@ -18,6 +18,7 @@ TEST(WipeTabStart, SavedStateOrRegistryValues) {
       {0x031, 1, 1, 1, 2, true, true, 0},        // right 3 clamps to 2, Depth on the left; registry unused
       {0x121, {}, {}, 0, 2, false, true, 1},     // dual: the right shows Prefs, the left index is not taken
       {0x003, {}, {}, 3, 0, true, true, 0},
+      {0x000, 2, 1, 0, 0, true, true, 0},        // a saved 0 is a state: the registry is not used
       {0x1F7, {}, {}, 0, 2, false, true, 1},     // only bits 4-5 and 0-1 count
       {-1, 7, {}, 0, 2, false, true, 0},         // "Tab2" 7 selects Prefs
       {-1, 0xFFFFFFFFu, 0, 0, 2, false, true, 0},  // as unsigned: beyond 2
@@ -93,6 +94,27 @@ TEST(WipeTabSelections, EdgeOnTheLeftKeepsTheRightAndBadSelectionsChangeNothing)
   EXPECT_EQ(shown.left, -1);
   EXPECT_EQ(t.left(), 0);
   EXPECT_EQ(t.laidOutDual(), 0);
+}
+
+TEST(WipeTabSelections, OnlySelectionsOfThePagesThereAreCount) {
+  struct Case {
+    int check, leftCurrent, rightCurrent;
+    int left, right;  // kept selections after the pass, from left 2, right 1
+    int shownLeft, shownRight;
+  } const cases[] = {
+      {0, 0, -1, 0, 1, 0, -1},  {0, 3, -1, 3, 1, 3, -1},  {0, 4, -1, 2, 1, -1, -1}, {0, -1, -1, 2, 1, -1, -1},
+      {1, -1, 0, 2, 0, 0, 1},   {1, -1, 2, 2, 2, 0, 3},   {1, -1, 3, 2, 1, 0, 2},   {1, -1, -1, 2, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.check << " " << c.leftCurrent << " " << c.rightCurrent);
+    TabSelections t(StartTabs(0x012, {}, {}));
+    const auto shown = t.LayOut(c.check, c.leftCurrent, c.rightCurrent);
+    EXPECT_EQ(t.left(), c.left);
+    EXPECT_EQ(t.right(), c.right);
+    EXPECT_EQ(shown.left, c.shownLeft);
+    EXPECT_EQ(shown.right, c.shownRight);
+    EXPECT_EQ(t.laidOutDual(), c.check);
+  }
 }
 
 }  // namespace

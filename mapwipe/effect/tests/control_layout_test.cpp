@@ -121,7 +121,7 @@ class LayoutTest : public WipeTest {
     SetControlFactory(MakeRecording);
     SetSectionTabsMaker(MakeFakeTabs);
     Options() = EditorOptions{};
-    PanelOptionWords() = PanelOptions{};
+    PanelOpts() = PanelOptions{};
   }
   void TearDown() override {
     SetControlFactory(nullptr);
@@ -129,7 +129,7 @@ class LayoutTest : public WipeTest {
     g_made = nullptr;
     g_tabs = nullptr;
     Options() = EditorOptions{};
-    PanelOptionWords() = PanelOptions{};
+    PanelOpts() = PanelOptions{};
     WipeTest::TearDown();
   }
   // The record of the control made for table row n.
@@ -180,7 +180,7 @@ TEST_F(LayoutTest, EveryRowIsMadeInTableOrderOnItsPaneAndFound) {
   EXPECT_EQ(safe.controlID, static_cast<int>(0x80000004u));
   EXPECT_EQ(handles.valuePtr, &Options().ShowPIPUI);
   EXPECT_EQ(safe.valuePtr, &Options().ShowSafe);
-  EXPECT_EQ(RowDef<CFxOptionDef>(55).valuePtr, &PanelOptionWords().AutoOpen);
+  EXPECT_EQ(RowDef<CFxOptionDef>(55).valuePtr, &PanelOpts().AutoOpen);
   EXPECT_EQ(RowDef<CFxOptionDef>(61).valuePtr, &Options().ConfirmExit);
 }
 
@@ -232,6 +232,7 @@ TEST_F(LayoutTest, RecordsCarryTheRowsSettings) {
   EXPECT_STREQ(edge.items[2], "On Edge");
   EXPECT_EQ(edge.valuePtr, buffer(kEdgeLight));
   EXPECT_EQ(edge.valueType, 4);
+  EXPECT_EQ(edge.defaultRow, 0);
   EXPECT_EQ(edge.pictureID, 285);
   EXPECT_EQ(edge.labelWidth, 54);
   const auto& mode = RowDef<CFxComboDef>(33);
@@ -263,6 +264,9 @@ TEST_F(LayoutTest, RecordsCarryTheRowsSettings) {
   EXPECT_EQ(picker.xValue, buffer(kVeskerX));
   EXPECT_EQ(picker.autoLevelValue, buffer(kSize2));
   EXPECT_EQ(picker.capacity, 260);
+  EXPECT_EQ(picker.positionType, 8);
+  EXPECT_EQ(picker.switchType, 4);
+  EXPECT_EQ(picker.textType, 0);
   EXPECT_EQ(picker.rotationKeyState, e.GetParamState(kRotation));
   EXPECT_EQ(picker.veskerSource, &e.Vesker());
   EXPECT_EQ(picker.rect.width, 168);
@@ -299,7 +303,7 @@ TEST_F(LayoutTest, OptionBoxesStartFromTheRegistryWordsExceptThePlaybackPair) {
   Dword("PreviewNoUpdateUI", 1);
   Dword("ConfirmExit", 0);
   Dword("TimeInFrames", 0);
-  PanelOptionWords().MiniUIText = 0;
+  PanelOpts().MiniUIText = 0;
   CFxYM e;
   ASSERT_EQ(e.CreateControls(kParent, 0, 0), 1);
   EXPECT_EQ(Options().timeDisplay, 1);
@@ -365,6 +369,32 @@ TEST_F(LayoutTest, TabOperationsReachTheDialogOnlyWhileItExists) {
   EXPECT_EQ(tabs.undo, 0);
   EXPECT_EQ(tabs.redo, 1);
   EXPECT_EQ(tabs.invalidated, 1);
+}
+
+// A parameter the effect does not have (its id renamed in place).
+void Hide(CFxYM& e, int id) { fx::le::PutI32(const_cast<uint8_t*>(e.FindParam(id)->GetKeyBlock()), 900 + id); }
+
+TEST_F(LayoutTest, AMissingValueStopsTheBuildAndKeepsWhatWasMade) {
+  struct Case {
+    int hidden;
+    size_t made;
+  } const cases[] = {
+      {kFlipV, 0},      // one of the picker's nine
+      {kSize2, 0},
+      {kVeskerFull, 0},
+      {kSoftness, 4},   // row 5
+      {kGlowY, 22},     // the pad's second value, row 23
+      {kRawInvert, 2},  // row 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hidden);
+    made.clear();
+    CFxYM e;
+    Hide(e, c.hidden);
+    EXPECT_EQ(e.CreateControls(kParent, 0, 0), 0);
+    EXPECT_EQ(made.size(), c.made);
+    EXPECT_EQ(e.GetTabState(), 0x112);  // the tab dialog stays
+  }
 }
 
 TEST_F(LayoutTest, NoParentNoMakerOrAFailedDialogBuildsNothing) {
