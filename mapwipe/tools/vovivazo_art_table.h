@@ -84,7 +84,7 @@ inline constexpr vedazaz_art::MarkRow kMarks[] = {
     {105, vedazaz_art::Mark::Turn,       true,  32, 15, 15},
     {283, vedazaz_art::Mark::Drag,       true,  32, 15, 15},
     // control layout: the preview's zoom button
-    {304, vedazaz_art::Mark::Zoom,       false, 16,  0,  0},
+    {304, vedazaz_art::Mark::Zoom,       false, 32,  0,  0},
 };
 // clang-format on
 
