@@ -16,18 +16,6 @@ std::optional<uint32_t> ReadDword(const char* name) {
   return v;
 }
 
-// A tab control's display area in the dialog's client coordinates, grown
-// back by a pixel on the sides where it lies more than 3 pixels inside.
-RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
-  RECT w = tabs.WindowRect();
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&w), 2);
-  RECT d = w;
-  tabs.AdjustRect(false, d);
-  const fxdialogs::Edges e =
-      fxdialogs::GrowDisplayArea({w.left, w.top, w.right, w.bottom}, {d.left, d.top, d.right, d.bottom});
-  return {e.left, e.top, e.right, e.bottom};
-}
-
 void PlaceOn(const winui::Window& pane, const RECT& r) {
   SetWindowPos(pane.hwnd(), HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
 }
@@ -46,16 +34,8 @@ CFxYMTab::CFxYMTab() : winui::Dialog(kTemplate) {
     if (dualBox_.Checked()) LayOut();
     return LRESULT{0};
   });
-  // A made-up move at (4, 4) keeps the tips current while the cursor rests.
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
-    const UINT mouse = HIWORD(lp);
-    MSG m{};
-    m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
-    m.message = WM_MOUSEMOVE;
-    m.lParam = MAKELPARAM(4, 4);
-    const RECT r = WindowRect();
-    m.pt = {r.left + 4, r.top + 4};
-    if (tooltip_.hwnd()) tooltip_.RelayEvent(&m);
+    fxdialogs::RelayRestingCursor(hwnd(), tooltip_, wp, lp, false);  // the tip's activation stays
     return Default();
   });
 }
@@ -164,7 +144,7 @@ void CFxYMTab::OnDualPane() {
 
 void CFxYMTab::LayOut() {
   const int dual = dualBox_.Checked();
-  const RECT left = DisplayArea(hwnd(), leftTabs_), right = DisplayArea(hwnd(), rightTabs_);
+  const RECT left = fxdialogs::DisplayArea(hwnd(), leftTabs_), right = fxdialogs::DisplayArea(hwnd(), rightTabs_);
   for (int i = 0; i < kTabPages; ++i) PlaceOn(panes_[static_cast<size_t>(i)], dual && i > 0 ? right : left);
   const fxdialogs::ShownPages shown =
       selections_.LayOut(dual, dual ? -1 : leftTabs_.GetCurSel(), dual ? rightTabs_.GetCurSel() : -1);

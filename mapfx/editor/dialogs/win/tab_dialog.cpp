@@ -14,7 +14,12 @@ enum : int { kLeftTabs = 1201, kRightTabs = 1202, kHelp = 1204, kDual = 1205, kU
 constexpr UINT kWindowCommand = WM_USER + 6;
 constexpr int kButton = 15;
 
-// A tab control's display area in the tab dialog's client coordinates.
+void PlaceOn(HWND page, const RECT& r) {
+  SetWindowPos(page, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
   RECT w = tabs.WindowRect();
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&w), 2);
@@ -24,11 +29,19 @@ RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
   return {e.left, e.top, e.right, e.bottom};
 }
 
-void PlaceOn(HWND page, const RECT& r) {
-  SetWindowPos(page, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+void RelayRestingCursor(HWND dialog, const winui::Tooltip& tip, WPARAM wp, LPARAM lp, bool activate) {
+  if (!tip.hwnd()) return;
+  const UINT mouse = HIWORD(lp);
+  MSG m{};
+  m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? dialog : reinterpret_cast<HWND>(wp);
+  m.message = WM_MOUSEMOVE;
+  m.lParam = MAKELPARAM(4, 4);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  m.pt = {r.left + 4, r.top + 4};
+  if (activate) tip.Activate(true);
+  tip.RelayEvent(&m);
 }
-
-}  // namespace
 
 void RelayControlMessages(winui::Window& window) {
   for (UINT m : {WM_USER + 1u, WM_USER + 5u, WM_USER + 7u})
@@ -51,17 +64,7 @@ CFxYMTab::CFxYMTab() : winui::Dialog(kTemplate) {
     return LRESULT{0};
   });
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
-    const UINT mouse = HIWORD(lp);
-    MSG m{};
-    m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
-    m.message = WM_MOUSEMOVE;
-    m.lParam = MAKELPARAM(4, 4);
-    RECT r = WindowRect();
-    m.pt = {r.left + 4, r.top + 4};
-    if (tooltip_.hwnd()) {
-      tooltip_.Activate(true);
-      tooltip_.RelayEvent(&m);
-    }
+    RelayRestingCursor(hwnd(), tooltip_, wp, lp, true);
     return Default();
   });
   OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
