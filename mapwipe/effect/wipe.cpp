@@ -6,6 +6,7 @@
 
 #include "mapfx/core/params/keycurve.h"
 #include "mapfx/core/vesker/gradient.h"
+#include "mapwipe/effect/control_layout.h"
 #include "mapwipe/effect/param_table.h"
 #include "mapwipe/effect/program.h"
 #include "mapwipe/effect/services.h"
@@ -71,7 +72,7 @@ CFxYM::CFxYM() : resolver_(ProgramFolder) {
   if (RegReadDword("LiteDirection", &lite)) LiteDirection.store(static_cast<int>(lite));
 }
 
-CFxYM::~CFxYM() = default;
+CFxYM::~CFxYM() { DeleteControls(); }
 
 void CFxYM::DefineParams() {
   CFxParam scratch;
@@ -122,7 +123,7 @@ void CFxYM::DefineParams() {
 
 int CFxYM::GetHostMode() { return CFxEffect::GetHostMode(); }
 
-int CFxYM::GetTabState() { return -1; }  // the tab dialog is the editor's: none exists here
+int CFxYM::GetTabState() { return tab_ ? tab_->GetTabState() : -1; }
 
 namespace {
 
@@ -143,17 +144,45 @@ void CFxYM::SaveOptions() {
   for (const OptionWord& w : kOptionWords) RegWriteDword(w.name, static_cast<uint32_t>(o.*w.word));
 }
 
-void CFxYM::EnableRedoButton(int) {}
-void CFxYM::EnableUndoButton(int) {}
-
-void CFxYM::DeleteControls() {
-  CFxEffect::DeleteControls();
-  tab_ = nullptr;
+void CFxYM::EnableRedoButton(int on) {
+  if (tab_) tab_->EnableRedoButton(on);
 }
 
-int CFxYM::CreateControls(HWND, int, int) { return 0; }
+void CFxYM::EnableUndoButton(int on) {
+  if (tab_) tab_->EnableUndoButton(on);
+}
 
-void CFxYM::InvalidateTabs() {}
+// The controls are the panes' children: they go first, then the dialog.
+void CFxYM::DeleteControls() {
+  CFxEffect::DeleteControls();
+  tab_.reset();
+}
+
+int CFxYM::CreateControls(HWND parent, int x, int y) {
+  if (!parent) return 0;
+  // A second build replaces the first one's controls with its tab dialog.
+  DeleteControls();
+  const SectionTabsMaker make = GetSectionTabsMaker();
+  std::unique_ptr<SectionTabs> tabs = make ? make() : nullptr;
+  if (!tabs) return 0;
+  const uint8_t* saved = GetValueBuffer(kUIState);
+  const int state = saved ? fx::le::I32(saved) : -1;
+  if (state >= 0) tabs->SetTabState(state);
+  if (!tabs->Create(parent)) return 0;
+  tabs->Place(x + 168, y, 459, 340);
+  tabs->SetPaneHelp(kPipPane, 14);
+  tabs->SetPaneHelp(kPrefsPane, 15);
+  tabs->SetTabsHelp(19);
+  tab_ = std::move(tabs);
+  LoadOptions();
+  if (!BuildWipeLayout(*this, parent, x, y, *tab_)) return 0;
+  RedrawControls();
+  return 1;
+}
+
+void CFxYM::InvalidateTabs() {
+  if (tab_) tab_->Invalidate();
+}
 
 int CFxYM::SetSilent(int value) {
   const int old = silent_;

@@ -3,15 +3,15 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "mapwipe/core/effect.h"
 #include "mapwipe/core/vesker.h"
+#include "mapwipe/effect/section_tabs.h"
 #include "mapwipe/effect/vesker_path.h"
 
 namespace mapwipe {
-
-class CFxYMTab;  // the editor's tab dialog (the editor's own)
 
 // The fixed registry key of the wipe's values.
 inline constexpr const char* kWipeRegistryKey = "SOFTWARE\\Vuriroz Software\\Vovivazo 2.5V\\1.0";
@@ -84,7 +84,7 @@ class CFxYM : public CFxEffect {
   friend class WipeRender;
 
   int hostRender_ = 0;
-  CFxYMTab* tab_ = nullptr;
+  std::unique_ptr<SectionTabs> tab_;  // the editor's tab dialog while controls exist
   CFxVesker vesker_;
   int busy_ = 0;
   std::string missingPath_;

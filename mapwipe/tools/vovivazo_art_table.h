@@ -33,6 +33,47 @@ inline constexpr ArtRow kArt[] = {
     {254, Art::SwitchOn,            27,  20, "V"},
     {255, Art::SwitchOff,           27,  20, "I"},       // invert
     {252, Art::SwitchOn,            27,  20, "I"},
+    // control layout and section tab dialog: section headers with their preset button, label
+    // pictures, captions, the Prefs pane's headings and the tab dialog's hidden button
+    {233, Art::Title,              219,  18, "Softness"},
+    {234, Art::Title,              219,  18, "Texture"},
+    {231, Art::Title,              219,  18, "Border"},
+    {232, Art::Title,              219,  18, "Shadow"},
+    {230, Art::Title,              219,  18, "Bevel / Ripple"},
+    {348, Art::Title,              219,  18, "PIP"},
+    {346, Art::PresetButton,        20,  18, "..."},    // section preset menu
+    {347, Art::PresetPressed,       20,  18, "..."},
+    {414, Art::Caption,             34,  17, "Raw"},
+    {268, Art::Caption,             54,  18, "Standard"},
+    {269, Art::Caption,             54,  18, "All Edges"},
+    {270, Art::Caption,             54,  18, "Type 1"},
+    {271, Art::Caption,             54,  18, "Type 2"},
+    {272, Art::Caption,             54,  18, "Lite"},
+    {273, Art::Caption,             54,  18, "Angle"},
+    {274, Art::Caption,             54,  18, "Softness"},
+    {275, Art::Caption,             54,  18, "Waveform"},
+    {276, Art::Caption,             54,  18, "Displace"},
+    {277, Art::Caption,             54,  18, "Opacity"},
+    {278, Art::Caption,             54,  18, "Amount"},
+    {279, Art::Caption,             54,  18, "X Size"},
+    {280, Art::Caption,             54,  18, "Y Size"},
+    {281, Art::Caption,             54,  18, "Density"},
+    {282, Art::Caption,             54,  18, "Speed"},
+    {284, Art::Caption,             54,  18, "Color"},
+    {285, Art::Caption,             54,  18, "Lite Type"},
+    {286, Art::Caption,             54,  18, "Type"},
+    {287, Art::Caption,             54,  18, "X"},
+    {288, Art::Caption,             54,  18, "Y"},
+    {343, Art::Caption,             54,  18, "Size"},
+    {344, Art::Caption,             54,  18, "X"},
+    {345, Art::Caption,             54,  18, "Y"},
+    {382, Art::Caption,             54,  18, "Mode"},
+    {424, Art::Band,               205,  18, "Mask"},
+    {349, Art::Band,               205,  18, "Image"},
+    {379, Art::Band,               197,  12, "Preview"},
+    {380, Art::Band,               197,  12, "Render"},
+    {381, Art::Band,               197,  12, "Host Window"},
+    {293, Art::PresetButton,        15,  15, "H"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.
@@ -42,6 +83,8 @@ inline constexpr vedazaz_art::MarkRow kMarks[] = {
     {329, vedazaz_art::Mark::Eyedropper, true,  32,  3, 28},
     {105, vedazaz_art::Mark::Turn,       true,  32, 15, 15},
     {283, vedazaz_art::Mark::Drag,       true,  32, 15, 15},
+    // control layout: the preview's zoom button
+    {304, vedazaz_art::Mark::Zoom,       false, 32,  0,  0},
 };
 // clang-format on
 

@@ -14,7 +14,12 @@ enum : int { kLeftTabs = 1201, kRightTabs = 1202, kHelp = 1204, kDual = 1205, kU
 constexpr UINT kWindowCommand = WM_USER + 6;
 constexpr int kButton = 15;
 
-// A tab control's display area in the tab dialog's client coordinates.
+void PlaceOn(HWND page, const RECT& r) {
+  SetWindowPos(page, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
   RECT w = tabs.WindowRect();
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&w), 2);
@@ -24,11 +29,12 @@ RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
   return {e.left, e.top, e.right, e.bottom};
 }
 
-void PlaceOn(HWND page, const RECT& r) {
-  SetWindowPos(page, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+void RelayRestingCursor(HWND dialog, const winui::Tooltip& tip, WPARAM wp, LPARAM lp, bool activate) {
+  if (!tip.hwnd()) return;
+  const bool press = HIWORD(lp) == WM_LBUTTONDOWN || HIWORD(lp) == WM_RBUTTONDOWN;
+  if (activate) tip.Activate(true);
+  tip.RelayMoveAt(dialog, press ? dialog : reinterpret_cast<HWND>(wp));
 }
-
-}  // namespace
 
 void RelayControlMessages(winui::Window& window) {
   for (UINT m : {WM_USER + 1u, WM_USER + 5u, WM_USER + 7u})
@@ -51,11 +57,7 @@ CFxYMTab::CFxYMTab() : winui::Dialog(kTemplate) {
     return LRESULT{0};
   });
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
-    const bool press = HIWORD(lp) == WM_LBUTTONDOWN || HIWORD(lp) == WM_RBUTTONDOWN;
-    if (tooltip_.hwnd()) {
-      tooltip_.Activate(true);
-      tooltip_.RelayMoveAt(hwnd(), press ? hwnd() : reinterpret_cast<HWND>(wp));
-    }
+    RelayRestingCursor(hwnd(), tooltip_, wp, lp, true);
     return Default();
   });
   OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {

@@ -19,6 +19,12 @@ namespace fxdialogs {
 // Posts WM_USER+1, +5 and +7 on to the parent window (not sent), so a
 // control's notification reaches the editor after the control's handler returned.
 void RelayControlMessages(winui::Window& window);
+// A tab control's display area in the dialog's client coordinates, grown
+// back toward its window (GrowDisplayArea).
+RECT DisplayArea(HWND dialog, const winui::TabControl& tabs);
+// WM_SETCURSOR of a dialog with tips: a made-up move at (4, 4) relayed to
+// the tooltip (activated first on request), so tips follow a resting cursor.
+void RelayRestingCursor(HWND dialog, const winui::Tooltip& tip, WPARAM wp, LPARAM lp, bool activate);
 
 class CFxPane : public winui::Dialog {
  public:
