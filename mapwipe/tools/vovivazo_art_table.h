@@ -33,6 +33,19 @@ inline constexpr ArtRow kArt[] = {
     {254, Art::SwitchOn,            27,  20, "V"},
     {255, Art::SwitchOff,           27,  20, "I"},       // invert
     {252, Art::SwitchOn,            27,  20, "I"},
+    // placement preview and transport bar
+    {333, Art::SwitchOff,           32,  20, "Img"},     // set button (hidden)
+    {334, Art::SwitchOn,            32,  20, "Img"},
+    {356, Art::Transport,           28,  17, "previous"},
+    {357, Art::TransportPressed,    28,  17, "previous"},
+    {358, Art::Transport,           28,  17, "next"},
+    {359, Art::TransportPressed,    28,  17, "next"},
+    {360, Art::Transport,           28,  17, "play"},
+    {361, Art::TransportPressed,    28,  17, "play"},
+    {369, Art::Transport,           28,  17, "first"},
+    {370, Art::TransportPressed,    28,  17, "first"},
+    {371, Art::Transport,           29,  17, "last"},
+    {372, Art::TransportPressed,    29,  17, "last"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.
