@@ -116,6 +116,12 @@ BOOL CFxKeyDlg::OnInitDialog() {
       MoveWindow(c, p.x, p.y, p.w, p.h, FALSE);
       ShowWindow(c, p.visible ? SW_SHOWNA : SW_HIDE);
     }
+  // "00:00:00" in the template's label font is wider than the 50-pixel fields.
+  fieldFont_ = winui::MakeGuiFont(-11);
+  for (const winui::Edit* e : {&time_, &duration_}) {
+    e->Send(WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont_.get()), FALSE);
+    e->Send(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  }
   previous_.LoadBitmaps(Module(), 356, 357);
   next_.LoadBitmaps(Module(), 358, 359);
   first_.LoadBitmaps(Module(), 369, 370);

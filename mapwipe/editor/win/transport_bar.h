@@ -89,6 +89,7 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   void Play();
   void SyncTooltips();
 
+  winui::Font fieldFont_;
   fxwidgets::CMaskEdit time_, duration_;
   winui::BitmapButton last_, first_;
   CBitmapButtonR next_, previous_;

@@ -43,7 +43,7 @@ class Parent : public winui::Window {
         got.push_back({m, wp, lp});
         return 0;
       });
-    CreateEx(0, "", "Vovivazo preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 280, nullptr, 0);
+    CreateEx(0, "", "Vovivazo preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 280, nullptr, 0);
   }
   std::vector<Message> got;
 };
@@ -321,7 +321,7 @@ class Bar : public ::testing::Test {
 
 TEST_F(Bar, ShowsTheTimeAndMovesByTheButtons) {
   EXPECT_EQ(Text(CFxKeyDlg::kIdTime), "00:00:15");
-  EXPECT_EQ(Text(CFxKeyDlg::kIdDuration), "00:00:30");
+  EXPECT_EQ(Text(CFxKeyDlg::kIdDuration), "00:01:00");  // 30 frames: one second
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(bar.hwnd(), CFxKeyDlg::kIdSlider)));
   Click(CFxKeyDlg::kIdNext);
   EXPECT_EQ(wipe.effect.GetCurrentFrame(), 16);
@@ -386,6 +386,7 @@ TEST(PreviewPicture, PreviewWithHandlesAndTransportBar) {
   pane.Refresh(kRefreshSelection);
   Pump();
   RedrawWindow(parent.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(300);
   Pump();
   const char* out = std::getenv("FX_WIPE_PREVIEW_PICTURE");
   const std::string path = out && *out ? out : "test_output/wipe_preview.png";
