@@ -334,6 +334,7 @@ TEST(PreviewMenu, EntriesShownGreyedAndChecked) {
   EXPECT_TRUE(find(items, kCmdShowHandles)->checked);
   EXPECT_FALSE(find(items, kCmdShowSafe)->checked);
   EXPECT_EQ(items.back().id, kCmdSyncTimeline);
+  for (const PreviewMenuItem& i : items) EXPECT_EQ(i.submenu, i.id <= kCmdZoom25 ? 1 : 0) << i.id;  // sizes in Size...
 
   s.editorMode = 2;
   s.backgroundMode = 3;

@@ -87,6 +87,25 @@ class TransportBar : public ::testing::Test {
   TransportModel model{view, clock, timers};
 };
 
+TEST_F(TransportBar, BindingAndRefreshTakeTheEffectsPosition) {
+  TransportModel fresh(view, clock, timers);
+  EXPECT_EQ(mapwipe::Transport().playing, 0);
+  fresh.SetEffect(&effect);  // from the progress: frame 0
+  EXPECT_EQ(fresh.CurrentFrame(), 0);
+  effect.SetCurrentFrame(5);
+  fresh.SetEffect(&effect);
+  EXPECT_EQ(fresh.CurrentFrame(), 5);
+  effect.SetCurrentFrame(7);
+  fresh.Refresh(1025);  // values: the position stays
+  EXPECT_EQ(fresh.CurrentFrame(), 5);
+  fresh.Refresh(1026);
+  EXPECT_EQ(fresh.CurrentFrame(), 7);
+  EXPECT_EQ(view.slider, 7);
+  effect.SetCurrentFrame(2);
+  fresh.Refresh(1028);
+  EXPECT_EQ(fresh.CurrentFrame(), 2);
+}
+
 TEST_F(TransportBar, FrameButtonsStopAtTheEnds) {
   EXPECT_EQ(view.sliderLast, 9);
   model.LastFrame();
@@ -120,7 +139,8 @@ TEST_F(TransportBar, TypedTimeBeyondTheEndGoesToTheLastFrame) {
     view.sent.clear();
     model.TimeEdited(c.text);
     EXPECT_EQ(effect.GetCurrentFrame(), c.frame < 0 ? 2 : c.frame) << c.text;
-    EXPECT_EQ(view.sent.size(), c.frame < 0 ? 0u : 1u) << c.text;
+    ASSERT_EQ(view.sent.size(), c.frame < 0 ? 0u : 1u) << c.text;
+    if (c.frame >= 0) EXPECT_EQ(view.sent[0], (Sent{kTimeMsg, 2, 0, c.frame, 1})) << c.text;
   }
   model.TimeFieldLeft();
   EXPECT_EQ(view.sent.back(), (Sent{kTimeMsg, 0, 0, 9, 1}));
@@ -253,7 +273,9 @@ TEST_F(TransportBar, LaggingBarSkipsFramesAndLeavesOutEveryEighthTick) {
   model.Tick();  // tick 8 shows two frames, one of them with the auto-render flag cleared
   EXPECT_EQ(model.CurrentFrame(), (before + 2) % 10);
   ASSERT_EQ(view.sent.size(), 2u);
-  EXPECT_NE(view.sent[0].autoRender, view.sent[1].autoRender);
+  EXPECT_EQ(model.Phase(), 1);  // wrapped once: the first of the pair is the one skipped
+  EXPECT_EQ(view.sent[0].autoRender, 0);
+  EXPECT_EQ(view.sent[1].autoRender, 1);
   EXPECT_EQ(effect.GetAutoRender(), 1);
 }
 
