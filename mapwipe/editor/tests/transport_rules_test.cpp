@@ -140,7 +140,9 @@ TEST_F(TransportBar, TypedTimeBeyondTheEndGoesToTheLastFrame) {
     model.TimeEdited(c.text);
     EXPECT_EQ(effect.GetCurrentFrame(), c.frame < 0 ? 2 : c.frame) << c.text;
     ASSERT_EQ(view.sent.size(), c.frame < 0 ? 0u : 1u) << c.text;
-    if (c.frame >= 0) EXPECT_EQ(view.sent[0], (Sent{kTimeMsg, 2, 0, c.frame, 1})) << c.text;
+    if (c.frame >= 0) {
+      EXPECT_EQ(view.sent[0], (Sent{kTimeMsg, 2, 0, c.frame, 1})) << c.text;
+    }
   }
   model.TimeFieldLeft();
   EXPECT_EQ(view.sent.back(), (Sent{kTimeMsg, 0, 0, 9, 1}));
