@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mapfx/core/win/tests/win/live_allocations.h"
 #include "mapwipe/editor/win/preview_pane.h"
 #include "mapwipe/editor/win/transport_bar.h"
 #include "mapwipe/effect/param_table.h"
@@ -395,7 +396,7 @@ TEST(PreviewPicture, PreviewWithHandlesAndTransportBar) {
   Options() = EditorOptions{};
 }
 
-TEST(PreviewLeaks, OpenAndCloseCyclesLeakNoWindowOrGdiObject) {
+TEST(PreviewLeaks, OpenAndCloseCyclesLeakNoWindowGdiObjectOrMemory) {
   Options() = EditorOptions{};
   Options().ShowSafe = 1;
   Parent parent;
@@ -418,11 +419,13 @@ TEST(PreviewLeaks, OpenAndCloseCyclesLeakNoWindowOrGdiObject) {
   };
   cycle();  // the first opening loads what the process keeps
   const winui::LiveCounts before = winui::GetLiveCounts();
+  const long blocksBefore = fxtest::LiveAllocations();
   const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   for (int i = 0; i < 5; ++i) cycle();
   const winui::LiveCounts after = winui::GetLiveCounts();
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+  EXPECT_EQ(fxtest::LiveAllocations(), blocksBefore);
   EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
   Options() = EditorOptions{};
 }
