@@ -71,6 +71,11 @@ CFxPreviewDlg::~CFxPreviewDlg() {
 
 void CFxPreviewDlg::SetEffect(CFxEffect* effect) {
   effect_ = effect;
+  // Nothing of an effect bound before may stay: a drag would write into it.
+  for (CFxPreviewDlgDef* set : {&maskSet, &imageSet}) {
+    set->mode = set->x = set->y = set->s = set->reverse = nullptr;
+    set->stateX = set->stateY = set->stateS = nullptr;
+  }
   if (!effect_ || !effect_->HasPlacementHandles()) return;
   CFxEffect& e = *effect_;
   maskSet.mode = e.GetValueBuffer(kMode);

@@ -201,6 +201,21 @@ TEST_F(Preview, PaneWithoutRoomForAnImageTakesNoDrag) {
   EXPECT_EQ(wipe.Double(kMaskScale), 50.0);
 }
 
+TEST_F(Preview, AnEffectWithoutHandlesTakesThePlaceOfTheWipe) {
+  Open(1);
+  CFxEffect plain;  // answers no placement handles
+  pane.SetEffect(&plain);
+  pane.Refresh(kRefreshValues);
+  Mouse(WM_LBUTTONDOWN, 122, 92);
+  Mouse(WM_MOUSEMOVE, 150, 100, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 150, 100);
+  EXPECT_EQ(wipe.Double(kMaskX), 0.0);  // the wipe bound before is left alone
+  EXPECT_EQ(wipe.Double(kMaskY), 0.0);
+  pane.SetEffect(nullptr);
+  pane.Refresh(kRefreshValues);
+  pane.Draw();
+}
+
 TEST_F(Preview, AltClickAsksForTheTimelinePosition) {
   Open(1);
   pane.keyDown = [](int vk) { return vk == VK_MENU; };
