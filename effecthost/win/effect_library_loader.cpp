@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effecthost/library_path.h"
+#include "effecthost/win/control_kit.h"
 
 namespace effecthost {
 
@@ -13,6 +14,22 @@ constinit EffectLibraryLoader g_loader;
 }  // namespace
 
 EffectLibraryLoader& TheLoader() { return g_loader; }
+
+BOOL AdapterDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved, std::span<const fx::com::ObjectMapEntry> map,
+                    const GUID* libid, const char* library) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    fx::com::ThisModule().Init(map, instance, libid);
+    fx::com::ThisModule().SetScriptCodePage(936);
+    TheLoader().LoadBesideModule(instance, library);
+    RegisterControls(instance);
+    DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    fx::com::ThisModule().Term();
+    if (!reserved) UnregisterControls();
+    TheLoader().AtProcessDetach(reserved != nullptr);
+  }
+  return TRUE;
+}
 
 bool EffectLibraryLoader::LoadBesideModule(HINSTANCE instance, const char* file_name) {
   instance_ = instance;

@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <span>
+
 #include "effectlib/framework/protocol.h"
+#include "platform/com/com.h"
 
 namespace effecthost {
 
@@ -46,5 +49,11 @@ class EffectLibraryLoader {
 
 // This module's loader.
 EffectLibraryLoader& TheLoader();
+
+// An adapter DLL's DllMain: at attach the COM module with its class map
+// (scripts in code page 936), the library beside the module and the control
+// classes; at detach the reverse.
+BOOL AdapterDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved, std::span<const fx::com::ObjectMapEntry> map,
+                    const GUID* libid, const char* library);
 
 }  // namespace effecthost

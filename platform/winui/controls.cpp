@@ -120,6 +120,17 @@ bool Tooltip::AddTool(HWND window, const std::string& text, const RECT& r, UINT 
   return Send(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
 }
 
+void Tooltip::RelayMoveAt(HWND window, HWND source) const {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MSG m{};
+  m.hwnd = source;
+  m.message = WM_MOUSEMOVE;
+  m.lParam = MAKELPARAM(4, 4);
+  m.pt = {r.left + 4, r.top + 4};
+  RelayEvent(&m);
+}
+
 void Tooltip::UpdateTipText(HWND window, const std::string& text, UINT id) {
   TTTOOLINFOA ti = Info(window, id, id ? 0 : TTF_IDISHWND);
   ti.lpszText = const_cast<char*>(text.c_str());

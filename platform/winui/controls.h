@@ -112,6 +112,10 @@ class Tooltip : public Window {
   bool AddTool(HWND window, const std::string& text, const RECT& r, UINT id);
   void UpdateTipText(HWND window, const std::string& text, UINT id = 0);
   void RelayEvent(MSG* msg) const { Send(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
+  // Relays a mouse move from `source` at `window`'s corner (4, 4): what the
+  // windows answer on WM_SETCURSOR, so that tips show over children that
+  // eat their own moves.
+  void RelayMoveAt(HWND window, HWND source) const;
   void Pop() const { Send(TTM_POP); }
   void SetMaxTipWidth(int w) const { Send(TTM_SETMAXTIPWIDTH, 0, w); }
   void SetDelayTime(DWORD which, int ms) const { Send(TTM_SETDELAYTIME, which, MAKELPARAM(ms, 0)); }

@@ -11,6 +11,7 @@
 #include "effecthost/adapter_props.h"
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/param_block.h"
+#include "effecthost/tests/win/adapter_fixture.h"
 #include "effecthost/tests/win/page_children.h"
 #include "testhost/picture.h"
 #include "testhost/transform/page_frame.h"
@@ -38,26 +39,7 @@ const char* const kDisplayNames[13] = {
     "Ostrany 3D 百叶格",   "Ostrany 3D 百叶窗",     "Ostrany 3D 魔毯", "Ostrany 3D 翻页",   "Ostrany 3D 比萨盒",
     "Ostrany 3D 旋转框",   "Ostrany 3D 螺旋弹跳",   "Ostrany 3D 扭曲"};
 
-class KelvoranHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    com_ = new fxhost::ComApartment;
-    std::string error;
-    ASSERT_TRUE(fxhost::RunRegsvr32(ModuleBesideTest(kDll), false, error)) << error;
-  }
-  static void TearDownTestSuite() {
-    std::string error;
-    fxhost::RunRegsvr32(ModuleBesideTest(kDll), true, error);
-    delete com_;
-  }
-  static TransformHost& Create(TransformHost& host, int row) {
-    std::string error;
-    EXPECT_TRUE(host.Create(*kKelvoranClasses[row].effect_clsid, error)) << error;
-    return host;
-  }
-  static fxhost::ComApartment* com_;
-};
-fxhost::ComApartment* KelvoranHost::com_ = nullptr;
+class KelvoranHost : public RegisteredAdapter<kDll, kKelvoranClasses> {};
 
 TEST_F(KelvoranHost, RegistersTwentySixClassesAndRemovesThem) {
   // The class map's last pair holds the shared ProgIDs: every key of BoxFold and its page.

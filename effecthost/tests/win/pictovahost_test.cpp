@@ -13,6 +13,7 @@
 
 #include "effecthost/pictova_classes.h"
 #include "effecthost/template_presets.h"
+#include "effecthost/tests/win/adapter_fixture.h"
 #include "effecthost/tests/win/page_children.h"
 #include "testhost/effectlib/effect_host.h"
 #include "testhost/effectlib/win/effect_library_module.h"
@@ -42,26 +43,7 @@ const char* const kDisplayNames[10] = {"Ostrany 喷枪",     "Ostrany 着色",  
                                        "Ostrany 线条素描", "Ostrany 金属化",   "Ostrany 彩色素描", "Ostrany 色彩溶解",
                                        "Ostrany 幽灵",     "Ostrany 手绘"};
 
-class PictovaHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    com_ = new fxhost::ComApartment;
-    std::string error;
-    ASSERT_TRUE(fxhost::RunRegsvr32(ModuleBesideTest(kDll), false, error)) << error;
-  }
-  static void TearDownTestSuite() {
-    std::string error;
-    fxhost::RunRegsvr32(ModuleBesideTest(kDll), true, error);
-    delete com_;
-  }
-  static TransformHost& Create(TransformHost& host, int row) {
-    std::string error;
-    EXPECT_TRUE(host.Create(*kPictovaClasses[row].effect_clsid, error)) << error;
-    return host;
-  }
-  static fxhost::ComApartment* com_;
-};
-fxhost::ComApartment* PictovaHost::com_ = nullptr;
+class PictovaHost : public RegisteredAdapter<kDll, kPictovaClasses> {};
 
 TEST_F(PictovaHost, RegistersTwentyClassesAndRemovesThem) {
   // Registration walks the class map with DuoChrome last: its pair holds the shared ProgIDs.

@@ -6,7 +6,7 @@
 
 #include "effecthost/kelvoran_classes.h"
 #include "effecthost/win/adapter_effect.h"
-#include "effecthost/win/control_kit.h"
+#include "effecthost/win/effect_library_loader.h"
 #include "effecthost/win/panel_page.h"
 #include "effecthost/win/kelvoranhost/ids.h"
 #include "platform/com/server_exports.h"
@@ -49,18 +49,7 @@ const auto kClassMap = ClassMap(std::make_index_sequence<kRows>());
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   using namespace effecthost;
-  if (reason == DLL_PROCESS_ATTACH) {
-    fx::com::ThisModule().Init(kelvoran::kClassMap, instance, &kelvoran::LIBID_MAINLib);
-    fx::com::ThisModule().SetScriptCodePage(936);
-    TheLoader().LoadBesideModule(instance, kKelvoranLibrary);
-    RegisterControls(instance);
-    DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH) {
-    fx::com::ThisModule().Term();
-    if (!reserved) UnregisterControls();
-    TheLoader().AtProcessDetach(reserved != nullptr);
-  }
-  return TRUE;
+  return AdapterDllMain(instance, reason, reserved, kelvoran::kClassMap, &kelvoran::LIBID_MAINLib, kKelvoranLibrary);
 }
 
 FX_COM_CLASS_EXPORTS()

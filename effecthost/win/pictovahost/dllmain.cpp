@@ -6,7 +6,7 @@
 #include <array>
 
 #include "effecthost/win/pictovahost/classes.h"
-#include "effecthost/win/control_kit.h"
+#include "effecthost/win/effect_library_loader.h"
 #include "platform/com/server_exports.h"
 
 namespace effecthost::pictova {
@@ -26,18 +26,7 @@ const auto kClassMap =
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   using namespace effecthost;
-  if (reason == DLL_PROCESS_ATTACH) {
-    fx::com::ThisModule().Init(pictova::kClassMap, instance, &pictova::LIBID_MAINLib);
-    fx::com::ThisModule().SetScriptCodePage(936);
-    TheLoader().LoadBesideModule(instance, kPictovaLibrary);
-    RegisterControls(instance);
-    DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH) {
-    fx::com::ThisModule().Term();
-    if (!reserved) UnregisterControls();
-    TheLoader().AtProcessDetach(reserved != nullptr);
-  }
-  return TRUE;
+  return AdapterDllMain(instance, reason, reserved, pictova::kClassMap, &pictova::LIBID_MAINLib, kPictovaLibrary);
 }
 
 FX_COM_CLASS_EXPORTS()

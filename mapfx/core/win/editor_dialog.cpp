@@ -135,14 +135,8 @@ CFxDialog::CFxDialog()
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
     SyncTooltips();
     if (tooltip_.hwnd()) {
-      const UINT mouse = HIWORD(lp);
-      const RECT r = WindowRect();
-      MSG m{};
-      m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
-      m.message = WM_MOUSEMOVE;
-      m.lParam = 0x40004;
-      m.pt = {r.left + 4, r.top + 4};
-      tooltip_.RelayEvent(&m);
+      const bool press = HIWORD(lp) == WM_LBUTTONDOWN || HIWORD(lp) == WM_RBUTTONDOWN;
+      tooltip_.RelayMoveAt(hwnd(), press ? hwnd() : reinterpret_cast<HWND>(wp));
     }
     return Default();
   });

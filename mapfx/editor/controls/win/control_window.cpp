@@ -112,13 +112,8 @@ void CFxControlWindow::RelayCursorMoves() {
     const UINT trigger = HIWORD(lp);
     POINT cursor{};
     GetCursorPos(&cursor);
-    const RECT r = WindowRect();
-    MSG m{};
-    m.hwnd = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cursor);
-    m.message = WM_MOUSEMOVE;
-    m.lParam = MAKELPARAM(4, 4);
-    m.pt = {r.left + 4, r.top + 4};
-    tooltip_.RelayEvent(&m);
+    const bool press = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN;
+    tooltip_.RelayMoveAt(hwnd(), press ? hwnd() : WindowFromPoint(cursor));
     return FALSE;  // the default cursor handling follows
   });
 }

@@ -51,16 +51,10 @@ CFxYMTab::CFxYMTab() : winui::Dialog(kTemplate) {
     return LRESULT{0};
   });
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
-    const UINT mouse = HIWORD(lp);
-    MSG m{};
-    m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
-    m.message = WM_MOUSEMOVE;
-    m.lParam = MAKELPARAM(4, 4);
-    RECT r = WindowRect();
-    m.pt = {r.left + 4, r.top + 4};
+    const bool press = HIWORD(lp) == WM_LBUTTONDOWN || HIWORD(lp) == WM_RBUTTONDOWN;
     if (tooltip_.hwnd()) {
       tooltip_.Activate(true);
-      tooltip_.RelayEvent(&m);
+      tooltip_.RelayMoveAt(hwnd(), press ? hwnd() : reinterpret_cast<HWND>(wp));
     }
     return Default();
   });

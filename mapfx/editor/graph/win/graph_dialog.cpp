@@ -260,13 +260,10 @@ LRESULT CFxGraphDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
       UpdateTips();
       if (tips_.hwnd()) {
-        RECT w = WindowRect();
-        UINT m = HIWORD(lp);
+        const UINT m = HIWORD(lp);
         POINT cur{};
         GetCursorPos(&cur);
-        MSG made{m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cur), WM_MOUSEMOVE, 0,
-                 MAKELPARAM(4, 4), 0, {w.left + 4, w.top + 4}};
-        tips_.RelayEvent(&made);
+        tips_.RelayMoveAt(hwnd(), m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cur));
       }
       break;
     case WM_HELP:

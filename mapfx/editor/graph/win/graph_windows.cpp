@@ -119,11 +119,8 @@ LRESULT FRuler::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND: return 1;  // the paint covers the client area
     case WM_SETCURSOR:
       if (tips_.hwnd()) {
-        RECT w = WindowRect();
-        UINT m = HIWORD(lp);
-        MSG made{m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? nullptr : reinterpret_cast<HWND>(wp), WM_MOUSEMOVE, 0,
-                 MAKELPARAM(4, 4), 0, {w.left + 4, w.top + 4}};
-        tips_.RelayEvent(&made);
+        const UINT m = HIWORD(lp);
+        tips_.RelayMoveAt(hwnd(), m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? nullptr : reinterpret_cast<HWND>(wp));
       }
       break;
   }

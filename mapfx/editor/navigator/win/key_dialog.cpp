@@ -269,13 +269,8 @@ LRESULT CFxKeyDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       const UINT trigger = HIWORD(lp);
       POINT cursor{};
       GetCursorPos(&cursor);
-      const RECT r = WindowRect();
-      MSG m{};
-      m.hwnd = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cursor);
-      m.message = WM_MOUSEMOVE;
-      m.lParam = MAKELPARAM(4, 4);
-      m.pt = {r.left + 4, r.top + 4};
-      tooltips_.RelayEvent(&m);
+      const bool press = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN;
+      tooltips_.RelayMoveAt(hwnd(), press ? hwnd() : WindowFromPoint(cursor));
       break;
     }
     default: break;
