@@ -193,10 +193,6 @@ void CFxKeyDlg::ShowTimes(const std::string& time, const std::string& duration) 
   writing_ = true;
   time_.SetText(time);
   duration_.SetText(duration);
-  // An edit that never had the focus draws its text only once it has laid
-  // it out, which asking for a character's place does (under Wine the
-  // length field stays blank otherwise).
-  for (const winui::Edit* e : {&time_, &duration_}) e->Send(EM_POSFROMCHAR, 0);
   writing_ = false;
 }
 
