@@ -74,6 +74,19 @@ inline constexpr ArtRow kArt[] = {
     {380, Art::Band,               197,  12, "Render"},
     {381, Art::Band,               197,  12, "Host Window"},
     {293, Art::PresetButton,        15,  15, "H"},
+    // placement preview and transport bar
+    {333, Art::SwitchOff,           32,  20, "Img"},     // set button (hidden)
+    {334, Art::SwitchOn,            32,  20, "Img"},
+    {356, Art::Transport,           28,  17, "previous"},
+    {357, Art::TransportPressed,    28,  17, "previous"},
+    {358, Art::Transport,           28,  17, "next"},
+    {359, Art::TransportPressed,    28,  17, "next"},
+    {360, Art::Transport,           28,  17, "play"},
+    {361, Art::TransportPressed,    28,  17, "play"},
+    {369, Art::Transport,           28,  17, "first"},
+    {370, Art::TransportPressed,    28,  17, "first"},
+    {371, Art::Transport,           29,  17, "last"},
+    {372, Art::TransportPressed,    29,  17, "last"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.
