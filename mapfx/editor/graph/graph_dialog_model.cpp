@@ -41,6 +41,24 @@ DialogLayout LayoutDialog(int w, int h, bool hasProgressParam, bool sliders) {
   return l;
 }
 
+void GraphDialogModel::SetEffect(CFxEffect* e) {
+  own_ = e ? std::make_unique<MapfxGraphEffect>(*e) : nullptr;
+  mapfx_ = e;
+  effect_ = own_.get();
+}
+
+void GraphDialogModel::SetGraphEffect(GraphEffect* e) {
+  own_.reset();
+  mapfx_ = nullptr;
+  effect_ = e;
+}
+
+int GraphDialogModel::CurveParamID() const { return mapfx_ ? mapfx_->GetCurveParamID() : 0; }
+
+void GraphDialogModel::AfterPreset() {
+  if (mapfx_) mapfx_->OnControlCommand(8192);
+}
+
 void GraphDialogModel::Init(uint32_t storedFlags) {
   uint32_t flags = DialogFlags(storedFlags);
   slidersShown = (flags & kFlagScrollBars) != 0;
@@ -85,7 +103,7 @@ void GraphDialogModel::UpdateRanges() {
   if (!effect_) return;
   int id = effect_->GetSelectedParamID();
   if (!id) {
-    graph_.RequestViewRange(0, 100, -10, 110, true);
+    if (defaultViewWithoutParam_) graph_.RequestViewRange(0, 100, -10, 110, true);
     return;
   }
   ViewRange g = graph_.GetViewRange();
@@ -214,7 +232,7 @@ void GraphDialogModel::KeyCommand(Key key) {
       break;
     case Previous: effect_->SetCurrentKey(id, cur > 0 ? cur - 1 : 0); break;
     case Next: effect_->SetCurrentKey(id, cur < n - 1 ? cur + 1 : cur); break;
-    case Add: undo = effect_->InsertKeyAtCurrentProgress(id); break;
+    case Add: undo = effect_->InsertKeyAtProgress(id, effect_->GetProgress()); break;
     case Delete: undo = effect_->DeleteCurrentKey(id); break;
   }
   sink_.RedrawGraph(-1);
@@ -224,14 +242,14 @@ void GraphDialogModel::KeyCommand(Key key) {
 
 void GraphDialogModel::ApplyPreset() {
   if (!effect_) return;
-  int p = effect_->GetCurveParamID();
+  int p = CurveParamID();
   if (!p) return;
   int follow = effect_->GetKeyFollow();
   effect_->SetKeyFollow(0);
   if (p != effect_->GetSelectedParamID()) sink_.SendToParent(kNotifyCommand, p, 1);
   int row = sink_.ChoosePreset();
   if (effect_ && row >= 1 && row <= kCurvePresetCount && ApplyCurvePreset(*effect_, p, row)) {
-    effect_->OnControlCommand(8192);
+    AfterPreset();
     sink_.SendToParent(kNotifyKeys, 1, 0);
     sink_.SendToParent(kNotifyTime, 1, 0);
     sink_.RedrawGraph(-1);

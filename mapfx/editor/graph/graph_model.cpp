@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mapfx/core/effect/effect.h"
+#include "mapfx/core/effect/registry.h"
 #include "mapfx/editor/graph/presets.h"
 #include "platform/base/number_text.h"
 
@@ -51,6 +52,41 @@ uint32_t ToggleKFPosition(uint32_t stored, int command) {
   return stored;
 }
 
+void GraphModel::SetEffect(CFxEffect* e) {
+  own_ = e ? std::make_unique<MapfxGraphEffect>(*e) : nullptr;
+  mapfx_ = e;
+  effect_ = own_.get();
+}
+
+void GraphModel::SetGraphEffect(GraphEffect* e) {
+  own_.reset();
+  mapfx_ = nullptr;
+  effect_ = e;
+}
+
+bool GraphModel::TooltipOption(int& value) const {
+  if (!mapfx_) return false;
+  value = mapfx_->Tooltips;
+  return true;
+}
+
+const char* GraphModel::PlacementRegistryKey() const { return mapfx_ ? mapfx_->registryKey : nullptr; }
+
+// The graph flag word is saved under this name beside the effect's options.
+constexpr const char* kFlagsValue = "GraphFlags";
+
+bool GraphModel::LoadStoredFlags(uint32_t& word) const {
+  const char* key = PlacementRegistryKey();
+  flagsKey_ = key ? key : "";
+  return key && RegReadDword(key, kFlagsValue, &word);
+}
+
+void GraphModel::StoreFlags() const {
+  if (!flagsKey_.empty()) RegWriteDword(flagsKey_.c_str(), kFlagsValue, flags_);
+}
+
+bool GraphModel::Drawn(int id) const { return effect_->IsParamSelected(id) || effect_->IsParamShown(id); }
+
 void GraphModel::Notify(int code, const int* data) const {
   if (sink_) sink_->Notify(code, data);
 }
@@ -85,7 +121,7 @@ void GraphModel::RefreshLimits() {
   int id = effect_->GetSelectedParamID();
   double lo = 0, hi = 100;
   // Keys of one value (or a single key) give equal ends, which leave the limits as they were.
-  if (effect_->FindParam(id) && !effect_->GetClampRange(id, lo, hi)) effect_->GetKeyValueRange(id, lo, hi);
+  if (effect_->HasParam(id) && !effect_->GetClampRange(id, lo, hi)) effect_->GetKeyValueRange(id, lo, hi);
   double margin = (hi - lo) * 0.05;
   SetYLimits(lo - margin, hi + margin);
   double a = 0, b = 100;
@@ -97,7 +133,7 @@ ViewRange GraphModel::GetDataRange() const {
   ViewRange r{xLimit_[0], xLimit_[1], yLimit_[0], yLimit_[1]};
   int id = effect_ ? effect_->GetSelectedParamID() : 0;
   double lo, hi;
-  if (id && effect_->FindParam(id)) {
+  if (id && effect_->HasParam(id)) {
     effect_->GetKeyValueRange(id, lo, hi);  // a single key gives its value at both ends
     double a = 0, b = 0;
     effect_->GetSavedViewRange(id, a, b);
@@ -264,7 +300,7 @@ int GraphModel::HitTestKeys(int x, int y, int kinds, int& id, int& key) const {
   AxisScale h = HScale(), v = VScale();
   for (int i = 0; i < effect_->GetParamCount(); ++i) {
     int pid = effect_->GetParamID(i);
-    if (!effect_->IsParamSelected(pid)) continue;  // only the selected parameter is drawn
+    if (!Drawn(pid)) continue;
     bool words = effect_->GetParamDimension(pid) == 2;
     int px = 0, py = 0;
     uint32_t pw = 0;
@@ -496,7 +532,7 @@ Readout GraphModel::DragReadout() const {
   r.shown = true;
   r.wide = hi >= 1000;
   r.value = fx::FormatFixed(kp.value, 2, 9) + ";";
-  r.time = fx::FormatFixed(kp.time * 100, 2) + "% duration";
+  r.time = fx::FormatFixed(kp.time * 100, 2) + timeSuffix;
   return r;
 }
 
@@ -513,11 +549,11 @@ std::vector<Primitive> GraphModel::Curves() const {
   };
   for (int i = 0; i < effect_->GetParamCount(); ++i) {
     int id = effect_->GetParamID(i);
-    // Unselected parameters would need the second state bit, which nothing sets.
-    if (!effect_->IsParamSelected(id)) continue;
+    bool selected = effect_->IsParamSelected(id), shown = effect_->IsParamShown(id);
+    if (!selected && !shown) continue;
     int current = effect_->GetCurrentKey(id);
     bool words = effect_->GetParamDimension(id) == 2, toggle = effect_->IsParamToggle(id);
-    uint32_t colour = effect_->GetGraphColor(id) & 0xFFFFFF;
+    uint32_t colour = (selected || !shown ? effect_->GetGraphColor(id) : effect_->GetGraphColor2(id)) & 0xFFFFFF;
     int px = 0, py = 0, delivered = 0, lastY = 0, prevY = 0;
     uint32_t pw = 0;
     int lastX = 0;
@@ -525,7 +561,7 @@ std::vector<Primitive> GraphModel::Curves() const {
       CFxKeyPoint kp;
       if (!effect_->GetKeyPoint(id, k, kp)) continue;
       int x = PixelOf(h.ValueToPixel(kp.time)), y = PixelOf(v.ValueToPixel(kp.value));
-      add(Primitive::Marker, k == current ? 0xFFFFFF : colour, {x}, {y});
+      add(Primitive::Marker, k == current && selected ? 0xFFFFFF : colour, {x}, {y});
       if (delivered > 0) {
         if (!words) {
           add(Primitive::Line, colour, {px, x}, {py, y});
@@ -698,6 +734,16 @@ void GraphModel::ConvertAllKeys(int command) {
 }
 
 void GraphModel::KeyLineCommand(int command) {
+  static constexpr struct {
+    int command;
+    KeyLineOp op;
+  } kOps[] = {{4138, KeyLineOp::FlipTimes}, {4139, KeyLineOp::FlipValues}, {4140, KeyLineOp::Invert},
+              {4141, KeyLineOp::Copy},      {4143, KeyLineOp::Paste},      {4144, KeyLineOp::ScaleMove}};
+  for (const auto& o : kOps)
+    if (o.command == command) ApplyKeyLine(o.op, 0, 0);
+}
+
+void GraphModel::ApplyKeyLine(KeyLineOp op, double invertLo, double invertHi) {
   if (!effect_) return;
   int id = effect_->GetSelectedParamID();
   int n = effect_->GetKeyCount(id);
@@ -711,9 +757,9 @@ void GraphModel::KeyLineCommand(int command) {
     }
   };
   WithoutKeyFollow([&] {
-    switch (command) {
-      case 4138: effect_->ReverseKeys(id); break;
-      case 4139: {
+    switch (op) {
+      case KeyLineOp::FlipTimes: effect_->ReverseKeys(id); break;
+      case KeyLineOp::FlipValues: {
         CFxKeyPoint kp;
         if (!effect_->GetKeyPoint(id, 0, kp)) break;
         double lo = kp.value, hi = kp.value;
@@ -722,15 +768,15 @@ void GraphModel::KeyLineCommand(int command) {
         each([&](double v) { return hi - v + lo; });
         break;
       }
-      case 4140: {
-        double lo = 0, hi = 0;
-        effect_->GetClampRange(id, lo, hi);
+      case KeyLineOp::Invert: {
+        double lo = invertLo, hi = invertHi, a, b;
+        if (effect_->GetClampRange(id, a, b)) lo = a, hi = b;
         each([&](double v) { return lo >= 0 ? (hi - lo) - v : -v; });
         break;
       }
-      case 4141: effect_->CopyKeyLine(); break;
-      case 4143: effect_->PasteKeyLine(); break;
-      case 4144: {
+      case KeyLineOp::Copy: effect_->CopyKeyLine(); break;
+      case KeyLineOp::Paste: effect_->PasteKeyLine(); break;
+      case KeyLineOp::ScaleMove: {
         double mul = 1, add = 0;
         if (sink_ && sink_->ScaleMove(mul, add)) each([&](double v) { return v * mul + add; });
         break;
