@@ -68,6 +68,9 @@ class WipeGraphEffect final : public fxgraph::GraphEffect {
   CFxEffect& e_;
 };
 
+// "GraphFlags" when it cannot be read: scroll bars and Sync Preview on.
+constexpr uint32_t kGraphFlagsDefault = 233;
+
 // Graph commands of the wipe's menus.
 enum : int {
   kCmdSyncTimeline = 4135,

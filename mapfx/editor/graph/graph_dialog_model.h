@@ -76,6 +76,8 @@ class GraphDialogModel {
   enum Key { First, Previous, Next, Last, Add, Delete };
   void KeyCommand(Key k);
   void ApplyPreset();
+  // Bit 7 of the graph's flags and the effect's key-follow flag from the box.
+  void ApplyKeyFollow();
 
  protected:
   // The parameter the curve presets are for; 0: none.
@@ -89,7 +91,6 @@ class GraphDialogModel {
 
  private:
   void SetValueSelection(int a, int b);
-  void ApplyKeyFollow();
 
   GraphModel& graph_;
   DialogSink& sink_;
