@@ -104,6 +104,26 @@ class GraphRulesTest : public WipeTest {
   Sink sink;
 };
 
+TEST_F(GraphRulesTest, PaneLayoutPlacesEveryChild) {
+  using fxgraph::Rect;
+  auto same = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+  GraphPaneLayout l = LayoutGraphPane(414, 166, true);
+  const struct {
+    const char* what;
+    Rect got, want;
+  } cases[] = {
+      {"parameter", l.paramButton, {0, 0, 250, 20}},   {"first", l.keyButtons[0], {250, 0, 22, 20}},
+      {"previous", l.keyButtons[1], {272, 0, 22, 20}}, {"add", l.keyButtons[2], {294, 0, 22, 20}},
+      {"delete", l.keyButtons[3], {316, 0, 22, 20}},   {"next", l.keyButtons[4], {338, 0, 22, 20}},
+      {"last", l.keyButtons[5], {360, 0, 22, 20}},     {"presets", l.presets, {382, 0, 30, 20}},
+      {"follow", l.followBox, {382, 0, 14, 20}},       {"auto key", l.autoKeyBox, {396, 0, 14, 20}},
+      {"values", l.valueSlider, {395, 24, 18, 124}},   {"times", l.timeSlider, {0, 147, 396, 18}},
+      {"graph", l.graph, {0, 21, 395, 127}},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(same(c.got, c.want)) << c.what << ": " << c.got.x << "," << c.got.y << " " << c.got.w << "x" << c.got.h;
+}
+
 TEST_F(GraphRulesTest, HiddenSlidersGrowTheGraphBy17By15) {
   GraphPaneLayout shown = LayoutGraphPane(414, 166, true), hidden = LayoutGraphPane(414, 166, false);
   EXPECT_EQ(shown.graph.x, 0);
@@ -214,6 +234,12 @@ TEST_F(GraphRulesTest, ParameterButtonMenuAndDoubleClick) {
   pane.Refresh(1026);
   EXPECT_EQ(pane.otherParam, kSoftness);
   EXPECT_EQ(pane.ToggleTarget(), kSoftness);  // back to the last other parameter
+  effect->SelectParam(kOpacity);  // id 2 counts as another parameter too
+  pane.Refresh(1026);
+  EXPECT_EQ(pane.otherParam, kOpacity);
+  effect->SelectParam(kSoftness);
+  pane.Refresh(1026);
+  effect->SelectParam(kCompletion);
   effect->SelectParam(kSoftness);
   EXPECT_EQ(pane.ToggleTarget(), kCompletion);
   effect->SetKeyMode(kSoftness, 4);  // no longer keyframed
@@ -297,7 +323,14 @@ TEST_F(GraphRulesTest, KeyMenuGreysWhatCannotApply) {
   effect->SetCurrentKey(kCompletion, 0);
   std::vector<MenuEntry> m = graph.KeyMenu(kCompletion, 0);
   EXPECT_FALSE(Find(m, 4123)->enabled);  // the first key cannot be deleted
-  EXPECT_EQ(Find(m, 4123)->text, "Delete Keyframe");
+  const std::pair<int, const char*> texts[] = {{4121, "Copy Value"},
+                                               {4122, "Paste Value"},
+                                               {4123, "Delete Keyframe"},
+                                               {4119, "Enter Matching Value..."},
+                                               {4120, "Snap to Time Pointer"},
+                                               {-1, "Convert Keyframe To..."}};
+  for (auto [id, text] : texts) EXPECT_EQ(Find(m, id)->text, text) << id;
+  EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const MenuEntry& e) { return e.id == 0; }), 2);
   EXPECT_FALSE(Find(m, 4120)->enabled);  // nor snapped
   // Convert: Linear, Smooth, Bounce, Smooth In, Smooth Out, Bounce In, Bounce Out.
   const std::vector<bool> greyed0F7F7F0F{false, false, false, false, true, true, false};
@@ -322,7 +355,15 @@ TEST_F(GraphRulesTest, BackgroundMenuInItsOrder) {
   m = graph.GraphMenu(0);
   for (int id : {4137, 4138, 4142, 4139}) EXPECT_TRUE(Find(m, id)->enabled) << id;
   EXPECT_FALSE(Find(m, 4141)->enabled);  // nothing copied yet
-  EXPECT_TRUE(Find(m, 4100)->checked);    // 0x49: the grid
+  // 0x49: the grid only; the pane's 0xE9 checks all three.
+  EXPECT_TRUE(Find(m, 4100)->checked);
+  EXPECT_FALSE(Find(m, 4101)->checked);
+  EXPECT_FALSE(Find(m, 4118)->checked);
+  graph.SetShowFlags(0xE9 & ~0x08u, false);
+  m = graph.GraphMenu(0);
+  EXPECT_FALSE(Find(m, 4100)->checked);
+  EXPECT_TRUE(Find(m, 4101)->checked);
+  EXPECT_TRUE(Find(m, 4118)->checked);
   // Without an effect the line operations are left out.
   graph.SetGraphEffect(nullptr);
   EXPECT_EQ(Find(graph.GraphMenu(0), 4136), nullptr);
@@ -351,6 +392,11 @@ TEST_F(GraphRulesTest, KeyLineOperations) {
     EXPECT_TRUE(sink.Noted(1031));
     EXPECT_TRUE(sink.Noted(1026));
   }
+  // Without a clamp range Invert works in 0..100.
+  const_cast<FxParamInfo&>(effect->FindParam(kCompletion)->GetInfo()).defFlags &= ~FxDefClamped;
+  Keys(kCompletion, {Key(0, 30), Key(0.5, 100), Key(1, 0)});
+  graph.OnGraphCommand(kCmdInvert);
+  EXPECT_EQ(Values(kCompletion), (std::vector<double>{70, 0, 100}));
   // Flip Horizontal reverses times and values.
   Keys(kCompletion, {Key(0, 10), Key(0.25, 20), Key(1, 30)});
   graph.OnGraphCommand(kCmdFlipHorizontal);
@@ -379,6 +425,11 @@ TEST_F(GraphRulesTest, OtherFamiliesCommandsDoNothing) {
   EXPECT_EQ(graph.GetShowFlags(), flags & ~0x08u);
   graph.OnGraphCommand(kCmdSyncTimeline);
   EXPECT_TRUE(sink.Noted(1029, 6));
+  graph.OnGraphCommand(4118);  // Sync Preview on, then off
+  EXPECT_TRUE(sink.Noted(1029, 3));
+  graph.OnGraphCommand(4118);
+  EXPECT_TRUE(sink.Noted(1029, 4));
+  EXPECT_EQ(graph.GetShowFlags() & 0x80u, 0u);
 }
 
 TEST_F(GraphRulesTest, RestoreDefaultRestoresTheSelectedOrEveryParameter) {
