@@ -245,6 +245,12 @@ TEST_F(GraphRulesTest, ParameterButtonMenuAndDoubleClick) {
   effect->SetKeyMode(kSoftness, 4);  // no longer keyframed
   effect->SelectParam(kCompletion);
   EXPECT_EQ(pane.ToggleTarget(), 0);
+  effect->SetKeyMode(kCompletion, 4);
+  effect->SelectParam(kSoftness);
+  EXPECT_EQ(pane.ToggleTarget(), 0);
+  pane.SetGraphEffect(nullptr);
+  EXPECT_EQ(pane.ToggleTarget(), 0);
+  EXPECT_TRUE(pane.MenuParams().empty());
 }
 
 TEST_F(GraphRulesTest, SelectedAndShownParametersPickTheirColours) {
@@ -425,11 +431,25 @@ TEST_F(GraphRulesTest, OtherFamiliesCommandsDoNothing) {
   EXPECT_EQ(graph.GetShowFlags(), flags & ~0x08u);
   graph.OnGraphCommand(kCmdSyncTimeline);
   EXPECT_TRUE(sink.Noted(1029, 6));
+  graph.OnGraphCommand(4102);  // Drag to Zoom In arms the rubber band
+  EXPECT_TRUE(graph.ZoomArmed());
   graph.OnGraphCommand(4118);  // Sync Preview on, then off
   EXPECT_TRUE(sink.Noted(1029, 3));
   graph.OnGraphCommand(4118);
   EXPECT_TRUE(sink.Noted(1029, 4));
   EXPECT_EQ(graph.GetShowFlags() & 0x80u, 0u);
+}
+
+TEST_F(GraphRulesTest, ConvertAllKeysSetsTheWordOrItsHalf) {
+  effect->SelectParam(kCompletion);
+  const std::pair<int, uint32_t> cases[] = {{4108, 0x3F3F3F3F}, {4109, 0x0F7F0F7F}, {4110, 0x7F0F7F0F},
+                                            {4111, 0x3F3F0F7F}, {4112, 0x0F7F3F3F}, {4113, 0x3F3F7F0F},
+                                            {4114, 0x7F0F3F3F}};
+  for (auto [command, word] : cases) {
+    Keys(kCompletion, {Key(0, 0), Key(1, 100)});
+    graph.OnGraphCommand(command);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(effect->FindParam(kCompletion)->GetKeyInterp(k), word) << command;
+  }
 }
 
 TEST_F(GraphRulesTest, RestoreDefaultRestoresTheSelectedOrEveryParameter) {

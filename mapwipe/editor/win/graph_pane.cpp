@@ -43,7 +43,7 @@ void CFxGraphDlg::SetEffect(CFxEffect* effect) {
   effect_ = effect;
   view_ = effect ? std::make_unique<WipeGraphEffect>(*effect) : nullptr;
   model_.SetGraphEffect(view_.get());
-  if (graph_.hwnd() || !effect) graph_.SetGraphEffect(view_.get());
+  graph_.SetGraphEffect(view_.get());
 }
 
 bool CFxGraphDlg::CreateIn(HWND editor) {

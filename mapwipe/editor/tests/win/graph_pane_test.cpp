@@ -160,6 +160,29 @@ TEST_F(GraphPaneTest, MenuCommandsReachTheEffect) {
   EXPECT_EQ(kp.value, 0);
 }
 
+TEST_F(GraphPaneTest, HiddenBoxesAndTheParameterButton) {
+  auto g = Open();
+  // Auto-key off: click-on-curve (0x40) leaves the flags, the effect stops adding keys.
+  HWND autoKey = GetDlgItem(g->hwnd(), 1122);
+  SendMessageA(autoKey, BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageA(g->hwnd(), WM_COMMAND, MAKEWPARAM(1122, BN_CLICKED), reinterpret_cast<LPARAM>(autoKey));
+  EXPECT_EQ(g->graph().GetShowFlags() & 0x40u, 0u);
+  EXPECT_EQ(e->GetAutoKey(), 0);
+  EXPECT_EQ(g->graph().GetShowFlags() & 0x80u, 0x80u);  // key-follow kept from its box
+  // The button's double click goes from completion back to the last other keyframed parameter.
+  e->SetKeyMode(kSoftness, 3);
+  g->Refresh(kRefreshSelection);
+  e->SelectParam(kCompletion);
+  g->Refresh(kRefreshSelection);
+  editor.got.clear();
+  SendMessageA(g->hwnd(), WM_COMMAND, MAKEWPARAM(1188, BN_DOUBLECLICKED), 0);
+  Pump();
+  EXPECT_TRUE(editor.Got(1029, kSoftness, 1));
+  char text[64] = {};
+  GetWindowTextA(GetDlgItem(g->hwnd(), 1188), text, sizeof text);
+  EXPECT_STREQ(text, "Completion");
+}
+
 TEST_F(GraphPaneTest, WildKeysAndZeroSizesDraw) {
   auto g = Open();
   const double nan = std::numeric_limits<double>::quiet_NaN();
