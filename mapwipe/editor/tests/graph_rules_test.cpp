@@ -280,6 +280,56 @@ TEST_F(GraphRulesTest, SelectedAndShownParametersPickTheirColours) {
   EXPECT_EQ(white, 3);
 }
 
+// Primitives of one kind, as (x0, y0, x1, y1 ...) rows.
+std::vector<std::vector<int>> OfKind(const std::vector<Primitive>& c, Primitive::Kind kind, int points) {
+  std::vector<std::vector<int>> out;
+  for (const Primitive& p : c) {
+    if (p.kind != kind) continue;
+    std::vector<int> row;
+    for (int i = 0; i < points; ++i) row.push_back(p.x[i]), row.push_back(p.y[i]);
+    out.push_back(row);
+  }
+  return out;
+}
+
+TEST_F(GraphRulesTest, HandlesOfTheCurrentKeyOnly) {
+  // 200 x 100: time t at x = 200 t, value v at y = 100 - v; keys at (0, 100), (100, 0), (200, 100).
+  graph.SetClientSize(200, 100);
+  effect->SelectParam(kCompletion);
+  Keys(kCompletion, {Key(0, 0, 0x0F7F0F7F), Key(0.5, 100, 0x0F7F0F7F), Key(1, 0, 0x0F7F0F7F)});
+  effect->SetCurrentKey(kCompletion, 1);
+  std::vector<Primitive> c = graph.Curves();
+  // Incoming handle of key 1 at (100 - 127/255 x 100, 0 + 15/255 x 100), outgoing at (100 + 49.8, 5.9).
+  using Rows = std::vector<std::vector<int>>;
+  EXPECT_EQ(OfKind(c, Primitive::SmallMarker, 1), (Rows{{50, 5}, {149, 5}}));
+  Rows lines = OfKind(c, Primitive::Line, 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{100, 0, 50, 5}), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{100, 0, 149, 5}), lines.end());
+  // The first key has no incoming handle, the last no outgoing one.
+  effect->SetCurrentKey(kCompletion, 0);
+  EXPECT_EQ(OfKind(graph.Curves(), Primitive::SmallMarker, 1).size(), 1u);
+  effect->SetCurrentKey(kCompletion, 2);
+  EXPECT_EQ(OfKind(graph.Curves(), Primitive::SmallMarker, 1).size(), 1u);
+}
+
+TEST_F(GraphRulesTest, ToggleParametersDrawTheirComplementDotted) {
+  graph.SetClientSize(200, 100);
+  effect->SelectParam(kCompletion);
+  const_cast<FxParamInfo&>(effect->FindParam(kCompletion)->GetInfo()).defFlags |= FxDefToggle;
+  using Rows = std::vector<std::vector<int>>;
+  // One key (shown as 0): a line to the right end, and a dotted one at the height of 100.
+  Keys(kCompletion, {Key(0, 0)});
+  std::vector<Primitive> c = graph.Curves();
+  EXPECT_EQ(OfKind(c, Primitive::Line, 2), (Rows{{0, 100, 200, 100}}));
+  EXPECT_EQ(OfKind(c, Primitive::DottedLine, 2), (Rows{{0, 0, 200, 0}}));
+  // Two keys (0, then 100): the mirrored curve, and the last key's dotted line at the previous key's height.
+  Keys(kCompletion, {Key(0, 0), Key(1, 100)});
+  c = graph.Curves();
+  EXPECT_EQ(OfKind(c, Primitive::Bezier, 4), (Rows{{0, 100, 49, 75, 150, 24, 200, 0}}));
+  EXPECT_EQ(OfKind(c, Primitive::DottedBezier, 4), (Rows{{0, 0, 49, 25, 150, 76, 200, 100}}));
+  EXPECT_EQ(OfKind(c, Primitive::DottedLine, 2), (Rows{{200, 100, 200, 100}}));
+}
+
 TEST_F(GraphRulesTest, StraightWordDrawsAStraightSegment) {
   effect->SelectParam(kCompletion);
   for (uint32_t word : {0x3F3F3F3Fu, 0x0F7F0F7Fu}) {
