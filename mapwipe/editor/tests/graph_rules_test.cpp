@@ -328,6 +328,11 @@ TEST_F(GraphRulesTest, ToggleParametersDrawTheirComplementDotted) {
   EXPECT_EQ(OfKind(c, Primitive::Bezier, 4), (Rows{{0, 100, 49, 75, 150, 24, 200, 0}}));
   EXPECT_EQ(OfKind(c, Primitive::DottedBezier, 4), (Rows{{0, 0, 49, 25, 150, 76, 200, 100}}));
   EXPECT_EQ(OfKind(c, Primitive::DottedLine, 2), (Rows{{200, 100, 200, 100}}));
+  // Values -50..150: the keys at y 75 and 25, mirrored about their own middle.
+  graph.SetViewRange(0, 1, -50, 150, false);
+  c = graph.Curves();
+  EXPECT_EQ(OfKind(c, Primitive::Bezier, 4), (Rows{{0, 75, 49, 62, 150, 37, 200, 25}}));
+  EXPECT_EQ(OfKind(c, Primitive::DottedBezier, 4), (Rows{{0, 25, 49, 38, 150, 63, 200, 75}}));
 }
 
 TEST_F(GraphRulesTest, StraightWordDrawsAStraightSegment) {
