@@ -48,11 +48,11 @@ class GraphDialogModel {
   GraphDialogModel(GraphModel& graph, DialogSink& sink) : graph_(graph), sink_(sink) {}
   virtual ~GraphDialogModel() = default;
   // A map-driven effect, seen through its own MapfxGraphEffect.
-  void SetEffect(CFxEffect* e);
-  CFxEffect* GetEffect() const { return mapfx_; }
+  void SetEffect(CFxEffect* e) { binding_.BindMapfx(e); }
+  CFxEffect* GetEffect() const { return binding_.mapfx(); }
   // Any effect; not owned.
-  void SetGraphEffect(GraphEffect* e);
-  GraphEffect* Effect() const { return effect_; }
+  void SetGraphEffect(GraphEffect* e) { binding_.BindView(e); }
+  GraphEffect* Effect() const { return binding_.view(); }
   int progressParam = 0;
   int shownParam = 0;
   bool slidersShown = false;
@@ -94,9 +94,7 @@ class GraphDialogModel {
 
   GraphModel& graph_;
   DialogSink& sink_;
-  GraphEffect* effect_ = nullptr;
-  CFxEffect* mapfx_ = nullptr;
-  std::unique_ptr<MapfxGraphEffect> own_;
+  GraphEffectBinding binding_;
   int valueSel_[2] = {0, kValueSliderMax};
   int timeSel_[2] = {0, kTimeSliderMax};
 };

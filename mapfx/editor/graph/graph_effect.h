@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "mapfx/core/params/param.h"
 
@@ -119,6 +120,29 @@ class MapfxGraphEffect final : public GraphEffect {
 
  private:
   CFxEffect& e_;
+};
+
+// The effect a part of the graph works on: any GraphEffect (not owned), or
+// a map-driven effect through a MapfxGraphEffect of its own.
+class GraphEffectBinding {
+ public:
+  void BindMapfx(CFxEffect* e) {
+    own_ = e ? std::make_unique<MapfxGraphEffect>(*e) : nullptr;
+    mapfx_ = e;
+    view_ = own_.get();
+  }
+  void BindView(GraphEffect* e) {
+    own_.reset();
+    mapfx_ = nullptr;
+    view_ = e;
+  }
+  GraphEffect* view() const { return view_; }
+  CFxEffect* mapfx() const { return mapfx_; }
+
+ private:
+  GraphEffect* view_ = nullptr;
+  CFxEffect* mapfx_ = nullptr;
+  std::unique_ptr<MapfxGraphEffect> own_;
 };
 
 }  // namespace fxgraph

@@ -100,11 +100,11 @@ class GraphModel {
   virtual ~GraphModel() = default;
   void SetSink(GraphSink* sink) { sink_ = sink; }
   // A map-driven effect, seen through its own MapfxGraphEffect.
-  void SetEffect(CFxEffect* e);
-  CFxEffect* GetEffect() const { return mapfx_; }
+  void SetEffect(CFxEffect* e) { binding_.BindMapfx(e); }
+  CFxEffect* GetEffect() const { return binding_.mapfx(); }
   // Any effect; not owned.
-  void SetGraphEffect(GraphEffect* e);
-  GraphEffect* Effect() const { return effect_; }
+  void SetGraphEffect(GraphEffect* e) { binding_.BindView(e); }
+  GraphEffect* Effect() const { return binding_.view(); }
 
   // ---- what differs between the editors that embed the graph
   // The Tooltips option the rulers and the container follow; false: none to follow.
@@ -227,9 +227,7 @@ class GraphModel {
   bool Drawn(int id) const;
 
   GraphSink* sink_ = nullptr;
-  GraphEffect* effect_ = nullptr;
-  CFxEffect* mapfx_ = nullptr;
-  std::unique_ptr<MapfxGraphEffect> own_;
+  GraphEffectBinding binding_;
   mutable std::string flagsKey_;  // where the flags were read from
   AxisLabel valueLabel_, timeLabel_;
   double xLimit_[2] = {-0.01, 1.01};
