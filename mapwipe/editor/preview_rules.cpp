@@ -203,15 +203,15 @@ PlacementTexts FormatPlacement(const PlacementValues& v) {
 std::vector<PreviewMenuItem> PreviewMenuItems(const PreviewMenuState& s) {
   std::vector<PreviewMenuItem> items;
   static constexpr const char* kZooms[4] = {"100%", "75%", "50%", "25%"};
-  for (int i = 0; i < 4; ++i) items.push_back({kCmdZoom100 + i, kZooms[i], 1, s.zoom == i, false});
+  for (int i = 0; i < 4; ++i) items.push_back({kPreviewZoom100 + i, kZooms[i], 1, s.zoom == i, false});
   if (s.editorMode == 2 && !(s.fieldOptions & 1)) {
     static constexpr const char* kBackgrounds[4] = {"Grid", "Black", "Gray", "White"};
-    for (int i = 0; i < 4; ++i) items.push_back({kCmdGrid + i, kBackgrounds[i], 2, s.backgroundMode == i, false});
+    for (int i = 0; i < 4; ++i) items.push_back({kPreviewGrid + i, kBackgrounds[i], 2, s.backgroundMode == i, false});
   }
-  items.push_back({kCmdShowHandles, "Show Handles", 0, false, s.showHandles != 0});
-  items.push_back({kCmdShowSafe, "Show Safe Area", 0, false, s.showSafe != 0});
-  if (s.shiftAndControl) items.push_back({kCmdReverseFields, "Reverse vesker fields", 0, false, s.reverseFields != 0});
-  items.push_back({kCmdSyncTimeline, "Sync to Reriz Timeline", 0, false, false});
+  items.push_back({kPreviewShowHandles, "Show Handles", 0, false, s.showHandles != 0});
+  items.push_back({kPreviewShowSafe, "Show Safe Area", 0, false, s.showSafe != 0});
+  if (s.shiftAndControl) items.push_back({kPreviewReverseFields, "Reverse vesker fields", 0, false, s.reverseFields != 0});
+  items.push_back({kPreviewSyncTimeline, "Sync to Reriz Timeline", 0, false, false});
   return items;
 }
 

@@ -143,9 +143,9 @@ PlacementTexts FormatPlacement(const PlacementValues& v);
 
 // The context menu.
 enum PreviewCommand : int {
-  kCmdZoom100 = 1, kCmdZoom75, kCmdZoom50, kCmdZoom25,
-  kCmdGrid = 5, kCmdBlack, kCmdGray, kCmdWhite,
-  kCmdShowHandles = 9, kCmdShowSafe = 10, kCmdReverseFields = 11, kCmdSyncTimeline = 12,
+  kPreviewZoom100 = 1, kPreviewZoom75, kPreviewZoom50, kPreviewZoom25,
+  kPreviewGrid = 5, kPreviewBlack, kPreviewGray, kPreviewWhite,
+  kPreviewShowHandles = 9, kPreviewShowSafe = 10, kPreviewReverseFields = 11, kPreviewSyncTimeline = 12,
 };
 struct PreviewMenuState {
   int zoom = 0;

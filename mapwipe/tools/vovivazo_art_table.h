@@ -87,6 +87,44 @@ inline constexpr ArtRow kArt[] = {
     {370, Art::TransportPressed,    28,  17, "first"},
     {371, Art::Transport,           29,  17, "last"},
     {372, Art::TransportPressed,    29,  17, "last"},
+    // keyframe graph pane: parameter button, key buttons (up, then pressed), presets, the hidden button,
+    // and the curve preset picker's title and its 18 cells by result
+    {235, Art::Title,              250,  20, "Keyframes"},
+    {256, Art::PresetButton,        22,  20, "Add"},
+    {257, Art::PresetButton,        22,  20, "Del"},
+    {258, Art::PresetButton,        22,  20, "Nxt"},
+    {259, Art::PresetButton,        22,  20, "Prv"},
+    {260, Art::PresetButton,        22,  20, "End"},
+    {261, Art::PresetButton,        22,  20, "1st"},
+    {262, Art::PresetPressed,       22,  20, "Add"},
+    {263, Art::PresetPressed,       22,  20, "Del"},
+    {264, Art::PresetPressed,       22,  20, "Prv"},
+    {265, Art::PresetPressed,       22,  20, "1st"},
+    {266, Art::PresetPressed,       22,  20, "Nxt"},
+    {267, Art::PresetPressed,       22,  20, "End"},
+    {302, Art::PresetButton,        30,  20, "Crv"},
+    {303, Art::PresetPressed,       30,  20, "Crv"},
+    {339, Art::PresetButton,        14,  20, "Z"},
+    {340, Art::PresetPressed,       14,  20, "Z"},
+    {320, Art::Caption,             90,  13, "Curve Presets"},
+    {306, Art::Curve,               30,  20, "1"},
+    {308, Art::Curve,               30,  20, "2"},
+    {309, Art::Curve,               30,  20, "3"},
+    {310, Art::Curve,               30,  20, "4"},
+    {311, Art::Curve,               30,  20, "5"},
+    {312, Art::Curve,               30,  20, "6"},
+    {313, Art::Curve,               30,  20, "7"},
+    {314, Art::Curve,               30,  20, "8"},
+    {315, Art::Curve,               30,  20, "9"},
+    {316, Art::Curve,               30,  20, "10"},
+    {317, Art::Curve,               30,  20, "11"},
+    {318, Art::Curve,               30,  20, "12"},
+    {319, Art::Curve,               30,  20, "13"},
+    {387, Art::Curve,               30,  20, "14"},
+    {384, Art::Curve,               30,  20, "15"},
+    {385, Art::Curve,               30,  20, "16"},
+    {386, Art::Curve,               30,  20, "17"},
+    {383, Art::Curve,               30,  20, "18"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.
@@ -98,6 +136,8 @@ inline constexpr vedazaz_art::MarkRow kMarks[] = {
     {283, vedazaz_art::Mark::Drag,       true,  32, 15, 15},
     // control layout: the preview's zoom button
     {304, vedazaz_art::Mark::Zoom,       false, 32,  0,  0},
+    // keyframe graph pane: the zoom rectangle's cursor
+    {353, vedazaz_art::Mark::Zoom,       true,  32, 11, 11},
 };
 // clang-format on
 

@@ -41,31 +41,37 @@ DialogLayout LayoutDialog(int w, int h, bool hasProgressParam, bool sliders) {
   return l;
 }
 
+int GraphDialogModel::CurveParamID() const { return GetEffect() ? GetEffect()->GetCurveParamID() : 0; }
+
+void GraphDialogModel::AfterPreset() {
+  if (GetEffect()) GetEffect()->OnControlCommand(8192);
+}
+
 void GraphDialogModel::Init(uint32_t storedFlags) {
   uint32_t flags = DialogFlags(storedFlags);
   slidersShown = (flags & kFlagScrollBars) != 0;
   graph_.Label(1) = {"% of Duration", "", 1};
   graph_.Label(0) = {"Value", "", 2};
   graph_.RequestViewRange(0, 100, -100, 100, true);
-  if (effect_) {
-    effect_->SetKeyFollow((flags & kFlagSyncPreview) ? 1 : 0);
-    const char* label = effect_->GetParamLabel(effect_->GetSelectedParamID());
+  if (Effect()) {
+    Effect()->SetKeyFollow((flags & kFlagSyncPreview) ? 1 : 0);
+    const char* label = Effect()->GetParamLabel(Effect()->GetSelectedParamID());
     sink_.SetCaption(label ? label : "");
-    followBox = effect_->GetKeyFollow() != 0;
-    autoKeyBox = effect_->GetAutoKey() != 0;
+    followBox = Effect()->GetKeyFollow() != 0;
+    autoKeyBox = Effect()->GetAutoKey() != 0;
   }
   graph_.SetShowFlags(flags, false);
 }
 
 void GraphDialogModel::Refresh(int message) {
-  if (!effect_) {
+  if (!Effect()) {
     sink_.RedrawGraph(-1);
     return;
   }
-  int id = effect_->GetSelectedParamID();
+  int id = Effect()->GetSelectedParamID();
   if (id != shownParam || message == kNotifyCommand) {
     shownParam = id;
-    const char* label = effect_->GetParamLabel(id);
+    const char* label = Effect()->GetParamLabel(id);
     sink_.SetCaption(label ? label : "");
     sink_.RedrawGraph(1);
   }
@@ -82,37 +88,37 @@ void GraphDialogModel::SetValueSelection(int a, int b) {
 }
 
 void GraphDialogModel::UpdateRanges() {
-  if (!effect_) return;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return;
+  int id = Effect()->GetSelectedParamID();
   if (!id) {
-    graph_.RequestViewRange(0, 100, -10, 110, true);
+    if (defaultViewWithoutParam_) graph_.RequestViewRange(0, 100, -10, 110, true);
     return;
   }
   ViewRange g = graph_.GetViewRange();
   double lo, hi, vlo = 0, vhi = 0;
-  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
-  effect_->GetViewRange(id, vlo, vhi);
+  if (!Effect()->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  Effect()->GetViewRange(id, vlo, vhi);
   if (vlo != g.b0 || vhi != g.b1) graph_.RequestViewRange(g.t0, g.t1, vlo, vhi, true);
   auto valueAt = [&](int s) { return lo + (s * 0.0005) * (hi - lo); };
   if (valueAt(valueSel_[0]) == vlo && valueAt(valueSel_[1]) == vhi) return;
   SetValueSelection(SliderPos((vlo - lo) * 2000 / (hi - lo), kValueSliderMax),
                     SliderPos((vhi - lo) * 2000 / (hi - lo), kValueSliderMax));
-  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
-  effect_->GetViewRange(id, vlo, vhi);
+  if (!Effect()->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  Effect()->GetViewRange(id, vlo, vhi);
   // The stored view range is quantised to 2000ths of the limits.
   double a = valueAt(valueSel_[0]), b = valueAt(valueSel_[1]);
-  if (a != vlo || b != vhi) effect_->SetViewRange(id, a, b);
+  if (a != vlo || b != vhi) Effect()->SetViewRange(id, a, b);
 }
 
 bool GraphDialogModel::EnsureCurrentKeyVisible() {
-  if (!effect_) return false;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return false;
+  int id = Effect()->GetSelectedParamID();
   if (!id) return false;
   double lo, hi, vlo = 0, vhi = 0;
-  if (!effect_->GetLimits(id, lo, hi) || !(hi > lo)) return false;
-  effect_->GetViewRange(id, vlo, vhi);
+  if (!Effect()->GetLimits(id, lo, hi) || !(hi > lo)) return false;
+  Effect()->GetViewRange(id, vlo, vhi);
   CFxKeyPoint kp;
-  if (!effect_->GetKeyPoint(id, effect_->GetCurrentKey(id), kp)) return false;
+  if (!Effect()->GetKeyPoint(id, Effect()->GetCurrentKey(id), kp)) return false;
   double v = kp.value;
   bool changed = false;
   if (v < vlo) vlo = v, changed = true;
@@ -120,8 +126,8 @@ bool GraphDialogModel::EnsureCurrentKeyVisible() {
   if (vlo < lo) lo = vlo, changed = true;
   if (vhi > hi) hi = vhi, changed = true;
   if (!changed) return false;
-  effect_->SetLimits(id, lo, hi);
-  effect_->SetViewRange(id, vlo, vhi);
+  Effect()->SetLimits(id, lo, hi);
+  Effect()->SetViewRange(id, vlo, vhi);
   UpdateRanges();
   return true;
 }
@@ -133,22 +139,22 @@ void GraphDialogModel::OnTimeSlider(int a, int b) {
 }
 
 void GraphDialogModel::OnValueSlider(int a, int b) {
-  if (!effect_) return;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return;
+  int id = Effect()->GetSelectedParamID();
   double lo, hi;
-  if (!id || !effect_->GetLimits(id, lo, hi) || !(hi > lo)) return;
+  if (!id || !Effect()->GetLimits(id, lo, hi) || !(hi > lo)) return;
   SetValueSelection(a, b);
   double vlo = 0, vhi = 0;
-  effect_->GetViewRange(id, vlo, vhi);
+  Effect()->GetViewRange(id, vlo, vhi);
   double na = lo + (valueSel_[0] * 0.0005) * (hi - lo), nb = lo + (valueSel_[1] * 0.0005) * (hi - lo);
-  if (na != vlo || nb != vhi) effect_->SetViewRange(id, na, nb);
+  if (na != vlo || nb != vhi) Effect()->SetViewRange(id, na, nb);
   UpdateRanges();
 }
 
 void GraphDialogModel::ApplyKeyFollow() {
   uint32_t f = graph_.GetShowFlags();
   graph_.SetShowFlags(followBox ? f | kFlagSyncPreview : f & ~kFlagSyncPreview, false);
-  if (effect_) effect_->SetKeyFollow(followBox ? 1 : 0);
+  if (Effect()) Effect()->SetKeyFollow(followBox ? 1 : 0);
 }
 
 int GraphDialogModel::OnGraphMessage(int message, int lParam) {
@@ -189,33 +195,33 @@ int GraphDialogModel::OnGraphMessage(int message, int lParam) {
   ViewRange g = graph_.GetViewRange();
   timeSel_[0] = 10 + SliderPos(1000 * g.t0, kTimeSliderMax);
   timeSel_[1] = 10 + SliderPos(1000 * g.t1, kTimeSliderMax);
-  if (!effect_) return 1;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return 1;
+  int id = Effect()->GetSelectedParamID();
   double lo, hi;
-  if (!id || !effect_->GetLimits(id, lo, hi) || !(hi > lo) || g.b0 > g.b1) return 1;
+  if (!id || !Effect()->GetLimits(id, lo, hi) || !(hi > lo) || g.b0 > g.b1) return 1;
   if (g.b0 < lo || lParam == 1) lo = g.b0;
   if (g.b1 > hi || lParam == 1) hi = g.b1;
-  effect_->SetLimits(id, lo, hi);
-  effect_->SetViewRange(id, g.b0, g.b1);
+  Effect()->SetLimits(id, lo, hi);
+  Effect()->SetViewRange(id, g.b0, g.b1);
   UpdateRanges();
   sink_.RedrawGraph(-1);
   return 1;
 }
 
 void GraphDialogModel::KeyCommand(Key key) {
-  if (!effect_) return;
-  int id = effect_->GetSelectedParamID();
-  int n = effect_->GetKeyCount(id), cur = effect_->GetCurrentKey(id);
+  if (!Effect()) return;
+  int id = Effect()->GetSelectedParamID();
+  int n = Effect()->GetKeyCount(id), cur = Effect()->GetCurrentKey(id);
   bool undo = false;
   switch (key) {
-    case First: effect_->SetCurrentKey(id, 0); break;
+    case First: Effect()->SetCurrentKey(id, 0); break;
     case Last:
-      if (n > 0) effect_->SetCurrentKey(id, n - 1);
+      if (n > 0) Effect()->SetCurrentKey(id, n - 1);
       break;
-    case Previous: effect_->SetCurrentKey(id, cur > 0 ? cur - 1 : 0); break;
-    case Next: effect_->SetCurrentKey(id, cur < n - 1 ? cur + 1 : cur); break;
-    case Add: undo = effect_->InsertKeyAtCurrentProgress(id); break;
-    case Delete: undo = effect_->DeleteCurrentKey(id); break;
+    case Previous: Effect()->SetCurrentKey(id, cur > 0 ? cur - 1 : 0); break;
+    case Next: Effect()->SetCurrentKey(id, cur < n - 1 ? cur + 1 : cur); break;
+    case Add: undo = Effect()->InsertKeyAtProgress(id, Effect()->GetProgress()); break;
+    case Delete: undo = Effect()->DeleteCurrentKey(id); break;
   }
   sink_.RedrawGraph(-1);
   sink_.SendToParent(kNotifyKeys, 1, 0);
@@ -223,21 +229,21 @@ void GraphDialogModel::KeyCommand(Key key) {
 }
 
 void GraphDialogModel::ApplyPreset() {
-  if (!effect_) return;
-  int p = effect_->GetCurveParamID();
+  if (!Effect()) return;
+  int p = CurveParamID();
   if (!p) return;
-  int follow = effect_->GetKeyFollow();
-  effect_->SetKeyFollow(0);
-  if (p != effect_->GetSelectedParamID()) sink_.SendToParent(kNotifyCommand, p, 1);
+  int follow = Effect()->GetKeyFollow();
+  Effect()->SetKeyFollow(0);
+  if (p != Effect()->GetSelectedParamID()) sink_.SendToParent(kNotifyCommand, p, 1);
   int row = sink_.ChoosePreset();
-  if (effect_ && row >= 1 && row <= kCurvePresetCount && ApplyCurvePreset(*effect_, p, row)) {
-    effect_->OnControlCommand(8192);
+  if (Effect() && row >= 1 && row <= kCurvePresetCount && ApplyCurvePreset(*Effect(), p, row)) {
+    AfterPreset();
     sink_.SendToParent(kNotifyKeys, 1, 0);
     sink_.SendToParent(kNotifyTime, 1, 0);
     sink_.RedrawGraph(-1);
     sink_.PostToParent(kNotifyUndo, 0, 0);
   }
-  effect_->SetKeyFollow(follow);
+  Effect()->SetKeyFollow(follow);
 }
 
 }  // namespace fxgraph

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "mapfx/editor/graph/graph_model.h"
 
@@ -45,8 +46,13 @@ class DialogSink {
 class GraphDialogModel {
  public:
   GraphDialogModel(GraphModel& graph, DialogSink& sink) : graph_(graph), sink_(sink) {}
-  void SetEffect(CFxEffect* e) { effect_ = e; }
-  CFxEffect* GetEffect() const { return effect_; }
+  virtual ~GraphDialogModel() = default;
+  // A map-driven effect, seen through its own MapfxGraphEffect.
+  void SetEffect(CFxEffect* e) { binding_.BindMapfx(e); }
+  CFxEffect* GetEffect() const { return binding_.mapfx(); }
+  // Any effect; not owned.
+  void SetGraphEffect(GraphEffect* e) { binding_.BindView(e); }
+  GraphEffect* Effect() const { return binding_.view(); }
   int progressParam = 0;
   int shownParam = 0;
   bool slidersShown = false;
@@ -54,7 +60,7 @@ class GraphDialogModel {
 
   // Set-up after the graph window exists: flags, captions, first view.
   void Init(uint32_t storedFlags);
-  void Refresh(int message);
+  virtual void Refresh(int message);
   void UpdateRanges();
   bool EnsureCurrentKeyVisible();
 
@@ -70,14 +76,25 @@ class GraphDialogModel {
   enum Key { First, Previous, Next, Last, Add, Delete };
   void KeyCommand(Key k);
   void ApplyPreset();
+  // Bit 7 of the graph's flags and the effect's key-follow flag from the box.
+  void ApplyKeyFollow();
+
+ protected:
+  // The parameter the curve presets are for; 0: none.
+  virtual int CurveParamID() const;
+  // After a preset's keys are in, before the editor hears of them.
+  virtual void AfterPreset();
+  // Without a selected parameter, UpdateRanges shows a fixed default view.
+  bool defaultViewWithoutParam_ = true;
+  GraphModel& graph() const { return graph_; }
+  DialogSink& sink() const { return sink_; }
 
  private:
   void SetValueSelection(int a, int b);
-  void ApplyKeyFollow();
 
   GraphModel& graph_;
   DialogSink& sink_;
-  CFxEffect* effect_ = nullptr;
+  GraphEffectBinding binding_;
   int valueSel_[2] = {0, kValueSliderMax};
   int timeSel_[2] = {0, kTimeSliderMax};
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mapfx/core/effect/effect.h"
+#include "mapfx/core/effect/registry.h"
 #include "mapfx/editor/graph/presets.h"
 #include "platform/base/number_text.h"
 
@@ -51,6 +52,29 @@ uint32_t ToggleKFPosition(uint32_t stored, int command) {
   return stored;
 }
 
+bool GraphModel::TooltipOption(int& value) const {
+  if (!GetEffect()) return false;
+  value = GetEffect()->Tooltips;
+  return true;
+}
+
+const char* GraphModel::PlacementRegistryKey() const { return GetEffect() ? GetEffect()->registryKey : nullptr; }
+
+// The graph flag word is saved under this name beside the effect's options.
+constexpr const char* kFlagsValue = "GraphFlags";
+
+bool GraphModel::LoadStoredFlags(uint32_t& word) const {
+  const char* key = PlacementRegistryKey();
+  flagsKey_ = key ? key : "";
+  return key && RegReadDword(key, kFlagsValue, &word);
+}
+
+void GraphModel::StoreFlags() const {
+  if (!flagsKey_.empty()) RegWriteDword(flagsKey_.c_str(), kFlagsValue, flags_);
+}
+
+bool GraphModel::Drawn(int id) const { return Effect()->IsParamSelected(id) || Effect()->IsParamShown(id); }
+
 void GraphModel::Notify(int code, const int* data) const {
   if (sink_) sink_->Notify(code, data);
 }
@@ -63,11 +87,11 @@ void GraphModel::RedrawAll() const {
 
 template <class F>
 void GraphModel::WithoutKeyFollow(F f) {
-  int follow = effect_->GetKeyFollow();
-  effect_->SetKeyFollow(0);
+  int follow = Effect()->GetKeyFollow();
+  Effect()->SetKeyFollow(0);
   f();
   Notify(kNotifyUndo);
-  effect_->SetKeyFollow(follow);
+  Effect()->SetKeyFollow(follow);
 }
 
 // ---- limits
@@ -81,26 +105,26 @@ void GraphModel::SetParamLimits(double lo, double hi) {
 }
 
 void GraphModel::RefreshLimits() {
-  if (!effect_) return;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return;
+  int id = Effect()->GetSelectedParamID();
   double lo = 0, hi = 100;
   // Keys of one value (or a single key) give equal ends, which leave the limits as they were.
-  if (effect_->FindParam(id) && !effect_->GetClampRange(id, lo, hi)) effect_->GetKeyValueRange(id, lo, hi);
+  if (Effect()->HasParam(id) && !Effect()->GetClampRange(id, lo, hi)) Effect()->GetKeyValueRange(id, lo, hi);
   double margin = (hi - lo) * 0.05;
   SetYLimits(lo - margin, hi + margin);
   double a = 0, b = 100;
-  if (!effect_->GetLimits(id, a, b)) a = 0, b = 100;
+  if (!Effect()->GetLimits(id, a, b)) a = 0, b = 100;
   SetParamLimits(a, b);
 }
 
 ViewRange GraphModel::GetDataRange() const {
   ViewRange r{xLimit_[0], xLimit_[1], yLimit_[0], yLimit_[1]};
-  int id = effect_ ? effect_->GetSelectedParamID() : 0;
+  int id = Effect() ? Effect()->GetSelectedParamID() : 0;
   double lo, hi;
-  if (id && effect_->FindParam(id)) {
-    effect_->GetKeyValueRange(id, lo, hi);  // a single key gives its value at both ends
+  if (id && Effect()->HasParam(id)) {
+    Effect()->GetKeyValueRange(id, lo, hi);  // a single key gives its value at both ends
     double a = 0, b = 0;
-    effect_->GetSavedViewRange(id, a, b);
+    Effect()->GetSavedViewRange(id, a, b);
     double margin = std::max((hi - lo) * 0.05, (b - a) * 0.0025);
     r.b0 = lo - margin, r.b1 = hi + margin;
   }
@@ -124,7 +148,7 @@ void GraphModel::RequestViewRange(double t0, double t1, double b0, double b1, bo
 // ---- the panel
 
 bool GraphModel::SetViewRange(double t0, double t1, double b0, double b1, bool redraw) {
-  if (t1 < t0 || !effect_ || !Finite(t0, t1, b0, b1)) return false;
+  if (t1 < t0 || !Effect() || !Finite(t0, t1, b0, b1)) return false;
   HoldInside(t0, t1, xLimit_[0], xLimit_[1]);
   HoldInside(b0, b1, yLimit_[0], yLimit_[1]);
   if (t1 - t0 > 0.999 * (xLimit_[1] - xLimit_[0])) t0 = xLimit_[0], t1 = xLimit_[1];
@@ -177,10 +201,10 @@ void GraphModel::ZoomStep(int axes, bool in) {
       r.b1 = std::min(r.b1 + h / 2, yLimit_[1]);
     } else if (200 * h >= paramLimit_[1] - paramLimit_[0]) {
       r.b0 += h / 4, r.b1 -= h / 4;
-    } else if (yLimit_[1] - yLimit_[0] <= 10000 * h && effect_) {
-      int id = effect_->GetSelectedParamID();
+    } else if (yLimit_[1] - yLimit_[0] <= 10000 * h && Effect()) {
+      int id = Effect()->GetSelectedParamID();
       double lo, hi;
-      if (effect_->GetLimits(id, lo, hi)) effect_->SetLimits(id, lo + (hi - lo) / 4, hi - (hi - lo) / 4);
+      if (Effect()->GetLimits(id, lo, hi)) Effect()->SetLimits(id, lo + (hi - lo) / 4, hi - (hi - lo) / 4);
       r.b0 += h / 4, r.b1 -= h / 4;
     }
   }
@@ -197,11 +221,11 @@ void GraphModel::ZoomToFit(int command) {
 }
 
 void GraphModel::ZoomToFitAll() {
-  if (!effect_) return;
+  if (!Effect()) return;
   ViewRange d = GetDataRange();
   double a = 0, b = 100;
-  int id = effect_->GetSelectedParamID();
-  if (!id || !effect_->GetSavedViewRange(id, a, b)) a = 0, b = 100;
+  int id = Effect()->GetSelectedParamID();
+  if (!id || !Effect()->GetSavedViewRange(id, a, b)) a = 0, b = 100;
   SetViewRange(d.t0, d.t1, std::min(d.b0, std::min(a, b)), std::max(d.b1, std::max(a, b)), true);
   Notify(kNotifyView, 1);
 }
@@ -248,11 +272,11 @@ void GraphModel::ApplyZoomRect() {
 // ---- hit tests
 
 int GraphModel::HitTestCurrentKey(int x, int y, int& id, int& key) const {
-  if (!effect_) return 0;
-  int sid = effect_->GetSelectedParamID();
-  int k = effect_->GetCurrentKey(sid);
+  if (!Effect()) return 0;
+  int sid = Effect()->GetSelectedParamID();
+  int k = Effect()->GetCurrentKey(sid);
   CFxKeyPoint kp;
-  if (!sid || !effect_->GetKeyPoint(sid, k, kp)) return 0;
+  if (!sid || !Effect()->GetKeyPoint(sid, k, kp)) return 0;
   AxisScale h = HScale(), v = VScale();
   if (!Hits(x, y, PixelOf(h.ValueToPixel(kp.time)), PixelOf(v.ValueToPixel(kp.value)))) return 0;
   id = sid, key = k;
@@ -260,18 +284,18 @@ int GraphModel::HitTestCurrentKey(int x, int y, int& id, int& key) const {
 }
 
 int GraphModel::HitTestKeys(int x, int y, int kinds, int& id, int& key) const {
-  if (!effect_) return 0;
+  if (!Effect()) return 0;
   AxisScale h = HScale(), v = VScale();
-  for (int i = 0; i < effect_->GetParamCount(); ++i) {
-    int pid = effect_->GetParamID(i);
-    if (!effect_->IsParamSelected(pid)) continue;  // only the selected parameter is drawn
-    bool words = effect_->GetParamDimension(pid) == 2;
+  for (int i = 0; i < Effect()->GetParamCount(); ++i) {
+    int pid = Effect()->GetParamID(i);
+    if (!Drawn(pid)) continue;
+    bool words = Effect()->GetParamDimension(pid) == 2;
     int px = 0, py = 0;
     uint32_t pw = 0;
     bool have = false;
-    for (int k = 0; k < effect_->GetKeyCount(pid); ++k) {
+    for (int k = 0; k < Effect()->GetKeyCount(pid); ++k) {
       CFxKeyPoint kp;
-      if (!effect_->GetKeyPoint(pid, k, kp)) continue;
+      if (!Effect()->GetKeyPoint(pid, k, kp)) continue;
       int kx = PixelOf(h.ValueToPixel(kp.time)), ky = PixelOf(v.ValueToPixel(kp.value));
       if ((kinds & 6) && have && words) {
         int p1[2], p2[2];
@@ -287,11 +311,11 @@ int GraphModel::HitTestKeys(int x, int y, int kinds, int& id, int& key) const {
 }
 
 int GraphModel::HitTestCurve(int x, int y, double& t) const {
-  if (!effect_) return 0;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect()) return 0;
+  int id = Effect()->GetSelectedParamID();
   t = HScale().PixelToValue(x);
   double value = 0;
-  if (!id || !effect_->GetKeyedValue(id, t, &value)) return 0;
+  if (!id || !Effect()->GetKeyedValue(id, t, &value)) return 0;
   int yc = PixelOf(VScale().ValueToPixel(value));
   return yc - 3 < y && y < yc + 3 ? id : 0;
 }
@@ -320,30 +344,30 @@ void GraphModel::LeftDown(int x, int y, Modifiers m) {
     if (sink_) sink_->RepaintTimeRuler();
     return;
   }
-  if (!effect_) return;
+  if (!Effect()) return;
   int id = 0, key = 0;
   double t = 0;
   if (!m.ctrl && HitTestCurrentKey(x, y, id, key)) {
     StartDrag(1, id, key, x, y);
   } else if (!m.ctrl && HitTestKeys(x, y, 1, id, key)) {
     StartDrag(1, id, key, x, y);
-    int before = effect_->GetCurrentKey(id);
-    effect_->SetCurrentKey(id, key);
-    if (effect_->GetCurrentKey(id) != before) Notify(kNotifyKeys);
-  } else if (HitTestKeys(x, y, 2, id, key) && key == effect_->GetCurrentKey(id)) {
+    int before = Effect()->GetCurrentKey(id);
+    Effect()->SetCurrentKey(id, key);
+    if (Effect()->GetCurrentKey(id) != before) Notify(kNotifyKeys);
+  } else if (HitTestKeys(x, y, 2, id, key) && key == Effect()->GetCurrentKey(id)) {
     StartDrag(2, id, key, x, y);
-    effect_->SetCurrentKey(id, key);
+    Effect()->SetCurrentKey(id, key);
     Notify(kNotifyKeys);
-  } else if (HitTestKeys(x, y, 4, id, key) && key == effect_->GetCurrentKey(id)) {
+  } else if (HitTestKeys(x, y, 4, id, key) && key == Effect()->GetCurrentKey(id)) {
     StartDrag(4, id, key, x, y);
-    effect_->SetCurrentKey(id, key);
+    Effect()->SetCurrentKey(id, key);
     Notify(kNotifyKeys);
   } else if ((flags_ & kFlagClickOnCurve) && (id = HitTestCurve(x, y, t)) != 0 &&
-             effect_->InsertKeyAtProgress(id, t)) {
+             Effect()->InsertKeyAtProgress(id, t)) {
     // Only a key made here is dragged: where none could be made (time 0, a
     // key already there) the current key, perhaps far away, stays put.
     changed_ = 1;
-    StartDrag(1, id, effect_->GetCurrentKey(id), x, y);
+    StartDrag(1, id, Effect()->GetCurrentKey(id), x, y);
     Notify(kNotifyKeys);
   } else {
     panning_ = true;
@@ -385,11 +409,11 @@ void GraphModel::MoveBandEnd(int x, int y) {
 }
 
 void GraphModel::MoveDrag(int x, int y, Modifiers m) {
-  if (!effect_) return;
+  if (!Effect()) return;
   AxisScale h = HScale(), v = VScale();
   double t = h.PixelToValue(x), val = v.PixelToValue(y);
   CFxKeyPoint kp;
-  if (!effect_->GetKeyPoint(dragID_, dragKey_, kp)) return;
+  if (!Effect()->GetKeyPoint(dragID_, dragKey_, kp)) return;
   if (m.shift) {
     // Constrained to the dominant direction of the move.
     if (std::abs(x - press_[0]) < std::abs(y - press_[1]))
@@ -405,7 +429,7 @@ void GraphModel::MoveDrag(int x, int y, Modifiers m) {
     bool incoming = dragMode_ == 2;
     int other = incoming ? dragKey_ - 1 : dragKey_ + 1;
     CFxKeyPoint o;
-    if (other < 0 || other >= effect_->GetKeyCount(dragID_) || !effect_->GetKeyPoint(dragID_, other, o)) return;
+    if (other < 0 || other >= Effect()->GetKeyCount(dragID_) || !Effect()->GetKeyPoint(dragID_, other, o)) return;
     const CFxKeyPoint& a = incoming ? o : kp;  // segment start
     const CFxKeyPoint& b = incoming ? kp : o;  // segment end
     t = std::clamp(t, std::min(a.time, b.time), std::max(a.time, b.time));
@@ -417,7 +441,7 @@ void GraphModel::MoveDrag(int x, int y, Modifiers m) {
     else
       kp.interp = (kp.interp & 0x0000FFFFu) | ByteOf(fx) << 16 | ByteOf(fy) << 24;
   }
-  effect_->SetKeyPoint(dragID_, dragKey_, kp);
+  Effect()->SetKeyPoint(dragID_, dragKey_, kp);
   Notify(timeChanged ? kNotifyKeys : kNotifyValues);
   RefreshLimits();
   if (sink_) {
@@ -460,13 +484,13 @@ void GraphModel::RightDown() {
 // ---- time ruler
 
 void GraphModel::SetTimeAtPixel(int x) {
-  if (!effect_) return;
-  effect_->SetProgress(HScale().PixelToValue(x));
+  if (!Effect()) return;
+  Effect()->SetProgress(HScale().PixelToValue(x));
   Notify(kNotifyTime);
   if (sink_) sink_->Redraw();
 }
 
-double GraphModel::GetTimePixel() const { return HScale().ValueToPixel(effect_ ? effect_->GetProgress() : 0); }
+double GraphModel::GetTimePixel() const { return HScale().ValueToPixel(Effect() ? Effect()->GetProgress() : 0); }
 
 void GraphModel::NotifyChanged() { Notify(kNotifyCommand, 6); }
 
@@ -481,28 +505,28 @@ bool GraphModel::GridLines(int hCount, int vCount, std::vector<int>& columns, st
 }
 
 int GraphModel::TimeLineX() const {
-  if (!effect_ || !(flags_ & kFlagGrid)) return -1;
-  return std::min(PixelOf(HScale().ValueToPixel(effect_->GetProgress())), w_ - 1);
+  if (!Effect() || !(flags_ & kFlagGrid)) return -1;
+  return std::min(PixelOf(HScale().ValueToPixel(Effect()->GetProgress())), w_ - 1);
 }
 
 Readout GraphModel::DragReadout() const {
   Readout r;
-  if (dragMode_ != 1 || !effect_) return r;
-  int id = effect_->GetSelectedParamID();
+  if (dragMode_ != 1 || !Effect()) return r;
+  int id = Effect()->GetSelectedParamID();
   CFxKeyPoint kp;
-  if (!id || !effect_->GetKeyPoint(id, effect_->GetCurrentKey(id), kp)) return r;
+  if (!id || !Effect()->GetKeyPoint(id, Effect()->GetCurrentKey(id), kp)) return r;
   double lo = 0, hi = 0;
-  effect_->GetClampRange(id, lo, hi);
+  Effect()->GetClampRange(id, lo, hi);
   r.shown = true;
   r.wide = hi >= 1000;
   r.value = fx::FormatFixed(kp.value, 2, 9) + ";";
-  r.time = fx::FormatFixed(kp.time * 100, 2) + "% duration";
+  r.time = fx::FormatFixed(kp.time * 100, 2) + timeSuffix;
   return r;
 }
 
 std::vector<Primitive> GraphModel::Curves() const {
   std::vector<Primitive> out;
-  if (!effect_) return out;
+  if (!Effect()) return out;
   AxisScale h = HScale(), v = VScale();
   int rightX = PixelOf(h.ValueToPixel(view_.t1));
   auto add = [&](Primitive::Kind kind, uint32_t c, std::initializer_list<int> xs, std::initializer_list<int> ys) {
@@ -511,21 +535,21 @@ std::vector<Primitive> GraphModel::Curves() const {
     std::copy(ys.begin(), ys.end(), p.y);
     out.push_back(p);
   };
-  for (int i = 0; i < effect_->GetParamCount(); ++i) {
-    int id = effect_->GetParamID(i);
-    // Unselected parameters would need the second state bit, which nothing sets.
-    if (!effect_->IsParamSelected(id)) continue;
-    int current = effect_->GetCurrentKey(id);
-    bool words = effect_->GetParamDimension(id) == 2, toggle = effect_->IsParamToggle(id);
-    uint32_t colour = effect_->GetGraphColor(id) & 0xFFFFFF;
+  for (int i = 0; i < Effect()->GetParamCount(); ++i) {
+    int id = Effect()->GetParamID(i);
+    bool selected = Effect()->IsParamSelected(id), shown = Effect()->IsParamShown(id);
+    if (!selected && !shown) continue;
+    int current = Effect()->GetCurrentKey(id);
+    bool words = Effect()->GetParamDimension(id) == 2, toggle = Effect()->IsParamToggle(id);
+    uint32_t colour = (selected || !shown ? Effect()->GetGraphColor(id) : Effect()->GetGraphColor2(id)) & 0xFFFFFF;
     int px = 0, py = 0, delivered = 0, lastY = 0, prevY = 0;
     uint32_t pw = 0;
     int lastX = 0;
-    for (int k = 0; k < effect_->GetKeyCount(id); ++k) {
+    for (int k = 0; k < Effect()->GetKeyCount(id); ++k) {
       CFxKeyPoint kp;
-      if (!effect_->GetKeyPoint(id, k, kp)) continue;
+      if (!Effect()->GetKeyPoint(id, k, kp)) continue;
       int x = PixelOf(h.ValueToPixel(kp.time)), y = PixelOf(v.ValueToPixel(kp.value));
-      add(Primitive::Marker, k == current ? 0xFFFFFF : colour, {x}, {y});
+      add(Primitive::Marker, k == current && selected ? 0xFFFFFF : colour, {x}, {y});
       if (delivered > 0) {
         if (!words) {
           add(Primitive::Line, colour, {px, x}, {py, y});
@@ -567,23 +591,23 @@ std::vector<Primitive> GraphModel::Curves() const {
 
 std::vector<MenuEntry> GraphModel::KeyMenu(int id, int key) const {
   std::vector<MenuEntry> m;
-  if (!effect_) return m;
+  if (!Effect()) return m;
   CFxKeyPoint kp, o;
-  effect_->GetKeyPoint(id, key, kp);
-  double p = effect_->GetProgress();
-  int n = effect_->GetKeyCount(id);
+  Effect()->GetKeyPoint(id, key, kp);
+  double p = Effect()->GetProgress();
+  int n = Effect()->GetKeyCount(id);
   bool snap = false;
   if (key != 0) {
     if (p >= kp.time)
-      snap = key + 1 >= n || !effect_->GetKeyPoint(id, key + 1, o) || o.time >= p;
+      snap = key + 1 >= n || !Effect()->GetKeyPoint(id, key + 1, o) || o.time >= p;
     else
-      snap = key == 1 || (effect_->GetKeyPoint(id, key - 1, o) && o.time <= p);
+      snap = key == 1 || (Effect()->GetKeyPoint(id, key - 1, o) && o.time <= p);
   }
   m.push_back({4121, "Copy value"});
-  m.push_back({4122, "Paste value", effect_->CanPasteKey(id)});
-  m.push_back({4123, "Delete keyframe", effect_->GetCurrentKey(id) != 0});
+  m.push_back({4122, "Paste value", Effect()->CanPasteKey(id)});
+  m.push_back({4123, "Delete keyframe", Effect()->GetCurrentKey(id) != 0});
   m.push_back({});
-  m.push_back({4119, "Enter coordinates...", !effect_->IsParamToggle(id)});
+  m.push_back({4119, "Enter coordinates...", !Effect()->IsParamToggle(id)});
   m.push_back({4120, "Snap to time", snap});
   m.push_back({});
   m.push_back({-1, "Convert keyframe to..."});
@@ -597,11 +621,11 @@ std::vector<MenuEntry> GraphModel::GraphMenu(uint32_t kfPosition) const {
   std::vector<MenuEntry> m;
   m.push_back({4135, "Sync to Reriz timeline"});
   m.push_back({});
-  if (effect_) {
-    int id = effect_->GetSelectedParamID();
-    bool real = effect_->GetParamType(id) == 1;
+  if (Effect()) {
+    int id = Effect()->GetSelectedParamID();
+    bool real = Effect()->GetParamType(id) == 1;
     m.push_back({4141, "Copy", real});
-    m.push_back({4143, "Paste", effect_->CanPasteKeyLine(id)});
+    m.push_back({4143, "Paste", Effect()->CanPasteKeyLine(id)});
     m.push_back({4138, "Flip Horizontally"});
     m.push_back({4139, "Flip Vertically", real});
     m.push_back({4140, "Invert Values", real});
@@ -627,39 +651,39 @@ std::vector<MenuEntry> GraphModel::GraphMenu(uint32_t kfPosition) const {
 }
 
 void GraphModel::OnKeyMenuCommand(int command, int id, int key) {
-  if (!effect_) return;
+  if (!Effect()) return;
   CFxKeyPoint kp;
   switch (command) {
     case 4119: {
-      if (!effect_->GetKeyPoint(id, key, kp)) return;
+      if (!Effect()->GetKeyPoint(id, key, kp)) return;
       double percent = std::trunc(kp.time * 10000) / 100, value = std::trunc(kp.value * 1000) / 1000;
       Notify(kNotifyCommand, 5);
       if (!sink_ || !sink_->EnterKey(percent, value)) return;
       kp.value = value, kp.time = percent / 100;
-      effect_->SetKeyPoint(id, key, kp);
+      Effect()->SetKeyPoint(id, key, kp);
       Notify(kNotifyKeys);
       Notify(kNotifyUndo);
       if (sink_) sink_->Redraw();
       return;
     }
     case 4120:
-      if (!effect_->GetKeyPoint(id, key, kp)) return;
-      kp.time = effect_->GetProgress();
-      effect_->SetKeyPoint(id, key, kp);
+      if (!Effect()->GetKeyPoint(id, key, kp)) return;
+      kp.time = Effect()->GetProgress();
+      Effect()->SetKeyPoint(id, key, kp);
       Notify(kNotifyKeys);
       Notify(kNotifyUndo);
       if (sink_) sink_->Redraw();
       return;
-    case 4121: effect_->CopyKey(); return;
+    case 4121: Effect()->CopyKey(); return;
     case 4122:
-      effect_->PasteKey();
+      Effect()->PasteKey();
       Notify(kNotifyValues);
       Notify(kNotifyUndo);
       if (sink_) sink_->Redraw();
       return;
     case 4123:
       if (!sink_ || !sink_->ConfirmDelete()) return;
-      effect_->DeleteCurrentKey(id);
+      Effect()->DeleteCurrentKey(id);
       sink_->Redraw();
       Notify(kNotifyKeys);
       Notify(kNotifyUndo);
@@ -674,63 +698,73 @@ void GraphModel::OnKeyMenuCommand(int command, int id, int key) {
 
 void GraphModel::ConvertKey(int command, int id, int key) {
   const InterpPreset* p = InterpPresetForCommand(command);
-  if (!effect_ || !p) return;
+  if (!Effect() || !p) return;
   WithoutKeyFollow([&] {
     CFxKeyPoint kp;
-    if (!effect_->GetKeyPoint(id, key, kp)) return;
+    if (!Effect()->GetKeyPoint(id, key, kp)) return;
     kp.interp = ApplyInterpPreset(*p, kp.interp);
-    effect_->SetKeyPoint(id, key, kp);
+    Effect()->SetKeyPoint(id, key, kp);
   });
 }
 
 void GraphModel::ConvertAllKeys(int command) {
   const InterpPreset* p = InterpPresetForCommand(command);
-  if (!effect_ || !p) return;
-  int id = effect_->GetSelectedParamID();
+  if (!Effect() || !p) return;
+  int id = Effect()->GetSelectedParamID();
   WithoutKeyFollow([&] {
-    for (int k = 0; k < effect_->GetKeyCount(id); ++k) {
+    for (int k = 0; k < Effect()->GetKeyCount(id); ++k) {
       CFxKeyPoint kp;
-      if (!effect_->GetKeyPoint(id, k, kp)) continue;
+      if (!Effect()->GetKeyPoint(id, k, kp)) continue;
       kp.interp = ApplyInterpPreset(*p, kp.interp);
-      effect_->SetKeyPoint(id, k, kp);
+      Effect()->SetKeyPoint(id, k, kp);
     }
   });
 }
 
 void GraphModel::KeyLineCommand(int command) {
-  if (!effect_) return;
-  int id = effect_->GetSelectedParamID();
-  int n = effect_->GetKeyCount(id);
+  static constexpr struct {
+    int command;
+    KeyLineOp op;
+  } kOps[] = {{4138, KeyLineOp::FlipTimes}, {4139, KeyLineOp::FlipValues}, {4140, KeyLineOp::Invert},
+              {4141, KeyLineOp::Copy},      {4143, KeyLineOp::Paste},      {4144, KeyLineOp::ScaleMove}};
+  for (const auto& o : kOps)
+    if (o.command == command) ApplyKeyLine(o.op, 0, 0);
+}
+
+void GraphModel::ApplyKeyLine(KeyLineOp op, double invertLo, double invertHi) {
+  if (!Effect()) return;
+  int id = Effect()->GetSelectedParamID();
+  int n = Effect()->GetKeyCount(id);
   // Every key's value through f, read and stored one by one.
   auto each = [&](auto f) {
     for (int k = 0; k < n; ++k) {
       CFxKeyPoint kp;
-      if (!effect_->GetKeyPoint(id, k, kp)) continue;
+      if (!Effect()->GetKeyPoint(id, k, kp)) continue;
       kp.value = f(kp.value);
-      effect_->SetKeyPoint(id, k, kp);
+      Effect()->SetKeyPoint(id, k, kp);
     }
   };
   WithoutKeyFollow([&] {
-    switch (command) {
-      case 4138: effect_->ReverseKeys(id); break;
-      case 4139: {
+    switch (op) {
+      case KeyLineOp::FlipTimes: Effect()->ReverseKeys(id); break;
+      case KeyLineOp::FlipValues: {
         CFxKeyPoint kp;
-        if (!effect_->GetKeyPoint(id, 0, kp)) break;
+        if (!Effect()->GetKeyPoint(id, 0, kp)) break;
         double lo = kp.value, hi = kp.value;
         for (int k = 1; k < n; ++k)
-          if (effect_->GetKeyPoint(id, k, kp)) lo = std::min(lo, kp.value), hi = std::max(hi, kp.value);
+          if (Effect()->GetKeyPoint(id, k, kp)) lo = std::min(lo, kp.value), hi = std::max(hi, kp.value);
         each([&](double v) { return hi - v + lo; });
         break;
       }
-      case 4140: {
-        double lo = 0, hi = 0;
-        effect_->GetClampRange(id, lo, hi);
+      case KeyLineOp::Invert: {
+        double lo = invertLo, hi = invertHi, a, b;
+        if (Effect()->GetClampRange(id, a, b)) lo = a, hi = b;
         each([&](double v) { return lo >= 0 ? (hi - lo) - v : -v; });
         break;
       }
-      case 4141: effect_->CopyKeyLine(); break;
-      case 4143: effect_->PasteKeyLine(); break;
-      case 4144: {
+      case KeyLineOp::Copy: Effect()->CopyKeyLine(); break;
+      case KeyLineOp::Paste: Effect()->PasteKeyLine(); break;
+      case KeyLineOp::ScaleMove: {
         double mul = 1, add = 0;
         if (sink_ && sink_->ScaleMove(mul, add)) each([&](double v) { return v * mul + add; });
         break;
@@ -756,9 +790,9 @@ void GraphModel::OnGraphCommand(int command) {
     case 4105:
     case 4106: ZoomToFit(command); return;
     case 4107:
-      if (effect_) {
-        effect_->RestoreSaved(effect_->GetSelectedParamID());
-        effect_->RefreshAll(true);
+      if (Effect()) {
+        Effect()->RestoreSaved(Effect()->GetSelectedParamID());
+        Effect()->RefreshAll(true);
         if (sink_) sink_->Redraw();
         Notify(kNotifyKeys);
         Notify(kNotifyUndo);

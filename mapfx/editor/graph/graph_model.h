@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "mapfx/editor/graph/axis_scale.h"
+#include "mapfx/editor/graph/graph_effect.h"
 
 class CFxEffect;
 
@@ -88,13 +90,36 @@ struct MenuEntry {
   bool enabled = true, checked = false;
 };
 
+// The operations on a whole key line.
+enum class KeyLineOp { FlipTimes, FlipValues, Invert, Copy, Paste, ScaleMove };
+
 class GraphModel {
  public:
   GraphModel() = default;
   explicit GraphModel(GraphSink* sink) : sink_(sink) {}
+  virtual ~GraphModel() = default;
   void SetSink(GraphSink* sink) { sink_ = sink; }
-  void SetEffect(CFxEffect* e) { effect_ = e; }
-  CFxEffect* GetEffect() const { return effect_; }
+  // A map-driven effect, seen through its own MapfxGraphEffect.
+  void SetEffect(CFxEffect* e) { binding_.BindMapfx(e); }
+  CFxEffect* GetEffect() const { return binding_.mapfx(); }
+  // Any effect; not owned.
+  void SetGraphEffect(GraphEffect* e) { binding_.BindView(e); }
+  GraphEffect* Effect() const { return binding_.view(); }
+
+  // ---- what differs between the editors that embed the graph
+  // The Tooltips option the rulers and the container follow; false: none to follow.
+  virtual bool TooltipOption(int& value) const;
+  // The registry key of the editor's window placement word; null: none.
+  virtual const char* PlacementRegistryKey() const;
+  // The flag word stored when the last panel went, read as the panel is
+  // made (the place is remembered for StoreFlags); false leaves the word.
+  virtual bool LoadStoredFlags(uint32_t& word) const;
+  // Stores the flag word as the panel goes.
+  virtual void StoreFlags() const;
+  // The word after the drag text's time in percent.
+  std::string timeSuffix = "% duration";
+  // Graph commands the panel window carries out itself (sheet, placement).
+  virtual bool IsWindowCommand(int command) const { return command == 4116 || command == 4136 || command == 4137; }
 
   // ---- the graph window's limits and captions
   double GetXLimitMin() const { return xLimit_[0]; }
@@ -160,18 +185,23 @@ class GraphModel {
   bool GridLines(int hCount, int vCount, std::vector<int>& columns, std::vector<int>& rows) const;
   // The current-time line's x, or -1 without an effect or while the grid is off.
   int TimeLineX() const;
+  // Every parameter that is selected or shown: keys, curves, and the
+  // handles of its own current key.
   std::vector<Primitive> Curves() const;
-  Readout DragReadout() const;
+  virtual Readout DragReadout() const;
 
   // ---- menus and commands
-  std::vector<MenuEntry> KeyMenu(int id, int key) const;
-  std::vector<MenuEntry> GraphMenu(uint32_t kfPosition) const;
+  virtual std::vector<MenuEntry> KeyMenu(int id, int key) const;
+  virtual std::vector<MenuEntry> GraphMenu(uint32_t kfPosition) const;
   void OnKeyMenuCommand(int command, int id, int key);
   // Graph commands 4097..4144 but the settings sheet and the placement bits.
-  void OnGraphCommand(int command);
+  virtual void OnGraphCommand(int command);
   void ConvertKey(int command, int id, int key);
   void ConvertAllKeys(int command);
   void KeyLineCommand(int command);
+  // Values are only read and written back; `invertLo..invertHi` is the
+  // range Invert works in when the parameter has no clamp range.
+  void ApplyKeyLine(KeyLineOp op, double invertLo, double invertHi);
   // The settings page: view ends and flag bits 1, 2, 3.
   struct PageValues {
     double t0, t1, b0, b1;
@@ -180,9 +210,12 @@ class GraphModel {
   PageValues GetPageValues() const;
   void ApplyPageValues(const PageValues& v);
 
- private:
+ protected:
   void Notify(int code, const int* data = nullptr) const;
   void Notify(int code, int data) const { Notify(code, &data); }
+  GraphSink* sink() const { return sink_; }
+
+ private:
   void StartDrag(int mode, int id, int key, int x, int y);
   void MoveDrag(int x, int y, Modifiers m);
   void MoveBandEnd(int x, int y);
@@ -191,8 +224,11 @@ class GraphModel {
   template <class F>
   void WithoutKeyFollow(F f);
 
+  bool Drawn(int id) const;
+
   GraphSink* sink_ = nullptr;
-  CFxEffect* effect_ = nullptr;
+  GraphEffectBinding binding_;
+  mutable std::string flagsKey_;  // where the flags were read from
   AxisLabel valueLabel_, timeLabel_;
   double xLimit_[2] = {-0.01, 1.01};
   double yLimit_[2] = {-1000000.0, 1000000.0};

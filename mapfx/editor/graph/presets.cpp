@@ -1,6 +1,7 @@
 #include "mapfx/editor/graph/presets.h"
 
 #include "mapfx/core/effect/effect.h"
+#include "mapfx/editor/graph/graph_effect.h"
 
 namespace fxgraph {
 
@@ -43,7 +44,12 @@ const InterpPreset kInterpPresets[kInterpPresetCount] = {
 // clang-format on
 
 bool ApplyCurvePreset(CFxEffect& effect, int id, int row) {
-  if (row < 1 || row > kCurvePresetCount || !effect.FindParam(id)) return false;
+  MapfxGraphEffect e(effect);
+  return ApplyCurvePreset(e, id, row);
+}
+
+bool ApplyCurvePreset(GraphEffect& effect, int id, int row) {
+  if (row < 1 || row > kCurvePresetCount || !effect.HasParam(id)) return false;
   const CurvePreset& p = kCurvePresets[row - 1];
   effect.SetKeyMode(id, 4);
   effect.SetKeyMode(id, 3);

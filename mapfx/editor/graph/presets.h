@@ -8,6 +8,8 @@ class CFxEffect;
 
 namespace fxgraph {
 
+class GraphEffect;
+
 struct CurveKey {
   double time, value;
   uint32_t interp;
@@ -26,6 +28,7 @@ extern const CurvePreset kCurvePresets[kCurvePresetCount];
 // parameter is made static, then keyframed, keys are inserted at the row's
 // later times and every key is set to the row's time, value and word.
 // False for another row or a missing parameter.
+bool ApplyCurvePreset(GraphEffect& effect, int id, int row);
 bool ApplyCurvePreset(CFxEffect& effect, int id, int row);
 
 enum class InterpPart { Whole, LowHalf, HighHalf };

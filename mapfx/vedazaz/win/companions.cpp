@@ -18,20 +18,8 @@ namespace {
 class EditorGraph final : public fxgraph::CFxGraphDlg {
  public:
   EditorGraph() {
-    graph().prompts.enterKey = [](HWND owner, double& time, double& value) {
-      CFxDlgEnterKey d;
-      d.time = time, d.value = value;
-      if (d.DoModal(owner) != IDOK) return false;
-      time = d.time, value = d.value;
-      return true;
-    };
-    graph().prompts.scaleMove = [](HWND owner, double& multiply, double& add) {
-      CFxKeyLineArrDlg d;
-      d.multiply = multiply, d.add = add;
-      if (d.DoModal(owner) != IDOK) return false;
-      multiply = d.multiply, add = d.add;
-      return true;
-    };
+    graph().prompts.enterKey = CFxDlgEnterKey::Ask;
+    graph().prompts.scaleMove = CFxKeyLineArrDlg::Ask;
     choosePreset = [](HWND owner, POINT at) {
       fxdialogs::CFxDialogPreset d;
       d.SetPosition(at.x, at.y);

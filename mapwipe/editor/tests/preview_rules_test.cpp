@@ -325,30 +325,30 @@ TEST(PreviewMenu, EntriesShownGreyedAndChecked) {
     return nullptr;
   };
   auto items = PreviewMenuItems(s);
-  ASSERT_NE(find(items, kCmdZoom50), nullptr);
-  EXPECT_TRUE(find(items, kCmdZoom50)->grayed);
-  EXPECT_FALSE(find(items, kCmdZoom100)->grayed);
-  EXPECT_STREQ(find(items, kCmdZoom25)->text, "25%");
-  EXPECT_EQ(find(items, kCmdGrid), nullptr);            // editor mode 0
-  EXPECT_EQ(find(items, kCmdReverseFields), nullptr);   // without Shift and Control
-  EXPECT_TRUE(find(items, kCmdShowHandles)->checked);
-  EXPECT_FALSE(find(items, kCmdShowSafe)->checked);
-  EXPECT_EQ(items.back().id, kCmdSyncTimeline);
-  for (const PreviewMenuItem& i : items) EXPECT_EQ(i.submenu, i.id <= kCmdZoom25 ? 1 : 0) << i.id;  // sizes in Size...
+  ASSERT_NE(find(items, kPreviewZoom50), nullptr);
+  EXPECT_TRUE(find(items, kPreviewZoom50)->grayed);
+  EXPECT_FALSE(find(items, kPreviewZoom100)->grayed);
+  EXPECT_STREQ(find(items, kPreviewZoom25)->text, "25%");
+  EXPECT_EQ(find(items, kPreviewGrid), nullptr);            // editor mode 0
+  EXPECT_EQ(find(items, kPreviewReverseFields), nullptr);   // without Shift and Control
+  EXPECT_TRUE(find(items, kPreviewShowHandles)->checked);
+  EXPECT_FALSE(find(items, kPreviewShowSafe)->checked);
+  EXPECT_EQ(items.back().id, kPreviewSyncTimeline);
+  for (const PreviewMenuItem& i : items) EXPECT_EQ(i.submenu, i.id <= kPreviewZoom25 ? 1 : 0) << i.id;  // sizes in Size...
 
   s.editorMode = 2;
   s.backgroundMode = 3;
   s.shiftAndControl = true;
   s.reverseFields = 1;
   items = PreviewMenuItems(s);
-  ASSERT_NE(find(items, kCmdWhite), nullptr);
-  EXPECT_TRUE(find(items, kCmdWhite)->grayed);
-  EXPECT_EQ(find(items, kCmdWhite)->submenu, 2);
-  EXPECT_STREQ(find(items, kCmdReverseFields)->text, "Reverse vesker fields");
-  EXPECT_TRUE(find(items, kCmdReverseFields)->checked);
+  ASSERT_NE(find(items, kPreviewWhite), nullptr);
+  EXPECT_TRUE(find(items, kPreviewWhite)->grayed);
+  EXPECT_EQ(find(items, kPreviewWhite)->submenu, 2);
+  EXPECT_STREQ(find(items, kPreviewReverseFields)->text, "Reverse vesker fields");
+  EXPECT_TRUE(find(items, kPreviewReverseFields)->checked);
 
   s.fieldOptions = 0x30001;  // Contract Alpha on: no background to choose
-  EXPECT_EQ(find(PreviewMenuItems(s), kCmdGrid), nullptr);
+  EXPECT_EQ(find(PreviewMenuItems(s), kPreviewGrid), nullptr);
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ int CFxPreviewDlg::TrackMenu(POINT screen) {
       backgrounds.Append(flags, static_cast<UINT_PTR>(item.id), item.text);
       anyBackground = true;
     } else {
-      if (item.id == kCmdShowHandles) {  // the submenus come first
+      if (item.id == kPreviewShowHandles) {  // the submenus come first
         menu.Append(MF_POPUP, reinterpret_cast<UINT_PTR>(sizes.Detach()), kPreviewSizeMenu);
         if (anyBackground) menu.Append(MF_POPUP, reinterpret_cast<UINT_PTR>(backgrounds.Detach()), kPreviewBackgroundMenu);
       }
@@ -421,26 +421,26 @@ int CFxPreviewDlg::TrackMenu(POINT screen) {
 
 void CFxPreviewDlg::RunCommand(int id) {
   switch (id) {
-    case kCmdZoom100: case kCmdZoom75: case kCmdZoom50: case kCmdZoom25:
-      zoom_ = id - kCmdZoom100;
+    case kPreviewZoom100: case kPreviewZoom75: case kPreviewZoom50: case kPreviewZoom25:
+      zoom_ = id - kPreviewZoom100;
       break;
-    case kCmdGrid: case kCmdBlack: case kCmdGray: case kCmdWhite:
-      if (effect_) effect_->SetBackgroundMode(id - kCmdGrid);
+    case kPreviewGrid: case kPreviewBlack: case kPreviewGray: case kPreviewWhite:
+      if (effect_) effect_->SetBackgroundMode(id - kPreviewGrid);
       break;
-    case kCmdShowHandles:
-    case kCmdShowSafe: {
-      int& option = id == kCmdShowHandles ? Options().ShowPIPUI : Options().ShowSafe;
+    case kPreviewShowHandles:
+    case kPreviewShowSafe: {
+      int& option = id == kPreviewShowHandles ? Options().ShowPIPUI : Options().ShowSafe;
       option = !option;
       handles_ = mode_ != 0 && Options().ShowPIPUI != 0;
       Notify(kMsgParamNotify, 0, 4);
       Notify(kMsgParamNotify, 6, 4);
       break;
     }
-    case kCmdReverseFields:
+    case kPreviewReverseFields:
       reverse_ ^= 1;
       StoreToEffect(3, kFieldsVesker);
       break;
-    case kCmdSyncTimeline: Notify(kMsgKeyCommand, 1, 6); break;
+    case kPreviewSyncTimeline: Notify(kMsgKeyCommand, 1, 6); break;
     default: return;
   }
   Draw();

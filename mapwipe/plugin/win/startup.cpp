@@ -7,7 +7,11 @@
 
 #include "mapwipe/controls/win/control_windows.h"
 #include "mapwipe/core/default_vkg.h"
+#include "mapwipe/editor/win/graph_pane.h"
+#include "mapwipe/editor/win/panes.h"
+#include "mapwipe/editor/win/preview_pane.h"
 #include "mapwipe/editor/win/tab_dialog.h"
+#include "mapwipe/editor/win/transport_bar.h"
 #include "mapwipe/effect/services.h"
 #include "mapwipe/effect/wipe.h"
 #include "mapwipe/plugin/app.h"
@@ -98,6 +102,7 @@ void AttachModule(HMODULE module) {
   SetStartUpFacts(Facts);
   InstallWipeControls();  // the wipe's parameters edit through its control windows
   InstallWipeTabDialog();
+  SetPaneMakers({MakeWipePreview, MakeWipeTransport, MakeWipeGraph});  // the editor's three views
 }
 
 }  // namespace mapwipe

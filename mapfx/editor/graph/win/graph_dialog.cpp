@@ -11,13 +11,9 @@ namespace fxgraph {
 
 namespace {
 
-// The seven bitmap buttons: id, pictures up and down, tip.
-struct ButtonRow {
-  int id, up, down;
-  const char* tip;
-};
+// The seven bitmap buttons.
 // clang-format off
-constexpr ButtonRow kButtons[7] = {
+constexpr GraphButtonRow kButtons[7] = {
   {1084, 261, 265, "First keyframe"},
   {1086, 259, 264, "Previous keyframe"},
   {1105, 256, 262, "Add a keyframe at the current time"},
@@ -30,13 +26,52 @@ constexpr ButtonRow kButtons[7] = {
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-void Place(winui::Window& w, const Rect& r, bool shown = true) {
+}  // namespace
+
+void PlaceChild(winui::Window& w, const Rect& r, bool shown) {
   if (!w.hwnd()) return;
   w.Move(r.x, r.y, r.w, r.h);
   w.Show(shown ? SW_SHOWNA : SW_HIDE);
 }
 
-}  // namespace
+void RangeSliders::Attach(HWND dialog) {
+  if (value.AttachChild(dialog, 1002)) {
+    value.SetUp();
+    value.SetRange(0, kValueSliderMax);
+    value.SetSelection(0, kValueSliderMax);
+  }
+  if (time.AttachChild(dialog, 1001)) {
+    time.SetUp();
+    time.SetRange(0, kTimeSliderMax);
+    time.SetSelection(0, kTimeSliderMax);
+    time.SetLineSize(2);
+  }
+}
+
+void RangeSliders::Sync(const GraphDialogModel& model) {
+  int a, b;
+  model.GetValueSelection(a, b);
+  if (value.hwnd()) value.SetSelectionReversed(a, b);
+  model.GetTimeSelection(a, b);
+  if (time.hwnd()) time.SetSelection(a, b);
+}
+
+bool RangeSliders::OnScroll(GraphDialogModel& model, HWND from) {
+  int a, b;
+  if (from && from == time.hwnd()) {
+    a = static_cast<int>(SendMessageA(from, TBM_GETSELSTART, 0, 0));
+    b = static_cast<int>(SendMessageA(from, TBM_GETSELEND, 0, 0));
+    model.OnTimeSlider(a, b);
+    return true;
+  }
+  if (from && from == value.hwnd()) {
+    value.GetSelectionReversed(&a, &b);
+    model.OnValueSlider(a, b);
+    Sync(model);
+    return true;
+  }
+  return false;
+}
 
 CFxGraphDlg::CFxGraphDlg() : CFxCompanion(CFxCompanion::Graph), model_(graph_.model(), *this) {}
 
@@ -65,17 +100,7 @@ void CFxGraphDlg::InitDialog() {
   }
   followBox_.AttachChild(hwnd(), 1120);
   autoKeyBox_.AttachChild(hwnd(), 1122);
-  if (valueSlider_.AttachChild(hwnd(), 1002)) {
-    valueSlider_.SetUp();
-    valueSlider_.SetRange(0, kValueSliderMax);
-    valueSlider_.SetSelection(0, kValueSliderMax);
-  }
-  if (timeSlider_.AttachChild(hwnd(), 1001)) {
-    timeSlider_.SetUp();
-    timeSlider_.SetRange(0, kTimeSliderMax);
-    timeSlider_.SetSelection(0, kTimeSliderMax);
-    timeSlider_.SetLineSize(2);
-  }
+  sliders_.Attach(hwnd());
   uint32_t stored = kDialogDefaultFlags;
   if (!effect_ || !effect_->registryKey || !RegReadDword(effect_->registryKey, "GraphFlags", &stored))
     stored = kDialogDefaultFlags;
@@ -92,7 +117,7 @@ void CFxGraphDlg::InitDialog() {
   selector_.SetRect(model_.progressParam ? 72 : 104, 1, 173, 18);
   LayoutControls();
   if (tips_.Create(hwnd())) {
-    for (const ButtonRow& b : kButtons) tips_.AddTool(Item(b.id), b.tip);
+    for (const GraphButtonRow& b : kButtons) tips_.AddTool(Item(b.id), b.tip);
     tips_.SetMaxTipWidth(256);
     tips_.Activate(true);
   }
@@ -101,14 +126,14 @@ void CFxGraphDlg::InitDialog() {
 void CFxGraphDlg::LayoutControls() {
   RECT c = ClientRect();
   DialogLayout l = LayoutDialog(c.right, c.bottom, model_.progressParam != 0, model_.slidersShown);
-  Place(selector_, l.selector);
+  PlaceChild(selector_, l.selector);
   const Rect* at[7] = {&l.first, &l.previous, &l.add, &l.remove, &l.next, &l.last, &l.preset};
-  for (int i = 0; i < 7; ++i) Place(buttons_[i], *at[i], i < 6 || l.presetShown);
-  Place(followBox_, l.followBox, false);
-  Place(autoKeyBox_, l.autoKeyBox, false);
-  Place(valueSlider_, l.valueSlider, l.slidersShown);
-  Place(timeSlider_, l.timeSlider, l.slidersShown);
-  Place(graph_, l.graph);
+  for (int i = 0; i < 7; ++i) PlaceChild(buttons_[i], *at[i], i < 6 || l.presetShown);
+  PlaceChild(followBox_, l.followBox, false);
+  PlaceChild(autoKeyBox_, l.autoKeyBox, false);
+  PlaceChild(sliders_.value, l.valueSlider, l.slidersShown);
+  PlaceChild(sliders_.time, l.timeSlider, l.slidersShown);
+  PlaceChild(graph_, l.graph);
 }
 
 void CFxGraphDlg::SetHelpID(int id) {
@@ -127,13 +152,7 @@ void CFxGraphDlg::UpdateRanges() {
   SyncSliders();
 }
 
-void CFxGraphDlg::SyncSliders() {
-  int a, b;
-  model_.GetValueSelection(a, b);
-  if (valueSlider_.hwnd()) valueSlider_.SetSelectionReversed(a, b);
-  model_.GetTimeSelection(a, b);
-  if (timeSlider_.hwnd()) timeSlider_.SetSelection(a, b);
-}
+void CFxGraphDlg::SyncSliders() { sliders_.Sync(model_); }
 
 void CFxGraphDlg::SendToParent(int message, int wParam, int lParam) {
   HWND owner = hwnd() ? GetWindow(hwnd(), GW_OWNER) : nullptr;
@@ -238,20 +257,7 @@ LRESULT CFxGraphDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       SyncSliders();
       return 0;
     }
-    case WM_HSCROLL: {
-      HWND from = reinterpret_cast<HWND>(lp);
-      int a, b;
-      if (from == timeSlider_.hwnd() && from) {
-        a = static_cast<int>(SendMessageA(from, TBM_GETSELSTART, 0, 0));
-        b = static_cast<int>(SendMessageA(from, TBM_GETSELEND, 0, 0));
-        model_.OnTimeSlider(a, b);
-      } else if (from == valueSlider_.hwnd() && from) {
-        valueSlider_.GetSelectionReversed(&a, &b);
-        model_.OnValueSlider(a, b);
-        SyncSliders();
-      }
-      break;
-    }
+    case WM_HSCROLL: sliders_.OnScroll(model_, reinterpret_cast<HWND>(lp)); break;
     case WM_SIZE: {
       LRESULT r = Window::WindowProc(msg, wp, lp);
       LayoutControls();

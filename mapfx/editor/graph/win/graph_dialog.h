@@ -17,6 +17,25 @@
 
 namespace fxgraph {
 
+// The graph dialogs' two range sliders: time (1001, 0..1020) and values
+// (1002, 0..2000, counted from the top), held in step with the dialog's rules.
+struct RangeSliders {
+  fxwidgets::CRSlider time, value;
+  void Attach(HWND dialog);
+  void Sync(const GraphDialogModel& model);
+  // A WM_HSCROLL from either slider; false for another window.
+  bool OnScroll(GraphDialogModel& model, HWND from);
+};
+
+// A bitmap button of a graph dialog: id, pictures up and down, tip.
+struct GraphButtonRow {
+  int id, up, down;
+  const char* tip;
+};
+
+// Moves a child and shows or hides it; nothing without a window.
+void PlaceChild(winui::Window& w, const Rect& r, bool shown = true);
+
 class CFxGraphDlg : public CFxCompanion, public DialogSink {
  public:
   static constexpr int kTemplate = 218;
@@ -60,7 +79,7 @@ class CFxGraphDlg : public CFxCompanion, public DialogSink {
   fxwidgets::CFxMenuButton selector_;
   winui::BitmapButton buttons_[7];
   winui::Button followBox_, autoKeyBox_;
-  fxwidgets::CRSlider timeSlider_, valueSlider_;
+  RangeSliders sliders_;
   winui::Tooltip tips_;
   int tipState_ = 1;
 };

@@ -40,9 +40,6 @@ Modifiers ModifiersOf(WPARAM wp) {
   return {(wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0};
 }
 
-// The graph flag word is saved under this name beside the effect's options.
-constexpr const char* kFlagsValue = "GraphFlags";
-
 }  // namespace
 
 // ---- rulers
@@ -96,8 +93,8 @@ void FRuler::Background(HDC dc, const RECT& r, int fromY) const {
 }
 
 bool FRuler::PreTranslateMessage(MSG* msg) {
-  if (model && model->GetEffect() && tips_.hwnd()) {
-    int option = model->GetEffect()->Tooltips;
+  int option = 1;
+  if (tipsModel && tips_.hwnd() && tipsModel->TooltipOption(option)) {
     if (option != tipState_) {
       if (!option) tips_.Pop();
       tips_.Activate(option != 0);
@@ -538,8 +535,8 @@ void CGraphPanel::ShowContextMenu(int x, int y) {
     RepaintTimeRuler();
     return;
   }
-  if (!m || !m->GetEffect()) return;
-  CFxEffect* e = m->GetEffect();
+  if (!m || !m->Effect()) return;
+  GraphEffect* e = m->Effect();
   ClientToScreen(hwnd(), &pt);
   int id = 0, key = 0;
   bool onKey = m->HitTestCurrentKey(x, y, id, key) != 0;
@@ -580,20 +577,19 @@ LRESULT CGraphPanel::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         m->SetSink(this);
         m->SetClientSize(c.right, c.bottom);
         hRuler_->model = m;
-        CFxEffect* e = m->GetEffect();
+        hRuler_->tipsModel = vRuler_->tipsModel = m;
+        if (const char* key = m->PlacementRegistryKey()) registryKey_ = key;
         uint32_t v = 0;
-        if (e && e->registryKey) {
-          registryKey_ = e->registryKey;
-          if (RegReadDword(e->registryKey, kFlagsValue, &v)) m->SetShowFlags(v, false);
-        }
+        if (m->LoadStoredFlags(v)) m->SetShowFlags(v, false);
       }
       return r;
     }
     case WM_DESTROY:
       if (m) {
-        if (!registryKey_.empty()) RegWriteDword(registryKey_.c_str(), kFlagsValue, m->GetShowFlags());
+        m->StoreFlags();
         m->SetSink(nullptr);
         hRuler_->model = nullptr;
+        hRuler_->tipsModel = vRuler_->tipsModel = nullptr;
       }
       break;
     case WM_SIZE: {
@@ -635,7 +631,9 @@ LRESULT CGraphPanel::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 bool CGraphPanel::OnCommand(int id, int, HWND) {
   GraphModel* m = Model();
   if (!m || id < 4097 || id > 4144) return false;
-  if (id == 4116) {
+  if (!m->IsWindowCommand(id)) {
+    m->OnGraphCommand(id);
+  } else if (id == 4116) {
     RunPropertySheet();
   } else if (id == 4136 || id == 4137) {
     if (registryKey_.empty()) return true;
@@ -723,8 +721,9 @@ void CGraphContainer::DrawCorner(HDC dc) {
 bool CGraphContainer::PreTranslateMessage(MSG* msg) {
   if (!tips_.hwnd()) return false;
   CGraphWnd* g = panel_ ? panel_->GetGraphWnd() : nullptr;
-  if (g && g->GetEffect() && g->GetEffect()->Tooltips != tipState_) {
-    tipState_ = g->GetEffect()->Tooltips;
+  int option = 1;
+  if (g && g->model().TooltipOption(option) && option != tipState_) {
+    tipState_ = option;
     if (!tipState_) tips_.Pop();
     tips_.Activate(tipState_ != 0);
   }
@@ -836,11 +835,17 @@ LRESULT CGraphFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::WindowProc(msg, wp, lp);
 }
 
-CGraphWnd::CGraphWnd() = default;
+CGraphWnd::CGraphWnd() : model_(std::make_unique<GraphModel>()) {}
+CGraphWnd::CGraphWnd(std::unique_ptr<GraphModel> model) : model_(std::move(model)) {}
 CGraphWnd::~CGraphWnd() { Destroy(); }
 
 void CGraphWnd::SetEffect(CFxEffect* effect) {
-  model_.SetEffect(effect);
+  model_->SetEffect(effect);
+  Refresh(-1);
+}
+
+void CGraphWnd::SetGraphEffect(GraphEffect* effect) {
+  model_->SetGraphEffect(effect);
   Refresh(-1);
 }
 
@@ -867,33 +872,33 @@ LRESULT CGraphWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void CGraphWnd::SetShowFlags(uint32_t word, bool redraw) {
   if (!frame_) return;
-  ViewRange v = model_.GetViewRange();
+  ViewRange v = model_->GetViewRange();
   PanelViewRecord rec{v.t0, v.t1, v.b0, v.b1, word, redraw ? 1 : 0, this};
   frame_->container().SendPanelMessage(8, reinterpret_cast<LPARAM>(&rec));
 }
 
-uint32_t CGraphWnd::GetShowFlags() const { return panel() ? model_.GetShowFlags() : 0; }
+uint32_t CGraphWnd::GetShowFlags() const { return panel() ? model_->GetShowFlags() : 0; }
 
 void CGraphWnd::SetViewRange(double t0, double t1, double b0, double b1, bool redraw) {
-  if (frame_) model_.RequestViewRange(t0, t1, b0, b1, redraw);
+  if (frame_) model_->RequestViewRange(t0, t1, b0, b1, redraw);
 }
 
 bool CGraphWnd::GetViewRange(double& t0, double& t1, double& b0, double& b1) const {
   if (!frame_) return false;
-  ViewRange v = model_.GetViewRange();
+  ViewRange v = model_->GetViewRange();
   t0 = v.t0, t1 = v.t1, b0 = v.b0, b1 = v.b1;
   return true;
 }
 
 void CGraphWnd::SetAxisLabel(const char* name, const char* unit, int decimals, int axis, bool redraw) {
-  model_.Label(axis == 1 ? 1 : 0) = {name ? name : "", unit ? unit : "", decimals};
+  model_->Label(axis == 1 ? 1 : 0) = {name ? name : "", unit ? unit : "", decimals};
   if (!frame_) return;
   PanelLabelRecord rec{axis == 1 ? 1 : 0, redraw ? 1 : 0, this};
   frame_->container().SendPanelMessage(9, reinterpret_cast<LPARAM>(&rec));
 }
 
 void CGraphWnd::Refresh(int bits) {
-  if (model_.GetEffect()) model_.RefreshLimits();
+  if (model_->Effect()) model_->RefreshLimits();
   if (frame_) frame_->container().Redraw(bits);
 }
 

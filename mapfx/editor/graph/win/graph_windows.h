@@ -36,6 +36,8 @@ class FRuler : public winui::Window {
   static int ToDevicePixels(HDC dc, double inches, bool horizontal);
 
   GraphModel* model = nullptr;
+  // Whose Tooltips option the ruler's tip follows (both rulers).
+  const GraphModel* tipsModel = nullptr;
   std::string unit, tip;
   double rangeMin = 1.0, rangeMax = 100.0;
 
@@ -198,9 +200,13 @@ struct GraphPrompts {
 class CGraphWnd : public winui::Window {
  public:
   CGraphWnd();
+  // With the rules of another editor's graph.
+  explicit CGraphWnd(std::unique_ptr<GraphModel> model);
   ~CGraphWnd() override;
   void SetEffect(CFxEffect* effect);
-  CFxEffect* GetEffect() const { return model_.GetEffect(); }
+  CFxEffect* GetEffect() const { return model_->GetEffect(); }
+  // Any effect; not owned.
+  void SetGraphEffect(GraphEffect* effect);
   bool Create(const char* title, const RECT& r, HWND parent, int id, DWORD style);
 
   void SetShowFlags(uint32_t word, bool redraw);
@@ -212,7 +218,8 @@ class CGraphWnd : public winui::Window {
   // Sends the notification to the parent (nothing without one, or for 1029 without data).
   void NotifyParent(int code, const int* data);
 
-  GraphModel& model() { return model_; }
+  GraphModel& model() { return *model_; }
+  const GraphModel& model() const { return *model_; }
   CGraphPanel* panel() const { return frame_ ? frame_->container().panel() : nullptr; }
   GraphPrompts prompts;
 
@@ -220,7 +227,7 @@ class CGraphWnd : public winui::Window {
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  GraphModel model_;
+  std::unique_ptr<GraphModel> model_;
   std::unique_ptr<CGraphFrame> frame_;
 };
 

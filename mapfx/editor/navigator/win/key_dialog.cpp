@@ -295,3 +295,25 @@ void CFxKeyLineArrDlg::DoDataExchange(winui::DataExchange& dx) {
   dx.Number(1273, multiply);
   dx.Number(1274, add);
 }
+
+namespace {
+
+// A two-number dialog run over the caller's numbers, kept on Cancel.
+template <class D>
+bool AskPair(HWND owner, double& a, double& b, double D::*fa, double D::*fb) {
+  D d;
+  d.*fa = a, d.*fb = b;
+  if (d.DoModal(owner) != IDOK) return false;
+  a = d.*fa, b = d.*fb;
+  return true;
+}
+
+}  // namespace
+
+bool CFxDlgEnterKey::Ask(HWND owner, double& time, double& value) {
+  return AskPair(owner, time, value, &CFxDlgEnterKey::time, &CFxDlgEnterKey::value);
+}
+
+bool CFxKeyLineArrDlg::Ask(HWND owner, double& multiply, double& add) {
+  return AskPair(owner, multiply, add, &CFxKeyLineArrDlg::multiply, &CFxKeyLineArrDlg::add);
+}

@@ -107,6 +107,8 @@ class CFxDlgEnterKey : public winui::Dialog {
   static constexpr int kTemplate = 351;
   CFxDlgEnterKey() : winui::Dialog(kTemplate) {}
   void DoDataExchange(winui::DataExchange& dx) override;
+  // Runs the dialog over the two numbers; false (both kept) for Cancel.
+  static bool Ask(HWND owner, double& time, double& value);
   double time = 0.0, value = 0.0;
 };
 
@@ -116,5 +118,6 @@ class CFxKeyLineArrDlg : public winui::Dialog {
   static constexpr int kTemplate = 412;
   CFxKeyLineArrDlg() : winui::Dialog(kTemplate) {}
   void DoDataExchange(winui::DataExchange& dx) override;
+  static bool Ask(HWND owner, double& multiply, double& add);
   double add = 0.0, multiply = 1.0;
 };

@@ -282,12 +282,12 @@ TEST_F(Preview, MenuOffersTheZoomsAndTheOptions) {
   EXPECT_FALSE(pane.HandlesShown());
   EXPECT_EQ(parent.got, (std::vector<Message>{{1025, 0, 4}, {1025, 6, 4}}));
 
-  pane.RunCommand(kCmdZoom25);
+  pane.RunCommand(kPreviewZoom25);
   EXPECT_EQ(pane.GetZoom(), 3);
   pane.SetZoom(9);
   EXPECT_EQ(pane.GetZoom(), 3);
   parent.got.clear();
-  pane.RunCommand(kCmdSyncTimeline);
+  pane.RunCommand(kPreviewSyncTimeline);
   EXPECT_EQ(parent.got, (std::vector<Message>{{1029, 1, 6}}));
 }
 

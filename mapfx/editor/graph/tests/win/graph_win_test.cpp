@@ -9,6 +9,7 @@
 
 #include "mapfx/core/effect/registry.h"
 #include "mapfx/core/effect/tests/test_effect.h"
+#include "platform/winui/tests/win/message_spy.h"
 #include "platform/winui/window_picture.h"
 
 namespace fxgraph {
@@ -17,26 +18,8 @@ namespace {
 constexpr int A = CFxTestEffect::kAmount;
 
 // Stands in for the editor: records what the graph window reports.
-class Owner : public winui::Window {
- public:
-  Owner() {
-    CreateEx(0, "", "editor", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-    for (UINT m = 1025; m <= 1031; ++m)
-      OnMessage(m, [this, m](WPARAM w, LPARAM l) {
-        got.push_back({m, static_cast<int>(w), static_cast<int>(l)});
-        return LRESULT{1};
-      });
-  }
-  bool Got(UINT m, int w, int l) const {
-    for (auto& g : got)
-      if (g.m == m && g.w == w && g.l == l) return true;
-    return false;
-  }
-  struct Msg {
-    UINT m;
-    int w, l;
-  };
-  std::vector<Msg> got;
+struct Owner : winui::testing::MessageSpy {
+  Owner() : MessageSpy(1025, 1031) {}
 };
 
 // The display draws behind the program's back: let it settle before a picture.
