@@ -261,6 +261,208 @@ __m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const 
   return Blend(f, sample(px, py), Weights(255 - e, e + 1));
 }
 
+// ---- the smear of a pixel by placed slots: positions four at a time, then the samples
+
+// Every sample of the levels in the order the levels take them, as the
+// masks that sum its sixteenths of D from D's parts, four to a group.
+struct SlotMasks {
+  alignas(16) int32_t whole[32], half[32], quarter[32], eighth[32], sixteenth[32], negative[32];
+  int first[6];  // the first slot of each level, and the end of the last
+};
+
+template <bool TwoSided>
+constexpr SlotMasks MakeSlotMasks() {
+  SlotMasks m{};
+  int n = 0;
+  for (int l = 0; l < 5; ++l) {
+    m.first[l] = n;
+    const int count = TwoSided ? kTwoSidedCount[l] : kOneSidedCount[l];
+    for (int i = 0; i < count; ++i, ++n) {
+      const int k = TwoSided ? kTwoSided[l][i] : kOneSided[l][i], a = k < 0 ? -k : k;
+      m.whole[n] = a == 16 ? -1 : 0;
+      m.half[n] = a != 16 && (a & 8) ? -1 : 0;
+      m.quarter[n] = a != 16 && (a & 4) ? -1 : 0;
+      m.eighth[n] = a != 16 && (a & 2) ? -1 : 0;
+      m.sixteenth[n] = a != 16 && (a & 1) ? -1 : 0;
+      m.negative[n] = k < 0 ? -1 : 0;
+    }
+  }
+  m.first[5] = n;
+  return m;
+}
+
+constexpr SlotMasks kTwoSidedSlots = MakeSlotMasks<true>();
+constexpr SlotMasks kOneSidedSlots = MakeSlotMasks<false>();
+
+// Eight lanes of 2 f: the fraction as the high-half multiply takes it.
+constexpr auto kDoubledFractions = [] {
+  struct Table {
+    LaneWeights row[256];
+  } t{};
+  for (int f = 0; f < 256; ++f)
+    for (int c = 0; c < 8; ++c) t.row[f].w[c] = static_cast<int16_t>(2 * f);
+  return t;
+}();
+
+inline __m128i DoubledFraction(int32_t byteOffset) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const uint8_t*>(&kDoubledFractions) + byteOffset));
+}
+
+// Where each slot samples: the byte offset of its top-left pixel, the byte
+// offsets of its fractions' rows in kDoubledFractions, and (clamped) the
+// offsets of its right and lower neighbours: 0 on the last column or row.
+struct SlotPlaces {
+  alignas(16) int32_t at[32], fx[32], fy[32], right[32], down[32];
+};
+
+// D, its half, quarter, eighth and sixteenth, in every lane.
+struct Parts4 {
+  __m128i d, h, q, e, s;
+  explicit Parts4(const Sixteenths& p)
+      : d(_mm_set1_epi32(static_cast<int32_t>(p.d))), h(_mm_set1_epi32(static_cast<int32_t>(p.h))),
+        q(_mm_set1_epi32(static_cast<int32_t>(p.q))), e(_mm_set1_epi32(static_cast<int32_t>(p.e))),
+        s(_mm_set1_epi32(static_cast<int32_t>(p.s))) {}
+};
+
+inline __m128i Mask(const int32_t* m, int g) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m + g)); }
+
+// P + Part(K, D) for the four slots from g: every value within 32 bits here.
+inline __m128i SlotPositions(const SlotMasks& m, int g, __m128i p, const Parts4& d) {
+  __m128i v = _mm_and_si128(d.d, Mask(m.whole, g));
+  v = _mm_add_epi32(v, _mm_and_si128(d.h, Mask(m.half, g)));
+  v = _mm_add_epi32(v, _mm_and_si128(d.q, Mask(m.quarter, g)));
+  v = _mm_add_epi32(v, _mm_and_si128(d.e, Mask(m.eighth, g)));
+  v = _mm_add_epi32(v, _mm_and_si128(d.s, Mask(m.sixteenth, g)));
+  const __m128i negative = Mask(m.negative, g);
+  return _mm_add_epi32(p, _mm_sub_epi32(_mm_xor_si128(v, negative), negative));
+}
+
+// The sampler's column (or row) of positions v: 0 below 0, else v >> 16 up to max.
+inline __m128i ClampedIndex(__m128i v, __m128i max) {
+  const __m128i i = _mm_andnot_si128(_mm_srai_epi32(v, 31), _mm_srai_epi32(v, 16));
+  const __m128i over = _mm_cmpgt_epi32(i, max);
+  return _mm_or_si128(_mm_and_si128(over, max), _mm_andnot_si128(over, i));
+}
+
+// The fraction's row offset of positions v; clamped, 0 below the position
+// limit, where the sampler's position is the limit itself.
+template <bool Clamped>
+inline __m128i FractionOffset(__m128i v) {
+  __m128i f = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(v, 8), _mm_set1_epi32(0xFF)), 4);
+  if (Clamped) f = _mm_andnot_si128(_mm_cmplt_epi32(v, _mm_set1_epi32(static_cast<int32_t>(-kPosLimit))), f);
+  return f;
+}
+
+inline void Store(int32_t* to, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(to), v); }
+
+// The places of slots 0..end-1 (end rounded up to four). The row offset is
+// a 16 x 16-bit product: rows below 2^15 and a step of 16 bits. Clamped,
+// positions may lie anywhere (above the limit every column and row past
+// the last samples the last); else they lie inside.
+template <bool Clamped>
+inline void PlaceSlots(const SlotMasks& m, int end, int32_t px, int32_t py, const Sixteenths& dx,
+                       const Sixteenths& dy, const Colour8& src, SlotPlaces& out) {
+  const Parts4 x4(dx), y4(dy);
+  const int32_t step = static_cast<int32_t>(src.step);
+  const __m128i px4 = _mm_set1_epi32(px), py4 = _mm_set1_epi32(py), step4 = _mm_set1_epi32(step & 0xFFFF);
+  const __m128i maxX = _mm_set1_epi32(src.maxX), maxY = _mm_set1_epi32(src.maxY);
+  for (int g = 0; g < end; g += 4) {
+    const __m128i x = SlotPositions(m, g, px4, x4), y = SlotPositions(m, g, py4, y4);
+    const __m128i xi = Clamped ? ClampedIndex(x, maxX) : _mm_srai_epi32(x, 16);
+    const __m128i yi = Clamped ? ClampedIndex(y, maxY) : _mm_srai_epi32(y, 16);
+    Store(out.at + g, _mm_add_epi32(_mm_madd_epi16(yi, step4), _mm_slli_epi32(xi, 2)));
+    Store(out.fx + g, FractionOffset<Clamped>(x));
+    Store(out.fy + g, FractionOffset<Clamped>(y));
+    if (Clamped) {
+      Store(out.right + g, _mm_and_si128(_mm_cmplt_epi32(xi, maxX), _mm_set1_epi32(4)));
+      Store(out.down + g, _mm_and_si128(_mm_cmplt_epi32(yi, maxY), _mm_set1_epi32(step)));
+    }
+  }
+}
+
+// a + ((b - a) f >> 8) per lane, which is (a (256 - f) + b f) >> 8 exactly,
+// for samples a, b below 256 and `twice` = 2 f.
+inline __m128i Lerp(__m128i a, __m128i b, __m128i twice) {
+  return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), twice));
+}
+
+// The slot's top row and bottom row, each across its fraction of x.
+template <bool Clamped>
+inline __m128i SlotRows(const Colour8& src, const SlotPlaces& p, int s) {
+  const uint8_t* r = src.base + p.at[s];
+  const __m128i zero = _mm_setzero_si128();
+  __m128i both;
+  if (Clamped) {
+    const uint8_t* below = r + p.down[s];
+    const int right = p.right[s];
+    both = _mm_unpacklo_epi64(_mm_unpacklo_epi32(Colour8::Load(r), Colour8::Load(below)),
+                              _mm_unpacklo_epi32(Colour8::Load(r + right), Colour8::Load(below + right)));
+  } else {
+    both = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + src.step)));
+  }
+  return Lerp(_mm_unpacklo_epi8(both, zero), _mm_unpackhi_epi8(both, zero), DoubledFraction(p.fx[s]));
+}
+
+// Slots s and t sampled, s in the low half, t in the high half.
+template <bool Clamped>
+inline __m128i SlotPair(const Colour8& src, const SlotPlaces& p, int s, int t) {
+  const __m128i a = SlotRows<Clamped>(src, p, s), b = SlotRows<Clamped>(src, p, t);
+  return Lerp(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
+              _mm_unpacklo_epi64(DoubledFraction(p.fy[s]), DoubledFraction(p.fy[t])));
+}
+
+template <bool Clamped>
+inline __m128i OneSlot(const Colour8& src, const SlotPlaces& p, int s) {
+  const __m128i a = SlotRows<Clamped>(src, p, s);
+  return Lerp(a, _mm_srli_si128(a, 8), DoubledFraction(p.fy[s]));
+}
+
+// (127 low + 129 high) >> 8 in the low half.
+inline __m128i MixHalves(__m128i pair) {
+  const __m128i v = _mm_mullo_epi16(pair, Weights(127, 129));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+}
+
+// Level L's samples paired down in order, as LevelSamples mixes them.
+template <bool Clamped, bool TwoSided, int L>
+inline __m128i PlacedLevel(const Colour8& src, const SlotPlaces& p) {
+  constexpr const SlotMasks& m = TwoSided ? kTwoSidedSlots : kOneSidedSlots;
+  constexpr int first = m.first[L], n = m.first[L + 1] - first;
+  if constexpr (n == 1) {
+    return OneSlot<Clamped>(src, p, first);
+  } else {
+    __m128i v[n / 2];
+#pragma GCC unroll 8
+    for (int s = 0; s < n / 2; ++s) v[s] = MixHalves(SlotPair<Clamped>(src, p, first + 2 * s, first + 2 * s + 1));
+#pragma GCC unroll 4
+    for (int k = n / 2; k > 1; k /= 2)
+#pragma GCC unroll 4
+      for (int s = 0; s < k / 2; ++s) v[s] = MixHalves(_mm_unpacklo_epi64(v[2 * s], v[2 * s + 1]));
+    return v[0];
+  }
+}
+
+// SmearPixel<!Clamped, TwoSided> by placed slots, for a frame whose
+// positions fit 32 bits and whose step fits 16 bits.
+template <bool Clamped, bool TwoSided>
+__m128i PlacedSmear(const Colour8& src, int level, int32_t px, int32_t py, const Sixteenths& dx, const Sixteenths& dy) {
+  constexpr const SlotMasks& m = TwoSided ? kTwoSidedSlots : kOneSidedSlots;
+  SlotPlaces p;
+  PlaceSlots<Clamped>(m, m.first[level], px, py, dx, dy, src, p);
+  const __m128i mix = Weights(127, 129);
+  __m128i f = PlacedLevel<Clamped, TwoSided, 0>(src, p);
+  if (level > 1) f = Blend(PlacedLevel<Clamped, TwoSided, 1>(src, p), f, mix);
+  if (level > 2) f = Blend(PlacedLevel<Clamped, TwoSided, 2>(src, p), f, mix);
+  if (level > 3) f = Blend(PlacedLevel<Clamped, TwoSided, 3>(src, p), f, mix);
+  if (level > 4) f = Blend(PlacedLevel<Clamped, TwoSided, 4>(src, p), f, mix);
+  // The centre sample has no fraction: the pixel itself.
+  const __m128i centre =
+      _mm_unpacklo_epi8(Colour8::Load(src.base + (py >> 16) * src.step + 4 * (px >> 16)), _mm_setzero_si128());
+  const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  return Blend(f, centre, Weights(255 - e, e + 1));
+}
+
 void Colour8Rows(const Job& a, int first, int end) {
   const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
   const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
@@ -268,6 +470,8 @@ void Colour8Rows(const Job& a, int first, int end) {
   // Positions below these (and not negative) sample without clamping; beyond the position limit, never.
   const int64_t endX = int64_t{src.maxX} * 65536, endY = int64_t{src.maxY} * 65536;
   const bool unclamped = endX <= kPosLimit && endY <= kPosLimit;
+  // Positions then fit 32 bits (P and D within the limit); row offsets take a step of 16 bits.
+  const bool placed = unclamped && src.step >= -32768 && src.step <= 32767;
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
@@ -284,7 +488,13 @@ void Colour8Rows(const Job& a, int first, int end) {
         const int level = SmearLevel(st.dx, st.dy, maxLevel);
         const bool inside =
             unclamped && px - reachX >= 0 && px + reachX < endX && py - reachY >= 0 && py + reachY < endY;
-        if (twoSided)
+        const auto x32 = static_cast<int32_t>(px), y32 = static_cast<int32_t>(py);
+        if (placed)
+          out = inside ? (twoSided ? PlacedSmear<false, true>(src, level, x32, y32, dx, dy)
+                                   : PlacedSmear<false, false>(src, level, x32, y32, dx, dy))
+                       : (twoSided ? PlacedSmear<true, true>(src, level, x32, y32, dx, dy)
+                                   : PlacedSmear<true, false>(src, level, x32, y32, dx, dy));
+        else if (twoSided)
           out = inside ? SmearPixel<true, true>(src, level, px, py, dx, dy)
                        : SmearPixel<false, true>(src, level, px, py, dx, dy);
         else
