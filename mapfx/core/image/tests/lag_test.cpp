@@ -100,15 +100,22 @@ TEST(Lag, RefusedCombinations) {
 }
 
 // The fast row against the plain loop: random inputs and states, rows of 1
-// to 9 pixels, rates at the edges of the fast range and beyond it (rises
-// over 256 wrap the state; negative and large second rates overshoot).
+// to 9 pixels, rates at the edges of the fast range and each of the four
+// beyond it (first rates then leave the state's range, second rates give
+// products beyond 32 bits), the first channel as far from its state as it gets.
 TEST(Lag, FastRowMatchesThePlainLoop) {
   const fxlag::Rates kRates[] = {
       {{{0, 256, 256, 16384}, {256, 0, -16384, 0}, {128, 64, 300, -1}, {1, 255, 16384, -16384}}},
       {{{256, 256, 256, 256}, {256, 256, 256, 256}, {256, 256, 256, 256}, {256, 256, 256, 256}}},
-      {{{257, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},    // a rise beyond 256
-      {{{-1, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},     // a negative rise
-      {{{0, 0, 40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},        // products beyond 32 bits
+      // Beyond the fast range in one rate of the first channel.
+      {{{257, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{-1, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{100, 300, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{100, -1, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, -40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 300, 40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 300, -40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
   };
   uint32_t seed = 7;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
@@ -121,7 +128,6 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
         in[i] = static_cast<uint8_t>(next());
         fastState[i] = plainState[i] = static_cast<uint16_t>(next());
       }
-      // The first channel at the extremes, as far from its state as it gets.
       for (int i = 0; i < n; i += 8) {
         in[i] = 255, fastState[i] = plainState[i] = 0;
         if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
