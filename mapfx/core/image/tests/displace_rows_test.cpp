@@ -49,14 +49,15 @@ IplImage BottomUp(const IplImage& h, int rows) {
 }
 
 // Shapes from one pixel to frames where the deepest smear levels sample
-// wholly inside (97 x 83) and rows too long for a 16-bit step (8200 wide),
-// sources top-down and bottom-up.
+// wholly inside (97 x 83), with steps of 2^15 bytes (top-down beyond 16
+// bits, bottom-up just within) and rows too long for a 16-bit step (8200
+// wide), sources top-down and bottom-up.
 TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
   for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
-                        Shape{97, 83, 2}, Shape{8200, 2, 0}}) {
+                        Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}}) {
     for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
       for (bool masked : {false, true}) {
         for (bool bottomUp : {false, true}) {
