@@ -49,9 +49,9 @@ IplImage BottomUp(const IplImage& h, int rows) {
 }
 
 // Shapes from one pixel to frames where the deepest smear levels sample
-// wholly inside (97 x 83), with steps of 2^15 bytes (top-down beyond 16
-// bits, bottom-up just within) and rows too long for a 16-bit step (8200
-// wide), sources top-down and bottom-up.
+// wholly inside (97 x 83, also with rows of 2^15 bytes) and rows whose
+// positions pass the sampler's limit (8200 wide), sources top-down and
+// bottom-up.
 TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   struct Shape {
     int w, h, pad;
