@@ -3,16 +3,20 @@
 // a 16-bit state of value x 256; 16-bit frames a signed 32-bit state of
 // value x 128 in the low 23 bits. Without a bound destination nothing runs
 // and the answer is 0.
+#include "mapfx/core/image/lag_rows.h"
+
 #include <cstdint>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
-namespace {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-struct LagRates {
-  int r[4][4];  // per channel: rise1, fall1, rise2, fall2
-};
+namespace fxlag {
+namespace {
 
 // One channel through both stages; unit 256 (8-bit) or 128 (16-bit).
 // Rates up to 256 keep every product in 32 bits; larger ones are done in
@@ -25,7 +29,92 @@ inline int64_t Follow(int64_t x, int64_t& state, const int* r, int unitShift, in
   return fxpix::Clamp((s1 + ((e2 * (e2 > 0 ? r[2] : r[3])) >> 8)) >> unitShift, 0, hi);
 }
 
+#if defined(__SSE2__)
+
+// The low 32 bits of a x b per lane.
+inline __m128i Times(__m128i a, __m128i b) {
+  const __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_si128(a, 4), _mm_srli_si128(b, 4));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// rise where e > 0, else fall.
+inline __m128i RateOf(__m128i e, __m128i rise, __m128i fall) {
+  const __m128i up = _mm_cmpgt_epi32(e, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(up, rise), _mm_andnot_si128(up, fall));
+}
+
+// Four samples (one pixel) of 32-bit lanes through both stages: the new
+// state in `state`, the output (before clamping) answered. With the first
+// rates in 0..256 the state stays between itself and the input (0..65535);
+// with the second within 2^14 every product fits 32 bits.
+inline __m128i Follow4(__m128i x, __m128i& state, const __m128i* r) {
+  const __m128i unit = _mm_slli_epi32(x, 8);
+  const __m128i e = _mm_sub_epi32(unit, state);
+  const __m128i s1 = _mm_add_epi32(state, _mm_srai_epi32(Times(e, RateOf(e, r[0], r[1])), 8));
+  state = s1;
+  const __m128i e2 = _mm_sub_epi32(unit, s1);
+  return _mm_srai_epi32(_mm_add_epi32(s1, _mm_srai_epi32(Times(e2, RateOf(e2, r[2], r[3])), 8)), 8);
+}
+
+bool FastRates(const Rates& rates) {
+  for (const auto& c : rates.r) {
+    if (c[0] < 0 || c[0] > 256 || c[1] < 0 || c[1] > 256) return false;
+    if (c[2] < -16384 || c[2] > 16384 || c[3] < -16384 || c[3] > 16384) return false;
+  }
+  return true;
+}
+
+// Samples 0..n-1 by eights; answers how many it did.
+int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
+  __m128i r[4];
+  for (int i = 0; i < 4; ++i) r[i] = _mm_setr_epi32(rates.r[0][i], rates.r[1][i], rates.r[2][i], rates.r[3][i]);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(32768), flip = _mm_set1_epi16(-32768);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i x8 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)), zero);
+    const __m128i st = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + i));
+    __m128i s0 = _mm_unpacklo_epi16(st, zero), s1 = _mm_unpackhi_epi16(st, zero);
+    const __m128i o0 = Follow4(_mm_unpacklo_epi16(x8, zero), s0, r);
+    const __m128i o1 = Follow4(_mm_unpackhi_epi16(x8, zero), s1, r);
+    // States of 0..65535 packed through the signed range and back.
+    const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(s0, half), _mm_sub_epi32(s1, half)), flip);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + i), packed);
+    // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+  }
+  return i;
+}
+
+#endif
+
 }  // namespace
+
+void reference::FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
+  for (int i = 0; i < n; ++i) {
+    int64_t v = state[i];
+    out[i] = static_cast<uint8_t>(Follow(in[i], v, rates.r[i & 3], 8, 255));
+    state[i] = static_cast<uint16_t>(v);
+  }
+}
+
+void FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
+  int done = 0;
+#if defined(__SSE2__)
+  if (FastRates(rates)) done = FastRow8(in, out, state, n, rates);
+#endif
+  reference::FollowRow8(in + done, out + done, state + done, n - done, rates);
+}
+
+void FollowRow16(const uint16_t* in, uint16_t* out, int32_t* state, int n, const Rates& rates) {
+  for (int i = 0; i < n; ++i) {
+    int64_t v = state[i] & 0x7FFFFF;
+    out[i] = static_cast<uint16_t>(Follow(in[i], v, rates.r[i & 3], 7, 65535));
+    state[i] = static_cast<int32_t>(static_cast<uint32_t>(v));
+  }
+}
+
+}  // namespace fxlag
 
 int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2,
                         int flag3) {
@@ -45,7 +134,7 @@ int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int 
   const int rates[4] = {fxpix::TruncAmount(double{rise1} * 256), fxpix::TruncAmount(double{fall1} * 256),
                         fxpix::TruncAmount(double{rise2} * 256), fxpix::TruncAmount(double{fall2} * 256)};
   const int flags[4] = {flag0, flag1, flag2, flag3};
-  LagRates lr;
+  fxlag::Rates lr;
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 4; ++i) lr.r[c][i] = flags[c] ? rates[i] : 256;
 
@@ -54,26 +143,19 @@ int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int 
     first = GetFieldNumber() == 1 ? 0 : 1;
     step = 2;
   }
-  for (int y = first; y < h; y += step) {
-    if (eight) {
-      const uint8_t* s = fxpix::RowAt<const uint8_t>(srcHeader_, y);
-      uint8_t* d = fxpix::RowAt<uint8_t>(dstHeader_, y);
-      uint16_t* st = fxpix::RowAt<uint16_t>(state, y);
-      for (int i = 0; i < w * 4; ++i) {
-        int64_t v = st[i];
-        d[i] = static_cast<uint8_t>(Follow(s[i], v, lr.r[i & 3], 8, 255));
-        st[i] = static_cast<uint16_t>(v);
-      }
-    } else {
-      const uint16_t* s = fxpix::RowAt<const uint16_t>(srcHeader_, y);
-      uint16_t* d = fxpix::RowAt<uint16_t>(dstHeader_, y);
-      int32_t* st = fxpix::RowAt<int32_t>(state, y);
-      for (int i = 0; i < w * 4; ++i) {
-        int64_t v = st[i] & 0x7FFFFF;
-        d[i] = static_cast<uint16_t>(Follow(s[i], v, lr.r[i & 3], 7, 65535));
-        st[i] = static_cast<int32_t>(static_cast<uint32_t>(v));
-      }
+  // Every sample follows only its own state: the rows run in bands.
+  const IplImage &src = srcHeader_, &dst = dstHeader_;
+  const auto rows = [&](int from, int end) {
+    for (int k = from; k < end; ++k) {
+      const int y = first + k * step;
+      if (eight)
+        fxlag::FollowRow8(fxpix::RowAt<const uint8_t>(src, y), fxpix::RowAt<uint8_t>(dst, y),
+                          fxpix::RowAt<uint16_t>(state, y), w * 4, lr);
+      else
+        fxlag::FollowRow16(fxpix::RowAt<const uint16_t>(src, y), fxpix::RowAt<uint16_t>(dst, y),
+                           fxpix::RowAt<int32_t>(state, y), w * 4, lr);
     }
-  }
+  };
+  RunRowBands(h > first ? (h - first + step - 1) / step : 0, rows);
   return EndOperation();
 }

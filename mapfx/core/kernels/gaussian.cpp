@@ -10,6 +10,10 @@
 #include "mapfx/core/kernels/lines.h"
 #include "mapfx/core/kernels/pixel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 long double Gaussian(long double x, long double sigma) {
   const long double pi = 3.141592653589793238462643383279502884L;
   long double e = -std::pow(x, 2.0L) / (2 * std::pow(sigma, 2.0L));
@@ -122,6 +126,34 @@ constexpr int kStrip = 32;
 template <typename T>
 using TapSum = std::conditional_t<std::is_same_v<T, uint16_t>, uint32_t, int32_t>;
 
+// acc[k] += tap x in[k] for k < count, in the sums' own arithmetic.
+template <typename T, typename Sum>
+inline void MulAdd(Sum* acc, const T* in, int count, Sum tap) {
+  int k = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, int16_t>) {
+    // Eight full products of the signed halves; a tap of 2^15 or more is
+    // tap - 2^16 there, the 2^16 x sample added back. Sums wrap as Sum does.
+    const auto tap16 = static_cast<int16_t>(static_cast<uint16_t>(tap));
+    const __m128i t = _mm_set1_epi16(tap16), zero = _mm_setzero_si128();
+    const bool high = tap16 < 0;
+    for (; k + 8 <= count; k += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+      const __m128i lo = _mm_mullo_epi16(v, t), hi = _mm_mulhi_epi16(v, t);
+      __m128i p0 = _mm_unpacklo_epi16(lo, hi), p1 = _mm_unpackhi_epi16(lo, hi);
+      if (high) {
+        p0 = _mm_add_epi32(p0, _mm_unpacklo_epi16(zero, v));
+        p1 = _mm_add_epi32(p1, _mm_unpackhi_epi16(zero, v));
+      }
+      __m128i* a = reinterpret_cast<__m128i*>(acc + k);
+      _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), p0));
+      _mm_storeu_si128(a + 1, _mm_add_epi32(_mm_loadu_si128(a + 1), p1));
+    }
+  }
+#endif
+  for (; k < count; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
+}
+
 template <typename T, int C, bool Columns>
 unsigned FastGaussKernel(BandWork* w) {
   using Sum = TapSum<T>;
@@ -184,20 +216,13 @@ unsigned FastGaussKernel(BandWork* w) {
     } else if (!Columns) {
       const int all = n * C;
       for (int k = 0; k < all; ++k) acc[k] = 0;
-      for (int j = 0; j < t; ++j) {
-        const Sum tap = static_cast<Sum>(taps[j]);
-        const T* in = buf + (kPad - reach + j) * C;
-        for (int k = 0; k < all; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
-      }
+      for (int j = 0; j < t; ++j) MulAdd(acc, buf + (kPad - reach + j) * C, all, static_cast<Sum>(taps[j]));
       for (int i = 0; i < n; ++i) put(i, acc + i * C);
     } else {
       for (int i = 0; i < n; ++i) {
         for (int k = 0; k < span; ++k) acc[k] = 0;
-        for (int j = 0; j < t; ++j) {
-          const Sum tap = static_cast<Sum>(taps[j]);
-          const T* in = buf + (kPad - reach + i + j) * kRowSamples;
-          for (int k = 0; k < span; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
-        }
+        for (int j = 0; j < t; ++j)
+          MulAdd(acc, buf + (kPad - reach + i + j) * kRowSamples, span, static_cast<Sum>(taps[j]));
         put(i, acc);
       }
     }

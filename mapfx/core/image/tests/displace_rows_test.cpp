@@ -40,32 +40,49 @@ struct Padded {
   }
 };
 
+// The source's header read bottom-up: its last row first, a negative step.
+IplImage BottomUp(const IplImage& h, int rows) {
+  IplImage flipped = h;
+  flipped.imageData += static_cast<ptrdiff_t>(rows - 1) * h.widthStep;
+  flipped.widthStep = -h.widthStep;
+  return flipped;
+}
+
+// Shapes from one pixel to frames where the deepest smear levels sample
+// wholly inside (97 x 83, also with rows of 2^15 bytes) and rows whose
+// positions pass the sampler's limit (8200 wide), sources top-down and
+// bottom-up.
 TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
-  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5}}) {
+  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
+                        Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}}) {
     for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
       for (bool masked : {false, true}) {
-        for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
-          const uint32_t seed = static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
-          Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
-          CFxImage mx, my, mask;
-          fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
-          fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
-          fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
-          SpreadMap(mx, seed + 1);
-          SpreadMap(my, seed + 2);
-          fxtest::Noise(mask, seed + 3);
-          IplImage sh, fh, ph;
-          ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                      plain.image.BuildIplHeader(&ph));
-          fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
-          fxdisplace::DisplaceRows(job, 0, s.h);
-          job.dst = &ph;
-          fxdisplace::reference::DisplaceRows(job, 0, s.h);
-          ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
-                                             << " mask " << masked << " k " << k;
+        for (bool bottomUp : {false, true}) {
+          for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
+            const uint32_t seed =
+                static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
+            Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
+            CFxImage mx, my, mask;
+            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
+            fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
+            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
+            SpreadMap(mx, seed + 1);
+            SpreadMap(my, seed + 2);
+            fxtest::Noise(mask, seed + 3);
+            IplImage sh, fh, ph;
+            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                        plain.image.BuildIplHeader(&ph));
+            if (bottomUp) sh = BottomUp(sh, s.h);
+            fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
+            fxdisplace::DisplaceRows(job, 0, s.h);
+            job.dst = &ph;
+            fxdisplace::reference::DisplaceRows(job, 0, s.h);
+            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
+                                               << " mask " << masked << " bottom-up " << bottomUp << " k " << k;
+          }
         }
       }
     }

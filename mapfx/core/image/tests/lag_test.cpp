@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/lag_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
 
 namespace {
 
@@ -94,6 +97,74 @@ TEST(Lag, RefusedCombinations) {
   fresh.SetDest(&out8);
   EXPECT_EQ(fresh.UpdateLag(1, 1, 1, 1, 0, 0, 0, 0), 1);
   EXPECT_EQ(GetPixel<uint16_t>(fresh, 0, 0)[0], 256);
+}
+
+// The fast row against the plain loop: random inputs and states, rows of 1
+// to 9 pixels, rates at the edges of the fast range and each of the four
+// beyond it (first rates then leave the state's range, second rates give
+// products beyond 32 bits), the first channel as far from its state as it gets.
+TEST(Lag, FastRowMatchesThePlainLoop) {
+  const fxlag::Rates kRates[] = {
+      {{{0, 256, 256, 16384}, {256, 0, -16384, 0}, {128, 64, 300, -1}, {1, 255, 16384, -16384}}},
+      {{{256, 256, 256, 256}, {256, 256, 256, 256}, {256, 256, 256, 256}, {256, 256, 256, 256}}},
+      // Beyond the fast range in one rate of the first channel.
+      {{{257, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{-1, 100, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{100, 300, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{100, -1, 200, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, -40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 300, 40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      {{{0, 0, 300, -40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+  };
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const fxlag::Rates& rates : kRates) {
+    for (int pixels = 1; pixels <= 9; ++pixels) {
+      const int n = 4 * pixels;
+      std::vector<uint8_t> in(n), fastOut(n), plainOut(n);
+      std::vector<uint16_t> fastState(n), plainState(n);
+      for (int i = 0; i < n; ++i) {
+        in[i] = static_cast<uint8_t>(next());
+        fastState[i] = plainState[i] = static_cast<uint16_t>(next());
+      }
+      for (int i = 0; i < n; i += 8) {
+        in[i] = 255, fastState[i] = plainState[i] = 0;
+        if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
+      }
+      fxlag::FollowRow8(in.data(), fastOut.data(), fastState.data(), n, rates);
+      fxlag::reference::FollowRow8(in.data(), plainOut.data(), plainState.data(), n, rates);
+      EXPECT_EQ(fastOut, plainOut) << pixels << " pixels, rates " << rates.r[0][0];
+      EXPECT_EQ(fastState, plainState) << pixels << " pixels, rates " << rates.r[0][0];
+    }
+  }
+}
+
+class LagBands : public fxtest::WithWorkers {};
+
+// Frames and fields of both depths, on 4 workers as on 1.
+TEST_F(LagBands, WorkersGiveTheBitsOfOne) {
+  for (int depth : {8, 16}) {
+    for (int field : {0, 1, 2}) {
+      auto run = [&](int workers) {
+        Workers(workers);
+        CFxImage state, in, out;
+        Make(state, 37, 29, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
+        Make(in, 37, 29, CFxImage::Color, depth, 0);
+        Make(out, 37, 29, CFxImage::Color, depth, 0);
+        fxtest::Noise(state, 3);
+        fxtest::Noise(in, 4);
+        if (field) state.SetScale(0x8000, field);
+        state.SetSource(&in);
+        state.SetDest(&out);
+        EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1), 1);
+        std::vector<uint8_t> bytes = fxtest::Bytes(state), o = fxtest::Bytes(out);
+        bytes.insert(bytes.end(), o.begin(), o.end());
+        return bytes;
+      };
+      EXPECT_EQ(run(4), run(1)) << depth << " field " << field;
+    }
+  }
 }
 
 }  // namespace
