@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mapfx/core/win/tests/win/live_allocations.h"
+#include "mapfx/editor/widgets/file_menu.h"
+#include "mapwipe/core/control.h"
 #include "mapwipe/editor/editor_rules.h"
 #include "mapwipe/editor/win/stand_in_panes.h"
 #include "mapwipe/effect/program.h"
@@ -26,12 +29,33 @@ namespace {
 
 using winui::testing::Pump;
 
+// A control without a window: only its id.
+class IdOnlyControl : public CFxControl {
+ public:
+  bool Create(HWND, const void*) override { return true; }
+  void SetControlID(int id) override { id_ = id; }
+  int GetControlID() const override { return id_; }
+  void UpdateValue() override {}
+  void UpdateKeyState() override {}
+
+ private:
+  int id_ = 0;
+};
+CFxControl* MakeIdOnlyControl(int) { return new IdOnlyControl; }
+
+constexpr int kSectionPresetCommand = static_cast<int>(0x80000006u);  // + section
+
 // The wipe with a tab dialog's answers: a tab state that reads -1 once the
-// controls are deleted, and the undo and redo switches recorded.
+// controls are deleted, and the undo and redo switches recorded; with
+// `presetButtons` the preset buttons of its first two sections.
 class TestWipe : public CFxYM {
  public:
   int GetTabState() override { return controlsMade ? tabState : -1; }
-  int CreateControls(HWND, int, int) override { return controlsMade = 1; }
+  int CreateControls(HWND parent, int, int) override {
+    if (presetButtons)
+      for (int section : {0, 1}) CreateControl(kButtonControl, kSectionPresetCommand + section, nullptr, parent);
+    return controlsMade = 1;
+  }
   void DeleteControls() override {
     CFxYM::DeleteControls();
     controlsMade = 0;
@@ -55,6 +79,15 @@ class TestWipe : public CFxYM {
   }
 
   int controlsMade = 0, tabState = 0, undo = -1, redo = -1;
+  bool presetButtons = false;
+};
+
+// Every section preset folder holds one preset file; the menu's first item is chosen.
+class OnePresetEverywhere : public fxwidgets::FolderLister, public MenuTracker {
+ public:
+  bool IsFolder(const std::string& path) override { return path.find(".ymf") == std::string::npos; }
+  std::vector<fxwidgets::FolderEntry> List(const std::string&) override { return {{"Mine.ymf", false}}; }
+  int Track(const fxwidgets::FileMenuTree&, int, int) override { return 1; }
 };
 
 // Stands in for the panel: records what the editor reports.
@@ -329,6 +362,60 @@ TEST_F(EditorWindow, KeyCommands) {
   EXPECT_EQ(effect->Block(), before);
   EXPECT_TRUE(panel->got.empty());
   EXPECT_EQ(graph().lastRefresh, kRefreshSelection);
+}
+
+TEST_F(EditorWindow, AChangedParameterEmptiesOnlyItsSectionsPresetName) {
+  SetControlFactory(MakeIdOnlyControl);
+  ProgramFolder = "c:\\fx";
+  effect->presetButtons = true;
+  Open();
+  OnePresetEverywhere presets;
+  dlg->settings().presetLister = &presets;
+  dlg->settings().presetTracker = &presets;
+  auto chooseBoth = [&] {
+    for (int section : {0, 1}) Send(kMsgParamNotify, 3, kSectionPresetCommand + section);
+    ASSERT_FALSE(dlg->settings().SectionName(0).empty());
+    ASSERT_FALSE(dlg->settings().SectionName(1).empty());
+  };
+  chooseBoth();
+  Send(kMsgParamNotify, 3, 36);  // a texture parameter
+  EXPECT_FALSE(dlg->settings().SectionName(0).empty());
+  EXPECT_TRUE(dlg->settings().SectionName(1).empty());
+  Send(kMsgParamNotify, 1, 3);  // softness, from the graph
+  EXPECT_TRUE(dlg->settings().SectionName(0).empty());
+
+  // Made static: the section of the parameter selected before goes.
+  chooseBoth();
+  Send(kMsgKeyCommand, 36, 3);
+  Send(kMsgKeyCommand, 36, 1);
+  Send(kMsgKeyCommand, 36, 4);
+  EXPECT_FALSE(dlg->settings().SectionName(0).empty());
+  EXPECT_TRUE(dlg->settings().SectionName(1).empty());
+  dlg.reset();
+  SetControlFactory(nullptr);
+}
+
+TEST_F(EditorWindow, SettingsCommandsAndTheDefaultFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "wipe_editor_default";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  ProgramFolder = root.string();
+  Open();
+  std::vector<std::string> asked;
+  dlg->settings().messageBox = [&](const char* text, UINT) {
+    asked.push_back(text);
+    return IDCANCEL;
+  };
+  Send(WM_COMMAND, 1122, 0);  // Clear asks first
+  EXPECT_EQ(asked.size(), 1u);
+  const fs::path file = root / "DefaultYMSettings.ymf";
+  Send(kMsgParamNotify, 3, static_cast<LPARAM>(0x80000001u));
+  EXPECT_TRUE(fs::exists(file));
+  Send(kMsgParamNotify, 3, static_cast<LPARAM>(0x80000013u));
+  EXPECT_FALSE(fs::exists(file));
+  dlg.reset();
+  fs::remove_all(root);
 }
 
 TEST_F(EditorWindow, CancelTellsThePanelToRestoreThenClose) {
