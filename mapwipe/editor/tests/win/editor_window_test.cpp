@@ -577,19 +577,16 @@ TEST_F(EditorWindow, OpenAndCloseLeakNoWindowGdiObjectOrMemory) {
   Open(false);  // first use: the library's tables
   dlg.reset();
   panel.reset();
-  const winui::LiveCounts before = winui::GetLiveCounts();
+  const fxtest::LiveState before = fxtest::LiveNow();
   const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  const long blocks = fxtest::LiveAllocations();
   for (int i = 0; i < 100; ++i) {
     Open(false);
     dlg.reset();
     panel.reset();
   }
-  const winui::LiveCounts after = winui::GetLiveCounts();
-  EXPECT_EQ(after.windows, before.windows);
-  EXPECT_EQ(after.gdi_objects, before.gdi_objects);
+  fxtest::ExpectNothingLeft(before);
+  // The system's own count, where it keeps one (Wine's may stay 0).
   EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 4);
-  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
 }
 
 }  // namespace
