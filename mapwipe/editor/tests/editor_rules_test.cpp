@@ -26,6 +26,8 @@ TEST(EditorRules, PositionOnTheDesktop) {
       {false, 0, 0, {0, 0, 801, 600}, {10, 40}},
       {false, 0, 0, {0, 0, 800, 600}, {64, 40}},  // 800 or less: at 64
       {false, 0, 0, {0, 0, 90, 60}, {58, 28}},   // a tiny desktop keeps it reachable
+      {false, 0, 0, {0, 0, 90, 71}, {58, 39}},
+      {false, 0, 0, {0, 0, 90, 72}, {58, 40}},
   };
   for (const Case& c : cases) {
     const EditorPoint p = EditorPosition(c.stored, c.x, c.y, c.desk);
@@ -73,6 +75,21 @@ TEST(EditorRules, LayoutPlacesTheButtonRowByWidth) {
   }
 }
 
+TEST(EditorRules, EveryContextsPage) {
+  // Context id (low word) -> page, away from the point rules of 3 and 19.
+  const char* const pages[] = {
+      nullptr,     "sbs01.htm", "sbs60.htm", "k01.htm",   "sbs20.htm", "sbs01.htm", "sbs25.htm",
+      nullptr,     nullptr,     "sbs26.htm", "sbs31.htm", "sbs36.htm", "sbs43.htm", "sbs52.htm",
+      "at01.htm",  "prefs01.htm", "byb01.htm", "sfe01.htm", "sbs64.htm", "help.htm", "sfe01.htm",
+      nullptr,
+  };
+  for (uint32_t context = 0; context < sizeof pages / sizeof pages[0]; ++context) {
+    const char* page = EditorHelpPage(context, 300, 300, 649, false);
+    EXPECT_EQ(page ? std::string(page) : "(none)", pages[context] ? std::string(pages[context]) : "(none)")
+        << context;
+  }
+}
+
 TEST(EditorRules, HelpPagesByContext) {
   constexpr int narrow = 649, wide = 880;
   struct Case {
@@ -90,6 +107,11 @@ TEST(EditorRules, HelpPagesByContext) {
       {3, 20, 238, narrow, false, "k16.htm"},          // the graph's preset corner
       {3, 34, 238, narrow, false, "k01.htm"},          // its edges belong to the graph
       {3, 20, 244, narrow, false, "k01.htm"},
+      {3, 20, 243, narrow, false, "k16.htm"},
+      {3, 20, 233, narrow, false, "k16.htm"},
+      {3, 20, 232, narrow, false, "k01.htm"},
+      {3, 5, 238, narrow, false, "k16.htm"},
+      {3, 4, 238, narrow, false, "k01.htm"},
       {4, 0, 0, narrow, false, "sbs20.htm"},
       {0x10004, 0, 0, narrow, false, "sbs17.htm"},
       {0x60004, 0, 0, narrow, false, "sbs17.htm"},
@@ -113,7 +135,18 @@ TEST(EditorRules, HelpPagesByContext) {
       {19, 588, 10, narrow, false, "prefs01.htm"},
       {19, 589, 10, narrow, false, "help.htm"},
       {19, 507, 10, wide, false, "help.htm"},
+      {19, 656, 10, wide, false, "sbs25.htm"},
+      {19, 696, 10, wide, false, "sbs25.htm"},
+      {19, 697, 10, wide, false, "at01.htm"},
       {19, 700, 10, wide, false, "at01.htm"},
+      {19, 737, 10, wide, false, "at01.htm"},
+      {19, 738, 10, wide, false, "prefs01.htm"},
+      {19, 779, 10, wide, false, "help.htm"},
+      {19, 506, 10, narrow, false, "sbs25.htm"},
+      {19, 547, 10, narrow, false, "at01.htm"},
+      {19, 548, 10, narrow, false, "prefs01.htm"},
+      {19, 430, 20, narrow, false, "help.htm"},
+      {19, 430, 19, narrow, false, "sbs25.htm"},
       {19, 778, 10, wide, false, "prefs01.htm"},
       {19, 700, 10, 700, false, "help.htm"},           // 700 counts as narrow
   };
