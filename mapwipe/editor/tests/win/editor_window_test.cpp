@@ -299,6 +299,32 @@ TEST_F(EditorWindow, ChangeNotificationsRefreshByTheSender) {
   }
 }
 
+TEST_F(EditorWindow, SelectionAndTimeRefreshTheOtherViews) {
+  Open();
+  struct Case {
+    UINT msg;
+    WPARAM sender;
+    LPARAM lp;
+    int graph, transport, preview;  // refresh reason, 0: none
+  } cases[] = {
+      {kMsgSelection, 0, 0, 1026, 1026, 1026}, {kMsgSelection, 1, 0, 0, 1026, 1026},
+      {kMsgSelection, 2, 0, 1026, 0, 1026},    {kMsgSelection, 4, 0, 1026, 1026, 0},
+      {kMsgTime, 0, 0, 1028, 1028, 1028},      {kMsgTime, 1, 0, 0, 1028, 1028},
+      {kMsgTime, 2, 0, 1028, 0, 1028},         {kMsgTime, 4, 0, 1028, 1028, 0},
+      {kMsgTime, 2, 1, 0, 0, 1028},            // the transport bar playing: the preview alone
+      {kMsgTime, 1, 1, 0, 1028, 1028},
+      {kMsgIdle, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    graph().lastRefresh = transport().lastRefresh = preview().lastRefresh = 0;
+    EXPECT_EQ(Send(c.msg, c.sender, c.lp), 1);
+    EXPECT_EQ(graph().lastRefresh, c.graph) << c.msg << " " << c.sender << " " << c.lp;
+    EXPECT_EQ(transport().lastRefresh, c.transport) << c.msg << " " << c.sender << " " << c.lp;
+    EXPECT_EQ(preview().lastRefresh, c.preview) << c.msg << " " << c.sender << " " << c.lp;
+  }
+  EXPECT_TRUE(panel->got.empty());
+}
+
 TEST_F(EditorWindow, ControlCommandsReachTheirPanes) {
   Open();
   preview().zoom = 3;
