@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,6 +58,7 @@ class TestWipe : public CFxYM {
     return controlsMade = 1;
   }
   void DeleteControls() override {
+    if (onDelete) onDelete();
     CFxYM::DeleteControls();
     controlsMade = 0;
   }
@@ -80,6 +82,7 @@ class TestWipe : public CFxYM {
 
   int controlsMade = 0, tabState = 0, undo = -1, redo = -1;
   bool presetButtons = false;
+  std::function<void()> onDelete;  // a control's last words as it goes
 };
 
 // Every section preset folder holds one preset file; the menu's first item is chosen.
@@ -558,6 +561,21 @@ TEST_F(EditorWindow, DestroyingStoresTheTabStateInParameter52) {
   Open();
   dlg.reset();  // the destructor with the window still there
   EXPECT_EQ(effect->Int(52), 0x031);
+}
+
+TEST_F(EditorWindow, ClosingEditorIgnoresItsMessages) {
+  Open();
+  HWND editor = dlg->hwnd();
+  std::vector<LRESULT> answers;
+  effect->onDelete = [&] {
+    for (UINT m : {UINT{kMsgParamNotify}, UINT{kMsgKeyCommand}, UINT{kMsgCommit}})
+      answers.push_back(SendMessageA(editor, m, m == kMsgKeyCommand ? 0 : 3, m == kMsgKeyCommand ? 6 : 36));
+  };
+  panel->got.clear();
+  dlg.reset();
+  EXPECT_EQ(answers, (std::vector<LRESULT>{1, 1, 1}));
+  EXPECT_TRUE(panel->got.empty());
+  effect->onDelete = nullptr;
 }
 
 TEST_F(EditorWindow, HostDataAndRefresh) {
