@@ -281,6 +281,20 @@ TEST_F(EditorWindow, CtrlZAndCtrlXUndoAndRedo) {
   EXPECT_EQ(effect->Block(), changed);
 }
 
+TEST_F(EditorWindow, SpaceNeverPressesAButton) {
+  Open();
+  int asked = 0;
+  dlg->settings().messageBox = [&](const char*, UINT) { return ++asked, IDCANCEL; };
+  HWND clear = dlg->Item(1122);
+  SetFocus(clear);
+  PostMessageA(clear, WM_KEYDOWN, VK_SPACE, 0x00390001);
+  PostMessageA(clear, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
+  Pump();
+  EXPECT_EQ(asked, 0);
+  SendMessageA(clear, BM_CLICK, 0, 0);  // a click still clears
+  EXPECT_EQ(asked, 1);
+}
+
 TEST_F(EditorWindow, ChangeNotificationsRefreshByTheSender) {
   Open();
   struct Case {
