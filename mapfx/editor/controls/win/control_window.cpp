@@ -112,8 +112,7 @@ void CFxControlWindow::RelayCursorMoves() {
     const UINT trigger = HIWORD(lp);
     POINT cursor{};
     GetCursorPos(&cursor);
-    const bool press = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN;
-    tooltip_.RelayMoveAt(hwnd(), press ? hwnd() : WindowFromPoint(cursor));
+    tooltip_.RelayCursorMove(hwnd(), trigger, WindowFromPoint(cursor));
     return FALSE;  // the default cursor handling follows
   });
 }

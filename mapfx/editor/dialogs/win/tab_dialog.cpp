@@ -31,9 +31,8 @@ RECT DisplayArea(HWND dialog, const winui::TabControl& tabs) {
 
 void RelayRestingCursor(HWND dialog, const winui::Tooltip& tip, WPARAM wp, LPARAM lp, bool activate) {
   if (!tip.hwnd()) return;
-  const bool press = HIWORD(lp) == WM_LBUTTONDOWN || HIWORD(lp) == WM_RBUTTONDOWN;
   if (activate) tip.Activate(true);
-  tip.RelayMoveAt(dialog, press ? dialog : reinterpret_cast<HWND>(wp));
+  tip.RelayCursorMove(dialog, HIWORD(lp), reinterpret_cast<HWND>(wp));
 }
 
 void RelayControlMessages(winui::Window& window) {

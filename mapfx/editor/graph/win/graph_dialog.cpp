@@ -269,7 +269,7 @@ LRESULT CFxGraphDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         const UINT m = HIWORD(lp);
         POINT cur{};
         GetCursorPos(&cur);
-        tips_.RelayMoveAt(hwnd(), m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ? hwnd() : WindowFromPoint(cur));
+        tips_.RelayCursorMove(hwnd(), m, WindowFromPoint(cur));
       }
       break;
     case WM_HELP:

@@ -269,8 +269,7 @@ LRESULT CFxKeyDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       const UINT trigger = HIWORD(lp);
       POINT cursor{};
       GetCursorPos(&cursor);
-      const bool press = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN;
-      tooltips_.RelayMoveAt(hwnd(), press ? hwnd() : WindowFromPoint(cursor));
+      tooltips_.RelayCursorMove(hwnd(), trigger, WindowFromPoint(cursor));
       break;
     }
     default: break;

@@ -530,17 +530,13 @@ TEST_F(Editor, OpenAndCloseLeakNoWindow) {
   Open(false);  // first use: the registry values and the library's tables
   dlg.reset();
   panel.reset();
-  const winui::LiveCounts before = winui::GetLiveCounts();
-  const long blocks = fxtest::LiveAllocations();
+  const fxtest::LiveState before = fxtest::LiveNow();
   for (int i = 0; i < 100; ++i) {
     Open(false);
     dlg.reset();
     panel.reset();
   }
-  const winui::LiveCounts after = winui::GetLiveCounts();
-  EXPECT_EQ(after.windows, before.windows);
-  EXPECT_EQ(after.gdi_objects, before.gdi_objects);
-  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
+  fxtest::ExpectNothingLeft(before);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "mapfx/core/win/tests/win/live_allocations.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "platform/winui/window.h"
 
 namespace {
 std::atomic<long> live{0};
@@ -20,6 +24,18 @@ void Give(void* p) {
 }  // namespace
 
 long fxtest::LiveAllocations() { return live.load(); }
+
+fxtest::LiveState fxtest::LiveNow() {
+  const winui::LiveCounts c = winui::GetLiveCounts();
+  return {c.windows, c.gdi_objects, live.load()};
+}
+
+void fxtest::ExpectNothingLeft(const LiveState& before) {
+  const LiveState now = LiveNow();
+  EXPECT_EQ(now.windows, before.windows) << "window objects";
+  EXPECT_EQ(now.gdi_objects, before.gdi_objects) << "GDI objects";
+  EXPECT_EQ(now.blocks, before.blocks) << "blocks of new";
+}
 
 void* operator new(std::size_t n) {
   if (void* p = Take(n)) return p;

@@ -332,13 +332,9 @@ TEST_F(Exports, OpenAndCloseLeakNoWindow) {
     Pump();
   };
   for (int i = 0; i < 13; ++i) cycle(i);  // first use of each type: registry values, the library's tables
-  const winui::LiveCounts before = winui::GetLiveCounts();
-  const long blocks = fxtest::LiveAllocations();
+  const fxtest::LiveState before = fxtest::LiveNow();
   for (int i = 0; i < 100; ++i) cycle(i);
-  const winui::LiveCounts after = winui::GetLiveCounts();
-  EXPECT_EQ(after.windows, before.windows);
-  EXPECT_EQ(after.gdi_objects, before.gdi_objects);
-  EXPECT_EQ(fxtest::LiveAllocations(), blocks);
+  fxtest::ExpectNothingLeft(before);
   EXPECT_EQ(GetWindow(host.parent, GW_CHILD), nullptr);
 }
 
