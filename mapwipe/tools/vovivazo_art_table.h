@@ -33,6 +33,15 @@ inline constexpr ArtRow kArt[] = {
     {254, Art::SwitchOn,            27,  20, "V"},
     {255, Art::SwitchOff,           27,  20, "I"},       // invert
     {252, Art::SwitchOn,            27,  20, "I"},
+    // host panel: product, Options and Load Saved Settings (up, down), the information picture
+    {398, Art::PresetButton,       130,  29, "Vovivazo 2.5"},
+    {406, Art::PresetPressed,      130,  29, "Vovivazo 2.5"},
+    {399, Art::PresetButton,        52,  29, "Options"},
+    {402, Art::PresetPressed,       52,  29, "Options"},
+    {400, Art::PresetButton,        95,  29, "Load Settings"},
+    {403, Art::PresetPressed,       95,  29, "Load Settings"},
+    {404, Art::Title,              281,  83, "Options opens the wipe's editor"},
+    {405, Art::Title,              281,  83, "Options edits the wipe of this event"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.

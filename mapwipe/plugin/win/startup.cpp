@@ -7,6 +7,7 @@
 
 #include "mapwipe/controls/win/control_windows.h"
 #include "mapwipe/core/default_vkg.h"
+#include "mapwipe/editor/win/panel.h"
 #include "mapwipe/effect/services.h"
 #include "mapwipe/effect/wipe.h"
 #include "mapwipe/plugin/app.h"
@@ -96,6 +97,7 @@ void AttachModule(HMODULE module) {
   SetUserInterface(&ui);
   SetStartUpFacts(Facts);
   InstallWipeControls();  // the wipe's parameters edit through its control windows
+  SetExtPanelMaker(MakeWipePanel);
 }
 
 }  // namespace mapwipe
