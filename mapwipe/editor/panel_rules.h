@@ -1,7 +1,7 @@
 // The host panel apart from its window: what the four panel exports need of
-// it (ExtPanel), the host-integration switch, the load command's parameter
-// selection, folders, recent-files menu and file checks, and the reload of a
-// block into the panel's effect.
+// it (ExtPanel), the host-integration switch, the load command's folders and
+// file checks (over the editor's settings rules), and the reload of a block
+// into the panel's effect.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +63,6 @@ ExtPanelMaker GetExtPanelMaker();
 // when it reads, and 0 whatever is stored while Ctrl is down.
 int HostIntegration(bool ctrlDown);
 
-// The load's selection without the vesker: parameters 1 to 57 but 5 and 54.
-std::vector<int> IdsWithoutVesker();
-
 // The load dialog's first folder: the program folder's "\Saved Settings\",
 // or the stored "Load Settings Path" when it lies in the program folder
 // (compared in lower case).
@@ -73,14 +70,6 @@ std::string LoadDialogFolder(const std::string& programFolder);
 // Stores the chosen file's folder (with its trailing backslash) as "Load
 // Settings Path" when the path and the file name are not empty.
 void RememberLoadFolder(const std::string& path, const std::string& fileName);
-
-// The recent-files menu: the first 10 entries, empty ones left out; the
-// command of entry i is i + 1.
-struct RecentItem {
-  int command;
-  std::string label;
-};
-std::vector<RecentItem> RecentMenuItems(const std::vector<std::string>& entries);
 
 // Reads a settings file for the panel's load: null with `bytes` holding
 // the header and what follows (at most 0x8000 bytes more), or the message

@@ -33,6 +33,27 @@ inline constexpr ArtRow kArt[] = {
     {254, Art::SwitchOn,            27,  20, "V"},
     {255, Art::SwitchOff,           27,  20, "I"},       // invert
     {252, Art::SwitchOn,            27,  20, "I"},
+    // editor window: the bottom row, undo and redo, the tips' buttons
+    {296, Art::PresetButton,        30,  28, "OK"},      // apply
+    {325, Art::PresetPressed,       30,  28, "OK"},
+    {297, Art::PresetButton,        24,  28, "X"},       // cancel
+    {321, Art::PresetPressed,       24,  28, "X"},
+    {298, Art::PresetButton,        24,  28, "L"},       // load
+    {323, Art::PresetPressed,       24,  28, "L"},
+    {299, Art::PresetButton,        24,  28, "S"},       // save
+    {324, Art::PresetPressed,       24,  28, "S"},
+    {300, Art::PresetButton,        24,  28, "C"},       // clear
+    {322, Art::PresetPressed,       24,  28, "C"},
+    {301, Art::Title,               92,  28, "Vovivazo"},  // logo
+    {338, Art::Band,               239,  28, "Gradient wipe"},
+    {363, Art::PresetButton,        15,  15, "Un"},      // undo
+    {364, Art::PresetPressed,       15,  15, "Un"},
+    {367, Art::ButtonDisabled,      15,  15, "Un"},
+    {365, Art::PresetButton,        15,  15, "Re"},      // redo, next tip
+    {366, Art::PresetPressed,       15,  15, "Re"},
+    {368, Art::ButtonDisabled,      15,  15, "Re"},
+    {291, Art::PresetButton,        15,  15, "?"},       // more info
+    {292, Art::PresetPressed,       15,  15, "?"},
     // host panel: product, Options and Load Saved Settings (up, down), the information picture
     {398, Art::PresetButton,       130,  29, "Vovivazo 2.5"},
     {406, Art::PresetPressed,      130,  29, "Vovivazo 2.5"},

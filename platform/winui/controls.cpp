@@ -61,6 +61,18 @@ void BitmapButton::DrawItem(const DRAWITEMSTRUCT& dis) {
   DeleteDC(mem);
 }
 
+void LabelledBitmapButton::DrawItem(const DRAWITEMSTRUCT& dis) {
+  if (BitmapFor(dis.itemState)) return BitmapButton::DrawItem(dis);
+  RECT r = dis.rcItem;
+  UINT state = DFCS_BUTTONPUSH;
+  if (dis.itemState & ODS_SELECTED) state |= DFCS_PUSHED;
+  if (dis.itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
+  DrawFrameControl(dis.hDC, &r, DFC_BUTTON, state);
+  SetBkMode(dis.hDC, TRANSPARENT);
+  SetTextColor(dis.hDC, GetSysColor((dis.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  DrawTextA(dis.hDC, label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 std::string ComboBox::GetItemText(int i) const {
   const LRESULT n = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(i));
   if (n == CB_ERR || n < 0) return {};
@@ -124,6 +136,24 @@ void Tooltip::UpdateTipText(HWND window, const std::string& text, UINT id) {
   TTTOOLINFOA ti = Info(window, id, id ? 0 : TTF_IDISHWND);
   ti.lpszText = const_cast<char*>(text.c_str());
   Send(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Tooltip::Follow(int on, int& shown) const {
+  if (on == shown) return;
+  if (!on) Pop();
+  Activate(on != 0);
+  shown = on;
+}
+
+void Tooltip::RelayCursorMove(HWND window, UINT trigger, HWND under) const {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MSG m{};
+  m.hwnd = trigger == WM_LBUTTONDOWN || trigger == WM_RBUTTONDOWN ? window : under;
+  m.message = WM_MOUSEMOVE;
+  m.lParam = MAKELPARAM(4, 4);
+  m.pt = {r.left + 4, r.top + 4};
+  RelayEvent(&m);
 }
 
 HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM after, LPARAM data) const {

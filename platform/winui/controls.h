@@ -37,6 +37,14 @@ class BitmapButton : public Button {
   Bitmap up_, down_, focus_, disabled_;
 };
 
+// A bitmap button that draws a plain push-button face with its label while
+// it has no bitmaps (their resources missing).
+class LabelledBitmapButton : public BitmapButton {
+ public:
+  const char* label = "";
+  void DrawItem(const DRAWITEMSTRUCT& dis) override;
+};
+
 class Static : public Window {
  public:
   HANDLE SetImage(UINT type, HANDLE image) const {
@@ -116,6 +124,14 @@ class Tooltip : public Window {
   void SetMaxTipWidth(int w) const { Send(TTM_SETMAXTIPWIDTH, 0, w); }
   void SetDelayTime(DWORD which, int ms) const { Send(TTM_SETDELAYTIME, which, MAKELPARAM(ms, 0)); }
   HWND Owner() const { return owner_; }
+  // Follows a process-wide tooltips switch: when `on` differs from `shown`,
+  // pops a shown tip (switching off) and activates or deactivates; `shown`
+  // then takes `on`.
+  void Follow(int on, int& shown) const;
+  // WM_SETCURSOR of `window`: relays a made-up mouse move at (4, 4) of its
+  // window rectangle, for `window` itself on a button press (`trigger` the
+  // mouse message), else for `under` (the window under the cursor).
+  void RelayCursorMove(HWND window, UINT trigger, HWND under) const;
 
  private:
   TTTOOLINFOA Info(HWND window, UINT id, UINT flags) const;

@@ -75,18 +75,6 @@ std::unique_ptr<CFxCompanion> MakeCompanion(CFxCompanion::Kind kind) {
 
 void FxSetCompanionMaker(CFxCompanionMaker maker) { companionMaker = maker; }
 
-void CFxEditorButton::DrawItem(const DRAWITEMSTRUCT& dis) {
-  if (BitmapFor(dis.itemState)) return winui::BitmapButton::DrawItem(dis);
-  RECT r = dis.rcItem;
-  UINT state = DFCS_BUTTONPUSH;
-  if (dis.itemState & ODS_SELECTED) state |= DFCS_PUSHED;
-  if (dis.itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
-  DrawFrameControl(dis.hDC, &r, DFC_BUTTON, state);
-  SetBkMode(dis.hDC, TRANSPARENT);
-  SetTextColor(dis.hDC, GetSysColor((dis.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-  DrawTextA(dis.hDC, label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
 bool CFxCompanion::CreateIn(HWND editor) {
   if (kind_ == Graph)
     return CreateEx(0, "", "Keyframes", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 1, 1, editor, 0);
@@ -134,16 +122,7 @@ CFxDialog::CFxDialog()
   });
   OnMessage(WM_SETCURSOR, [this](WPARAM wp, LPARAM lp) {
     SyncTooltips();
-    if (tooltip_.hwnd()) {
-      const UINT mouse = HIWORD(lp);
-      const RECT r = WindowRect();
-      MSG m{};
-      m.hwnd = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ? hwnd() : reinterpret_cast<HWND>(wp);
-      m.message = WM_MOUSEMOVE;
-      m.lParam = 0x40004;
-      m.pt = {r.left + 4, r.top + 4};
-      tooltip_.RelayEvent(&m);
-    }
+    if (tooltip_.hwnd()) tooltip_.RelayCursorMove(hwnd(), HIWORD(lp), reinterpret_cast<HWND>(wp));
     return Default();
   });
   openHelp = [](const std::string& page, const std::string& folder) {
@@ -721,10 +700,7 @@ bool CFxDialog::PreTranslateMessage(MSG* msg) {
 }
 
 void CFxDialog::SyncTooltips() {
-  if (!effect_ || !tooltip_.hwnd() || effect_->Tooltips == tooltipState_) return;
-  if (!effect_->Tooltips) tooltip_.Pop();
-  tooltip_.Activate(effect_->Tooltips != 0);
-  tooltipState_ = effect_->Tooltips;
+  if (effect_ && tooltip_.hwnd()) tooltip_.Follow(effect_->Tooltips, tooltipState_);
 }
 
 void CFxDialog::OpenHelpPage(int context, int x, int y) {

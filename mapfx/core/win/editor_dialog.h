@@ -57,11 +57,7 @@ class CFxCompanion : public winui::Window {
 
 // A button of the editor's bottom row: its pictures when they load, else a
 // plain face with its label.
-class CFxEditorButton : public winui::BitmapButton {
- public:
-  const char* label = "";
-  void DrawItem(const DRAWITEMSTRUCT& dis) override;
-};
+using CFxEditorButton = winui::LabelledBitmapButton;
 
 // Makes the real companion of a kind; null (or a null result) gives the
 // stand-in. The library installs its maker once at start-up.

@@ -63,15 +63,6 @@ TEST_F(PanelRules, OptionWordsReadWhenTheyReadAndAutoAddIsNeverWritten) {
   PanelOpts() = PanelOptions();
 }
 
-TEST_F(PanelRules, SelectionWithoutTheVesker) {
-  const std::vector<int> ids = IdsWithoutVesker();
-  ASSERT_EQ(ids.size(), 55u);
-  EXPECT_EQ(ids.front(), 1);
-  EXPECT_EQ(ids.back(), 57);
-  for (size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]);
-  for (int id : ids) EXPECT_TRUE(id != 5 && id != 54) << id;
-}
-
 TEST_F(PanelRules, LoadFolders) {
   EXPECT_EQ(LoadDialogFolder(""), "");
   EXPECT_EQ(LoadDialogFolder("c:\\wipe"), "c:\\wipe\\Saved Settings\\");
@@ -88,26 +79,6 @@ TEST_F(PanelRules, LoadFolders) {
   char text[64] = {};
   ASSERT_TRUE(fx::regvalues::RegReadString("Load Settings Path", text, sizeof text));
   EXPECT_STREQ(text, "c:\\x\\");
-}
-
-TEST_F(PanelRules, RecentMenuShowsTenShortenedNames) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < 12; ++i) entries.push_back("c:\\s\\file" + std::to_string(i) + ".ymf");
-  entries[1] = "c:\\s\\Sunset over the northern bay.ymf";  // 28 characters without folder and extension
-  entries[2] = "";
-  entries[3] = "c:\\s\\abcdefghijklmnopqrstuvw.ymf";  // 23
-  entries[4] = "c:\\s\\a.ymf";                        // 5 characters: the extension goes
-  entries[5] = "c:\\s\\.ymf";                         // a leading dot stays
-  const std::vector<RecentItem> items = RecentMenuItems(entries);
-  ASSERT_EQ(items.size(), 9u);  // the first ten, the empty one left out
-  EXPECT_EQ(items[0].command, 1);
-  EXPECT_EQ(items[1].label, "Sunset over the north..");
-  EXPECT_EQ(items[2].command, 4);
-  EXPECT_EQ(items[2].label, "abcdefghijklmnopqrstuvw");
-  EXPECT_EQ(items[3].label, "a");
-  EXPECT_EQ(items[4].label, ".ymf");
-  EXPECT_EQ(items.back().command, 10);
-  EXPECT_TRUE(RecentMenuItems({}).empty());
 }
 
 TEST_F(PanelRules, SettingsFilesTheLoadRefuses) {

@@ -2,22 +2,23 @@
 
 #include <commdlg.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <new>
 
 #include "mapfx/editor/widgets/win/menus.h"
+#include "mapwipe/editor/settings_rules.h"
+#include "mapwipe/editor/win/selection_dialog.h"
 #include "mapwipe/editor/win/settings_file_dialogs.h"
 #include "mapwipe/effect/panel_options.h"
 #include "mapwipe/effect/program.h"
+#include "mapwipe/effect/services.h"
 #include "mapwipe/effect/wipe.h"
-#include "platform/winui/profile.h"
-#include "platform/winui/recent_file_list.h"
 
 namespace mapwipe {
 namespace {
 
 constexpr const char* kTimelineClass = "Reriz_TrackView";
-constexpr const char* kFilter = "Vovivazo Settings (*.ymf)|*.ymf|";
+constexpr const char* kCaption = "Vovivazo";
 
 // The host's windows through the window system.
 struct Win32HostWindows : fxpanel::HostWindows {
@@ -33,15 +34,18 @@ HWND AsWindow(fxpanel::HostWindow w) { return reinterpret_cast<HWND>(w); }
 
 bool Floating(HWND w) { return fxpanel::IsFloating(static_cast<uint32_t>(GetWindowLongA(w, GWL_STYLE))); }
 
-// The editor's recent settings files in the plug-in's profile.
-winui::Profile WipeProfile() {
-  return winui::Profile("Vuriroz Software", winui::ModuleBaseName(winui::Window::Module()));
-}
-winui::RecentFileList RecentSettings() { return winui::RecentFileList(0, "MRUL", "file%d", 10, 32); }
-
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.rfind('\\');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The selection dialog over the panel.
+bool RunSelection(HWND owner, int includeVesker, std::vector<int>& ids) {
+  CFxLSDlg dialog(owner);
+  dialog.VeskerFile() = includeVesker;
+  if (dialog.DoModal() != IDOK) return false;
+  ids = dialog.selection.SelectedIDs();
+  return true;
 }
 
 }  // namespace
@@ -49,6 +53,7 @@ std::string FileNameOf(const std::string& path) {
 CFxRerizDlg::CFxRerizDlg(std::function<bool(int)> keyDown)
     : winui::Dialog(kTemplate), keyDown_(std::move(keyDown)), snapshot_(new (std::nothrow) uint8_t[kSnapshotBytes]) {
   if (!keyDown_) keyDown_ = [](int vk) { return GetKeyState(vk) < 0; };
+  chooseSettings = RunSelection;
   fxExt_ = HostIntegration(keyDown_(VK_CONTROL));
   ReadPanelOptions();
   OnMessage(1025, [this](WPARAM w, LPARAM) { return OnEditorChanged(w), LRESULT{1}; });
@@ -200,51 +205,50 @@ bool CFxRerizDlg::LoadSettingsFrom(const std::string& path, const int* ids, int 
   std::vector<uint8_t> bytes;
   try {
     if (const char* refusal = ReadPanelSettings(path, bytes)) {
-      prompt().Ask(refusal, "Vovivazo", fx::PromptButtons::Ok);
+      prompt().Ask(refusal, kCaption, fx::PromptButtons::Ok);
       return false;
     }
   } catch (const std::bad_alloc&) {
     return false;  // no room for the block: nothing happens
   }
-  if (bytes.size() > kSettingsHeaderSize)
-    Reload(bytes.data() + kSettingsHeaderSize, bytes.size() - kSettingsHeaderSize, ids, n);
-  winui::RecentFileList recent = RecentSettings();
-  const winui::Profile profile = WipeProfile();
-  recent.ReadList(profile);
-  recent.Add(path);
-  recent.WriteList(profile);
+  if (bytes.size() > kSettingsHeaderSize) {
+    LoadSettingsBody(*effect(), bytes, ids, n);  // reselects and refreshes the controls
+    NotifyHost();
+    InvalidateEditor();
+  }
+  if (editor_ && editor_->hwnd()) editor_->settings().Recent().Add(path);
   if (fromDialog) RememberLoadFolder(path, FileNameOf(path));
   return true;
 }
 
 std::string CFxRerizDlg::ChooseRecent() {
-  winui::RecentFileList recent = RecentSettings();
-  const winui::Profile profile = WipeProfile();
-  recent.ReadList(profile);
+  if (!editor_ || !editor_->hwnd()) return {};  // the list is the editor's
+  winui::RecentFileList& recent = editor_->settings().Recent();
   std::vector<std::string> entries;
   for (int i = 0; i < recent.size(); ++i) entries.push_back(recent[i]);
-  const std::vector<RecentItem> items = RecentMenuItems(entries);
+  const std::vector<RecentItem> items = SettingsRecentItems(entries);
   fxwidgets::CFxCustomMenu menu;
   if (!menu.CreatePopup()) return {};
   menu.SetItemWidth(120 - GetSystemMetrics(SM_CXMENUCHECK));
-  for (const RecentItem& item : items)
-    menu.AppendOwnerDrawn(MF_OWNERDRAW, static_cast<UINT>(item.command), reinterpret_cast<ULONG_PTR>(item.label.c_str()));
-  if (items.empty()) menu.Append(MF_STRING | MF_GRAYED, 0, "Empty");
+  for (const RecentItem& item : items) {
+    if (item.command == 0)
+      menu.Append(MF_STRING | MF_GRAYED, 0, item.text.c_str());
+    else
+      menu.AppendOwnerDrawn(MF_OWNERDRAW, static_cast<UINT>(item.command), reinterpret_cast<ULONG_PTR>(item.text.c_str()));
+  }
   RECT r{};
   GetWindowRect(load_.hwnd(), &r);
   const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON;
   const int chosen = trackMenu ? trackMenu(menu.handle(), r.left, r.top, hwnd()) : menu.Track(flags, r.left, r.top, hwnd());
-  if (chosen < 1 || chosen > recent.size()) return {};
+  if (chosen < 1 || chosen > std::min(recent.size(), kRecentShown)) return {};
   const std::string path = recent[chosen - 1];
   if (path.empty()) return {};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    prompt().Ask("File cannot be created!", "Vovivazo", fx::PromptButtons::Ok);
+  std::vector<uint8_t> probe;
+  if (!ReadFilePrefix(path, 1, probe)) {
+    prompt().Ask(kRecentCannotOpen, kCaption, fx::PromptButtons::Ok);
     return {};
   }
-  std::fclose(f);
   recent.Add(path);
-  recent.WriteList(profile);
   return path;
 }
 
@@ -256,7 +260,7 @@ void CFxRerizDlg::OnLoadSettings() {
     if (!path.empty()) LoadSettingsFrom(path, nullptr, 0);
     return;
   }
-  CPreviewFileDlg dialog(true, "ymf", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, hwnd());
+  CPreviewFileDlg dialog(true, kSettingsExtension, "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSettingsFilter, hwnd());
   dialog.initialFolder = LoadDialogFolder(ProgramFolder);
   const int result = dialog.DoModal();
   if (!dialog.switches.includeVesker) ids = IdsWithoutVesker();

@@ -4,22 +4,18 @@
 #include "platform/winui/menu.h"
 
 namespace fxwidgets {
-namespace {
 
-// Appends the entries to `menu`; submenus belong to the menu they are appended to.
-void Fill(HMENU menu, const std::vector<MenuEntry>& entries) {
+void FillFileMenu(HMENU menu, const std::vector<MenuEntry>& entries) {
   for (const MenuEntry& e : entries) {
     if (e.IsSubmenu()) {
       HMENU sub = CreatePopupMenu();
-      Fill(sub, e.children);
+      FillFileMenu(sub, e.children);
       AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), e.text.c_str());
     } else {
       AppendMenuA(menu, MF_STRING | (e.checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(e.command), e.text.c_str());
     }
   }
 }
-
-}  // namespace
 
 int CFxFileMenu::TrackMenu(int x, int y, const char* folder, HWND parent) {
   chosen_.clear();
@@ -28,7 +24,7 @@ int CFxFileMenu::TrackMenu(int x, int y, const char* folder, HWND parent) {
   if (!tree) return 0;
   winui::Menu menu;
   if (!menu.CreatePopup()) return 0;
-  Fill(menu.handle(), tree->entries);
+  FillFileMenu(menu.handle(), tree->entries);
   const int c = menu.Track(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, parent);
   if (c < 1 || c > static_cast<int>(tree->paths.size())) return 0;
   chosen_ = tree->paths[c - 1];

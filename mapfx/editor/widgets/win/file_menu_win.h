@@ -5,8 +5,15 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "mapfx/editor/widgets/file_menu.h"
 
 namespace fxwidgets {
+
+// Appends the tree's entries to `menu` (string items, checked where marked;
+// submenus belong to the menu they are appended to).
+void FillFileMenu(HMENU menu, const std::vector<MenuEntry>& entries);
 
 class CFxFileMenu {
  public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mapfx/core/win/tests/win/live_allocations.h"
+#include "mapwipe/editor/settings_rules.h"
 #include "mapwipe/effect/panel_options.h"
 #include "mapwipe/effect/param_table.h"
 #include "mapwipe/effect/wipe.h"
@@ -200,6 +201,44 @@ TEST_F(WipePanel, AHostPositionOnlyWhenTheEditorAsked) {
   EXPECT_DOUBLE_EQ(effect.GetProgress(), 0.9999);
   panel->SetHostPosition(0);  // asked once, taken once
   EXPECT_DOUBLE_EQ(effect.GetProgress(), 0.9999);
+}
+
+TEST_F(WipePanel, TheEditorsRequestLetsTheNextPositionThrough) {
+  Open();
+  HWND editor = panel->editor()->hwnd();
+  ASSERT_NE(editor, nullptr);
+  effect.SetFrameCount(10001);
+  const double before = effect.GetProgress();
+  panel->SetHostPosition(2500);  // not asked for: ignored
+  EXPECT_EQ(effect.GetProgress(), before);
+  const int notes = HostNotes();
+  SendMessageA(editor, WM_USER + 5, kCompletion, 6);
+  EXPECT_GT(HostNotes(), notes);  // the request reaches the host, which then sends its position
+  panel->SetHostPosition(2500);
+  EXPECT_DOUBLE_EQ(effect.GetProgress(), 0.25);
+  panel->SetHostPosition(7500);  // one request, one position
+  EXPECT_DOUBLE_EQ(effect.GetProgress(), 0.25);
+}
+
+TEST_F(WipePanel, WithoutConfirmExitCancelRestoresTheSnapshot) {
+  const int confirm = Options().ConfirmExit;
+  Options().ConfirmExit = 0;
+  SetOpacity(effect, 30);
+  Open();
+  SendMessageA(panel->hwnd(), WM_COMMAND, CFxRerizDlg::kIdOptions, 0);
+  HWND editor = panel->editor()->hwnd();
+  ASSERT_TRUE(IsWindowVisible(editor));
+  SetOpacity(effect, 85);
+  host->Clear();
+  SendMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(editor));
+  EXPECT_EQ(Opacity(effect), 30);
+  EXPECT_EQ(ok.asked, 0);  // no question
+  EXPECT_GE(HostNotes(), 2);
+  EXPECT_TRUE(IsWindowVisible(host->effectWindow));  // the closed editor shows the host's window again
+  EXPECT_EQ(host->Got(host->effectWindow, WM_CLOSE).size(), 1u);  // AutoClose: floating, Ctrl up
+  Options().ConfirmExit = confirm;
 }
 
 TEST_F(WipePanel, EachRefusalOfALoadEndsIt) {
