@@ -61,8 +61,8 @@ inline constexpr ArtRow kArt[] = {
     {402, Art::PresetPressed,       52,  29, "Options"},
     {400, Art::PresetButton,        95,  29, "Load Settings"},
     {403, Art::PresetPressed,       95,  29, "Load Settings"},
-    {404, Art::Title,              281,  83, "Options opens the wipe's editor"},
-    {405, Art::Title,              281,  83, "Options edits the wipe of this event"},
+    {404, Art::Title,              281,  83, "Click Options to edit the wipe"},
+    {405, Art::Title,              281,  83, "Click Options to edit this event"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.
