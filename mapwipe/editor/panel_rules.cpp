@@ -27,8 +27,8 @@ int HostIntegration(bool ctrlDown) {
 
 std::string LoadDialogFolder(const std::string& programFolder) {
   char stored[kPathValueBytes] = {};
-  if (!fx::regvalues::RegReadString(kLoadPathValue, stored, sizeof stored)) stored[0] = 0;
-  return LoadStartFolder(programFolder, stored);
+  const bool read = fx::regvalues::RegReadString(kLoadPathValue, stored, sizeof stored) != 0;
+  return LoadStartFolder(programFolder, read ? stored : "");
 }
 
 void RememberLoadFolder(const std::string& path, const std::string& fileName) {

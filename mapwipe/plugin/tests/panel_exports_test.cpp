@@ -100,8 +100,11 @@ TEST_F(PanelExports, PreviewFramesByMode) {
 
 TEST_F(PanelExports, TheBuiltInMaskBecomesTheMaskFrame) {
   EnsureStarted();
+  // The star's mask with its first and last pixels lit, so that every pixel counts.
+  std::vector<uint8_t> file(TextureMaskFile(), TextureMaskFile() + kMaskFileSize);
+  file[kMaskPixelsOffset] = file[kMaskFileSize - 1] = 255;
   StartUpFacts facts;
-  facts.mask = TextureMaskFile();
+  facts.mask = file.data();
   StartUp(facts);
   void* handle = OpenExtDialog(host, 0);
   ASSERT_NE(handle, nullptr);
