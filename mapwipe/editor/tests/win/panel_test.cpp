@@ -168,21 +168,46 @@ TEST_F(WipePanel, ARestoreNotifiesTheHostTwice) {
 
 TEST_F(WipePanel, EditorClosedClosesAFloatingHostWindowUnlessCtrl) {
   struct Case {
-    int autoClose;
+    int autoClose, fxExt;
     bool ctrl, floating, closes;
-  } const cases[] = {{1, false, true, true}, {1, true, true, false}, {0, false, true, false}, {1, false, false, false}};
+  } const cases[] = {{1, 1, false, true, true},
+                     {1, 1, true, true, false},
+                     {0, 1, false, true, false},
+                     {1, 1, false, false, false},
+                     {1, 0, false, true, false}};
   for (const Case& c : cases) {
     registry = fx::regvalues::MemoryBackend();
     Store("AutoClose", static_cast<uint32_t>(c.autoClose));
+    Store("FxExt", static_cast<uint32_t>(c.fxExt));
     Open(c.floating);
-    SCOPED_TRACE(testing::Message() << "AutoClose " << c.autoClose << " ctrl " << c.ctrl << " floating " << c.floating);
+    SCOPED_TRACE(testing::Message() << "AutoClose " << c.autoClose << " FxExt " << c.fxExt << " ctrl " << c.ctrl
+                                    << " floating " << c.floating);
     ShowWindow(host->effectWindow, SW_HIDE);
     ctrl = c.ctrl;
     SendMessageA(panel->hwnd(), kClosed, 0, 0);
     Pump();
     ctrl = false;
     EXPECT_EQ(host->Got(host->effectWindow, WM_CLOSE).size(), c.closes ? 1u : 0u);
-    EXPECT_TRUE(IsWindowVisible(host->effectWindow));
+    EXPECT_EQ(IsWindowVisible(host->effectWindow) != 0, c.fxExt != 0);  // shown again only when handled
+    Close();
+    host.reset();
+  }
+}
+
+TEST_F(WipePanel, OptionsHidesOnlyAFloatingHostWindowWithAutoHide) {
+  struct Case {
+    bool floating;
+    int autoHide;
+    bool hidden;
+  } const cases[] = {{true, 1, true}, {false, 1, false}, {true, 0, false}};
+  for (const Case& c : cases) {
+    registry = fx::regvalues::MemoryBackend();
+    Store("AutoHide", static_cast<uint32_t>(c.autoHide));
+    Open(c.floating);
+    SCOPED_TRACE(testing::Message() << "floating " << c.floating << " AutoHide " << c.autoHide);
+    SendMessageA(panel->hwnd(), WM_COMMAND, CFxRerizDlg::kIdOptions, 0);
+    EXPECT_TRUE(IsWindowVisible(panel->editor()->hwnd()));
+    EXPECT_EQ(IsWindowVisible(host->effectWindow) == 0, c.hidden);
     Close();
     host.reset();
   }
