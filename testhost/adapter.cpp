@@ -68,6 +68,13 @@ bool OnlyOptions(const RenderRequest& req, const std::string& name, std::initial
   return true;
 }
 
+std::string EditorShotPath(const std::string& shot) {
+  const size_t slash = shot.find_last_of("/\\");
+  const size_t dot = shot.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return shot + "_editor";
+  return shot.substr(0, dot) + "_editor" + shot.substr(dot);
+}
+
 bool Adapter::Page(const std::string&, const std::string&, const std::string&, std::string& error) {
   error = std::string("the ") + Family() + " family has no page in fxhost";
   return false;

@@ -109,6 +109,10 @@ class Adapter {
 
 std::vector<Adapter*>& Adapters();
 
+// Where a page that also opens an editor pictures it: the shot's name with
+// "_editor" before its extension.
+std::string EditorShotPath(const std::string& shot);
+
 struct AdapterRegistration {
   explicit AdapterRegistration(Adapter* a) { Adapters().push_back(a); }
 };

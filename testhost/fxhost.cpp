@@ -371,6 +371,11 @@ std::string Pages(const std::string& out) {
       std::printf("page of %s %s -> %s\n", name.c_str(), e.name.c_str(), (folder / file).string().c_str());
       html += "<figure><img src=\"pages/" + file + "\"><figcaption>" + Html(name + ": " + e.name) +
               "</figcaption></figure>\n";
+      // A page that opens an editor as well: its picture beside the page's.
+      const fs::path editor = EditorShotPath((folder / file).string());
+      if (fs::exists(editor, ec))
+        html += "<figure><img src=\"pages/" + editor.filename().string() + "\"><figcaption>" +
+                Html(name + ": " + e.name + ", editor") + "</figcaption></figure>\n";
     }
   }
   return html.empty() ? std::string() : "<h2>Property pages and editors</h2>\n" + html;

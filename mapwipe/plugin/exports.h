@@ -1,7 +1,7 @@
 // The seven exported functions of Vovivazo as plain functions (the DLL's
-// win/exports.cpp gives them their C names). An effect handle is a CFxYM*.
-// None throws; the panel exports answer their failure results until the
-// editor exists.
+// win/exports.cpp gives them their C names). An effect handle is a CFxYM*,
+// a panel handle the panel the start-up's maker made (an ExtPanel). None
+// throws; without a panel maker no panel opens.
 #pragma once
 
 #include "mapwipe/plugin/host_frame_old.h"
@@ -15,6 +15,7 @@ void CloseEffect(void* effect);
 // arguments, a size that is not positive, a stride shorter than a row, or
 // buffers beyond what 32-bit sizes can hold.
 void ProcessFrame(void* effect, const FxHostFrameOld* record);
+// The buffer must hold 0x8000 bytes (the host's contract).
 int GetData(void* panel, void* buffer);
 void SetData(void* panel, void* data, int kind);
 void* OpenExtDialog(HWND parent, int mode);

@@ -146,6 +146,15 @@ inline constexpr ArtRow kArt[] = {
     {368, Art::ButtonDisabled,      15,  15, "Re"},
     {291, Art::PresetButton,        15,  15, "?"},       // more info
     {292, Art::PresetPressed,       15,  15, "?"},
+    // host panel: product, Options and Load Saved Settings (up, down), the information picture
+    {398, Art::PresetButton,       130,  29, "Vovivazo 2.5"},
+    {406, Art::PresetPressed,      130,  29, "Vovivazo 2.5"},
+    {399, Art::PresetButton,        52,  29, "Options"},
+    {402, Art::PresetPressed,       52,  29, "Options"},
+    {400, Art::PresetButton,        95,  29, "Load Settings"},
+    {403, Art::PresetPressed,       95,  29, "Load Settings"},
+    {404, Art::Title,              281,  83, "Click Options to edit the wipe"},
+    {405, Art::Title,              281,  83, "Click Options to edit this event"},
 };
 
 // The controls' icon and cursors: the map-driven controls' marks.

@@ -8,7 +8,7 @@ constexpr uint32_t kVkEnd = 0x23, kVkHome = 0x24, kVkDown = 0x28, kVkInsert = 0x
 constexpr uint32_t kStylePopup = 0x80000000u, kStyleChild = 0x40000000u;
 }  // namespace
 
-HostChain FindHostChain(const HostWindows& windows, HostWindow parent) {
+HostChain FindHostChain(const HostWindows& windows, HostWindow parent, const char* timelineClass) {
   HostChain c;
   if (!parent) return c;
   c.a1 = windows.Parent(parent);
@@ -16,8 +16,13 @@ HostChain FindHostChain(const HostWindows& windows, HostWindow parent) {
   c.a2 = windows.Parent(c.a1);
   if (!c.a2) return c;
   c.a3 = windows.Parent(c.a2);
-  c.timeline = windows.FindChild(c.a2, "Reriz_TrackView");
-  if (!c.timeline) c.timeline = windows.FindChild(c.a2, "RerizMedia_TrackView");
+  c.timeline = windows.FindChild(c.a2, timelineClass);
+  return c;
+}
+
+HostChain FindHostChain(const HostWindows& windows, HostWindow parent) {
+  HostChain c = FindHostChain(windows, parent, "Reriz_TrackView");
+  if (c.a2 && !c.timeline) c.timeline = windows.FindChild(c.a2, "RerizMedia_TrackView");
   return c;
 }
 

@@ -26,6 +26,8 @@ struct HostChain {
 
 // Follows the links from `parent` as far as they go.
 HostChain FindHostChain(const HostWindows& windows, HostWindow parent);
+// The same with a timeline window of the one class `timelineClass`.
+HostChain FindHostChain(const HostWindows& windows, HostWindow parent, const char* timelineClass);
 
 // A window with the pop-up style bit and without the child bit floats.
 bool IsFloating(uint32_t style);

@@ -12,6 +12,7 @@
 #include "mapwipe/editor/win/preview_pane.h"
 #include "mapwipe/editor/win/tab_dialog.h"
 #include "mapwipe/editor/win/transport_bar.h"
+#include "mapwipe/editor/win/panel.h"
 #include "mapwipe/effect/services.h"
 #include "mapwipe/effect/wipe.h"
 #include "mapwipe/plugin/app.h"
@@ -103,6 +104,7 @@ void AttachModule(HMODULE module) {
   InstallWipeControls();  // the wipe's parameters edit through its control windows
   InstallWipeTabDialog();
   SetPaneMakers({MakeWipePreview, MakeWipeTransport, MakeWipeGraph});  // the editor's three views
+  SetExtPanelMaker(MakeWipePanel);
 }
 
 }  // namespace mapwipe

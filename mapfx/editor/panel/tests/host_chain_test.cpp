@@ -49,6 +49,17 @@ TEST(HostChain, FollowsTheLinksAsFarAsTheyGo) {
   EXPECT_EQ(FindHostChain(w, 0).a1, 0u);
 }
 
+TEST(HostChain, OneTimelineClass) {
+  FakeWindows w;
+  w.parents = {{1, 2}, {2, 3}, {3, 4}};
+  w.children[{3, "RerizMedia_TrackView"}] = 9;
+  HostChain c = FindHostChain(w, 1, "Reriz_TrackView");
+  EXPECT_EQ(c.a3, 4u);
+  EXPECT_EQ(c.timeline, 0u);  // no second class
+  w.children[{3, "Reriz_TrackView"}] = 8;
+  EXPECT_EQ(FindHostChain(w, 1, "Reriz_TrackView").timeline, 8u);
+}
+
 TEST(HostChain, FloatingAndPositions) {
   EXPECT_TRUE(IsFloating(0x80000000u | 0x00C00000u));
   EXPECT_FALSE(IsFloating(0x80000000u | 0x40000000u));
