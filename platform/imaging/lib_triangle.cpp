@@ -64,11 +64,16 @@ class Bytes {
                                 int n) {
   for (int j = 0; j < n; ++j) acc[j] += static_cast<uint32_t>(in[j]) - static_cast<uint32_t>(out[j]);
 }
-[[gnu::noinline]] void SlideSums(uint32_t* __restrict acc, const uint32_t* __restrict in, uint32_t* __restrict out,
-                                 int n) {
+// One output row further down a column band: the leading box sum takes its
+// next row, the total gains it and loses the trailing box sum, which then
+// moves on by one row.
+[[gnu::noinline]] void SlideBoxes(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
+                                  const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
+                                  const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
   for (int j = 0; j < n; ++j) {
-    acc[j] += in[j] - out[j];
-    out[j] = in[j];
+    lead[j] += static_cast<uint32_t>(lead_in[j]) - static_cast<uint32_t>(lead_out[j]);
+    total[j] += lead[j] - trail[j];
+    trail[j] += static_cast<uint32_t>(trail_in[j]) - static_cast<uint32_t>(trail_out[j]);
   }
 }
 
@@ -126,8 +131,8 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
   // taps of output x reach x + anchor - (n - 1) .. x + anchor.
   const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
   const int wb = W * C;
-  // Rows are cut into bands of rows, columns into bands of columns: each
-  // output is the same integer sum wherever its band starts. A destination
+  // Both passes run in bands of rows: each output is the same integer sum
+  // wherever its band starts. A destination
   // over the source stays one band on this thread.
   const auto in = rows ? ByteSpan(src, srcStep, 0, H - 1, int64_t{first} * C, (int64_t{first} + W + n - 1) * C - 1)
                        : ByteSpan(src, srcStep, first, first + H + n - 2, 0, wb - 1);
@@ -174,41 +179,36 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     else band(0, H);
     return;
   }
-  // Columns: box sums of l1 rows slide down; the last l2 of them are kept in
-  // a ring and their running total is the output row. A band owns its
-  // columns' share of every scratch row.
-  const int count = H + l2 - 1;
-  std::vector<uint32_t> boxes(static_cast<size_t>(wb), 0), totals(static_cast<size_t>(wb), 0);
-  std::vector<uint32_t> ring(static_cast<size_t>(l2) * wb);
-  Bytes bytes(divisor, channels == 3, wb);
-  auto band = [&](int x0, int x1) {
-    const size_t o = static_cast<size_t>(x0) * C;
-    const int m = (x1 - x0) * C;
-    uint32_t* box = boxes.data() + o;
-    uint32_t* total = totals.data() + o;
-    auto row = [&](int j) { return RowOf(src, srcStep, first + j) + o; };
-    auto slot = [&](int j) { return ring.data() + static_cast<size_t>(j) * wb + o; };
-    auto out = [&](int y) { return RowOf(dst, dstStep, y) + o; };
-    for (int v = 0; v < l1; ++v) AddRow(box, row(v), m);
-    // box holds the sum for box row j; advance it to j + 1.
-    auto advance = [&](int j) {
-      if (j + 1 < count) SlideRow(box, row(j + l1), row(j), m);
-    };
-    for (int j = 0; j < l2; ++j) {
-      std::copy(box, box + m, slot(j));
-      for (int i = 0; i < m; ++i) total[i] += box[i];
-      advance(j);
+  // Columns, in bands of rows: output row y totals the box sums of l1
+  // source rows for box rows y .. y + l2 - 1; two box sums slide down, the
+  // one entering the total and the one leaving it.
+  const int slots = banded ? 8 : 1;
+  const size_t size = static_cast<size_t>(wb);
+  std::vector<uint32_t> sums(3 * size * slots);
+  Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
+  std::atomic<int> next{0};
+  auto band = [&](int y0, int y1) {
+    const size_t slot = static_cast<size_t>(next.fetch_add(1));
+    uint32_t* total = sums.data() + 3 * size * slot;
+    uint32_t* lead = total + size;
+    uint32_t* trail = lead + size;
+    auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
+    std::fill(total, total + 3 * size, 0u);
+    for (int v = 0; v < l1; ++v) AddRow(lead, row(y0 + v), wb);
+    std::copy(lead, lead + size, trail);
+    for (int j = y0; j < y0 + l2; ++j) {
+      for (int i = 0; i < wb; ++i) total[i] += lead[i];
+      if (j + 1 < y0 + l2) SlideRow(lead, row(j + l1), row(j), wb);
     }
-    bytes.Write(total, out(0), m, o);
-    for (int y = 1; y < H; ++y) {
-      const int j = y + l2 - 1;  // the box row entering; it replaces box row y - 1
-      SlideSums(total, box, slot((y - 1) % l2), m);
-      advance(j);
-      bytes.Write(total, out(y), m, o);
+    bytes.Write(total, RowOf(dst, dstStep, y0), wb, slot * size);
+    for (int y = y0 + 1; y < y1; ++y) {
+      const int j = y + l2 - 2;  // the leading box row, moving to j + 1
+      SlideBoxes(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), wb);
+      bytes.Write(total, RowOf(dst, dstStep, y), wb, slot * size);
     }
   };
-  if (banded) fxbands::RunRowBands(W, band);
-  else band(0, W);
+  if (banded) fxbands::RunRowBands(H, band);
+  else band(0, H);
 }
 
 }  // namespace fxi

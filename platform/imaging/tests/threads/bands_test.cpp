@@ -99,8 +99,8 @@ TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
   }
 }
 
-// Triangle kernels (the running-sum path): rows in bands of rows, columns in
-// bands of columns, each band starting its sums afresh. Every channel
+// Triangle kernels (the running-sum path): both passes in bands of rows,
+// each band starting its sums afresh. Every channel
 // layout, kernels longer than a band, anchors at both ends.
 TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
   for (const Layout& l : kLayouts)
