@@ -184,7 +184,7 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
   // one entering the total and the one leaving it.
   const int slots = banded ? 8 : 1;
   const size_t size = static_cast<size_t>(wb);
-  std::vector<uint32_t> sums(3 * size * slots);
+  std::vector<uint32_t> sums(3 * size * slots);  // zeros; each slot serves one band
   Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
   std::atomic<int> next{0};
   auto band = [&](int y0, int y1) {
@@ -193,7 +193,6 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     uint32_t* lead = total + size;
     uint32_t* trail = lead + size;
     auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
-    std::fill(total, total + 3 * size, 0u);
     for (int v = 0; v < l1; ++v) AddRow(lead, row(y0 + v), wb);
     std::copy(lead, lead + size, trail);
     for (int j = y0; j < y0 + l2; ++j) {

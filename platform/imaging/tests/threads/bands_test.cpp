@@ -123,12 +123,19 @@ TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
             const auto run = rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u;
             return run(s, ss, d, ds, {l.w, l.h}, channels, k.data(), n, anchor, sum + 5);
           });
-        // Rows over their own source: each row is read whole before it is written.
+        // Over their own source: rows read each row whole before writing it;
+        // columns read rows already written above them.
+        const int width = l.w - n, height = l.h - n;
         ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 15), [&](uint8_t* p) {
           int step = 0;
           uint8_t* first = First(p, l, &step);
-          const int width = l.w - n;
           return width < 1 || fxi::FilterRow_8u(first, step, first, step, {width, l.h}, channels, k.data(), n, n - 1, sum);
+        });
+        ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 16), [&](uint8_t* p) {
+          int step = 0;
+          uint8_t* first = First(p, l, &step);
+          return height < 8 ||
+                 fxi::FilterColumn_8u(first, step, first, step, {l.w, height}, channels, k.data(), n, n - 1, sum);
         });
       }
 }
