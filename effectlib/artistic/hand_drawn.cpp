@@ -9,6 +9,7 @@
 #include "effectlib/artistic/pictova_ops.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/image_filters.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::pictova {
@@ -152,12 +153,20 @@ void Sharpen(const ImageBuffer& source, ImageBuffer& destination, int n, float x
   effectlib::FilterImage(source, destination, k, n);
 }
 
+// row(y) for y = 0..h-1, in bands: each row reads and writes only itself.
+template <class Row>
+void EachRow(int h, const Row& row) {
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) row(y);
+  });
+}
+
 template <class Op>
 void EachPixel(ImageBuffer& image, Op op) {
-  for (int y = 0; y < image.height; ++y) {
+  EachRow(image.height, [&](int y) {
     uint8_t* p = image.Row(y);
     for (int x = 0; x < image.width; ++x, p += 4) op(p);
-  }
+  });
 }
 
 void Invert(ImageBuffer& image) {
@@ -174,7 +183,7 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
   if (!effectlib::CopyReplicateBorder(k2, k2, margin + 2, margin + 2)) {
     effectlib::CopyReplicateBorder(k2, k2, margin, margin);  // too small: the picture's own edge
   }
-  for (int y = 0; y < k2.height; ++y) {
+  EachRow(k2.height, [&](int y) {
     const uint8_t* s = k2.Row(y);
     uint8_t* g = k1.Row(y);
     for (int x = 0; x < k2.width; ++x, s += 4, g += 4) {
@@ -183,21 +192,21 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
       g[0] = g[1] = g[2] = static_cast<uint8_t>(CutTo(static_cast<double>(grey / 255 * 255), 0, 255));
       g[3] = 0;
     }
-  }
+  });
   effectlib::CopyImage(k1, k2);
   Invert(k2);
   // The blurred negative in a copy of the negative (its margins stay the negative's).
   effectlib::CopyImage(k2, k3);
   SoftBlur(k3, k2, margin, 0.48f);
   // Colour dodge of the grey by its blurred negative: white paper, dark lines.
-  for (int y = 0; y < k3.height; ++y) {
+  EachRow(k3.height, [&](int y) {
     const uint8_t* g = k1.Row(y);
     uint8_t* n = k3.Row(y);
     for (int x = 0; x < k3.width; ++x, g += 4, n += 4) {
       const int f = n[2] == 255 ? 255 : std::min(255, g[2] * 256 / (255 - n[2]));
       n[0] = n[1] = n[2] = static_cast<uint8_t>(f);
     }
-  }
+  });
   Sharpen(k3, k1, 5, 6 * amount);
   if (amount > 0.7f) {
     SoftBlur(k3, k1, 1, 0.2f);
@@ -229,11 +238,11 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   effectlib::CopyImage(f.source, picture);
   colour = std::clamp(colour, 0.001f, 0.999f);
   light = std::clamp(light, 0.001f, 0.999f);
-  for (int y = 0; y < h; ++y) {
+  EachRow(h, [&](int y) {
     const uint8_t* s = f.source.Row(y);
     uint8_t* d = f.out.Row(y);
     for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, light);
-  }
+  });
 
   if (amount > 0.01f) {
     const int margin = static_cast<int>(size * 7) + 1;
@@ -242,7 +251,7 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
         k2.Allocate(w + 2 * margin, h + 2 * margin, 4, &allocator, 0) &&
         k3.Allocate(w + 2 * margin, h + 2 * margin, 4, &allocator, 0)) {
       PencilLines(picture, lines, k1, k2, k3, margin, amount);
-      for (int y = 0; y < h; ++y) {
+      EachRow(h, [&](int y) {
         const uint8_t* e = lines.Row(y);
         const uint8_t* c = picture.Row(y);
         uint8_t* d = f.out.Row(y);
@@ -251,7 +260,7 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
           for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(blend * c[i] + (1 - blend) * d[i], 0, 255));
           d[3] = 255;
         }
-      }
+      });
     }
   }
   ImageBuffer area = Region(f.out, w, h);

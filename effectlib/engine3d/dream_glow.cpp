@@ -7,6 +7,7 @@
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::engine3d {
@@ -58,18 +59,20 @@ bool PRDreamGlowEffect::Glow(ImageBuffer& image) const {
   fxi::FilterRow_8u(b.PixelAt(centre, centre, 0), b.stride, l.pixels, l.stride, region, 4, taps, n, centre,
                     sum);
 
-  // Each pixel from itself and its blurred luma: written in place.
-  for (int y = 0; y < h; ++y) {
-    uint8_t* f = image.PixelAt(0, y, 0);
-    const uint8_t* o = l.PixelAt(0, y, 0);
-    for (int x = 0; x < w; ++x, f += 4, o += 4) {
-      const int yf = Luma(f);
-      const int q = (Luma(o) * s) >> 8;
-      const int lift = yf < q ? ((q - yf) * 255) >> 8 : 0;
-      for (int k = 0; k < 3; ++k) f[k] = static_cast<uint8_t>(std::min(f[k] + lift, 255));
-      f[3] = static_cast<uint8_t>(std::min(std::max(q, static_cast<int>(f[3])), 255));
+  // Each pixel from itself and its blurred luma: written in place, in bands.
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* f = image.PixelAt(0, y, 0);
+      const uint8_t* o = l.PixelAt(0, y, 0);
+      for (int x = 0; x < w; ++x, f += 4, o += 4) {
+        const int yf = Luma(f);
+        const int q = (Luma(o) * s) >> 8;
+        const int lift = yf < q ? ((q - yf) * 255) >> 8 : 0;
+        for (int k = 0; k < 3; ++k) f[k] = static_cast<uint8_t>(std::min(f[k] + lift, 255));
+        f[3] = static_cast<uint8_t>(std::min(std::max(q, static_cast<int>(f[3])), 255));
+      }
     }
-  }
+  });
   return true;
 }
 
@@ -84,16 +87,18 @@ void PRDreamGlowEffect::Tint(ImageBuffer& image) const {
     const float lm = static_cast<float>(sum) / 768.0f;
     wave[sum] = ((0.8f * std::sin(lm * k + phase) + 1) * 0.5 + lm) * 256 * m;
   }
-  for (int y = 0; y < image.height; ++y) {
-    uint8_t* px = image.PixelAt(0, y, 0);
-    for (int x = 0; x < image.width; ++x, px += 4) {
-      const double v = wave[px[0] + px[1] + px[2]];
-      for (int c = 0; c < 3; ++c) {
-        const double t = a * px[c] + 0.716292142868042 * v;
-        px[c] = static_cast<uint8_t>(std::clamp(t, 0.0, 255.0));
+  fxbands::RunRowBands(image.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* px = image.PixelAt(0, y, 0);
+      for (int x = 0; x < image.width; ++x, px += 4) {
+        const double v = wave[px[0] + px[1] + px[2]];
+        for (int c = 0; c < 3; ++c) {
+          const double t = a * px[c] + 0.716292142868042 * v;
+          px[c] = static_cast<uint8_t>(std::clamp(t, 0.0, 255.0));
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace effectlib::engine3d

@@ -1,6 +1,7 @@
 // Copies, fills, blends, level operations and resizing.
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/pixel_loops.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 #include <algorithm>
@@ -70,6 +71,20 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
   return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
 }
 
+namespace {
+
+// The w x h areas of `image` and `destination` are the same rows or lie apart.
+bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
+  if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
+  const auto start = [](const ImageBuffer& i) { return reinterpret_cast<uintptr_t>(i.pixels); };
+  const auto end = [&](const ImageBuffer& i) {
+    return start(i) + static_cast<uintptr_t>(i.stride) * static_cast<uintptr_t>(h - 1) + static_cast<uintptr_t>(w) * 4;
+  };
+  return end(image) <= start(destination) || end(destination) <= start(image);
+}
+
+}  // namespace
+
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
   if (!Usable(a) || !Usable(b) || !Usable(destination)) return false;
   if (a.bytes_per_pixel != 4 || b.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
@@ -77,12 +92,17 @@ bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destin
   const int wb = Weight255(weight_b);
   const int w = std::min({a.width, b.width, destination.width});
   const int h = std::min({a.height, b.height, destination.height});
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* pa = a.Row(y);
-    const uint8_t* pb = b.Row(y);
-    uint8_t* pd = destination.Row(y);
-    for (int i = 0; i < w * 4; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
-  }
+  auto rows = [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* pa = a.Row(y);
+      const uint8_t* pb = b.Row(y);
+      uint8_t* pd = destination.Row(y);
+      for (int i = 0; i < w * 4; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
+    }
+  };
+  // In bands when each row reads only its own rows of a and b.
+  if (OwnRowsOnly(a, destination, w, h) && OwnRowsOnly(b, destination, w, h)) fxbands::RunRowBands(h, rows);
+  else rows(0, h);
   return true;
 }
 

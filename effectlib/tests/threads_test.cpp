@@ -9,6 +9,7 @@
 #include "effectlib/blends/mixolve.h"
 #include "effectlib/engine3d/tests/transition_fixture.h"
 #include "effectlib/explosions/kaboral.h"
+#include "effectlib/framework/image_operations.h"
 #include "effectlib/motion/gaspeth.h"
 #include "effectlib/transformations/kelvoran.h"
 #include "platform/bands/tests/workers.h"
@@ -64,6 +65,32 @@ TEST_F(EffectBands, FourWorkersDrawWhatOneDraws) {
     }
     library->Release();
   }
+}
+
+// The blend runs in bands over its own rows (the destination one of the
+// pictures, or apart from both), and stays one band when a picture is the
+// destination shifted by a row, where a row reads another row's result.
+TEST_F(EffectBands, BlendOverItsOwnRowsAndOverShiftedRows) {
+  const int w = 45, h = 29, stride = w * 4 + 8;
+  auto picture = [&](std::vector<uint8_t>& bytes, int row) {
+    ImageBuffer image;
+    image.Attach(bytes.data() + static_cast<size_t>(row) * stride, w, h, stride, 4, 0);
+    return image;
+  };
+  auto blend = [&](int workers, int a_row, bool b_apart) {
+    Workers(workers);
+    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (h + 1)), other(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+      other[i] = static_cast<uint8_t>(i * 11 + 5);
+    }
+    ImageBuffer d = picture(bytes, 0), a = picture(bytes, a_row), b = b_apart ? picture(other, 0) : d;
+    EXPECT_TRUE(BlendImages(a, b, d, 0.7f, 0.6f));
+    return bytes;
+  };
+  for (int a_row : {0, 1})
+    for (bool b_apart : {false, true})
+      EXPECT_EQ(blend(4, a_row, b_apart), blend(1, a_row, b_apart)) << "a at row " << a_row << " b apart " << b_apart;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "platform/imaging/triangle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "platform/bands/bands.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib_view.h"
 
@@ -31,9 +33,10 @@ class Bytes {
                     : static_cast<uint32_t>(std::min<int64_t>(int64_t{256} * divisor,
                                                               int64_t{std::numeric_limits<uint32_t>::max()} - half_));
   }
-  void Write(const uint32_t* __restrict sums, uint8_t* out, int n) {
+  // `at`: where this call's piece of the scratch starts (bands write apart).
+  void Write(const uint32_t* __restrict sums, uint8_t* out, int n, size_t at) {
     if (small_) {
-      int32_t* __restrict t = tmp_.data();
+      int32_t* __restrict t = tmp_.data() + at;
       for (int j = 0; j < n; ++j) t[j] = static_cast<int32_t>(std::min(sums[j], limit_));
       DivideToBytes(t, out, n, small_div_, static_cast<int32_t>(half_), static_cast<int32_t>(limit_), keep_);
       return;
@@ -61,11 +64,16 @@ class Bytes {
                                 int n) {
   for (int j = 0; j < n; ++j) acc[j] += static_cast<uint32_t>(in[j]) - static_cast<uint32_t>(out[j]);
 }
-[[gnu::noinline]] void SlideSums(uint32_t* __restrict acc, const uint32_t* __restrict in, uint32_t* __restrict out,
-                                 int n) {
+// One output row further down a column band: the leading box sum takes its
+// next row, the total gains it and loses the trailing box sum, which then
+// moves on by one row.
+[[gnu::noinline]] void SlideBoxes(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
+                                  const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
+                                  const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
   for (int j = 0; j < n; ++j) {
-    acc[j] += in[j] - out[j];
-    out[j] = in[j];
+    lead[j] += static_cast<uint32_t>(lead_in[j]) - static_cast<uint32_t>(lead_out[j]);
+    total[j] += lead[j] - trail[j];
+    trail[j] += static_cast<uint32_t>(trail_in[j]) - static_cast<uint32_t>(trail_out[j]);
   }
 }
 
@@ -79,13 +87,12 @@ __m128i Widen(const uint8_t* pixel) {
   return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
 }
 
-void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W, int H, int l1, int l2,
-                   int first, Bytes& bytes) {
+void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W, int y0, int y1, int l1, int l2,
+                   int first, uint32_t* box_storage, uint32_t* sums_storage, Bytes& bytes, size_t at) {
   const int span = W + l2 - 1;  // box sums of l1 taps needed per row
-  std::vector<uint32_t> box_storage(static_cast<size_t>(span) * 4), sums_storage(static_cast<size_t>(W) * 4);
-  __m128i* box = reinterpret_cast<__m128i*>(box_storage.data());
-  __m128i* sums = reinterpret_cast<__m128i*>(sums_storage.data());
-  for (int y = 0; y < H; ++y) {
+  __m128i* box = reinterpret_cast<__m128i*>(box_storage);
+  __m128i* sums = reinterpret_cast<__m128i*>(sums_storage);
+  for (int y = y0; y < y1; ++y) {
     const uint8_t* in = RowOf(src, srcStep, y) + first * 4;
     __m128i b = _mm_setzero_si128();
     for (int v = 0; v < l1; ++v) b = _mm_add_epi32(b, Widen(in + v * 4));
@@ -101,7 +108,7 @@ void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, i
       t = _mm_sub_epi32(_mm_add_epi32(t, _mm_loadu_si128(box + x + l2)), _mm_loadu_si128(box + x));
     }
     _mm_storeu_si128(sums + W - 1, t);
-    bytes.Write(sums_storage.data(), RowOf(dst, dstStep, y), W * 4);
+    bytes.Write(sums_storage, RowOf(dst, dstStep, y), W * 4, at);
   }
 }
 #endif
@@ -123,60 +130,84 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
   // The kernel as a box of l1 taps convolved with a box of l2 taps; the
   // taps of output x reach x + anchor - (n - 1) .. x + anchor.
   const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
-  Bytes bytes(divisor, channels == 3, W * C);
+  const int wb = W * C;
+  // Both passes run in bands of rows: each output is the same integer sum
+  // wherever its band starts. A destination
+  // over the source stays one band on this thread.
+  const auto in = rows ? ByteSpan(src, srcStep, 0, H - 1, int64_t{first} * C, (int64_t{first} + W + n - 1) * C - 1)
+                       : ByteSpan(src, srcStep, first, first + H + n - 2, 0, wb - 1);
+  const bool banded = fxbands::FxWorkerCount.load() > 1 && !SpansMeet(in, ByteSpan(dst, dstStep, 0, H - 1, 0, wb - 1));
   if (rows) {
-#if defined(__SSE2__)
-    if (C == 4) {
-      TriangleRows4(src, srcStep, dst, dstStep, W, H, l1, l2, first, bytes);
-      return;
-    }
-#endif
+    // Scratch for every band, taken here: a band allocates nothing. Each
+    // band takes the next slot (at most 8 bands).
+    const int slots = banded ? 8 : 1;
     const int span = W + l2 - 1;  // box sums of l1 taps needed per row
-    std::vector<uint32_t> box(static_cast<size_t>(span) * C), sums(static_cast<size_t>(W) * C);
-    for (int y = 0; y < H; ++y) {
-      const uint8_t* in = RowOf(src, srcStep, y) + first * C;
-      for (int c = 0; c < C; ++c) {
-        uint32_t b = 0;
-        for (int v = 0; v < l1; ++v) b += in[v * C + c];
-        for (int j = 0; j < span; ++j) {
-          box[static_cast<size_t>(j) * C + c] = b;
-          if (j + 1 < span) b += static_cast<uint32_t>(in[(j + l1) * C + c]) - in[j * C + c];
-        }
-        uint32_t t = 0;
-        for (int u = 0; u < l2; ++u) t += box[static_cast<size_t>(u) * C + c];
-        for (int x = 0; x < W; ++x) {
-          sums[static_cast<size_t>(x) * C + c] = t;
-          if (x + 1 < W) t += box[static_cast<size_t>(x + l2) * C + c] - box[static_cast<size_t>(x) * C + c];
-        }
+    const size_t box_size = static_cast<size_t>(span) * C, sums_size = static_cast<size_t>(wb);
+    std::vector<uint32_t> boxes(box_size * slots), all_sums(sums_size * slots);
+    Bytes bytes(divisor, channels == 3, static_cast<int>(sums_size * slots));
+    std::atomic<int> next{0};
+    auto band = [&](int y0, int y1) {
+      const size_t slot = static_cast<size_t>(next.fetch_add(1));
+      uint32_t* box = boxes.data() + slot * box_size;
+      uint32_t* sums = all_sums.data() + slot * sums_size;
+#if defined(__SSE2__)
+      if (C == 4) {
+        TriangleRows4(src, srcStep, dst, dstStep, W, y0, y1, l1, l2, first, box, sums, bytes, slot * sums_size);
+        return;
       }
-      bytes.Write(sums.data(), RowOf(dst, dstStep, y), W * C);
-    }
+#endif
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* in = RowOf(src, srcStep, y) + first * C;
+        for (int c = 0; c < C; ++c) {
+          uint32_t b = 0;
+          for (int v = 0; v < l1; ++v) b += in[v * C + c];
+          for (int j = 0; j < span; ++j) {
+            box[static_cast<size_t>(j) * C + c] = b;
+            if (j + 1 < span) b += static_cast<uint32_t>(in[(j + l1) * C + c]) - in[j * C + c];
+          }
+          uint32_t t = 0;
+          for (int u = 0; u < l2; ++u) t += box[static_cast<size_t>(u) * C + c];
+          for (int x = 0; x < W; ++x) {
+            sums[static_cast<size_t>(x) * C + c] = t;
+            if (x + 1 < W) t += box[static_cast<size_t>(x + l2) * C + c] - box[static_cast<size_t>(x) * C + c];
+          }
+        }
+        bytes.Write(sums, RowOf(dst, dstStep, y), wb, slot * sums_size);
+      }
+    };
+    if (banded) fxbands::RunRowBands(H, band);
+    else band(0, H);
     return;
   }
-  // Columns: box sums of l1 rows slide down; the last l2 of them are kept in
-  // a ring and their running total is the output row.
-  const int wb = W * C, count = H + l2 - 1;
-  std::vector<uint32_t> box(static_cast<size_t>(wb), 0), total(static_cast<size_t>(wb), 0);
-  std::vector<uint32_t> ring(static_cast<size_t>(l2) * wb);
-  auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
-  for (int v = 0; v < l1; ++v) AddRow(box.data(), row(v), wb);
-  // box holds the sum for box row j; advance it to j + 1.
-  auto advance = [&](int j) {
-    if (j + 1 < count) SlideRow(box.data(), row(j + l1), row(j), wb);
+  // Columns, in bands of rows: output row y totals the box sums of l1
+  // source rows for box rows y .. y + l2 - 1; two box sums slide down, the
+  // one entering the total and the one leaving it.
+  const int slots = banded ? 8 : 1;
+  const size_t size = static_cast<size_t>(wb);
+  std::vector<uint32_t> sums(3 * size * slots);  // zeros; each slot serves one band
+  Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
+  std::atomic<int> next{0};
+  auto band = [&](int y0, int y1) {
+    const size_t slot = static_cast<size_t>(next.fetch_add(1));
+    uint32_t* total = sums.data() + 3 * size * slot;
+    uint32_t* lead = total + size;
+    uint32_t* trail = lead + size;
+    auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
+    for (int v = 0; v < l1; ++v) AddRow(lead, row(y0 + v), wb);
+    std::copy(lead, lead + size, trail);
+    for (int j = y0; j < y0 + l2; ++j) {
+      for (int i = 0; i < wb; ++i) total[i] += lead[i];
+      if (j + 1 < y0 + l2) SlideRow(lead, row(j + l1), row(j), wb);
+    }
+    bytes.Write(total, RowOf(dst, dstStep, y0), wb, slot * size);
+    for (int y = y0 + 1; y < y1; ++y) {
+      const int j = y + l2 - 2;  // the leading box row, moving to j + 1
+      SlideBoxes(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), wb);
+      bytes.Write(total, RowOf(dst, dstStep, y), wb, slot * size);
+    }
   };
-  for (int j = 0; j < l2; ++j) {
-    uint32_t* slot = ring.data() + static_cast<size_t>(j) * wb;
-    std::copy(box.begin(), box.end(), slot);
-    for (int i = 0; i < wb; ++i) total[static_cast<size_t>(i)] += slot[i];
-    advance(j);
-  }
-  bytes.Write(total.data(), RowOf(dst, dstStep, 0), wb);
-  for (int y = 1; y < H; ++y) {
-    const int j = y + l2 - 1;  // the box row entering; it replaces box row y - 1
-    SlideSums(total.data(), box.data(), ring.data() + static_cast<size_t>((y - 1) % l2) * wb, wb);
-    advance(j);
-    bytes.Write(total.data(), RowOf(dst, dstStep, y), wb);
-  }
+  if (banded) fxbands::RunRowBands(H, band);
+  else band(0, H);
 }
 
 }  // namespace fxi

@@ -1,6 +1,7 @@
 // The primitives that run in bands give on four workers the bytes they give
 // on one: random pictures, odd sizes, padded and negative steps, and a float
-// filter written over its own source (which must stay one band).
+// filter and a triangle row filter written over their own source (which must
+// stay one band).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,6 +97,47 @@ TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
         return im::WarpPerspective_8u_C4R(src.data(), sw, sh, sw * 4, d, l.w, l.h, ds, c, mode, nullptr, 0b0101);
       });
   }
+}
+
+// Triangle kernels (the running-sum path): both passes in bands of rows,
+// each band starting its sums afresh. Every channel
+// layout, kernels longer than a band, anchors at both ends.
+TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
+  for (const Layout& l : kLayouts)
+    for (int channels : {1, 3, 4})
+      for (auto [n, anchor] : {std::pair{8, 4}, {31, 30}, {151, 0}}) {
+        std::vector<int32_t> k(static_cast<size_t>(n));
+        int sum = 0;
+        for (int i = 0; i < n; ++i) sum += k[static_cast<size_t>(i)] = i < (n + 1) / 2 ? i + 1 : n - i;
+        // The source has n pixels of margin all round, for the taps.
+        const int bpp = channels == 1 ? 1 : 4;
+        const Layout big{l.w + 2 * n, l.h + 2 * n, l.pad, l.flipped};
+        std::vector<uint8_t> src = Random(static_cast<size_t>(big.w * 4 + big.pad) * big.h, 13);
+        int ss = 0;
+        const uint8_t* s = First(src.data(), big, &ss);
+        s += static_cast<ptrdiff_t>(ss) * n + n * bpp;
+        for (bool rows : {true, false})
+          ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 14), [&](uint8_t* dst) {
+            int ds = 0;
+            uint8_t* d = First(dst, l, &ds);
+            const auto run = rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u;
+            return run(s, ss, d, ds, {l.w, l.h}, channels, k.data(), n, anchor, sum + 5);
+          });
+        // Over their own source: rows read each row whole before writing it;
+        // columns read rows already written above them.
+        const int width = l.w - n, height = l.h - n;
+        ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 15), [&](uint8_t* p) {
+          int step = 0;
+          uint8_t* first = First(p, l, &step);
+          return width < 1 || fxi::FilterRow_8u(first, step, first, step, {width, l.h}, channels, k.data(), n, n - 1, sum);
+        });
+        ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 16), [&](uint8_t* p) {
+          int step = 0;
+          uint8_t* first = First(p, l, &step);
+          return height < 8 ||
+                 fxi::FilterColumn_8u(first, step, first, step, {l.w, height}, channels, k.data(), n, n - 1, sum);
+        });
+      }
 }
 
 }  // namespace
