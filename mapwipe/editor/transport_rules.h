@@ -24,17 +24,8 @@ struct TransportWords {
 };
 TransportWords& Transport();
 
-// What the window shows and sends for the model.
-class TransportView {
- public:
-  virtual ~TransportView() = default;
-  virtual void NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) = 0;
-  virtual void SetSliderRange(int last) = 0;
-  virtual void MoveSlider(int frame) = 0;
-  // The time field's mask: time code at `rate`, or frame numbers.
-  virtual void SetTimeMode(bool timeCode, int rate) = 0;
-  virtual void ShowTimes(const std::string& time, const std::string& duration) = 0;
-};
+// What the window shows and sends for the model: the navigator's.
+using TransportView = fxnavigator::NavigatorView;
 
 class TransportModel {
  public:

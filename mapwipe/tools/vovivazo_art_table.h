@@ -144,8 +144,8 @@ inline constexpr ArtRow kArt[] = {
     {365, Art::PresetButton,        15,  15, "Re"},      // redo, next tip
     {366, Art::PresetPressed,       15,  15, "Re"},
     {368, Art::ButtonDisabled,      15,  15, "Re"},
-    {291, Art::PresetButton,        15,  15, "?"},       // more info
-    {292, Art::PresetPressed,       15,  15, "?"},
+    {291, Art::PresetButton,        15,  15, "2"},       // the tab dialog's dual pane; the editor's hidden More Info
+    {292, Art::PresetPressed,       15,  15, "2"},
     // host panel: product, Options and Load Saved Settings (up, down), the information picture
     {398, Art::PresetButton,       130,  29, "Vovivazo 2.5"},
     {406, Art::PresetPressed,      130,  29, "Vovivazo 2.5"},

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "mapfx/editor/controls/win/value_controls.h"
+#include "mapfx/editor/navigator/win/window_pacing.h"
 #include "mapfx/editor/widgets/win/display_widgets.h"
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "mapwipe/controls/win/repeat_button.h"
@@ -47,8 +48,8 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   LRESULT SendToParent(UINT msg, WPARAM wp, LPARAM lp);
   TransportModel& model() { return model_; }
   // Tests replace the performance counter, the play timer and the held keys.
-  void SetClock(fxnavigator::Clock* clock) { clock_.to = clock ? clock : &counter_; }
-  void SetTimers(fxnavigator::Timers* timers) { timers_.to = timers ? timers : &windowTimers_; }
+  void SetClock(fxnavigator::Clock* clock) { pacing_.SetClock(clock); }
+  void SetTimers(fxnavigator::Timers* timers) { pacing_.SetTimers(timers); }
   std::function<bool(int vk)> keyDown;
 
  protected:
@@ -58,26 +59,6 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   bool OnCommand(int id, int code, HWND control) override;
 
  private:
-  struct CounterClock : fxnavigator::Clock {
-    int64_t Count() override;
-    int64_t Frequency() override;
-  };
-  struct WindowTimers : fxnavigator::Timers {
-    explicit WindowTimers(CFxKeyDlg& owner) : owner(owner) {}
-    uintptr_t Start(int id, int ms) override;
-    void Kill(uintptr_t id) override;
-    CFxKeyDlg& owner;
-  };
-  struct ClockRef : fxnavigator::Clock {
-    int64_t Count() override { return to->Count(); }
-    int64_t Frequency() override { return to->Frequency(); }
-    fxnavigator::Clock* to;
-  };
-  struct TimersRef : fxnavigator::Timers {
-    uintptr_t Start(int id, int ms) override { return to->Start(id, ms); }
-    void Kill(uintptr_t id) override { to->Kill(id); }
-    fxnavigator::Timers* to;
-  };
 
   // TransportView
   void NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) override;
@@ -96,11 +77,8 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   fxeditor::CFxCheckBitmap play_;
   fxwidgets::CJSlider slider_;
   winui::Tooltip tooltips_;
-  CounterClock counter_;
-  WindowTimers windowTimers_{*this};
-  ClockRef clock_;
-  TimersRef timers_;
-  TransportModel model_{*this, clock_, timers_};
+  fxnavigator::WindowPacing pacing_{*this};
+  TransportModel model_{*this, pacing_.clock(), pacing_.timers()};
   int altSuppression_ = 0;
   bool writing_ = false;  // the bar is writing its own fields
 };

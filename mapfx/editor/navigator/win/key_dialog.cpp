@@ -73,34 +73,12 @@ constexpr Tip kTips[] = {
 
 }  // namespace
 
-int64_t CFxKeyDlg::CounterClock::Count() {
-  LARGE_INTEGER v{};
-  QueryPerformanceCounter(&v);
-  return v.QuadPart;
-}
-
-int64_t CFxKeyDlg::CounterClock::Frequency() {
-  LARGE_INTEGER v{};
-  QueryPerformanceFrequency(&v);
-  return v.QuadPart;
-}
-
-uintptr_t CFxKeyDlg::WindowTimers::Start(int id, int ms) {
-  return owner.hwnd() ? SetTimer(owner.hwnd(), static_cast<UINT_PTR>(id), static_cast<UINT>(ms), nullptr) : 0;
-}
-
-void CFxKeyDlg::WindowTimers::Kill(uintptr_t id) {
-  if (owner.hwnd()) KillTimer(owner.hwnd(), id);
-}
-
 CFxKeyDlg::CFxKeyDlg() : CFxCompanion(CFxCompanion::Navigator) {
-  clock_.to = &counter_;
-  timers_.to = &windowTimers_;
   keyDown = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
 }
 
 CFxKeyDlg::~CFxKeyDlg() {
-  if (model_.TimerID()) timers_.Kill(model_.TimerID());
+  if (model_.TimerID()) pacing_.timers().Kill(model_.TimerID());
   if (hwnd()) DestroyWindow(hwnd());
 }
 

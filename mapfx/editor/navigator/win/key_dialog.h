@@ -11,6 +11,7 @@
 #include "mapfx/core/win/editor_dialog.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/navigator/navigator_model.h"
+#include "mapfx/editor/navigator/win/window_pacing.h"
 #include "mapfx/editor/widgets/win/display_widgets.h"
 #include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "platform/winui/controls.h"
@@ -46,8 +47,8 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
 
   fxnavigator::NavigatorModel& model() { return model_; }
   // Tests replace the performance counter, the play timer and the held keys.
-  void SetClock(fxnavigator::Clock* clock) { clock_.to = clock ? clock : &counter_; }
-  void SetTimers(fxnavigator::Timers* timers) { timers_.to = timers ? timers : &windowTimers_; }
+  void SetClock(fxnavigator::Clock* clock) { pacing_.SetClock(clock); }
+  void SetTimers(fxnavigator::Timers* timers) { pacing_.SetTimers(timers); }
   std::function<bool(int)> keyDown;
 
  protected:
@@ -56,26 +57,6 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
   bool OnCommand(int id, int code, HWND control) override;
 
  private:
-  struct CounterClock : fxnavigator::Clock {
-    int64_t Count() override;
-    int64_t Frequency() override;
-  };
-  struct WindowTimers : fxnavigator::Timers {
-    explicit WindowTimers(CFxKeyDlg& owner) : owner(owner) {}
-    uintptr_t Start(int id, int ms) override;
-    void Kill(uintptr_t id) override;
-    CFxKeyDlg& owner;
-  };
-  struct ClockRef : fxnavigator::Clock {
-    int64_t Count() override { return to->Count(); }
-    int64_t Frequency() override { return to->Frequency(); }
-    fxnavigator::Clock* to;
-  };
-  struct TimersRef : fxnavigator::Timers {
-    uintptr_t Start(int id, int ms) override { return to->Start(id, ms); }
-    void Kill(uintptr_t id) override { to->Kill(id); }
-    fxnavigator::Timers* to;
-  };
 
   void NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) override;
   void SetSliderRange(int last) override { slider_.SetRange(0, last, false); }
@@ -92,11 +73,8 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
   fxeditor::CFxCheckBitmap play_, keyframes_;
   fxwidgets::CJSlider slider_;
   winui::Tooltip tooltips_;
-  CounterClock counter_;
-  WindowTimers windowTimers_{*this};
-  ClockRef clock_;
-  TimersRef timers_;
-  fxnavigator::NavigatorModel model_{*this, clock_, timers_};
+  fxnavigator::WindowPacing pacing_{*this};
+  fxnavigator::NavigatorModel model_{*this, pacing_.clock(), pacing_.timers()};
   int shortcutStart_ = 0;
   bool writing_ = false;  // the navigator is writing its own fields
 };
