@@ -124,14 +124,18 @@ LRESULT FRuler::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::WindowProc(msg, wp, lp);
 }
 
-int FHRuler::GetTickCount(HDC dc, const RECT& r) const {
+int FRuler::SampleWidth(HDC dc, const char* sample) const {
   HFONT f = MakeFont();
   HGDIOBJ old = SelectObject(dc, f);
-  int w = TextWidthIn(dc, "9.9999 ");
+  const int w = TextWidthIn(dc, sample);
   SelectObject(dc, old);
   DeleteObject(f);
   winui::CountGdiObject(-1);
-  return RulerLabelCount(r.right - r.left, 32, w);
+  return w;
+}
+
+int FHRuler::GetTickCount(HDC dc, const RECT& r) const {
+  return RulerLabelCount(r.right - r.left, 32, SampleWidth(dc, "9.9999 "));
 }
 
 LRESULT FHRuler::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -197,13 +201,7 @@ void FHRuler::Draw(HDC dc, const RECT& r) {
 }
 
 int FVRuler::GetTickCount(HDC dc, const RECT& r) const {
-  HFONT f = MakeFont();
-  HGDIOBJ old = SelectObject(dc, f);
-  int w = TextWidthIn(dc, "9.99 ");
-  SelectObject(dc, old);
-  DeleteObject(f);
-  winui::CountGdiObject(-1);
-  return RulerLabelCount(r.bottom - r.top, 32, w);
+  return RulerLabelCount(r.bottom - r.top, 32, SampleWidth(dc, "9.99 "));
 }
 
 void FVRuler::Draw(HDC dc, const RECT& r) {

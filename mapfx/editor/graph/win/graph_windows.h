@@ -47,6 +47,8 @@ class FRuler : public winui::Window {
   virtual void Draw(HDC, const RECT&) {}
   // The labels' font: height 12 in a variable-pitch roman face.
   HFONT MakeFont() const;
+  // Width of `sample` in the ruler's font.
+  int SampleWidth(HDC dc, const char* sample) const;
   void Background(HDC dc, const RECT& r, int fromY) const;
 
  private:
