@@ -363,6 +363,22 @@ bool Window::OnCommand(int, int, HWND) { return false; }
 bool Window::OnNotify(int, NMHDR*, LRESULT&) { return false; }
 bool Window::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
+namespace {
+HWND Above(HWND hwnd, Window::Up up) {
+  if (!hwnd) return nullptr;
+  return up == Window::Up::kOwner ? GetWindow(hwnd, GW_OWNER) : GetParent(hwnd);
+}
+}  // namespace
+
+LRESULT Window::SendToParent(UINT msg, WPARAM wp, LPARAM lp, Up up) const {
+  HWND target = Above(hwnd_, up);
+  return target ? SendMessageA(target, msg, wp, lp) : 0;
+}
+
+void Window::PostToParent(UINT msg, WPARAM wp, LPARAM lp, Up up) const {
+  if (HWND target = Above(hwnd_, up)) PostMessageA(target, msg, wp, lp);
+}
+
 LRESULT Window::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) { return DefaultFor(msg, wp, lp); }
 LRESULT Window::Default() { return DefaultFor(current_.msg, current_.wp, current_.lp); }
 

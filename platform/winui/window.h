@@ -97,6 +97,11 @@ class Window {
   RECT WindowRect() const;
   void Move(int x, int y, int w, int h, bool repaint = true) const { MoveWindow(hwnd_, x, y, w, h, repaint); }
   void Show(int cmd) const { ShowWindow(hwnd_, cmd); }
+  // To the parent window, or the owner with kOwner; without one nothing is
+  // sent and the answer is 0.
+  enum class Up { kParent, kOwner };
+  LRESULT SendToParent(UINT msg, WPARAM wp, LPARAM lp, Up up = Up::kParent) const;
+  void PostToParent(UINT msg, WPARAM wp, LPARAM lp, Up up = Up::kParent) const;
 
   static const char* ClassName();  // this layer's window class
   static HINSTANCE Module();       // the module this layer lives in

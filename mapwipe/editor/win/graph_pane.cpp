@@ -126,13 +126,11 @@ void CFxGraphDlg::UpdateRanges() {
 void CFxGraphDlg::SyncSliders() { sliders_.Sync(model_); }
 
 void CFxGraphDlg::SendToParent(int message, int wParam, int lParam) {
-  HWND parent = hwnd() ? GetParent(hwnd()) : nullptr;
-  if (parent) SendMessageA(parent, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+  winui::Window::SendToParent(static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
 }
 
 void CFxGraphDlg::PostToParent(int message, int wParam, int lParam) {
-  HWND parent = hwnd() ? GetParent(hwnd()) : nullptr;
-  if (parent) PostMessageA(parent, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+  winui::Window::PostToParent(static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
 }
 
 void CFxGraphDlg::SetCaption(const char* text) {

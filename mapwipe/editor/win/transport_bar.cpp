@@ -81,8 +81,8 @@ bool CFxKeyDlg::CreateIn(HWND editor) {
 
 BOOL CFxKeyDlg::OnInitDialog() {
   winui::Dialog::OnInitDialog();
-  time_.AttachChild(hwnd(), kIdTime);
-  duration_.AttachChild(hwnd(), kIdDuration);
+  fields_.time.AttachChild(hwnd(), kIdTime);
+  fields_.duration.AttachChild(hwnd(), kIdDuration);
   first_.AttachChild(hwnd(), kIdFirst);
   previous_.AttachChild(hwnd(), kIdPrevious);
   next_.AttachChild(hwnd(), kIdNext);
@@ -96,7 +96,7 @@ BOOL CFxKeyDlg::OnInitDialog() {
     }
   // "00:00:00" in the template's label font is wider than the 50-pixel fields.
   fieldFont_ = winui::MakeGuiFont(-11);
-  for (const winui::Edit* e : {&time_, &duration_}) {
+  for (const winui::Edit* e : {&fields_.time, &fields_.duration}) {
     e->Send(WM_SETFONT, reinterpret_cast<WPARAM>(fieldFont_.get()), FALSE);
     e->Send(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   }
@@ -112,10 +112,7 @@ BOOL CFxKeyDlg::OnInitDialog() {
       if (HWND c = Item(t.id)) tooltips_.AddTool(c, t.text);
   }
   if (model_.TimeCodeMode()) {
-    writing_ = true;
-    time_.SetMask("00:00:00", "__:__:__", "0123456789:");
-    time_.SetTimecode(1, 25);
-    writing_ = false;
+    fields_.SetOpeningMode();
   }
   if (CFxEffect* effect = model_.Effect()) model_.SetEffect(effect);
   return TRUE;
@@ -136,11 +133,6 @@ void CFxKeyDlg::SetTimeInFrames(int on) {
   model_.UpdateTimeText();
 }
 
-LRESULT CFxKeyDlg::SendToParent(UINT msg, WPARAM wp, LPARAM lp) {
-  HWND parent = hwnd() ? GetParent(hwnd()) : nullptr;
-  return parent ? SendMessageA(parent, msg, wp, lp) : 0;
-}
-
 void CFxKeyDlg::NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) {
   SendToParent(msg, static_cast<WPARAM>(wp), static_cast<LPARAM>(lp));
 }
@@ -154,42 +146,20 @@ void CFxKeyDlg::MoveSlider(int frame) {
 }
 
 void CFxKeyDlg::SetTimeMode(bool timeCode, int rate) {
-  if (!time_.hwnd()) return;
-  writing_ = true;
-  if (timeCode) {
-    time_.SetMask("00:00:00", "__:__:__", nullptr);
-    time_.SetTimecode(1, rate);
-  } else {
-    time_.SetMask(nullptr, nullptr, "0123456789");
-    time_.SetTimecode(0, 30);
-  }
-  writing_ = false;
+  if (fields_.time.hwnd()) fields_.SetMode(timeCode, rate);
 }
 
 void CFxKeyDlg::ShowTimes(const std::string& time, const std::string& duration) {
-  if (!time_.hwnd()) return;
-  writing_ = true;
-  time_.SetText(time);
-  duration_.SetText(duration);
-  writing_ = false;
+  if (fields_.time.hwnd()) fields_.Show(time, duration);
 }
 
-void CFxKeyDlg::Play() {
-  const fxnavigator::ModifierKeys keys{keyDown(VK_MENU), keyDown(VK_SHIFT), keyDown(VK_CONTROL)};
-  model_.Play(play_.Checked() & 3, keys, altSuppression_ != 0);
-  altSuppression_ = 0;
-}
+void CFxKeyDlg::Play() { fxnavigator::PlayWithKeys(model_, play_.Checked() & 3, keyDown, altSuppression_); }
 
-void CFxKeyDlg::SyncTooltips() {
-  bool active = false;
-  if (!tooltips_.hwnd() || !model_.TooltipsChanged(active)) return;
-  if (!active) tooltips_.Pop();
-  tooltips_.Activate(active);
-}
+void CFxKeyDlg::SyncTooltips() { fxnavigator::SyncTooltips(tooltips_, model_); }
 
 bool CFxKeyDlg::OnCommand(int id, int code, HWND control) {
   if (id == kIdTime) {
-    if (code == EN_CHANGE && !writing_) model_.TimeEdited(time_.Text());
+    if (code == EN_CHANGE && !fields_.Writing()) model_.TimeEdited(fields_.time.Text());
     if (code == EN_KILLFOCUS) model_.TimeFieldLeft();
     return true;
   }

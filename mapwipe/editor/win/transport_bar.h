@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "mapfx/editor/controls/win/value_controls.h"
+#include "mapfx/editor/navigator/win/time_fields.h"
 #include "mapfx/editor/navigator/win/window_pacing.h"
 #include "mapfx/editor/widgets/win/display_widgets.h"
-#include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "mapwipe/controls/win/repeat_button.h"
 #include "mapwipe/editor/transport_rules.h"
 #include "mapwipe/editor/win/panes.h"
@@ -45,7 +45,6 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   void SetPlaying(int on) override;
   void SetTimeInFrames(int on) override;
 
-  LRESULT SendToParent(UINT msg, WPARAM wp, LPARAM lp);
   TransportModel& model() { return model_; }
   // Tests replace the performance counter, the play timer and the held keys.
   void SetClock(fxnavigator::Clock* clock) { pacing_.SetClock(clock); }
@@ -71,7 +70,7 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   void SyncTooltips();
 
   winui::Font fieldFont_;
-  fxwidgets::CMaskEdit time_, duration_;
+  fxnavigator::TimeFields fields_;
   winui::BitmapButton last_, first_;
   CBitmapButtonR next_, previous_;
   fxeditor::CFxCheckBitmap play_;
@@ -80,7 +79,6 @@ class CFxKeyDlg : public winui::Dialog, public TransportPane, private TransportV
   fxnavigator::WindowPacing pacing_{*this};
   TransportModel model_{*this, pacing_.clock(), pacing_.timers()};
   int altSuppression_ = 0;
-  bool writing_ = false;  // the bar is writing its own fields
 };
 
 std::unique_ptr<TransportPane> MakeWipeTransport();

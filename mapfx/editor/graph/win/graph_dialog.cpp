@@ -155,13 +155,11 @@ void CFxGraphDlg::UpdateRanges() {
 void CFxGraphDlg::SyncSliders() { sliders_.Sync(model_); }
 
 void CFxGraphDlg::SendToParent(int message, int wParam, int lParam) {
-  HWND owner = hwnd() ? GetWindow(hwnd(), GW_OWNER) : nullptr;
-  if (owner) SendMessageA(owner, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+  winui::Window::SendToParent(static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam, Up::kOwner);
 }
 
 void CFxGraphDlg::PostToParent(int message, int wParam, int lParam) {
-  HWND owner = hwnd() ? GetWindow(hwnd(), GW_OWNER) : nullptr;
-  if (owner) PostMessageA(owner, static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam);
+  winui::Window::PostToParent(static_cast<UINT>(message), static_cast<WPARAM>(wParam), lParam, Up::kOwner);
 }
 
 void CFxGraphDlg::RedrawGraph(int bits) { graph_.Refresh(bits); }

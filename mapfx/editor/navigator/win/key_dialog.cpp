@@ -98,8 +98,8 @@ int CFxKeyDlg::Create(HWND parent) {
 }
 
 void CFxKeyDlg::OnInit() {
-  time_.AttachChild(hwnd(), kIdTime);
-  duration_.AttachChild(hwnd(), kIdDuration);
+  fields_.time.AttachChild(hwnd(), kIdTime);
+  fields_.duration.AttachChild(hwnd(), kIdDuration);
   first_.AttachChild(hwnd(), kIdFirst);
   previous_.AttachChild(hwnd(), kIdPrevious);
   next_.AttachChild(hwnd(), kIdNext);
@@ -135,10 +135,7 @@ void CFxKeyDlg::OnInit() {
   }
   if (effect) CheckDlgButton(hwnd(), kIdSynchronize, effect->GetKeyFollow() ? BST_CHECKED : BST_UNCHECKED);
   if (model_.TimeCodeMode()) {
-    writing_ = true;
-    time_.SetMask("00:00:00", "__:__:__", "0123456789:");
-    time_.SetTimecode(1, 25);
-    writing_ = false;
+    fields_.SetOpeningMode();
   }
   if (effect) model_.SetEffect(effect, true);
 }
@@ -160,50 +157,21 @@ int CFxKeyDlg::SetKeyframerCheck(int state) {
   return old & 3;
 }
 
-LRESULT CFxKeyDlg::SendToParent(UINT msg, WPARAM wp, LPARAM lp) {
-  HWND parent = hwnd() ? GetParent(hwnd()) : nullptr;
-  return parent ? SendMessageA(parent, msg, wp, lp) : 0;
-}
-
 void CFxKeyDlg::NotifyParent(unsigned msg, intptr_t wp, intptr_t lp) {
   SendToParent(msg, static_cast<WPARAM>(wp), static_cast<LPARAM>(lp));
 }
 
-void CFxKeyDlg::SetTimeMode(bool timeCode, int rate) {
-  writing_ = true;
-  if (timeCode) {
-    time_.SetMask("00:00:00", "__:__:__", nullptr);
-    time_.SetTimecode(1, rate);
-  } else {
-    time_.SetMask(nullptr, nullptr, "0123456789");
-    time_.SetTimecode(0, 30);
-  }
-  writing_ = false;
-}
+void CFxKeyDlg::SetTimeMode(bool timeCode, int rate) { fields_.SetMode(timeCode, rate); }
 
-void CFxKeyDlg::ShowTimes(const std::string& time, const std::string& duration) {
-  writing_ = true;
-  time_.SetText(time);
-  duration_.SetText(duration);
-  writing_ = false;
-}
+void CFxKeyDlg::ShowTimes(const std::string& time, const std::string& duration) { fields_.Show(time, duration); }
 
-void CFxKeyDlg::Play() {
-  const fxnavigator::ModifierKeys keys{keyDown(VK_MENU), keyDown(VK_SHIFT), keyDown(VK_CONTROL)};
-  model_.Play(play_.Checked() & 3, keys, shortcutStart_ != 0);
-  shortcutStart_ = 0;
-}
+void CFxKeyDlg::Play() { fxnavigator::PlayWithKeys(model_, play_.Checked() & 3, keyDown, shortcutStart_); }
 
-void CFxKeyDlg::SyncTooltips() {
-  bool active = false;
-  if (!tooltips_.hwnd() || !model_.TooltipsChanged(active)) return;
-  if (!active) tooltips_.Pop();
-  tooltips_.Activate(active);
-}
+void CFxKeyDlg::SyncTooltips() { fxnavigator::SyncTooltips(tooltips_, model_); }
 
 bool CFxKeyDlg::OnCommand(int id, int code, HWND control) {
   if (id == kIdTime) {
-    if (code == EN_CHANGE && !writing_) model_.TimeEdited(time_.Text());
+    if (code == EN_CHANGE && !fields_.Writing()) model_.TimeEdited(fields_.time.Text());
     return true;
   }
   if (code != BN_CLICKED) return CFxCompanion::OnCommand(id, code, control);

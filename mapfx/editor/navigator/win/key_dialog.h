@@ -11,9 +11,9 @@
 #include "mapfx/core/win/editor_dialog.h"
 #include "mapfx/editor/controls/win/value_controls.h"
 #include "mapfx/editor/navigator/navigator_model.h"
+#include "mapfx/editor/navigator/win/time_fields.h"
 #include "mapfx/editor/navigator/win/window_pacing.h"
 #include "mapfx/editor/widgets/win/display_widgets.h"
-#include "mapfx/editor/widgets/win/mask_edit_win.h"
 #include "platform/winui/controls.h"
 #include "platform/winui/dialog.h"
 
@@ -43,7 +43,6 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
   void SetPlaying(int state) override;
   // Sets the keyframes button; returns its old state.
   int SetKeyframerCheck(int state) override;
-  LRESULT SendToParent(UINT msg, WPARAM wp, LPARAM lp);
 
   fxnavigator::NavigatorModel& model() { return model_; }
   // Tests replace the performance counter, the play timer and the held keys.
@@ -68,7 +67,7 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
   void Play();
   void SyncTooltips();
 
-  fxwidgets::CMaskEdit time_, duration_;
+  fxnavigator::TimeFields fields_;
   winui::BitmapButton last_, first_, next_, previous_;
   fxeditor::CFxCheckBitmap play_, keyframes_;
   fxwidgets::CJSlider slider_;
@@ -76,7 +75,6 @@ class CFxKeyDlg : public CFxCompanion, private fxnavigator::NavigatorView {
   fxnavigator::WindowPacing pacing_{*this};
   fxnavigator::NavigatorModel model_{*this, pacing_.clock(), pacing_.timers()};
   int shortcutStart_ = 0;
-  bool writing_ = false;  // the navigator is writing its own fields
 };
 
 // "Keyframe": a key's time in percent (edit 1260) and value (edit 1259).
