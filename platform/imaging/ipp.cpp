@@ -351,13 +351,7 @@ IppStatus ippiAddRandGauss_Direct_8u_C4IR(Ipp8u* p, int step, IppiSize roi, Ipp8
   if (IppStatus s = Check(p, step, roi, 4); s != ippStsNoErr) return s;
   if (!seed) return ippStsNullPtrErr;
   fxi::Noise gen(*seed);
-  for (int y = 0; y < roi.height; ++y) {
-    Ipp8u* row = Row(p, step, y);
-    for (int i = 0; i < roi.width * 4; ++i) {
-      const double v = std::floor(row[i] + gen.Gaussian(mean, sd) + 0.5);
-      row[i] = static_cast<Ipp8u>(std::clamp(v, 0.0, 255.0));
-    }
-  }
+  for (int y = 0; y < roi.height; ++y) fxi::AddGaussianBytes(Row(p, step, y), roi.width * 4, gen, mean, sd);
   *seed = gen.Next();
   return ippStsNoErr;
 }

@@ -30,13 +30,30 @@ class Noise {
   }
   // Mean + sd × z, z from two values: sqrt(−2 ln u1) cos(2π u2), u1 in (0, 1].
   double Gaussian(double mean, double sd) {
-    double u1 = (static_cast<double>(Next()) + 1.0) / 4294967296.0;
-    double u2 = static_cast<double>(Next()) / 4294967296.0;
+    const uint32_t a = Next(), b = Next();
+    return GaussianOf(a, b, mean, sd);
+  }
+  static double GaussianOf(uint32_t a, uint32_t b, double mean, double sd) {
+    double u1 = (static_cast<double>(a) + 1.0) / 4294967296.0;
+    double u2 = static_cast<double>(b) / 4294967296.0;
     return mean + sd * std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
   }
 
  private:
   uint32_t state_;
 };
+
+// Adds Gaussian noise of `mean` and `sd` (0..255) to `count` bytes, each
+// rounded half up and clamped, one Gaussian per byte: the plain loop, and
+// the same bytes from a faster evaluation.
+void AddGaussianBytesPlain(uint8_t* bytes, int count, Noise& gen, double mean, double sd);
+void AddGaussianBytes(uint8_t* bytes, int count, Noise& gen, double mean, double sd);
+// The fast bytes' z of each pair a[i], b[i]: within 1e-13 of the plain one.
+void GaussianZ(const uint32_t* a, const uint32_t* b, int count, double* z);
+// The fast bytes from the generator's values a[i], b[i] for byte i.
+void AddGaussianBatch(uint8_t* bytes, int count, const uint32_t* a, const uint32_t* b, double mean, double sd);
+// One byte of each from the generator's two values a, b.
+uint8_t AddGaussianBytePlain(uint8_t v, uint32_t a, uint32_t b, double mean, double sd);
+uint8_t AddGaussianByte(uint8_t v, uint32_t a, uint32_t b, double mean, double sd);
 
 }  // namespace fxi

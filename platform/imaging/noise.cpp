@@ -1,0 +1,163 @@
+#include "platform/imaging/noise.h"
+
+#include <algorithm>
+#include <bit>
+
+#include <emmintrin.h>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace fxi {
+
+namespace {
+
+inline uint8_t RoundToByte(double v) { return static_cast<uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
+
+// ln(n / 2^32) for n in 1 .. 2^32, relative error below 1e-15: n = m 2^e
+// with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s), s = (m - 1) / (m + 1).
+// Branch-free, so a batch of them pipelines.
+inline double LogOfCount(uint64_t n) {
+  const uint64_t bits = std::bit_cast<uint64_t>(static_cast<double>(n));
+  int64_t e = static_cast<int64_t>(bits >> 52) - 1023;
+  double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const bool high = m > 1.4142135623730951;
+  m = high ? m * 0.5 : m;
+  e += high;
+  const double s = (m - 1) / (m + 1), s2 = s * s;
+  double p = 1.0 / 19;
+  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0}) p = p * s2 + 1 / d;
+  p = p * s2 + 1;
+  return static_cast<double>(e - 32) * 0.6931471805599453 + 2 * s * p;
+}
+
+// cos(2 pi k / 2^32), absolute error below 1e-15: the quarter turns are
+// taken off exactly, the rest lies within an eighth of a turn.
+inline double CosOfTurn(uint32_t k) {
+  const uint32_t quarter = (k + 0x20000000u) >> 30;  // nearest quarter turn
+  const int32_t rest = static_cast<int32_t>(k - (quarter << 30));
+  const double x = rest * (6.283185307179586 / 4294967296.0), x2 = x * x;
+  double c = 1.0 / 20922789888000.0;  // 1 / 16!
+  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
+                   1.0 / 24.0, -0.5})
+    c = c * x2 + f;
+  c = c * x2 + 1;
+  double s = 1.0 / 355687428096000.0;  // 1 / 17!
+  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                   1.0 / 120.0, -1.0 / 6})
+    s = s * x2 + f;
+  s = x + x * x2 * s;
+  // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
+  const double v = (quarter & 1) ? s : c;
+  return ((quarter + 1) & 2) ? -v : v;
+}
+
+inline double FastZ(uint32_t a, uint32_t b) { return std::sqrt(-2.0 * LogOfCount(uint64_t{a} + 1)) * CosOfTurn(b); }
+
+// FastZ for two pairs at once, in SSE2: the same steps lane by lane.
+inline __m128d FastZ2(const uint32_t* a, const uint32_t* b) {
+  // n = a + 1 as a double: the value with its top bit flipped, as a signed
+  // integer, plus 2^31 + 1 (exact).
+  const __m128i ai = _mm_xor_si128(_mm_set_epi32(0, 0, static_cast<int>(a[1]), static_cast<int>(a[0])),
+                                   _mm_set1_epi32(INT32_MIN));
+  const __m128d n = _mm_add_pd(_mm_cvtepi32_pd(ai), _mm_set1_pd(2147483649.0));
+  const __m128i bits = _mm_castpd_si128(n);
+  const __m128i mantissaMask = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll), one = _mm_set1_epi64x(0x3FF0000000000000ll);
+  __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaMask), one));
+  // Exponents (the top bits hold only sign 0 and exponent) into two 32-bit lanes.
+  const __m128i ex64 = _mm_srli_epi64(bits, 52);
+  __m128d e = _mm_sub_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(ex64, _MM_SHUFFLE(3, 1, 2, 0))), _mm_set1_pd(1023 + 32));
+  const __m128d high = _mm_cmpgt_pd(m, _mm_set1_pd(1.4142135623730951));
+  m = _mm_or_pd(_mm_and_pd(high, _mm_mul_pd(m, _mm_set1_pd(0.5))), _mm_andnot_pd(high, m));
+  e = _mm_add_pd(e, _mm_and_pd(high, _mm_set1_pd(1.0)));
+  const __m128d onePd = _mm_set1_pd(1.0);
+  const __m128d sl = _mm_div_pd(_mm_sub_pd(m, onePd), _mm_add_pd(m, onePd)), s2 = _mm_mul_pd(sl, sl);
+  __m128d p = _mm_set1_pd(1.0 / 19);
+  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0}) p = _mm_add_pd(_mm_mul_pd(p, s2), _mm_set1_pd(1 / d));
+  p = _mm_add_pd(_mm_mul_pd(p, s2), onePd);
+  const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(0.6931471805599453)),
+                                _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.0), sl), p));
+  const __m128d radius = _mm_sqrt_pd(_mm_mul_pd(_mm_set1_pd(-2.0), ln));
+
+  const uint32_t q0 = (b[0] + 0x20000000u) >> 30, q1 = (b[1] + 0x20000000u) >> 30;
+  const __m128i rest = _mm_set_epi32(0, 0, static_cast<int32_t>(b[1] - (q1 << 30)), static_cast<int32_t>(b[0] - (q0 << 30)));
+  const __m128d x = _mm_mul_pd(_mm_cvtepi32_pd(rest), _mm_set1_pd(6.283185307179586 / 4294967296.0));
+  const __m128d x2 = _mm_mul_pd(x, x);
+  __m128d c = _mm_set1_pd(1.0 / 20922789888000.0);
+  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
+                   1.0 / 24.0, -0.5})
+    c = _mm_add_pd(_mm_mul_pd(c, x2), _mm_set1_pd(f));
+  c = _mm_add_pd(_mm_mul_pd(c, x2), onePd);
+  __m128d sn = _mm_set1_pd(1.0 / 355687428096000.0);
+  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                   1.0 / 120.0, -1.0 / 6})
+    sn = _mm_add_pd(_mm_mul_pd(sn, x2), _mm_set1_pd(f));
+  sn = _mm_add_pd(x, _mm_mul_pd(_mm_mul_pd(x, x2), sn));
+  // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
+  const __m128d odd = _mm_castsi128_pd(_mm_set_epi64x(-static_cast<int64_t>(q1 & 1), -static_cast<int64_t>(q0 & 1)));
+  const __m128d flip = _mm_castsi128_pd(_mm_set_epi64x(((q1 + 1) & 2) ? INT64_MIN : 0, ((q0 + 1) & 2) ? INT64_MIN : 0));
+  const __m128d v = _mm_or_pd(_mm_and_pd(odd, sn), _mm_andnot_pd(odd, c));
+  return _mm_mul_pd(radius, _mm_xor_pd(v, flip));
+}
+
+// How far the fast sum may lie from the plain one: both evaluations agree
+// with the exact value to about 1e-14 of |z| <= 6.7, times sd <= 255; the
+// margin is a hundred times that.
+constexpr double kSlack = 1e-9;
+
+// The byte from a fast z, or from the plain evaluation where z is too
+// close to a rounding edge to decide it.
+inline uint8_t Settle(uint8_t v, uint32_t a, uint32_t b, double z, double mean, double sd) {
+  const double t = v + (mean + sd * z) + 0.5;
+  // floor, then clamped to a byte: truncation equals floor from 0 up.
+  auto clamped = [](double u) { return u < 0 ? 0 : (u >= 255 ? 255 : static_cast<int>(u)); };
+  const int lo = clamped(t - kSlack), hi = clamped(t + kSlack);
+  return lo == hi ? static_cast<uint8_t>(lo) : RoundToByte(v + Noise::GaussianOf(a, b, mean, sd));
+}
+
+}  // namespace
+
+uint8_t AddGaussianBytePlain(uint8_t v, uint32_t a, uint32_t b, double mean, double sd) {
+  return RoundToByte(v + Noise::GaussianOf(a, b, mean, sd));
+}
+
+uint8_t AddGaussianByte(uint8_t v, uint32_t a, uint32_t b, double mean, double sd) {
+  return Settle(v, a, b, FastZ(a, b), mean, sd);
+}
+
+void AddGaussianBytesPlain(uint8_t* bytes, int count, Noise& gen, double mean, double sd) {
+  for (int i = 0; i < count; ++i) bytes[i] = RoundToByte(bytes[i] + gen.Gaussian(mean, sd));
+}
+
+void GaussianZ(const uint32_t* a, const uint32_t* b, int count, double* z) {
+  int i = 0;
+  for (; i + 2 <= count; i += 2) _mm_storeu_pd(z + i, FastZ2(a + i, b + i));
+  for (; i < count; ++i) z[i] = FastZ(a[i], b[i]);
+}
+
+void AddGaussianBatch(uint8_t* bytes, int count, const uint32_t* a, const uint32_t* b, double mean, double sd) {
+  constexpr int kBatch = 64;
+  double z[kBatch];
+  for (int start = 0; start < count; start += kBatch) {
+    const int n = std::min(kBatch, count - start);
+    GaussianZ(a + start, b + start, n, z);
+    for (int i = 0; i < n; ++i) bytes[start + i] = Settle(bytes[start + i], a[start + i], b[start + i], z[i], mean, sd);
+  }
+}
+
+void AddGaussianBytes(uint8_t* bytes, int count, Noise& gen, double mean, double sd) {
+  // In batches: the values, then every z (independent chains that overlap),
+  // then the bytes.
+  constexpr int kBatch = 64;
+  uint32_t a[kBatch], b[kBatch];
+  for (int start = 0; start < count; start += kBatch) {
+    const int n = std::min(kBatch, count - start);
+    for (int i = 0; i < n; ++i) {
+      a[i] = gen.Next();
+      b[i] = gen.Next();
+    }
+    AddGaussianBatch(bytes + start, n, a, b, mean, sd);
+  }
+}
+
+}  // namespace fxi

@@ -1,0 +1,82 @@
+#include "platform/imaging/noise.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr double kSpreads[][2] = {{128, 100}, {0, 255}, {255, 255}, {0, 0}, {3, 1}, {200, 37}};
+
+TEST(GaussianBytes, FastEqualsPlainAtTheEdgesOfBothValues) {
+  // a: u1 at 2^-32, just under and at 1; b: every quarter turn and both
+  // sides of every eighth, where the fast cosine changes its branch.
+  const uint32_t as[] = {0, 1, 2, 0x7FFFFFFF, 0x80000000, 0xB504F333, 0xFFFFFFFE, 0xFFFFFFFF};
+  const uint32_t bs[] = {0,          1,          0x1FFFFFFF, 0x20000000, 0x3FFFFFFF, 0x40000000,
+                         0x5FFFFFFF, 0x60000000, 0x80000000, 0x9FFFFFFF, 0xA0000000, 0xC0000000,
+                         0xDFFFFFFF, 0xE0000000, 0xFFFFFFFE, 0xFFFFFFFF};
+  std::vector<uint32_t> va, vb;
+  std::vector<uint8_t> bytes;
+  for (uint32_t a : as)
+    for (uint32_t b : bs)
+      for (int v : {0, 1, 127, 128, 254, 255}) {
+        va.push_back(a);
+        vb.push_back(b);
+        bytes.push_back(static_cast<uint8_t>(v));
+      }
+  for (const auto& s : kSpreads)
+    for (int shift : {0, 1}) {  // each case in both lanes of a pair
+      const int n = static_cast<int>(bytes.size()) - shift;
+      std::vector<uint8_t> fast(bytes.begin() + shift, bytes.end());
+      fxi::AddGaussianBatch(fast.data(), n, va.data() + shift, vb.data() + shift, s[0], s[1]);
+      for (int i = 0; i < n; ++i) {
+        const int k = i + shift;
+        ASSERT_EQ(fast[i], fxi::AddGaussianBytePlain(bytes[k], va[k], vb[k], s[0], s[1]))
+            << "a " << va[k] << " b " << vb[k] << " v " << int{bytes[k]} << " mean " << s[0] << " sd " << s[1];
+        ASSERT_EQ(fxi::AddGaussianByte(bytes[k], va[k], vb[k], s[0], s[1]), fast[i]);
+      }
+    }
+}
+
+// The fast z stays within a hundredth of the slack the byte test allows
+// (1e-9 over sd <= 255 and |z| <= 6.7), in both lanes and the odd tail.
+TEST(GaussianBytes, FastZKeepsItsErrorBound) {
+  std::vector<uint32_t> a, b;
+  const uint32_t edges[] = {0, 1, 2, 0x1FFFFFFF, 0x20000000, 0x3FFFFFFF, 0x40000000, 0x5FFFFFFF, 0x60000000,
+                            0x7FFFFFFF, 0x80000000, 0xB504F333, 0xB504F334, 0xDFFFFFFF, 0xE0000000, 0xFFFFFFFF};
+  for (uint32_t x : edges)
+    for (uint32_t y : edges) {
+      a.push_back(x);
+      b.push_back(y);
+    }
+  fxi::Noise gen(3);
+  for (int i = 0; i < 200001; ++i) {
+    a.push_back(gen.Next());
+    b.push_back(gen.Next());
+  }
+  for (int shift : {0, 1}) {
+    const int n = static_cast<int>(a.size()) - shift;
+    std::vector<double> z(n);
+    fxi::GaussianZ(a.data() + shift, b.data() + shift, n, z.data());
+    for (int i = 0; i < n; ++i) {
+      const double plain = fxi::Noise::GaussianOf(a[i + shift], b[i + shift], 0, 1);
+      ASSERT_NEAR(z[i], plain, 1e-13) << "a " << a[i + shift] << " b " << b[i + shift];
+    }
+  }
+}
+
+TEST(GaussianBytes, FastEqualsPlainOverLongRuns) {
+  for (const auto& s : kSpreads) {
+    std::vector<uint8_t> fast(1 << 19), plain;
+    fxi::Noise bytes(77);
+    for (auto& v : fast) v = static_cast<uint8_t>(bytes.Next());
+    plain = fast;
+    fxi::Noise g1(0xC0FFEE), g2(0xC0FFEE);
+    fxi::AddGaussianBytes(fast.data(), static_cast<int>(fast.size()), g1, s[0], s[1]);
+    fxi::AddGaussianBytesPlain(plain.data(), static_cast<int>(plain.size()), g2, s[0], s[1]);
+    ASSERT_EQ(fast, plain) << "mean " << s[0] << " sd " << s[1];
+    EXPECT_EQ(g1.Next(), g2.Next());
+  }
+}
+
+}  // namespace
