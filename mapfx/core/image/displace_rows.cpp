@@ -409,11 +409,52 @@ unsigned TaperSampleKernel(BandWork* work) {
   return 0;
 }
 
+#if defined(__SSE2__)
+
+// The tear blends of an 8-bit row, toward the left first, then toward the
+// row above: (other x w + p x (256 - w)) >> 8 per sample in 16-bit lanes
+// (w at most 129: every sum stays below 65536).
+void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const uint16_t* toAbove, int w) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto load = [&](const uint8_t* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+  };
+  auto blend = [&](__m128i other, __m128i px, int weight) {
+    const __m128i wt = _mm_set1_epi16(static_cast<short>(weight));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(other, wt), _mm_mullo_epi16(px, _mm_sub_epi16(full, wt))), 8);
+  };
+  __m128i left = load(d);
+  for (int j = 1; j < w; ++j) {
+    if (!toLeft[j] && !toAbove[j]) {
+      left = load(d + 4 * j);
+      continue;
+    }
+    __m128i px = load(d + 4 * j);
+    if (toLeft[j]) px = blend(left, px, toLeft[j]);
+    if (toAbove[j]) px = blend(load(above + 4 * j), px, toAbove[j]);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(px, px));
+    std::memcpy(d + 4 * j, &packed, 4);
+    left = px;
+  }
+}
+
+#endif
+
 template <typename T>
 void FastTapered(const TaperJob& a, uint16_t* weights) {
   const TaperBands bands{&a, weights};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
   for (int i = 1; i < a.rows; ++i) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(T) == 1) {
+      const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
+      TearRow8(fxpix::RowAt<uint8_t>(*a.dst, i), fxpix::RowAt<const uint8_t>(*a.dst, i - 1), toLeft,
+               toLeft + a.width, a.width);
+      continue;
+    }
+#endif
     T* d = fxpix::RowAt<T>(*a.dst, i);
     const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
     const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
