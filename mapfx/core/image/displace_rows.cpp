@@ -181,6 +181,18 @@ struct Colour8 {
   // The same for 0 <= x < maxX x 65536 and 0 <= y < maxY x 65536, where
   // nothing is clamped and the second column and row follow the first.
   __m128i SampleInside(int32_t x, int32_t y) const {
+    const __m128i v = RowsInside(x, y);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
+
+  // SampleInside of two positions as the low and the high half.
+  __m128i SampleInsidePair(int32_t xa, int32_t ya, int32_t xb, int32_t yb) const {
+    const __m128i a = RowsInside(xa, ya), b = RowsInside(xb, yb);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
+  }
+
+  // The two rows of a sample across, each weighted by its share down.
+  __m128i RowsInside(int32_t x, int32_t y) const {
     const uint8_t* r0 = base + (y >> 16) * step + 4 * (x >> 16);
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
@@ -188,8 +200,7 @@ struct Colour8 {
     const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
     const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
     const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
-    const __m128i v = _mm_mullo_epi16(rows, wy);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+    return _mm_mullo_epi16(rows, wy);
   }
 };
 
@@ -197,6 +208,12 @@ struct Colour8 {
 inline __m128i Blend(__m128i a, __m128i b, __m128i w) {
   const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(a, b), w);
   return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+}
+
+// Blend of the halves of a and of the halves of b: the low and the high half.
+inline __m128i BlendHalves(__m128i a, __m128i b, __m128i w) {
+  const __m128i va = _mm_mullo_epi16(a, w), vb = _mm_mullo_epi16(b, w);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(va, vb), _mm_unpackhi_epi64(va, vb)), 8);
 }
 
 inline __m128i Weights(int wa, int wb) {
@@ -224,24 +241,33 @@ constexpr int ListEntry(int s) {
   return TwoSided ? kTwoSided[L][s] : kOneSided[L][s];
 }
 
-// The mixed samples of level L: its list's samples paired down in order.
-template <bool TwoSided, int L, typename Sample, size_t... S>
-inline __m128i LevelSamples(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy,
-                            std::index_sequence<S...>) {
-  constexpr int n = sizeof...(S);
-  const __m128i mix = Weights(127, 129);
-  __m128i v[n] = {sample(px + PartOf<ListEntry<TwoSided, L>(S)>(dx), py + PartOf<ListEntry<TwoSided, L>(S)>(dy))...};
+// The mixed samples of level L: its list's samples paired down in order,
+// two pairs a register (samples 2P and 2P + 1 as the halves of pair P).
+template <bool TwoSided, int L, typename Sample, typename Pair, size_t... P>
+inline __m128i LevelSamples(const Sample& sample, const Pair& pair, int64_t px, int64_t py, const Sixteenths& dx,
+                            const Sixteenths& dy, std::index_sequence<P...>) {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  if constexpr (n == 1) {
+    return sample(px + PartOf<ListEntry<TwoSided, L>(0)>(dx), py + PartOf<ListEntry<TwoSided, L>(0)>(dy));
+  } else {
+    const __m128i mix = Weights(127, 129);
+    __m128i v[n / 2] = {pair(px + PartOf<ListEntry<TwoSided, L>(2 * P)>(dx), py + PartOf<ListEntry<TwoSided, L>(2 * P)>(dy),
+                             px + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dx),
+                             py + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dy))...};
 #pragma GCC unroll 16
-  for (int m = n; m > 1; m /= 2)
+    for (int m = n / 2; m > 1; m /= 2)
 #pragma GCC unroll 8
-    for (int s = 0; s < m / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
-  return v[0];
+      for (int s = 0; s < m / 2; ++s) v[s] = BlendHalves(v[2 * s], v[2 * s + 1], mix);
+    const __m128i last = _mm_mullo_epi16(v[0], mix);
+    return _mm_srli_epi16(_mm_add_epi16(last, _mm_srli_si128(last, 8)), 8);
+  }
 }
 
-template <bool TwoSided, int L, typename Sample>
-inline __m128i Level(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+template <bool TwoSided, int L, typename Sample, typename Pair>
+inline __m128i Level(const Sample& sample, const Pair& pair, int64_t px, int64_t py, const Sixteenths& dx,
+                     const Sixteenths& dy) {
   constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
-  return LevelSamples<TwoSided, L>(sample, px, py, dx, dy, std::make_index_sequence<n>());
+  return LevelSamples<TwoSided, L>(sample, pair, px, py, dx, dy, std::make_index_sequence<n / 2>());
 }
 
 // The smear of pixel P by D; Inside: every sample position lies where
@@ -252,11 +278,16 @@ __m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const 
   auto sample = [&](int64_t x, int64_t y) {
     return Inside ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y)) : src.Sample(Pos(x), Pos(y));
   };
-  __m128i f = Level<TwoSided, 0>(sample, px, py, dx, dy);
-  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, px, py, dx, dy), f, mix);
-  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, px, py, dx, dy), f, mix);
-  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, px, py, dx, dy), f, mix);
-  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, px, py, dx, dy), f, mix);
+  auto pair = [&](int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+    return Inside ? src.SampleInsidePair(static_cast<int32_t>(xa), static_cast<int32_t>(ya), static_cast<int32_t>(xb),
+                                         static_cast<int32_t>(yb))
+                  : _mm_unpacklo_epi64(src.Sample(Pos(xa), Pos(ya)), src.Sample(Pos(xb), Pos(yb)));
+  };
+  __m128i f = Level<TwoSided, 0>(sample, pair, px, py, dx, dy);
+  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, pair, px, py, dx, dy), f, mix);
   const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
   return Blend(f, sample(px, py), Weights(255 - e, e + 1));
 }
