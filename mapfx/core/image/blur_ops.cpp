@@ -79,7 +79,7 @@ int CFxImage::BoxBlur(float amount) {
   const int bytes = iplBytesPerSample(srcHeader_.depth);
   IplImage* c = nullptr;
   IplImage scratchHeader;
-  if (r > 0 && (bytes == 1 || bytes == 2) && srcHeader_.roi == nullptr) {
+  if (r > 0 && (bytes == 1 || bytes == 2)) {
     // Both boxes in bands from the source (a copy of it when the destination
     // shares its pixels), the smaller into scratch of the source's layout.
     const IplImage* from = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);

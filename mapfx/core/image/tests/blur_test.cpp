@@ -72,8 +72,9 @@ TEST(Blur, BoxBlurSmallRadii) {
     float amount;
     int scale;
     int centre;
-  } cases[] = {{0.005f, 0x10000, 255}, {0.05f, 0x10000, 255}, {0.11f, 0x10000, 28}, {0.11f, 0x20000, 255},
-               {0.2f, 0x20000, 17}};
+    int reach;  // columns either side of the impulse that the box centred on them takes in
+  } cases[] = {{0.005f, 0x10000, 255, 0}, {0.05f, 0x10000, 255, 0}, {0.11f, 0x10000, 28, 1}, {0.11f, 0x20000, 255, 0},
+               {0.2f, 0x20000, 17, 2}};
   for (const Case& c : cases) {
     CFxImage src, dst;
     Impulse(src, 8, 255);
@@ -82,6 +83,10 @@ TEST(Blur, BoxBlurSmallRadii) {
     dst.SetSource(&src);
     ASSERT_EQ(dst.BoxBlurSmall(c.amount), 1);
     EXPECT_EQ(GetPixel<uint8_t>(dst, 4, 4)[0], c.centre) << c.amount;
+    for (int side : {-1, 1}) {
+      EXPECT_EQ(GetPixel<uint8_t>(dst, 4 + side * c.reach, 4)[0], c.centre) << c.amount << " side " << side;
+      EXPECT_EQ(GetPixel<uint8_t>(dst, 4 + side * (c.reach + 1), 4)[0], 0) << c.amount << " side " << side;
+    }
     EXPECT_EQ(dst.HasSource(), c.amount < 0.01f) << c.amount;
   }
 }
