@@ -119,7 +119,8 @@ int CFxImage::BoxBlurSmall(float amount) {
   bool frame = GetScale() == 0x10000;
   int r = static_cast<int>(amount * (frame ? 10 : 5));
   int bw = frame ? 2 * r + 1 : 4 * r + 1;
-  if (r > 0) fxpix::IplRowBands(*c, dstHeader_, [&](IplImage* s, IplImage* d) { iplBlur(s, d, bw, 2 * r + 1, bw / 2, r); });
+  const auto box = [&](IplImage* s, IplImage* d) { iplBlur(s, d, bw, 2 * r + 1, bw / 2, r); };
+  if (r > 0) fxpix::IplRowBands(*c, dstHeader_, box);
   else iplCopy(c, &dstHeader_);
   CopyAlpha(srcHeader_, dstHeader_, GetWidth(), GetRows());
   return EndOperation();

@@ -130,13 +130,15 @@ int CFxImage::FixedFilterSigned(int filter, int absolute) {
 
 int CFxImage::ShiftRight(int bits) {
   if (!BeginOperation()) return 0;
-  fxpix::IplPointBands(srcHeader_, dstHeader_, [bits](IplImage* s, IplImage* d) { iplRShiftS(s, d, static_cast<unsigned>(bits)); });
+  const unsigned n = static_cast<unsigned>(bits);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [n](IplImage* s, IplImage* d) { iplRShiftS(s, d, n); });
   return EndOperation();
 }
 
 int CFxImage::ShiftLeft(int bits) {
   if (!BeginOperation()) return 0;
-  fxpix::IplPointBands(srcHeader_, dstHeader_, [bits](IplImage* s, IplImage* d) { iplLShiftS(s, d, static_cast<unsigned>(bits)); });
+  const unsigned n = static_cast<unsigned>(bits);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [n](IplImage* s, IplImage* d) { iplLShiftS(s, d, n); });
   return EndOperation();
 }
 

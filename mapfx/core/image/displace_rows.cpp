@@ -251,7 +251,8 @@ inline __m128i LevelSamples(const Sample& sample, const Pair& pair, int64_t px, 
     return sample(px + PartOf<ListEntry<TwoSided, L>(0)>(dx), py + PartOf<ListEntry<TwoSided, L>(0)>(dy));
   } else {
     const __m128i mix = Weights(127, 129);
-    __m128i v[n / 2] = {pair(px + PartOf<ListEntry<TwoSided, L>(2 * P)>(dx), py + PartOf<ListEntry<TwoSided, L>(2 * P)>(dy),
+    __m128i v[n / 2] = {pair(px + PartOf<ListEntry<TwoSided, L>(2 * P)>(dx),
+                             py + PartOf<ListEntry<TwoSided, L>(2 * P)>(dy),
                              px + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dx),
                              py + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dy))...};
 #pragma GCC unroll 16

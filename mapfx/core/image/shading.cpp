@@ -133,8 +133,9 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
       RunRowBands(h, [&](int first, int end) {
         for (int i = first; i < end; ++i)
           for (int j = 0; j < w; ++j) {
-            int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
-            int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
+            const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
+            int32_t xa = static_cast<int32_t>(x - hx), ya = static_cast<int32_t>(y - hy);
+            int32_t xb = static_cast<int32_t>(x + hx), yb = static_cast<int32_t>(y + hy);
             if (bytes == 2) {
               auto m = reinterpret_cast<const int16_t*>(c->imageData);
               int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, c->widthStep / 2);
@@ -143,7 +144,8 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
             } else {
               int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
               int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
-              fxpix::RowAt<uint8_t>(dstHeader_, i)[j] = static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
+              fxpix::RowAt<uint8_t>(dstHeader_, i)[j] =
+                  static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
             }
           }
       });
@@ -156,8 +158,9 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
       RunRowBands(h, [&](int first, int end) {
         for (int i = first; i < end; ++i)
           for (int j = 0; j < w; ++j) {
-            int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
-            int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
+            const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
+            int32_t xa = static_cast<int32_t>(x - hx), ya = static_cast<int32_t>(y - hy);
+            int32_t xb = static_cast<int32_t>(x + hx), yb = static_cast<int32_t>(y + hy);
             int64_t pa[4], pb[4];
             fxpix::SamplePixel(*c, maxX, maxY, xa, ya, pa);
             fxpix::SamplePixel(*c, maxX, maxY, xb, yb, pb);
