@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/effects/shared_bodies.h"
 
 namespace fxeffects {
@@ -99,24 +100,27 @@ template <typename T>
 void StepRows(const StepWeights& k, const uint8_t* prev, const uint8_t* latest, int cacheRow, const CFxImage& src,
               CFxImage& dst) {
   const int width = src.GetWidth(), rows = src.GetRows();
-  for (int y = 0; y < rows; ++y) {
-    const T* a = reinterpret_cast<const T*>(prev + static_cast<ptrdiff_t>(y) * cacheRow);
-    const T* b = reinterpret_cast<const T*>(latest + static_cast<ptrdiff_t>(y) * cacheRow);
-    const T* s = reinterpret_cast<const T*>(src.GetFirstRow() + static_cast<ptrdiff_t>(y) * src.GetRowStep());
-    T* d = reinterpret_cast<T*>(dst.GetFirstRow() + static_cast<ptrdiff_t>(y) * dst.GetRowStep());
-    for (int i = 0; i < width * 4; ++i) {
-      T j, kk;
-      if (k.flashing) {
-        const T c = static_cast<T>(k.colour[i & 3]);
-        j = Lerp<T>(k.heldLatest ? b[i] : a[i], c, k.wc);
-        kk = Lerp<T>(s[i], c, k.wc);
-      } else {
-        j = Lerp<T>(a[i], b[i], k.wa);
-        kk = Lerp<T>(b[i], s[i], k.wa);
+  // Each row reads only its own rows: in bands.
+  RunRowBands(rows, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const T* a = reinterpret_cast<const T*>(prev + static_cast<ptrdiff_t>(y) * cacheRow);
+      const T* b = reinterpret_cast<const T*>(latest + static_cast<ptrdiff_t>(y) * cacheRow);
+      const T* s = reinterpret_cast<const T*>(src.GetFirstRow() + static_cast<ptrdiff_t>(y) * src.GetRowStep());
+      T* d = reinterpret_cast<T*>(dst.GetFirstRow() + static_cast<ptrdiff_t>(y) * dst.GetRowStep());
+      for (int i = 0; i < width * 4; ++i) {
+        T j, kk;
+        if (k.flashing) {
+          const T c = static_cast<T>(k.colour[i & 3]);
+          j = Lerp<T>(k.heldLatest ? b[i] : a[i], c, k.wc);
+          kk = Lerp<T>(s[i], c, k.wc);
+        } else {
+          j = Lerp<T>(a[i], b[i], k.wa);
+          kk = Lerp<T>(b[i], s[i], k.wa);
+        }
+        d[i] = Lerp<T>(Lerp<T>(j, kk, k.wm), s[i], k.ws);
       }
-      d[i] = Lerp<T>(Lerp<T>(j, kk, k.wm), s[i], k.ws);
     }
-  }
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/gaussian.h"
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/pixel.h"
@@ -67,20 +68,34 @@ int CFxImage::BoxBlur(float amount) {
   if (!IsReady()) return 0;
   amount = Clamp01(amount, 4);
   if (!BeginOperation()) return 0;
-  IplImage* c = KeptCopy(srcHeader_);
-  if (!c) return 0;
-  float radius;
-  int r;
-  if (GetScale() == 0x10000) {
-    radius = amount * 30;
-    r = static_cast<int>(radius);
-    if (r > 0) iplBlur(c, c, 2 * r + 1, 2 * r + 1, r, r);
-    iplBlur(&srcHeader_, &dstHeader_, 2 * (r + 1) + 1, 2 * (r + 1) + 1, r + 1, r + 1);
+  // Boxes of radius k: (2k + 1) square on frames, (4k + 1) x (2k + 1) on fields.
+  const bool frame = GetScale() == 0x10000;
+  const float radius = amount * (frame ? 30 : 15);
+  const int r = static_cast<int>(radius);
+  auto box = [frame](int k) {
+    const int columns = frame ? 2 * k + 1 : 4 * k + 1;
+    return [columns, k](IplImage* s, IplImage* d) { iplBlur(s, d, columns, 2 * k + 1, columns / 2, k); };
+  };
+  const int bytes = iplBytesPerSample(srcHeader_.depth);
+  IplImage* c = nullptr;
+  IplImage scratchHeader;
+  if (r > 0 && (bytes == 1 || bytes == 2)) {
+    // Both boxes in bands from the source (a copy of it when the destination
+    // shares its pixels), the smaller into scratch of the source's layout.
+    const IplImage* from = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);
+    if (!from) return 0;
+    uint8_t* scratch = KeptScratch(static_cast<size_t>(srcHeader_.widthStep) * srcHeader_.height);
+    if (!scratch) return 0;
+    scratchHeader = srcHeader_;
+    c = &scratchHeader;
+    c->imageData = c->imageDataOrigin = scratch;
+    fxpix::IplRowBands(*from, *c, box(r));
+    fxpix::IplRowBands(*from, dstHeader_, box(r + 1));
   } else {
-    radius = amount * 15;
-    r = static_cast<int>(radius);
-    if (r > 0) iplBlur(c, c, 4 * r + 1, 2 * r + 1, (4 * r + 1) / 2, r);
-    iplBlur(&srcHeader_, &dstHeader_, 4 * (r + 1) + 1, 2 * (r + 1) + 1, (4 * (r + 1) + 1) / 2, r + 1);
+    if (!(c = KeptCopy(srcHeader_))) return 0;
+    if (r > 0) box(r)(c, c);
+    if (fxpix::PixelsApart(srcHeader_, dstHeader_)) fxpix::IplRowBands(srcHeader_, dstHeader_, box(r + 1));
+    else fxpix::IplRowBands(*c, dstHeader_, box(r + 1));
   }
   float f = Clamp01(radius - static_cast<float>(r), 1);
   int u = static_cast<int>(f * (Is16(srcHeader_.depth) ? 65535 : 255));
@@ -98,12 +113,14 @@ int CFxImage::BoxBlurSmall(float amount) {
     if (srcHeader_.imageData != dstHeader_.imageData) iplCopy(&srcHeader_, &dstHeader_);
     return 1;
   }
-  IplImage* c = KeptCopy(srcHeader_);
+  // The source read where it is when the destination lies apart from it.
+  IplImage* c = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);
   if (!c) return 0;
   bool frame = GetScale() == 0x10000;
   int r = static_cast<int>(amount * (frame ? 10 : 5));
   int bw = frame ? 2 * r + 1 : 4 * r + 1;
-  if (r > 0) iplBlur(c, &dstHeader_, bw, 2 * r + 1, bw / 2, r);
+  const auto box = [&](IplImage* s, IplImage* d) { iplBlur(s, d, bw, 2 * r + 1, bw / 2, r); };
+  if (r > 0) fxpix::IplRowBands(*c, dstHeader_, box);
   else iplCopy(c, &dstHeader_);
   CopyAlpha(srcHeader_, dstHeader_, GetWidth(), GetRows());
   return EndOperation();
@@ -193,7 +210,7 @@ int CFxImage::Convolve(int columns, int rows, int anchorX, int anchorY, const in
     iplDeleteConvKernel(k);
     return 0;
   }
-  iplConvolve2D(c, &dstHeader_, &k, 1, IPL_SUM);
+  fxpix::IplRowBands(*c, dstHeader_, [&k](IplImage* s, IplImage* d) { iplConvolve2D(s, d, &k, 1, IPL_SUM); });
   iplDeleteConvKernel(k);
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/ipl_bands.h"
 
 int CFxImage::ApplyCurve(const int* curve0, const int* curve1, const int* curve2, const int* curve3) {
   if (!BeginOperation()) return 0;
@@ -45,7 +46,7 @@ int CFxImage::ApplyCurve(const int* curve0, const int* curve1, const int* curve2
     lutPtrs[c] = &luts[c];
   }
   srcHeader_.alphaChannel = dstHeader_.alphaChannel = 0;
-  iplContrastStretch(&srcHeader_, &dstHeader_, lutPtrs);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [&](IplImage* s, IplImage* d) { iplContrastStretch(s, d, lutPtrs); });
   return EndOperation();
 }
 
@@ -98,9 +99,9 @@ int CFxImage::ExtractChannel(int channel, int target) {
 
 int CFxImage::FixedFilter(int filter) {
   if (!BeginOperation()) return 0;
-  IplImage* c = KeptCopy(srcHeader_);
+  IplImage* c = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);
   if (!c) return 0;
-  iplFixedFilter(c, &dstHeader_, filter);
+  fxpix::IplRowBands(*c, dstHeader_, [filter](IplImage* s, IplImage* d) { iplFixedFilter(s, d, filter); });
   return EndOperation();
 }
 
@@ -117,25 +118,27 @@ int CFxImage::FixedFilterSigned(int filter, int absolute) {
   }
   // Halve as unsigned samples, then filter in the signed range.
   c->depth &= ~IPL_DEPTH_SIGN;
-  iplRShiftS(c, c, 1);
+  fxpix::IplPointBands(*c, *c, [](IplImage* s, IplImage* d) { iplRShiftS(s, d, 1); });
   c->depth |= IPL_DEPTH_SIGN;
-  iplFixedFilter(c, &dstHeader_, filter);
-  if (absolute) iplAbs(&dstHeader_, &dstHeader_);
+  fxpix::IplRowBands(*c, dstHeader_, [filter](IplImage* s, IplImage* d) { iplFixedFilter(s, d, filter); });
+  if (absolute) fxpix::IplPointBands(dstHeader_, dstHeader_, [](IplImage* s, IplImage* d) { iplAbs(s, d); });
   srcHeader_.depth = srcDepth;
   dstHeader_.depth = dstDepth;
-  iplLShiftS(&dstHeader_, &dstHeader_, 1);
+  fxpix::IplPointBands(dstHeader_, dstHeader_, [](IplImage* s, IplImage* d) { iplLShiftS(s, d, 1); });
   return EndOperation();
 }
 
 int CFxImage::ShiftRight(int bits) {
   if (!BeginOperation()) return 0;
-  iplRShiftS(&srcHeader_, &dstHeader_, static_cast<unsigned>(bits));
+  const unsigned n = static_cast<unsigned>(bits);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [n](IplImage* s, IplImage* d) { iplRShiftS(s, d, n); });
   return EndOperation();
 }
 
 int CFxImage::ShiftLeft(int bits) {
   if (!BeginOperation()) return 0;
-  iplLShiftS(&srcHeader_, &dstHeader_, static_cast<unsigned>(bits));
+  const unsigned n = static_cast<unsigned>(bits);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [n](IplImage* s, IplImage* d) { iplLShiftS(s, d, n); });
   return EndOperation();
 }
 

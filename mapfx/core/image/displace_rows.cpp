@@ -181,6 +181,18 @@ struct Colour8 {
   // The same for 0 <= x < maxX x 65536 and 0 <= y < maxY x 65536, where
   // nothing is clamped and the second column and row follow the first.
   __m128i SampleInside(int32_t x, int32_t y) const {
+    const __m128i v = RowsInside(x, y);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  }
+
+  // SampleInside of two positions as the low and the high half.
+  __m128i SampleInsidePair(int32_t xa, int32_t ya, int32_t xb, int32_t yb) const {
+    const __m128i a = RowsInside(xa, ya), b = RowsInside(xb, yb);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
+  }
+
+  // The two rows of a sample across, each weighted by its share down.
+  __m128i RowsInside(int32_t x, int32_t y) const {
     const uint8_t* r0 = base + (y >> 16) * step + 4 * (x >> 16);
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
@@ -188,8 +200,7 @@ struct Colour8 {
     const __m128i wx = FractionWeights((x >> 8) & 0xFF), wy = FractionWeights((y >> 8) & 0xFF);
     const __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
     const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
-    const __m128i v = _mm_mullo_epi16(rows, wy);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+    return _mm_mullo_epi16(rows, wy);
   }
 };
 
@@ -197,6 +208,12 @@ struct Colour8 {
 inline __m128i Blend(__m128i a, __m128i b, __m128i w) {
   const __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(a, b), w);
   return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+}
+
+// Blend of the halves of a and of the halves of b: the low and the high half.
+inline __m128i BlendHalves(__m128i a, __m128i b, __m128i w) {
+  const __m128i va = _mm_mullo_epi16(a, w), vb = _mm_mullo_epi16(b, w);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(va, vb), _mm_unpackhi_epi64(va, vb)), 8);
 }
 
 inline __m128i Weights(int wa, int wb) {
@@ -224,24 +241,34 @@ constexpr int ListEntry(int s) {
   return TwoSided ? kTwoSided[L][s] : kOneSided[L][s];
 }
 
-// The mixed samples of level L: its list's samples paired down in order.
-template <bool TwoSided, int L, typename Sample, size_t... S>
-inline __m128i LevelSamples(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy,
-                            std::index_sequence<S...>) {
-  constexpr int n = sizeof...(S);
-  const __m128i mix = Weights(127, 129);
-  __m128i v[n] = {sample(px + PartOf<ListEntry<TwoSided, L>(S)>(dx), py + PartOf<ListEntry<TwoSided, L>(S)>(dy))...};
+// The mixed samples of level L: its list's samples paired down in order,
+// two pairs a register (samples 2P and 2P + 1 as the halves of pair P).
+template <bool TwoSided, int L, typename Sample, typename Pair, size_t... P>
+inline __m128i LevelSamples(const Sample& sample, const Pair& pair, int64_t px, int64_t py, const Sixteenths& dx,
+                            const Sixteenths& dy, std::index_sequence<P...>) {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  if constexpr (n == 1) {
+    return sample(px + PartOf<ListEntry<TwoSided, L>(0)>(dx), py + PartOf<ListEntry<TwoSided, L>(0)>(dy));
+  } else {
+    const __m128i mix = Weights(127, 129);
+    __m128i v[n / 2] = {pair(px + PartOf<ListEntry<TwoSided, L>(2 * P)>(dx),
+                             py + PartOf<ListEntry<TwoSided, L>(2 * P)>(dy),
+                             px + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dx),
+                             py + PartOf<ListEntry<TwoSided, L>(2 * P + 1)>(dy))...};
 #pragma GCC unroll 16
-  for (int m = n; m > 1; m /= 2)
+    for (int m = n / 2; m > 1; m /= 2)
 #pragma GCC unroll 8
-    for (int s = 0; s < m / 2; ++s) v[s] = Blend(v[2 * s], v[2 * s + 1], mix);
-  return v[0];
+      for (int s = 0; s < m / 2; ++s) v[s] = BlendHalves(v[2 * s], v[2 * s + 1], mix);
+    const __m128i last = _mm_mullo_epi16(v[0], mix);
+    return _mm_srli_epi16(_mm_add_epi16(last, _mm_srli_si128(last, 8)), 8);
+  }
 }
 
-template <bool TwoSided, int L, typename Sample>
-inline __m128i Level(const Sample& sample, int64_t px, int64_t py, const Sixteenths& dx, const Sixteenths& dy) {
+template <bool TwoSided, int L, typename Sample, typename Pair>
+inline __m128i Level(const Sample& sample, const Pair& pair, int64_t px, int64_t py, const Sixteenths& dx,
+                     const Sixteenths& dy) {
   constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
-  return LevelSamples<TwoSided, L>(sample, px, py, dx, dy, std::make_index_sequence<n>());
+  return LevelSamples<TwoSided, L>(sample, pair, px, py, dx, dy, std::make_index_sequence<n / 2>());
 }
 
 // The smear of pixel P by D; Inside: every sample position lies where
@@ -252,11 +279,16 @@ __m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const 
   auto sample = [&](int64_t x, int64_t y) {
     return Inside ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y)) : src.Sample(Pos(x), Pos(y));
   };
-  __m128i f = Level<TwoSided, 0>(sample, px, py, dx, dy);
-  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, px, py, dx, dy), f, mix);
-  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, px, py, dx, dy), f, mix);
-  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, px, py, dx, dy), f, mix);
-  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, px, py, dx, dy), f, mix);
+  auto pair = [&](int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+    return Inside ? src.SampleInsidePair(static_cast<int32_t>(xa), static_cast<int32_t>(ya), static_cast<int32_t>(xb),
+                                         static_cast<int32_t>(yb))
+                  : _mm_unpacklo_epi64(src.Sample(Pos(xa), Pos(ya)), src.Sample(Pos(xb), Pos(yb)));
+  };
+  __m128i f = Level<TwoSided, 0>(sample, pair, px, py, dx, dy);
+  if (level > 1) f = Blend(Level<TwoSided, 1>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 2) f = Blend(Level<TwoSided, 2>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 3) f = Blend(Level<TwoSided, 3>(sample, pair, px, py, dx, dy), f, mix);
+  if (level > 4) f = Blend(Level<TwoSided, 4>(sample, pair, px, py, dx, dy), f, mix);
   const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
   return Blend(f, sample(px, py), Weights(255 - e, e + 1));
 }
@@ -409,11 +441,52 @@ unsigned TaperSampleKernel(BandWork* work) {
   return 0;
 }
 
+#if defined(__SSE2__)
+
+// The tear blends of an 8-bit row, toward the left first, then toward the
+// row above: (other x w + p x (256 - w)) >> 8 per sample in 16-bit lanes
+// (w at most 129: every sum stays below 65536).
+void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const uint16_t* toAbove, int w) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto load = [&](const uint8_t* p) {
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+  };
+  auto blend = [&](__m128i other, __m128i px, int weight) {
+    const __m128i wt = _mm_set1_epi16(static_cast<short>(weight));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(other, wt), _mm_mullo_epi16(px, _mm_sub_epi16(full, wt))), 8);
+  };
+  __m128i left = load(d);
+  for (int j = 1; j < w; ++j) {
+    if (!toLeft[j] && !toAbove[j]) {
+      left = load(d + 4 * j);
+      continue;
+    }
+    __m128i px = load(d + 4 * j);
+    if (toLeft[j]) px = blend(left, px, toLeft[j]);
+    if (toAbove[j]) px = blend(load(above + 4 * j), px, toAbove[j]);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(px, px));
+    std::memcpy(d + 4 * j, &packed, 4);
+    left = px;
+  }
+}
+
+#endif
+
 template <typename T>
 void FastTapered(const TaperJob& a, uint16_t* weights) {
   const TaperBands bands{&a, weights};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
   for (int i = 1; i < a.rows; ++i) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(T) == 1) {
+      const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
+      TearRow8(fxpix::RowAt<uint8_t>(*a.dst, i), fxpix::RowAt<const uint8_t>(*a.dst, i - 1), toLeft,
+               toLeft + a.width, a.width);
+      continue;
+    }
+#endif
     T* d = fxpix::RowAt<T>(*a.dst, i);
     const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
     const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;

@@ -1,6 +1,6 @@
 // Sample arithmetic of CFxImage with a mask, a map or a second colour image.
-// Plain loops on the calling thread. Per pixel every sample is read before
-// the same sample is written, so the destination may be the source.
+// Rows in bands. Per pixel every sample is read before the same sample is
+// written, so the destination may be the source.
 #include <cstdint>
 
 #include "mapfx/core/image/image.h"
@@ -78,15 +78,17 @@ template <typename T>
 void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& other, int width, int rows,
                  const CombineArgs& k) {
   const int64_t hi = sizeof(T) == 1 ? 255 : 65535;
-  for (int y = 0; y < rows; ++y) {
-    const T* s = RowAt<const T>(src, y);
-    const T* o = ArgRow<const T>(other, y);
-    T* d = RowAt<T>(dst, y);
-    for (int x = 0; x < width * 4; x += 4) {
-      for (int c = 0; c < 3; ++c) d[x + c] = static_cast<T>(CombineSample(k, s[x + c], o[x + c], hi));
-      d[x + 3] = o[x + 3];
+  RunRowBands(rows, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const T* s = RowAt<const T>(src, y);
+      const T* o = ArgRow<const T>(other, y);
+      T* d = RowAt<T>(dst, y);
+      for (int x = 0; x < width * 4; x += 4) {
+        for (int c = 0; c < 3; ++c) d[x + c] = static_cast<T>(CombineSample(k, s[x + c], o[x + c], hi));
+        d[x + 3] = o[x + 3];
+      }
     }
-  }
+  });
 }
 
 }  // namespace
@@ -248,15 +250,17 @@ int Combine(const IplImage& src, const IplImage& dst, const CFxImage* other, int
   if (size == 1) CombineRows<uint8_t>(src, dst, *other, w, h, k);
   else if (op == Op::Scale && src.depth == IPL_DEPTH_16S) {
     // Signed samples: d from signed values, the result clamped to 0..65535.
-    for (int y = 0; y < h; ++y) {
-      const int16_t* s = RowAt<const int16_t>(src, y);
-      const int16_t* o = ArgRow<const int16_t>(*other, y);
-      uint16_t* d = RowAt<uint16_t>(dst, y);
-      for (int x = 0; x < w * 4; x += 4) {
-        for (int c = 0; c < 3; ++c) d[x + c] = static_cast<uint16_t>(CombineSample(k, s[x + c], o[x + c], 65535));
-        d[x + 3] = static_cast<uint16_t>(o[x + 3]);
+    RunRowBands(h, [&](int first, int end) {
+      for (int y = first; y < end; ++y) {
+        const int16_t* s = RowAt<const int16_t>(src, y);
+        const int16_t* o = ArgRow<const int16_t>(*other, y);
+        uint16_t* d = RowAt<uint16_t>(dst, y);
+        for (int x = 0; x < w * 4; x += 4) {
+          for (int c = 0; c < 3; ++c) d[x + c] = static_cast<uint16_t>(CombineSample(k, s[x + c], o[x + c], 65535));
+          d[x + 3] = static_cast<uint16_t>(o[x + 3]);
+        }
       }
-    }
+    });
   } else {
     CombineRows<uint16_t>(src, dst, *other, w, h, k);
   }

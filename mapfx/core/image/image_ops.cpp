@@ -4,18 +4,27 @@
 #include <cstdlib>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
 int CFxImage::Invert() {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  iplXorS(&srcHeader_, &dstHeader_, 0xFFFFFFFFu);
+  fxpix::IplPointBands(srcHeader_, dstHeader_, [](IplImage* s, IplImage* d) { iplXorS(s, d, 0xFFFFFFFFu); });
   return EndOperation();
 }
 
 int CFxImage::DilateErode(int dilate, int iterations) {
   if (!BeginOperation() || srcHeader_.depth != dstHeader_.depth) return 0;
-  if (dilate) iplDilate(&srcHeader_, &dstHeader_, iterations);
-  else iplErode(&srcHeader_, &dstHeader_, iterations);
+  const auto morph = [dilate, iterations](IplImage* s, IplImage* d) {
+    if (dilate) iplDilate(s, d, iterations);
+    else iplErode(s, d, iterations);
+  };
+  // A later pass reads the whole result of the one before: one band.
+  if (iterations == 1 && fxpix::PixelsApart(srcHeader_, dstHeader_)) {
+    fxpix::IplRowBands(srcHeader_, dstHeader_, morph);
+  } else {
+    morph(&srcHeader_, &dstHeader_);
+  }
   return EndOperation();
 }
 

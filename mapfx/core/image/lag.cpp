@@ -81,8 +81,11 @@ int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rate
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state + i), packed);
     // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+    // Past the caches: nothing reads the frame again within the pass.
+    _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
+    _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
   }
+  _mm_sfence();  // the streamed bytes are seen before the band reports done
   return i;
 }
 

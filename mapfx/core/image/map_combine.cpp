@@ -217,24 +217,26 @@ int CFxImage::LaplacianBlend(float amount, float bias) {
   if (fits && t1.BuildIplHeader(&b) && t2.BuildIplHeader(&l) && t3.BuildIplHeader(&g)) {
     const int64_t a = fxpix::TruncAmount(double{amount} * 255);
     const int64_t c = -static_cast<int64_t>(fxpix::TruncSat(std::fabs(double{bias}) * 260100, 0, fxpix::kAmountLimit));
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* s = fxpix::RowAt<const uint8_t>(srcHeader_, y);
-      const uint8_t* br = fxpix::RowAt<const uint8_t>(b, y);
-      const int8_t* lr = fxpix::RowAt<const int8_t>(l, y);
-      const uint8_t* gr = fxpix::RowAt<const uint8_t>(g, y);
-      uint8_t* d = fxpix::RowAt<uint8_t>(dstHeader_, y);
-      for (int x = 0; x < 4 * w; x += 4) {
-        uint8_t out[4];
-        for (int k = 0; k < 3; ++k) {
-          int64_t gk = gr[x + k], lk = lr[x + k] < 0 ? -int64_t{lr[x + k]} : lr[x + k];
-          int64_t wk = Clamp(((((gk * (lk - (gk >> 4) - (gk >> 3))) >> 3) * a) + c) >> 8, 0, 255);
-          if (bias > 0) out[k] = static_cast<uint8_t>(wk);
-          else out[k] = static_cast<uint8_t>(wk == 0 ? s[x + k] : ((255 - wk) * s[x + k] + wk * br[x + k]) >> 8);
+    RunRowBands(h, [&](int first, int end) {
+      for (int y = first; y < end; ++y) {
+        const uint8_t* s = fxpix::RowAt<const uint8_t>(srcHeader_, y);
+        const uint8_t* br = fxpix::RowAt<const uint8_t>(b, y);
+        const int8_t* lr = fxpix::RowAt<const int8_t>(l, y);
+        const uint8_t* gr = fxpix::RowAt<const uint8_t>(g, y);
+        uint8_t* d = fxpix::RowAt<uint8_t>(dstHeader_, y);
+        for (int x = 0; x < 4 * w; x += 4) {
+          uint8_t out[4];
+          for (int k = 0; k < 3; ++k) {
+            int64_t gk = gr[x + k], lk = lr[x + k] < 0 ? -int64_t{lr[x + k]} : lr[x + k];
+            int64_t wk = Clamp(((((gk * (lk - (gk >> 4) - (gk >> 3))) >> 3) * a) + c) >> 8, 0, 255);
+            if (bias > 0) out[k] = static_cast<uint8_t>(wk);
+            else out[k] = static_cast<uint8_t>(wk == 0 ? s[x + k] : ((255 - wk) * s[x + k] + wk * br[x + k]) >> 8);
+          }
+          out[3] = s[x + 3];
+          for (int k = 0; k < 4; ++k) d[x + k] = out[k];
         }
-        out[3] = s[x + 3];
-        for (int k = 0; k < 4; ++k) d[x + k] = out[k];
       }
-    }
+    });
   }
   return EndOperation();
 }

@@ -130,42 +130,49 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
     const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
     const int maxX = w - 1, maxY = h - 1;
     if (ch == 1) {
-      for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) {
-          int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
-          int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
-          if (bytes == 2) {
-            auto m = reinterpret_cast<const int16_t*>(c->imageData);
-            int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, c->widthStep / 2);
-            int64_t vb = SampleBilinear16sClamped(maxX, maxY, xb, yb, m, c->widthStep / 2);
-            fxpix::RowAt<uint16_t>(dstHeader_, i)[j] = static_cast<uint16_t>(((va - vb) * g) >> 8);
-          } else {
-            int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
-            int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
-            fxpix::RowAt<uint8_t>(dstHeader_, i)[j] = static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
+      RunRowBands(h, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+          for (int j = 0; j < w; ++j) {
+            const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
+            int32_t xa = static_cast<int32_t>(x - hx), ya = static_cast<int32_t>(y - hy);
+            int32_t xb = static_cast<int32_t>(x + hx), yb = static_cast<int32_t>(y + hy);
+            if (bytes == 2) {
+              auto m = reinterpret_cast<const int16_t*>(c->imageData);
+              int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, c->widthStep / 2);
+              int64_t vb = SampleBilinear16sClamped(maxX, maxY, xb, yb, m, c->widthStep / 2);
+              fxpix::RowAt<uint16_t>(dstHeader_, i)[j] = static_cast<uint16_t>(((va - vb) * g) >> 8);
+            } else {
+              int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
+              int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
+              fxpix::RowAt<uint8_t>(dstHeader_, i)[j] =
+                  static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
+            }
           }
-        }
+      });
     } else {
       hx = fxpix::TruncAmount(static_cast<float>(w) * (1.0f / 320.0f) * static_cast<float>(hx));
       hy = fxpix::TruncAmount(static_cast<float>(h) * (1.0f / 240.0f) * static_cast<float>(hy));
       if (field) hy *= 2;
       const int64_t M = bytes == 2 ? 65535 : 255;
       const int64_t k = fxpix::TruncAmount(double{offset} * M);
-      for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) {
-          int32_t xa = static_cast<int32_t>(int64_t{j} * 65536 - hx), ya = static_cast<int32_t>(int64_t{i} * 65536 - hy);
-          int32_t xb = static_cast<int32_t>(int64_t{j} * 65536 + hx), yb = static_cast<int32_t>(int64_t{i} * 65536 + hy);
-          int64_t pa[4], pb[4];
-          fxpix::SamplePixel(*c, maxX, maxY, xa, ya, pa);
-          fxpix::SamplePixel(*c, maxX, maxY, xb, yb, pb);
-          int64_t out[4];
-          for (int q = 0; q < 3; ++q) out[q] = fxpix::Clamp((((pa[q] - pb[q]) * g) >> 8) + k, 0, M);
-          out[3] = (pa[3] + pb[3]) >> 1;
-          for (int q = 0; q < 4; ++q) {
-            if (bytes == 2) fxpix::RowAt<uint16_t>(dstHeader_, i)[4 * j + q] = static_cast<uint16_t>(out[q]);
-            else fxpix::RowAt<uint8_t>(dstHeader_, i)[4 * j + q] = static_cast<uint8_t>(out[q]);
+      RunRowBands(h, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+          for (int j = 0; j < w; ++j) {
+            const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
+            int32_t xa = static_cast<int32_t>(x - hx), ya = static_cast<int32_t>(y - hy);
+            int32_t xb = static_cast<int32_t>(x + hx), yb = static_cast<int32_t>(y + hy);
+            int64_t pa[4], pb[4];
+            fxpix::SamplePixel(*c, maxX, maxY, xa, ya, pa);
+            fxpix::SamplePixel(*c, maxX, maxY, xb, yb, pb);
+            int64_t out[4];
+            for (int q = 0; q < 3; ++q) out[q] = fxpix::Clamp((((pa[q] - pb[q]) * g) >> 8) + k, 0, M);
+            out[3] = (pa[3] + pb[3]) >> 1;
+            for (int q = 0; q < 4; ++q) {
+              if (bytes == 2) fxpix::RowAt<uint16_t>(dstHeader_, i)[4 * j + q] = static_cast<uint16_t>(out[q]);
+              else fxpix::RowAt<uint8_t>(dstHeader_, i)[4 * j + q] = static_cast<uint8_t>(out[q]);
+            }
           }
-        }
+      });
     }
   }
   return EndOperation();

@@ -1,6 +1,7 @@
 // Blurs and smoothing of CFxImage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
@@ -71,8 +72,9 @@ TEST(Blur, BoxBlurSmallRadii) {
     float amount;
     int scale;
     int centre;
-  } cases[] = {{0.005f, 0x10000, 255}, {0.05f, 0x10000, 255}, {0.11f, 0x10000, 28}, {0.11f, 0x20000, 255},
-               {0.2f, 0x20000, 17}};
+    int reach;  // columns either side of the impulse that the box centred on them takes in
+  } cases[] = {{0.005f, 0x10000, 255, 0}, {0.05f, 0x10000, 255, 0}, {0.11f, 0x10000, 28, 1}, {0.11f, 0x20000, 255, 0},
+               {0.2f, 0x20000, 17, 2}};
   for (const Case& c : cases) {
     CFxImage src, dst;
     Impulse(src, 8, 255);
@@ -81,6 +83,10 @@ TEST(Blur, BoxBlurSmallRadii) {
     dst.SetSource(&src);
     ASSERT_EQ(dst.BoxBlurSmall(c.amount), 1);
     EXPECT_EQ(GetPixel<uint8_t>(dst, 4, 4)[0], c.centre) << c.amount;
+    for (int side : {-1, 1}) {
+      EXPECT_EQ(GetPixel<uint8_t>(dst, 4 + side * c.reach, 4)[0], c.centre) << c.amount << " side " << side;
+      EXPECT_EQ(GetPixel<uint8_t>(dst, 4 + side * (c.reach + 1), 4)[0], 0) << c.amount << " side " << side;
+    }
     EXPECT_EQ(dst.HasSource(), c.amount < 0.01f) << c.amount;
   }
 }
@@ -174,6 +180,88 @@ TEST_F(BlurThreads, FieldViewsAndWorkerCounts) {
     return frame;
   };
   EXPECT_EQ(run(1), run(8));
+}
+
+// The operations whose IPL calls and loops run in bands of rows, each on
+// noise: into a separate image, in place, and in place on one field of a
+// frame (scaled as a field). Eight workers give the bits of one, and the
+// other field stays as it was.
+TEST_F(BlurThreads, BandedOperationsGiveTheBitsOfOneWorker) {
+  struct Op {
+    const char* name;
+    bool gray, colour, deep;  // kinds and 16-bit samples it takes
+    std::function<void(CFxImage&, CFxImage&)> run;  // on the working image, with a second colour image
+  };
+  static const int kKernel[9] = {1, -2, 1, 3, 5, -1, 0, 2, -4};
+  static int curve[256];
+  for (int i = 0; i < 256; ++i) curve[i] = (i * 7 + 13) % 256;
+  const Op ops[] = {
+      {"box blur", true, true, true, [](CFxImage& d, CFxImage&) { d.BoxBlur(0.2f); }},
+      {"box blur below one", true, true, true, [](CFxImage& d, CFxImage&) { d.BoxBlur(0.02f); }},
+      {"small box blur", true, true, true, [](CFxImage& d, CFxImage&) { d.BoxBlurSmall(0.5f); }},
+      {"curve", true, true, true, [](CFxImage& d, CFxImage&) { d.ApplyCurve(curve, curve, curve, curve); }},
+      {"gaussian 3 x 3", true, true, true, [](CFxImage& d, CFxImage&) { d.FixedFilter(IPL_GAUSSIAN_3x3); }},
+      {"sobel", true, true, true, [](CFxImage& d, CFxImage&) { d.FixedFilter(IPL_SOBEL_3x3_H); }},
+      {"signed sobel", true, true, true, [](CFxImage& d, CFxImage&) { d.FixedFilterSigned(IPL_SOBEL_3x3_V, 1); }},
+      {"shifts", true, true, true,
+       [](CFxImage& d, CFxImage&) {
+         d.ShiftRight(1);
+         d.ShiftLeft(2);
+       }},
+      {"convolution", true, true, true, [](CFxImage& d, CFxImage&) { d.Convolve(3, 3, 1, 1, kKernel, 2); }},
+      {"dilation", true, true, true, [](CFxImage& d, CFxImage&) { d.DilateErode(1, 1); }},
+      {"two erosions", true, true, true, [](CFxImage& d, CFxImage&) { d.DilateErode(0, 2); }},
+      {"invert", true, true, true, [](CFxImage& d, CFxImage&) { d.Invert(); }},
+      {"scaled difference", false, true, true, [](CFxImage& d, CFxImage& o) { d.ScaleDifference(&o, 1.5f, 0.25f); }},
+      {"folded difference", false, true, true,
+       [](CFxImage& d, CFxImage& o) { d.SubtractDifferenceFolded(&o, 0.05f); }},
+      {"laplacian blend", false, true, false, [](CFxImage& d, CFxImage&) { d.LaplacianBlend(255.0f, -2.001f); }},
+      {"laplacian weights", false, true, false, [](CFxImage& d, CFxImage&) { d.LaplacianBlend(90.0f, 1.0f); }},
+      {"directional gradient", true, true, true,
+       [](CFxImage& d, CFxImage&) { d.DirectionalGradient(0.7f, 0.3f, 0.5f, 3.0f); }},
+  };
+  const int w = 37, h = 29;
+  for (const Op& op : ops)
+    for (int kind : {CFxImage::Gray, CFxImage::Color})
+      for (int depth : {8, 16}) {
+        if ((kind == CFxImage::Gray ? !op.gray : !op.colour) || (depth == 16 && !op.deep)) continue;
+        const uint32_t seed = static_cast<uint32_t>(kind * 31 + depth);
+        CFxImage source, other;
+        Make(source, w, h, kind, depth);
+        fxtest::Noise(source, seed);
+        Make(other, w, h, CFxImage::Color, depth);
+        fxtest::Noise(other, seed + 1);
+        // Into a separate image, or in place on a copy of the source.
+        auto render = [&](int workers, bool inPlace) {
+          Workers(workers);
+          CFxImage d;
+          Make(d, w, h, kind, depth, 0);
+          d.SetSource(&source);
+          if (inPlace) d.CopyPixels();
+          op.run(d, other);
+          return fxtest::Bytes(d);
+        };
+        // In place on the second field of a frame of 2h rows.
+        auto field = [&](int workers) {
+          Workers(workers);
+          const int ch = kind == CFxImage::Gray ? 1 : 4, row = w * ch * depth / 8;
+          std::vector<uint8_t> frame(static_cast<size_t>(2 * h) * row);
+          for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+          const std::vector<uint8_t> before = frame;
+          CFxImage f;
+          f.Attach(w, h, frame.data() + row, 2 * row, kind, 0, depth);
+          f.SetScale(0x8000, 1);
+          op.run(f, other);
+          for (int y = 0; y < 2 * h; y += 2)
+            EXPECT_TRUE(std::equal(frame.begin() + y * row, frame.begin() + (y + 1) * row, before.begin() + y * row))
+                << op.name << ": row " << y << " of the other field";
+          return frame;
+        };
+        for (bool inPlace : {false, true})
+          EXPECT_EQ(render(8, inPlace), render(1, inPlace)) << op.name << " in place " << inPlace << ", kind " << kind
+                                                            << " depth " << depth;
+        EXPECT_EQ(field(8), field(1)) << op.name << " on a field, kind " << kind << " depth " << depth;
+      }
 }
 
 }  // namespace
