@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace quenlor {
 
@@ -94,18 +95,29 @@ RgbMap ScaleMapToFit(const RgbMap& map, int w, int h) {
   if (out.bytes.empty() || map.width <= 0 || map.height <= 0) return out;
   const double sx = static_cast<double>(map.width) / w, sy = static_cast<double>(map.height) / h;
   const fx::ConstByteView from = map.view();
+  // The columns' sample offsets and weights, alike on every row.
+  struct Column {
+    int o0, o1;
+    double w0, w1;
+  };
+  std::vector<Column> columns(w);
+  for (int x = 0; x < w; ++x) {
+    const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, map.width - 1.0);
+    const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, map.width - 1);
+    const double wx = fx - x0;
+    columns[x] = {x0 * 3, x1 * 3, 1 - wx, wx};
+  }
   for (int y = 0; y < h; ++y) {
     const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, map.height - 1.0);
     const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, map.height - 1);
     const double wy = fy - y0;
     uint8_t* d = out.view().Row(y);
+    const uint8_t *r0 = from.Row(y0), *r1 = from.Row(y1);
     for (int x = 0; x < w; ++x) {
-      const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, map.width - 1.0);
-      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, map.width - 1);
-      const double wx = fx - x0;
+      const Column& k = columns[x];
       for (int c = 0; c < 3; ++c) {
-        const double top = from.Row(y0)[x0 * 3 + c] * (1 - wx) + from.Row(y0)[x1 * 3 + c] * wx;
-        const double bottom = from.Row(y1)[x0 * 3 + c] * (1 - wx) + from.Row(y1)[x1 * 3 + c] * wx;
+        const double top = r0[k.o0 + c] * k.w0 + r0[k.o1 + c] * k.w1;
+        const double bottom = r1[k.o0 + c] * k.w0 + r1[k.o1 + c] * k.w1;
         d[x * 3 + c] = static_cast<uint8_t>(std::clamp(top * (1 - wy) + bottom * wy + 0.5, 0.0, 255.0));
       }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -115,6 +116,38 @@ TEST(Luminance, ScaleMapToFit) {
   EXPECT_EQ(s.view().Row(1)[3], 50);  // a quarter of the way
   EXPECT_TRUE(ScaleMapToFit(RgbMap{}, 4, 3).bytes.size() > 0);
   EXPECT_TRUE(ScaleMapToFit(m, 0, 3).bytes.empty());
+}
+
+// The bilinear fit as a plain loop: every weight and offset per pixel.
+RgbMap PlainFit(const RgbMap& map, int w, int h) {
+  RgbMap out = MakeRgbMap(w, h);
+  const double sx = static_cast<double>(map.width) / w, sy = static_cast<double>(map.height) / h;
+  for (int y = 0; y < h; ++y) {
+    const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, map.height - 1.0);
+    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, map.height - 1);
+    const double wy = fy - y0;
+    for (int x = 0; x < w; ++x) {
+      const double fx = std::clamp((x + 0.5) * sx - 0.5, 0.0, map.width - 1.0);
+      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, map.width - 1);
+      const double wx = fx - x0;
+      for (int c = 0; c < 3; ++c) {
+        const double top = map.view().Row(y0)[x0 * 3 + c] * (1 - wx) + map.view().Row(y0)[x1 * 3 + c] * wx;
+        const double bottom = map.view().Row(y1)[x0 * 3 + c] * (1 - wx) + map.view().Row(y1)[x1 * 3 + c] * wx;
+        out.view().Row(y)[x * 3 + c] = static_cast<uint8_t>(std::clamp(top * (1 - wy) + bottom * wy + 0.5, 0.0, 255.0));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Luminance, ScaleMapToFitEqualsThePlainLoop) {
+  uint32_t seed = 9;
+  const int sizes[][4] = {{120, 90, 1920, 1080}, {7, 5, 3, 2}, {1, 1, 13, 9}, {33, 17, 33, 17}, {640, 480, 97, 61}};
+  for (const auto& z : sizes) {
+    RgbMap m = MakeRgbMap(z[0], z[1]);
+    for (auto& b : m.bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    ASSERT_EQ(ScaleMapToFit(m, z[2], z[3]).bytes, PlainFit(m, z[2], z[3]).bytes) << z[0] << " x " << z[1];
+  }
 }
 
 TEST(LuminanceProps, InterpolationAndSanitising) {
