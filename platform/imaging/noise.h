@@ -22,6 +22,8 @@ class Noise {
     x ^= x >> 15;
     return x;
   }
+  // Leaves out the next n values, as n calls of Next would.
+  void Skip(uint64_t n) { state_ += static_cast<uint32_t>(n) * 0x9E3779B9u; }
   // Integer in [lo, hi] (either order) by scaling all 32 bits.
   int64_t Uniform(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);

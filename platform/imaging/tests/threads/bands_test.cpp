@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/bands/tests/workers.h"
+#include "platform/imaging/ipl.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/perspective.h"
 #include "platform/imaging/tests/random_bytes.h"
@@ -138,6 +140,37 @@ TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
                  fxi::FilterColumn_8u(first, step, first, step, {l.w, height}, channels, k.data(), n, n - 1, sum);
         });
       }
+}
+
+
+// Noise: each band starts its generator where the one-thread sequence stands
+// at its first row, with or without an alpha channel or a channel of interest.
+TEST_F(ImagingBands, NoiseImage) {
+  struct Case {
+    int w, h, channels, depth, coi;
+    IplNoiseParam noise;
+  };
+  const Case cases[] = {{61, 37, 4, IPL_DEPTH_8U, 0, {IPL_NOISE_UNIFORM, 42, -30, 30}},
+                        {33, 19, 4, IPL_DEPTH_8U, 2, {IPL_NOISE_GAUSSIAN, 7, 3, 40}},
+                        {45, 29, 1, IPL_DEPTH_16U, 0, {IPL_NOISE_GAUSSIAN, 99, 0, 900}},
+                        {640, 200, 3, IPL_DEPTH_8U, 0, {IPL_NOISE_UNIFORM, 5, 0, 255}}};
+  for (const Case& c : cases) {
+    IplImage* im = iplCreateImageHeader(c.channels, c.channels == 4 ? 4 : 0, c.depth, "RGBA", "RGBA",
+                                        IPL_DATA_ORDER_PIXEL, IPL_ORIGIN_TL, IPL_ALIGN_QWORD, c.w, c.h);
+    ASSERT_NE(im, nullptr);
+    iplAllocateImage(im, 0, 0);
+    IplROI roi{c.coi, 0, 0, c.w, c.h};
+    if (c.coi) im->roi = &roi;
+    const std::vector<uint8_t> start = Random(static_cast<size_t>(im->imageSize), 11);
+    ExpectSameOnFour(start, [&](uint8_t* bytes) {
+      std::memcpy(im->imageData, start.data(), start.size());
+      iplNoiseImage(im, &c.noise);
+      std::memcpy(bytes, im->imageData, start.size());
+      return true;
+    });
+    im->roi = nullptr;
+    iplDeallocate(im, IPL_IMAGE_ALL);
+  }
 }
 
 }  // namespace
