@@ -9,6 +9,7 @@
 
 #include "platform/imaging/box.h"
 #include "platform/imaging/ipl_region.h"
+#include "platform/imaging/tests/random_bytes.h"
 
 namespace {
 
@@ -189,6 +190,36 @@ TEST(IplBlur, RunningSumsMatchReferenceBitForBit) {
                                 13 * ch * iplBytesPerSample(depth)),
                     0);
       }
+}
+
+// 8-bit rows long enough for the SSE2 lanes: every channel count, narrow and
+// wide boxes (16- and 32-bit sums), tall ones past the 16-bit column sums,
+// padded and negative steps, edges clamped or read from real neighbours.
+TEST(IplBlur, EightBitRunningSumsMatchReferenceOnWideRows) {
+  struct Box { int w, h, ax, ay; } boxes[] = {{1, 1, 0, 0},   {3, 3, 1, 1},     {8, 5, 7, 2},  {17, 9, 8, 4},
+                                              {31, 31, 15, 15}, {9, 257, 4, 128}, {243, 3, 121, 1}, {2, 300, 1, 150}};
+  uint32_t seed = 100;
+  for (int W : {37, 70})
+    for (int ch = 1; ch <= 4; ++ch)
+      for (auto bx : boxes)
+        for (int margin : {0, 20})
+          for (bool negative : {false, true}) {
+            const int H = 9, step = (W + 2 * margin) * ch + 5, rows = H + 2 * margin;
+            auto src = fxi::testing::Random(static_cast<size_t>(step) * rows, seed++);
+            std::vector<uint8_t> fast(static_cast<size_t>(step) * H, 7), ref(fast);
+            // Window origin (margin, margin); with a negative step row 0 is the buffer's last row.
+            const int s = negative ? -step : step;
+            const uint8_t* s0 = src.data() + (negative ? static_cast<ptrdiff_t>(rows - 1 - margin) * step
+                                                       : static_cast<ptrdiff_t>(margin) * step) + margin * ch;
+            auto d0 = [&](std::vector<uint8_t>& v) { return v.data() + (negative ? static_cast<ptrdiff_t>(H - 1) * step : 0); };
+            const fxi::BoxBounds bounds{-margin, W - 1 + margin, -margin, H - 1 + margin};
+            fxi::BoxJob j{fxi::Sample::U8, s0, s, d0(fast), s, W, H, ch, bx.w, bx.h, bx.ax, bx.ay, bounds};
+            ASSERT_TRUE(fxi::BoxMean(j));
+            j.dst = d0(ref);
+            ASSERT_TRUE(fxi::BoxMeanReference(j));
+            ASSERT_EQ(fast, ref) << W << " " << ch << " box " << bx.w << "x" << bx.h << " margin " << margin
+                                 << (negative ? " negative" : "");
+          }
 }
 
 TEST(IplConvolve, KernelsShiftsAndSaturation) {
