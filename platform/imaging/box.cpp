@@ -219,10 +219,16 @@ inline void Scan(const uint16_t* __restrict b, Acc* __restrict p, int n) {
   for (; i < n; ++i) p[C + i] = static_cast<Acc>(p[i] + b[i]);
 }
 
-// w[i] = a[i + d] − a[i], wrapping.
-template <class Acc, class Out>
-inline void Differences(const Acc* __restrict a, Out* __restrict w, int n, int d) {
-  for (int i = 0; i < n; ++i) w[i] = static_cast<Out>(static_cast<Acc>(a[i + d] - a[i]));
+// w[i] = a[i + d] − a[i] in 16-bit lanes, wrapping.
+inline void Differences16(const uint16_t* __restrict a, uint16_t* __restrict w, int n, int d) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                     _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + d)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))));
+#endif
+  for (; i < n; ++i) w[i] = static_cast<uint16_t>(a[i + d] - a[i]);
 }
 
 template <int C>
@@ -251,8 +257,6 @@ void BoxRun8(const BoxJob& j, const uint8_t* src) {
   const int m = W * C;
   std::vector<uint16_t> win16(narrow ? m : 0), scan16(narrow && bw > 8 ? static_cast<size_t>(padded + 1) * C : 0);
   std::vector<uint32_t> scan32(narrow ? 0 : static_cast<size_t>(padded + 1) * C);
-  std::vector<int32_t> win32(narrow ? 0 : m);
-  const SmallDivider div(area);
   for (int y = 0; y < j.height; ++y) {
     for (int q = 0; q < qa; ++q)
       for (int c = 0; c < C; ++c) b[q * C + c] = run[c];
@@ -264,13 +268,12 @@ void BoxRun8(const BoxJob& j, const uint8_t* src) {
         WindowDirect16<C>(b, win16.data(), m, bw);
       } else {
         Scan<C, uint16_t>(b, scan16.data(), padded * C);
-        Differences<uint16_t, uint16_t>(scan16.data(), win16.data(), m, bw * C);
+        Differences16(scan16.data(), win16.data(), m, bw * C);
       }
       DivideToBytes16(win16.data(), out, m, static_cast<uint16_t>(area), static_cast<uint16_t>(area / 2), false);
     } else {
       Scan<C, uint32_t>(b, scan32.data(), padded * C);
-      Differences<uint32_t, int32_t>(scan32.data(), win32.data(), m, bw * C);
-      DivideToBytes(win32.data(), out, m, div, static_cast<int32_t>(area / 2), static_cast<int32_t>(area * 255), false);
+      WindowMeansToBytes(scan32.data(), bw * C, out, m, area);
     }
     if (y + 1 < j.height) ColumnUpdate16(run, row(y + 1 - j.anchorY + j.boxH - 1), row(y - j.anchorY), n * C);
   }

@@ -137,3 +137,45 @@ inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16
 }
 
 }  // namespace fxi
+
+#include <cmath>
+
+namespace fxi {
+
+// Means of window sums given as differences of a running sum:
+// out[i] = (s + n/2) / n with s = p[i + d] − p[i] (wrapping), for sums
+// 0 <= s <= 255 n and n × 255 + n/2 < 2^24. The quotient is floor of x times
+// 1/n rounded up to a float, exact while 256 n <= 2^22 (its error stays below
+// 1/n); larger n take one remainder correction each way. SSE2 for sixteen
+// sums at a time, integer division for the rest.
+inline void WindowMeansToBytes(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
+  const uint32_t half = n / 2;
+  int i = 0;
+#if defined(__SSE2__)
+  float inv = 1.0f / static_cast<float>(n);
+  if (static_cast<double>(inv) * n < 1.0) inv = std::nextafter(inv, 2.0f);
+  const __m128 iv = _mm_set1_ps(inv), nv = _mm_set1_ps(static_cast<float>(n));
+  const __m128i hv = _mm_set1_epi32(static_cast<int32_t>(half));
+  const bool correct = uint64_t{n} * 256 > (uint64_t{1} << 22);
+  auto quot = [&](int k) {
+    const __m128i s = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + d)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+    const __m128 fx = _mm_cvtepi32_ps(_mm_add_epi32(s, hv));
+    __m128i q = _mm_cvttps_epi32(_mm_mul_ps(fx, iv));
+    if (correct) {
+      const __m128 r = _mm_sub_ps(fx, _mm_mul_ps(_mm_cvtepi32_ps(q), nv));
+      q = _mm_sub_epi32(q, _mm_castps_si128(_mm_cmpge_ps(r, nv)));
+      q = _mm_add_epi32(q, _mm_castps_si128(_mm_cmplt_ps(r, _mm_setzero_ps())));
+    }
+    return q;
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i lo = _mm_packs_epi32(quot(i), quot(i + 4));
+    const __m128i hi = _mm_packs_epi32(quot(i + 8), quot(i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = static_cast<uint8_t>((p[i + d] - p[i] + half) / n);
+}
+
+}  // namespace fxi

@@ -407,6 +407,22 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
       ASSERT_EQ(fast, plain) << n;
     }
   }
+  // Window means, every sum of every listed box area, as differences of offset running sums.
+  for (uint32_t n : {1u, 2u, 3u, 9u, 255u, 961u, 16383u, 16384u, 16385u, 59049u, 65535u}) {
+    const int count = 4099;
+    std::vector<uint32_t> p(2 * count);
+    std::vector<uint8_t> fast(count), plain(count);
+    for (uint32_t s0 = 0; s0 <= 255 * n; s0 += count) {
+      for (int i = 0; i < count; ++i) {
+        const uint32_t s = std::min(s0 + i, 255 * n);
+        p[i] = static_cast<uint32_t>(g());
+        p[i + count] = p[i] + s;
+        plain[i] = static_cast<uint8_t>((s + n / 2) / n);
+      }
+      fxi::WindowMeansToBytes(p.data(), count, fast.data(), count, n);
+      ASSERT_EQ(fast, plain) << n << " from " << s0;
+    }
+  }
   for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
     const fxi::Divider d(n);
     for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
