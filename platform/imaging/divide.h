@@ -122,6 +122,22 @@ inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16
     }
     return _mm_sub_epi16(q, _mm_subs_epu16(q, top));  // min(q, 255)
   };
+  // Powers of two: a shift.
+  int shift = 0;
+  while ((1 << shift) < n) ++shift;
+  const bool pow2 = (1 << shift) == n;
+  const __m128i sh = _mm_cvtsi32_si128(shift);
+  auto shifted = [&](__m128i s) {
+    const __m128i q = _mm_srl_epi16(_mm_add_epi16(s, hv), sh);
+    return _mm_sub_epi16(q, _mm_subs_epu16(q, top));
+  };
+  for (; pow2 && j + 16 <= count; j += 16) {
+    const __m128i* a = reinterpret_cast<const __m128i*>(acc + j);
+    __m128i v = _mm_packus_epi16(shifted(_mm_loadu_si128(a)), shifted(_mm_loadu_si128(a + 1)));
+    __m128i* o = reinterpret_cast<__m128i*>(out + j);
+    if (keepFourth) v = _mm_or_si128(_mm_and_si128(alpha, _mm_loadu_si128(o)), _mm_andnot_si128(alpha, v));
+    _mm_storeu_si128(o, v);
+  }
   for (; j + 16 <= count; j += 16) {
     const __m128i* a = reinterpret_cast<const __m128i*>(acc + j);
     __m128i v = _mm_packus_epi16(quot(_mm_loadu_si128(a)), quot(_mm_loadu_si128(a + 1)));

@@ -10,10 +10,11 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/bands/bands.h"
+#include "platform/imaging/cpu.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -60,9 +61,115 @@ struct PlainDivider {
   int64_t divisor() const { return n; }
 };
 
-// acc += k × in in 16 bits (non-negative kernels whose sums stay below 2^16).
-[[gnu::noinline]] void MulAdd16(uint16_t* __restrict acc, const uint8_t* __restrict in, int n, uint16_t k) {
-  for (int j = 0; j < n; ++j) acc[j] = static_cast<uint16_t>(acc[j] + k * in[j]);
+// One weight of a 16-bit sum: k × (a[j] + b[j]), b null for a lone tap.
+struct Tap16 {
+  const uint8_t* a;
+  const uint8_t* b;
+  uint16_t k;
+};
+
+#if defined(__SSE2__)
+// SumTaps16 for NP mirrored pairs followed by NS lone taps, the taps' pointers
+// and weights held in registers.
+template <int NP, int NS>
+[[gnu::noinline]] int SumTapsFixed(uint16_t* __restrict acc, const Tap16* taps, int n) {
+  constexpr int NT = NP + NS;
+  const uint8_t* a[NT];
+  const uint8_t* b[NP > 0 ? NP : 1];
+  __m128i k[NT];
+  for (int t = 0; t < NT; ++t) a[t] = taps[t].a, k[t] = _mm_set1_epi16(static_cast<int16_t>(taps[t].k));
+  for (int t = 0; t < NP; ++t) b[t] = taps[t].b;
+  const __m128i z = _mm_setzero_si128();
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    __m128i lo = z, hi = z;
+    for (int t = 0; t < NT; ++t) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a[t] + j));
+      __m128i l = _mm_unpacklo_epi8(va, z), h = _mm_unpackhi_epi8(va, z);
+      if (t < NP) {
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b[t < NP ? t : 0] + j));
+        l = _mm_add_epi16(l, _mm_unpacklo_epi8(vb, z));
+        h = _mm_add_epi16(h, _mm_unpackhi_epi8(vb, z));
+      }
+      lo = _mm_add_epi16(lo, _mm_mullo_epi16(l, k[t]));
+      hi = _mm_add_epi16(hi, _mm_mullo_epi16(h, k[t]));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j + 8), hi);
+  }
+  return j;
+}
+
+// The same sums sixteen at a time in AVX2 lanes.
+template <int NP, int NS>
+[[gnu::noinline, gnu::target("avx2")]] int SumTapsFixedAvx2(uint16_t* __restrict acc, const Tap16* taps, int n) {
+  constexpr int NT = NP + NS;
+  const uint8_t* a[NT];
+  const uint8_t* b[NP > 0 ? NP : 1];
+  __m256i k[NT];
+  for (int t = 0; t < NT; ++t) a[t] = taps[t].a, k[t] = _mm256_set1_epi16(static_cast<int16_t>(taps[t].k));
+  for (int t = 0; t < NP; ++t) b[t] = taps[t].b;
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    __m256i sum = _mm256_setzero_si256();
+    for (int t = 0; t < NT; ++t) {
+      __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a[t] + j)));
+      if (t < NP)
+        v = _mm256_add_epi16(v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b[t < NP ? t : 0] + j))));
+      sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, k[t]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + j), sum);
+  }
+  return j;
+}
+#endif
+
+// acc[j] = Σ over the taps in 16 bits (non-negative kernels whose sums stay
+// below 2^16), all taps of sixteen samples in registers; weights of 1 add
+// without a multiply. Pairs come before lone taps.
+[[gnu::noinline]] void SumTaps16(uint16_t* __restrict acc, const Tap16* taps, int nt, int n) {
+  int j = 0;
+#if defined(__SSE2__)
+  int np = 0;
+  while (np < nt && taps[np].b) ++np;
+  const int ns = nt - np;
+  if (ns <= 1 && np >= 1 && np <= 4) {
+    using Fixed = int (*)(uint16_t*, const Tap16*, int);
+    static constexpr Fixed kFixed[2][4] = {{SumTapsFixed<1, 0>, SumTapsFixed<2, 0>, SumTapsFixed<3, 0>, SumTapsFixed<4, 0>},
+                                           {SumTapsFixed<1, 1>, SumTapsFixed<2, 1>, SumTapsFixed<3, 1>, SumTapsFixed<4, 1>}};
+    static constexpr Fixed kFixedAvx2[2][4] = {
+        {SumTapsFixedAvx2<1, 0>, SumTapsFixedAvx2<2, 0>, SumTapsFixedAvx2<3, 0>, SumTapsFixedAvx2<4, 0>},
+        {SumTapsFixedAvx2<1, 1>, SumTapsFixedAvx2<2, 1>, SumTapsFixedAvx2<3, 1>, SumTapsFixedAvx2<4, 1>}};
+    j = (Avx2Enabled() ? kFixedAvx2 : kFixed)[ns][np - 1](acc, taps, n);
+  }
+  const __m128i z = _mm_setzero_si128();
+  for (; j + 16 <= n; j += 16) {
+    __m128i lo = z, hi = z;
+    for (int t = 0; t < nt; ++t) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t].a + j));
+      __m128i l = _mm_unpacklo_epi8(va, z), h = _mm_unpackhi_epi8(va, z);
+      if (taps[t].b) {
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t].b + j));
+        l = _mm_add_epi16(l, _mm_unpacklo_epi8(vb, z));
+        h = _mm_add_epi16(h, _mm_unpackhi_epi8(vb, z));
+      }
+      if (taps[t].k != 1) {
+        const __m128i k = _mm_set1_epi16(static_cast<int16_t>(taps[t].k));
+        l = _mm_mullo_epi16(l, k);
+        h = _mm_mullo_epi16(h, k);
+      }
+      lo = _mm_add_epi16(lo, l);
+      hi = _mm_add_epi16(hi, h);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j + 8), hi);
+  }
+#endif
+  for (; j < n; ++j) {
+    uint16_t v = 0;
+    for (int t = 0; t < nt; ++t) v = static_cast<uint16_t>(v + taps[t].k * (taps[t].a[j] + (taps[t].b ? taps[t].b[j] : 0)));
+    acc[j] = v;
+  }
 }
 
 template <class Acc>
@@ -76,16 +183,20 @@ void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size
   const int32_t limit = static_cast<int32_t>(std::min<int64_t>(int64_t{256} * divisor, (int64_t{1} << 24) - 1 - half));
   std::vector<Acc> accRow(width);
   std::vector<uint16_t> acc16(narrow ? width : 0);
+  std::vector<Tap16> taps(narrow ? n : 0);
   Acc* __restrict acc = accRow.data();
   for (int y = 0; y < roi.height; ++y) {
     if constexpr (std::is_same_v<Acc, int32_t>) {
       if (narrow) {
-        std::fill(acc16.begin(), acc16.end(), uint16_t{0});
-        for (int i = 0; i < n; ++i) {
-          const int off = anchor - i;
-          MulAdd16(acc16.data(), rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off), width,
-                   static_cast<uint16_t>(kernel[i]));
-        }
+        // Mirrored taps of one weight share a multiply; zero weights drop out.
+        auto in = [&](int i) { return rows ? RowOf(src, srcStep, y) + (anchor - i) * C : RowOf(src, srcStep, y + anchor - i); };
+        int nt = 0;
+        for (int i = 0; i < n - 1 - i; ++i)
+          if (kernel[i] && kernel[i] == kernel[n - 1 - i]) taps[nt++] = Tap16{in(i), in(n - 1 - i), static_cast<uint16_t>(kernel[i])};
+        for (int i = 0; i < n; ++i)
+          if (kernel[i] && (2 * i + 1 == n || kernel[i] != kernel[n - 1 - i]))
+            taps[nt++] = Tap16{in(i), nullptr, static_cast<uint16_t>(kernel[i])};
+        SumTaps16(acc16.data(), taps.data(), nt, width);
         DivideToBytes16(acc16.data(), RowOf(dst, dstStep, y), width, static_cast<uint16_t>(divisor),
                         static_cast<uint16_t>(half), channels == 3);
         continue;

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/imaging/cpu.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/ipp.h"
@@ -430,29 +431,47 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
   }
 }
 
-// The row filter against a plain loop of its formula, with AC4 keeping alpha.
+// The row and column filters against a plain loop of their formula, with AC4
+// keeping alpha: mirrored, lone and zero taps, 16-bit and wider sums, short
+// and long rows, positive and negative steps, the SSE2 and the AVX2 sums.
 TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
-  const int w = 23, h = 5, n = 7, anchor = 3, div = 16;
-  const int32_t k[n] = {1, 2, 3, 4, 3, 2, 1};
-  auto src = Random((w + 8) * (h + 8) * 4, 6);
-  const int step = (w + 8) * 4;
-  const uint8_t* origin = src.data() + 4 * step + 16;
-  for (int channels : {4, 3}) {
-    for (bool rows : {true, false}) {
-      std::vector<uint8_t> out(w * h * 4, 9), plain(w * h * 4, 9);
-      ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div)
-                       : fxi::FilterColumn_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div));
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          for (int c = 0; c < (channels == 3 ? 3 : 4); ++c) {
-            int s = 0;
-            for (int i = 0; i < n; ++i)
-              s += k[i] * (rows ? origin[y * step + (x + anchor - i) * 4 + c] : origin[(y + anchor - i) * step + x * 4 + c]);
-            plain[(y * w + x) * 4 + c] = static_cast<uint8_t>(s <= 0 ? 0 : std::min(255, (s + div / 2) / div));
+  struct Kernel { std::vector<int32_t> k; int div; } kernels[] = {
+      {{1, 2, 3, 4, 3, 2, 1}, 16}, {{1, 2, 1}, 4}, {{2, 2}, 3}, {{0, 3, 0, 5, 1}, 9}, {{1, 4, 6, 4, 1, 7, 7, 1, 2}, 33},
+      {{-1, 5, -1}, 3},            {{300, 1, 300}, 601}};
+  const int h = 5;
+  for (bool avx2 : {true, false}) {
+    fxi::SetAvx2Enabled(avx2);
+    for (const auto& kn : kernels)
+      for (int w : {23, 41})
+        for (bool negative : {false, true}) {
+          const int n = static_cast<int>(kn.k.size()), anchor = n / 2, div = kn.div;
+          const int32_t* k = kn.k.data();
+          auto src = Random((w + 20) * (h + 20) * 4, 6 + w);
+          const int step = (w + 20) * 4;
+          // Pixel (0, 0) ten pixels in; with a negative step rows run up the buffer.
+          const uint8_t* origin = src.data() + (negative ? (h + 9) * step : 10 * step) + 40;
+          const int s = negative ? -step : step;
+          for (int channels : {4, 3, 1}) {
+            const int C = channels == 1 ? 1 : 4;
+            for (bool rows : {true, false}) {
+              std::vector<uint8_t> out(w * h * C, 9), plain(w * h * C, 9);
+              ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, s, out.data(), w * C, {w, h}, channels, k, n, anchor, div)
+                               : fxi::FilterColumn_8u(origin, s, out.data(), w * C, {w, h}, channels, k, n, anchor, div));
+              for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                  for (int c = 0; c < (channels == 3 ? 3 : C); ++c) {
+                    int sum = 0;
+                    for (int i = 0; i < n; ++i)
+                      sum += k[i] * (rows ? origin[y * s + (x + anchor - i) * C + c] : origin[(y + anchor - i) * s + x * C + c]);
+                    plain[(y * w + x) * C + c] = static_cast<uint8_t>(sum <= 0 ? 0 : std::min(255, (sum + div / 2) / div));
+                  }
+              ASSERT_EQ(out, plain) << avx2 << " kernel " << n << " w " << w << " ch " << channels << " rows " << rows
+                                    << " negative " << negative;
+            }
           }
-      ASSERT_EQ(out, plain) << channels << rows;
-    }
+        }
   }
+  fxi::SetAvx2Enabled(true);
 }
 
 TEST(LibGeometry, FastResizeMatchesPlainLoops) {
