@@ -263,7 +263,8 @@ template <bool Max>
 void ColumnExtreme(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int rowBytes, int H, int m,
                    int a) {
   const int P = H + m - 1;  // padded rows: padded row i is source row clamp(i − a)
-  const int kStrip = std::min(2048, rowBytes);
+  // Strips narrow enough that both block buffers stay in a core's cache.
+  const int kStrip = std::min(std::clamp((256 << 10) / P / 64 * 64, 64, 2048), rowBytes);
   std::unique_ptr<uint8_t[]> g(new uint8_t[static_cast<size_t>(P) * kStrip]), h(new uint8_t[static_cast<size_t>(P) * kStrip]);
   auto row = [&](int i) { return src + static_cast<ptrdiff_t>(std::clamp(i - a, 0, H - 1)) * srcStep; };
   for (int x0 = 0; x0 < rowBytes; x0 += kStrip) {

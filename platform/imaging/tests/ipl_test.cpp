@@ -378,9 +378,10 @@ TEST(IplDecimate, AreaMeanOfTheWindow) {
 TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
   const int g5[25] = {1, 4, 6, 4, 1, 4, 16, 24, 16, 4, 6, 24, 36, 24, 6, 4, 16, 24, 16, 4, 1, 4, 6, 4, 1};
   const int g3[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+  for (int W : {17, 45})
   for (int depth : {8, IPL_DEPTH_8S})
     for (int ch : {1, 4}) {
-      Image src = Make(17, 9, ch, depth), a = Make(17, 9, ch, depth), b = Make(17, 9, ch, depth);
+      Image src = Make(W, 9, ch, depth), a = Make(W, 9, ch, depth), b = Make(W, 9, ch, depth);
       Randomise(src.get(), 40 + ch);
       for (int five : {0, 1}) {
         iplFixedFilter(src.get(), a.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
@@ -388,19 +389,19 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
         iplConvolve2D(src.get(), b.get(), &k, 1, IPL_SUM);
         iplDeleteConvKernel(k);
         for (int y = 0; y < 9; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, 17 * ch), 0) << depth << ch << five;
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, W * ch), 0) << W << " " << depth << ch << five;
         Image c(iplCloneImage(src.get()));
         iplFixedFilter(c.get(), c.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);  // in place
         for (int y = 0; y < 9; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, 17 * ch), 0);
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, W * ch), 0);
         // A window inside the image reads its real neighbours.
-        IplROI win{0, 3, 2, 9, 5};
+        IplROI win{0, 3, 2, W - 8, 5};
         src->roi = &win;
         b->roi = &win;
         iplFixedFilter(src.get(), b.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
         src->roi = b->roi = nullptr;
         for (int y = 2; y < 7; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, 9 * ch), 0);
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, (W - 8) * ch), 0);
       }
     }
 }
