@@ -257,28 +257,49 @@ template <bool Max>
 
 // van Herk / Gil-Werman along columns: dst row y = extreme of source rows
 // clamp(y − a + k), k = 0..m − 1, over rowBytes bytes; three passes of
-// byte-wise max (or min) per row whatever m is. Works in strips of columns
-// so that the block prefix and suffix rows stay in cache.
-template <bool Max>
+// byte-wise max (or min) per row whatever m is. Padded row i is source row
+// clamp(i − a), in blocks of m: row y's window is the suffix extreme of its
+// block from y and the prefix extreme of the next block up to y + m − 1.
+// Works block by block in strips of columns, so that only three blocks of
+// strip rows are held (in cache); a block's outputs are written once the
+// next block is read, after the last read of the rows they replace, which
+// lets dst be src. done(first, count) follows each block of the last strip:
+// those rows are final, and no later read reaches them.
+template <bool Max, class Done>
 void ColumnExtreme(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int rowBytes, int H, int m,
-                   int a) {
-  const int P = H + m - 1;  // padded rows: padded row i is source row clamp(i − a)
-  // Strips narrow enough that both block buffers stay in a core's cache.
-  const int kStrip = std::min(std::clamp((256 << 10) / P / 64 * 64, 64, 2048), rowBytes);
-  std::unique_ptr<uint8_t[]> g(new uint8_t[static_cast<size_t>(P) * kStrip]), h(new uint8_t[static_cast<size_t>(P) * kStrip]);
+                   int a, Done&& done) {
+  const int kStrip = std::min(std::max((768 << 10) / (3 * m) / 64 * 64, 64), rowBytes);
+  const size_t block = static_cast<size_t>(m) * kStrip;
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[3 * block]);
+  uint8_t* hc = buf.get();          // suffix extremes of the block being written
+  uint8_t* hn = buf.get() + block;  // of the next block
+  uint8_t* gn = hn + block;         // prefix extremes of the next block
   auto row = [&](int i) { return src + static_cast<ptrdiff_t>(std::clamp(i - a, 0, H - 1)) * srcStep; };
   for (int x0 = 0; x0 < rowBytes; x0 += kStrip) {
     const int sw = std::min(kStrip, rowBytes - x0);
-    auto G = [&](int i) { return g.get() + static_cast<size_t>(i) * kStrip; };
-    auto Hs = [&](int i) { return h.get() + static_cast<size_t>(i) * kStrip; };
-    for (int b = 0; b < P; b += m) {
-      const int e = std::min(P, b + m);
-      std::memcpy(G(b), row(b) + x0, sw);
-      for (int i = b + 1; i < e; ++i) Pick<Max>(G(i), G(i - 1), row(i) + x0, sw);
-      std::memcpy(Hs(e - 1), row(e - 1) + x0, sw);
-      for (int i = e - 2; i >= b; --i) Pick<Max>(Hs(i), Hs(i + 1), row(i) + x0, sw);
+    auto at = [&](uint8_t* p, int i) { return p + static_cast<size_t>(i) * kStrip; };
+    // Suffix extremes of the m rows from s (s + m <= P) into hs, prefix
+    // extremes of the first `pre` of them into gs.
+    auto scan = [&](int s, uint8_t* hs, uint8_t* gs, int pre) {
+      std::memcpy(at(hs, m - 1), row(s + m - 1) + x0, sw);
+      for (int i = m - 2; i >= 0; --i) Pick<Max>(at(hs, i), at(hs, i + 1), row(s + i) + x0, sw);
+      if (pre > 0) std::memcpy(at(gs, 0), row(s) + x0, sw);
+      for (int i = 1; i < pre; ++i) Pick<Max>(at(gs, i), at(gs, i - 1), row(s + i) + x0, sw);
+    };
+    scan(0, hc, gn, 0);
+    for (int b0 = 0; b0 < H; b0 += m) {
+      const int outs = std::min(m, H - b0), next = b0 + m;
+      // The next block's prefixes up to row b0 + outs − 1 + m − 1; its suffixes when it has outputs.
+      if (next < H) scan(next, hn, gn, outs - 1);
+      else
+        for (int i = 0; i < outs - 1; ++i)
+          i == 0 ? (void)std::memcpy(at(gn, 0), row(next) + x0, sw) : Pick<Max>(at(gn, i), at(gn, i - 1), row(next + i) + x0, sw);
+      uint8_t* out = dst + static_cast<ptrdiff_t>(b0) * dstStep + x0;
+      std::memcpy(out, at(hc, 0), sw);
+      for (int i = 1; i < outs; ++i) Pick<Max>(out + static_cast<ptrdiff_t>(i) * dstStep, at(hc, i), at(gn, i - 1), sw);
+      std::swap(hc, hn);
+      if (x0 + sw == rowBytes) done(b0, outs);
     }
-    for (int y = 0; y < H; ++y) Pick<Max>(dst + static_cast<ptrdiff_t>(y) * dstStep + x0, Hs(y), G(y + m - 1), sw);
   }
 }
 
@@ -313,19 +334,21 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
       ay < 0 || ay >= mh || mw > 1 << 16 || mh > 1 << 16)
     return false;
   const int W = roi.width, H = roi.height;
-  // Columns in place into the destination (every read of a strip precedes its writes).
-  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay);
-  // Rows, in bands: a band transposed, its rows' extremes as columns, transposed back.
-  constexpr int kBand = 64;
+  // Columns into the destination (in place too); each block of finished
+  // rows then in bands of up to kBand rows while they are in cache: a band
+  // transposed, its rows' extremes as columns, transposed back.
+  constexpr int kBand = 32;
   std::unique_ptr<uint8_t[]> t(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
-  std::unique_ptr<uint8_t[]> u(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
-  for (int y0 = 0; y0 < H; y0 += kBand) {
-    const int rows = std::min(kBand, H - y0);
-    uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
-    Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
-    ColumnExtreme<Max>(t.get(), rows * 4, u.get(), rows * 4, rows * 4, W, mw, ax);
-    Transpose32(u.get(), rows * 4, band, dstStep, rows, W);
-  }
+  auto rowsOf = [&](int first, int count) {
+    for (int y0 = first; y0 < first + count; y0 += kBand) {
+      const int rows = std::min(kBand, first + count - y0);
+      uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
+      Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
+      ColumnExtreme<Max>(t.get(), rows * 4, t.get(), rows * 4, rows * 4, W, mw, ax, [](int, int) {});
+      Transpose32(t.get(), rows * 4, band, dstStep, rows, W);
+    }
+  };
+  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay, rowsOf);
   return true;
 }
 

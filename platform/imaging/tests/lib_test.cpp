@@ -146,6 +146,32 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
 }
 
+// The box dilation and erosion against the plain window loop over frames of
+// several blocks, bands and column strips: padded and negative steps, in place.
+TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
+  struct Case { int w, h, mw, mh, ax, ay; } cases[] = {
+      {70, 75, 31, 31, 15, 15}, {70, 75, 1, 9, 0, 8}, {250, 40, 5, 300, 2, 150}, {41, 67, 64, 3, 63, 0}};
+  uint32_t seed = 30;
+  for (auto c : cases)
+    for (bool negative : {false, true}) {
+      const int step = c.w * 4 + 12, s = negative ? -step : step;
+      auto im = Random(static_cast<size_t>(step) * c.h, seed++);
+      const ptrdiff_t first = negative ? static_cast<ptrdiff_t>(c.h - 1) * step : 0;
+      std::vector<uint8_t> inv(im.size()), a(im.size(), 5), b(im.size(), 5), e(im.size(), 5);
+      for (size_t i = 0; i < im.size(); ++i) inv[i] = static_cast<uint8_t>(255 - im[i]);
+      ASSERT_TRUE(fxi::Dilate_8u_C4R(im.data() + first, s, a.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(im.data() + first, s, b.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      ASSERT_EQ(a, b) << c.w << "x" << c.h << " mask " << c.mw << "x" << c.mh << " negative " << negative;
+      std::vector<uint8_t> same = im;
+      ASSERT_TRUE(fxi::Dilate_8u_C4R(same.data() + first, s, same.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      for (int y = 0; y < c.h; ++y)
+        ASSERT_TRUE(std::equal(same.begin() + y * step, same.begin() + y * step + c.w * 4, b.begin() + y * step)) << y;
+      ASSERT_TRUE(fxi::Erode_8u_C4R(inv.data() + first, s, e.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      for (int y = 0; y < c.h; ++y)
+        for (int i = 0; i < c.w * 4; ++i) ASSERT_EQ(e[y * step + i], 255 - b[y * step + i]) << y << " " << i;
+    }
+}
+
 // Every pair of bytes, then odd widths, padded and negative steps and in
 // place: the vector rows against the plain loop.
 TEST(LibArith, FastAddMatchesPlainLoop) {
