@@ -250,9 +250,28 @@ bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi
   return true;
 }
 
+#if defined(__SSE2__)
+// Pick's first n / 32 × 32 bytes in AVX2 lanes; returns how many.
+template <bool Max>
+[[gnu::noinline, gnu::target("avx2")]] int PickAvx2(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                                    const uint8_t* __restrict b, int n) {
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Max ? _mm256_max_epu8(x, y) : _mm256_min_epu8(x, y));
+  }
+  return i;
+}
+#endif
+
 template <bool Max>
 [[gnu::noinline]] void Pick(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
-  for (int i = 0; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
+  int i = 0;
+#if defined(__SSE2__)
+  if (n >= 32 && Avx2Enabled()) i = PickAvx2<Max>(out, a, b, n);
+#endif
+  for (; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
 }
 
 // van Herk / Gil-Werman along columns: dst row y = extreme of source rows

@@ -147,13 +147,16 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
 }
 
 // The box dilation and erosion against the plain window loop over frames of
-// several blocks, bands and column strips: padded and negative steps, in place.
+// several blocks, bands and column strips: padded and negative steps, in
+// place, the SSE2 and the AVX2 rows.
 TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
   struct Case { int w, h, mw, mh, ax, ay; } cases[] = {
       {70, 75, 31, 31, 15, 15}, {70, 75, 1, 9, 0, 8}, {250, 40, 5, 300, 2, 150}, {41, 67, 64, 3, 63, 0}};
   uint32_t seed = 30;
+  for (bool avx2 : {true, false})
   for (auto c : cases)
     for (bool negative : {false, true}) {
+      fxi::SetAvx2Enabled(avx2);
       const int step = c.w * 4 + 12, s = negative ? -step : step;
       auto im = Random(static_cast<size_t>(step) * c.h, seed++);
       const ptrdiff_t first = negative ? static_cast<ptrdiff_t>(c.h - 1) * step : 0;
@@ -170,6 +173,7 @@ TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
       for (int y = 0; y < c.h; ++y)
         for (int i = 0; i < c.w * 4; ++i) ASSERT_EQ(e[y * step + i], 255 - b[y * step + i]) << y << " " << i;
     }
+  fxi::SetAvx2Enabled(true);
 }
 
 // Every pair of bytes, then odd widths, padded and negative steps and in
