@@ -125,8 +125,9 @@ template <int NP, int NS>
 #endif
 
 // acc[j] = Σ over the taps in 16 bits (non-negative kernels whose sums stay
-// below 2^16), all taps of sixteen samples in registers; weights of 1 add
-// without a multiply. Pairs come before lone taps.
+// below 2^16), all taps of sixteen samples in registers: up to four pairs and
+// one lone tap through the fixed loops, others through the general one.
+// Pairs come before lone taps.
 [[gnu::noinline]] void SumTaps16(uint16_t* __restrict acc, const Tap16* taps, int nt, int n) {
   int j = 0;
 #if defined(__SSE2__)
