@@ -220,6 +220,20 @@ TEST(IplBlur, EightBitRunningSumsMatchReferenceOnWideRows) {
             ASSERT_EQ(fast, ref) << W << " " << ch << " box " << bx.w << "x" << bx.h << " margin " << margin
                                  << (negative ? " negative" : "");
           }
+  // Areas whose sums pass 2^24 (beyond single precision) on small frames.
+  for (auto bx : {Box{257, 257, 128, 128}, Box{1100, 61, 1000, 3}})
+    for (int ch : {1, 4}) {
+      const int W = 21, H = 3;
+      auto src = fxi::testing::Random(static_cast<size_t>(W) * H * ch, seed++);
+      for (int i = 0; i < W * ch; ++i) src[i] = 255;  // a bright first row: large sums
+      std::vector<uint8_t> fast(src.size()), ref(src.size());
+      fxi::BoxJob j{fxi::Sample::U8, src.data(), W * ch, fast.data(), W * ch, W, H, ch, bx.w, bx.h, bx.ax, bx.ay,
+                    {0, W - 1, 0, H - 1}};
+      ASSERT_TRUE(fxi::BoxMean(j));
+      j.dst = ref.data();
+      ASSERT_TRUE(fxi::BoxMeanReference(j));
+      ASSERT_EQ(fast, ref) << bx.w << "x" << bx.h << " " << ch;
+    }
 }
 
 TEST(IplConvolve, KernelsShiftsAndSaturation) {
