@@ -467,7 +467,8 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
 TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
   struct Kernel { std::vector<int32_t> k; int div; } kernels[] = {
       {{1, 2, 3, 4, 3, 2, 1}, 16}, {{1, 2, 1}, 4}, {{2, 2}, 3}, {{0, 3, 0, 5, 1}, 9}, {{1, 4, 6, 4, 1, 7, 7, 1, 2}, 33},
-      {{-1, 5, -1}, 3},            {{300, 1, 300}, 601}};
+      {{-1, 5, -1}, 3},            {{300, 1, 300}, 601}, {{1, 2, 5, 3, 1}, 12}, {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 10},
+      {{1, 1, 2, 2, 3, 2, 2, 1, 1}, 15}, {{1, 2, 3, 2, 1}, 9}, {{1, 2, 3, 4, 5, 4, 3, 2, 1}, 25}};
   const int h = 5;
   for (bool avx2 : {true, false}) {
     fxi::SetAvx2Enabled(avx2);
