@@ -273,7 +273,7 @@ void BoxRun8(const BoxJob& j, const uint8_t* src) {
       DivideToBytes16(win16.data(), out, m, static_cast<uint16_t>(area), static_cast<uint16_t>(area / 2), false);
     } else {
       Scan<C, uint32_t>(b, scan32.data(), padded * C);
-      WindowMeansToBytes(scan32.data(), bw * C, out, m, area);
+      WindowMeans(scan32.data(), bw * C, out, m, area);
     }
     if (y + 1 < j.height) ColumnUpdate16(run, row(y + 1 - j.anchorY + j.boxH - 1), row(y - j.anchorY), n * C);
   }

@@ -438,8 +438,11 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
       ASSERT_EQ(fast, plain) << n;
     }
   }
-  // Window means, every sum of every listed box area, as differences of offset running sums.
+  // Window means, every sum of every listed box area, as differences of
+  // offset running sums; the SSE2 loop and its AVX2 twin.
+  for (bool avx2 : {true, false})
   for (uint32_t n : {1u, 2u, 3u, 9u, 255u, 961u, 16383u, 16384u, 16385u, 59049u, 65535u}) {
+    fxi::SetAvx2Enabled(avx2);
     const int count = 4099;
     std::vector<uint32_t> p(2 * count);
     std::vector<uint8_t> fast(count), plain(count);
@@ -450,10 +453,11 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
         p[i + count] = p[i] + s;
         plain[i] = static_cast<uint8_t>((s + n / 2) / n);
       }
-      fxi::WindowMeansToBytes(p.data(), count, fast.data(), count, n);
-      ASSERT_EQ(fast, plain) << n << " from " << s0;
+      fxi::WindowMeans(p.data(), count, fast.data(), count, n);
+      ASSERT_EQ(fast, plain) << avx2 << " " << n << " from " << s0;
     }
   }
+  fxi::SetAvx2Enabled(true);
   for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
     const fxi::Divider d(n);
     for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
