@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -128,8 +129,168 @@ void BoxRun(const BoxJob& j, const uint8_t* src) {
   }
 }
 
+// 8-bit boxes of up to 257 rows: column sums in 16 bits (exact, since
+// 257 × 255 < 2^16; updates wrap and come back). Window sums of at most 256
+// samples stay in 16 bits as well, larger ones in 32.
+
+// b[i] += in[i] − gone[i] in 16-bit lanes.
+inline void ColumnUpdate16(uint16_t* __restrict b, const uint8_t* __restrict in, const uint8_t* __restrict gone, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i z = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gone + i));
+    __m128i* o = reinterpret_cast<__m128i*>(b + i);
+    const __m128i lo = _mm_sub_epi16(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(g, z));
+    const __m128i hi = _mm_sub_epi16(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(g, z));
+    _mm_storeu_si128(o, _mm_add_epi16(_mm_loadu_si128(o), lo));
+    _mm_storeu_si128(o + 1, _mm_add_epi16(_mm_loadu_si128(o + 1), hi));
+  }
+#endif
+  for (; i < n; ++i) b[i] = static_cast<uint16_t>(b[i] + in[i] - gone[i]);
+}
+
+// w[i] = Σ b[i + u·C], u = 0 .. bw − 1, in 16-bit lanes (narrow boxes).
+template <int C>
+inline void WindowDirect16(const uint16_t* __restrict b, uint16_t* __restrict w, int n, int bw) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    for (int u = 1; u < bw; ++u) s = _mm_add_epi16(s, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + u * C)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), s);
+  }
+#endif
+  for (; i < n; ++i) {
+    uint16_t s = 0;
+    for (int u = 0; u < bw; ++u) s = static_cast<uint16_t>(s + b[i + u * C]);
+    w[i] = s;
+  }
+}
+
+// Inclusive running sum along the padded row per channel: p[C + i] =
+// Σ b[i − k·C], k >= 0, with p[0 .. C) = 0; Acc is uint16_t (wrapping) or
+// uint32_t. One- and four-channel rows scan inside SSE2 registers.
+template <int C, class Acc>
+inline void Scan(const uint16_t* __restrict b, Acc* __restrict p, int n) {
+  for (int c = 0; c < C; ++c) p[c] = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (C == 1 || C == 4) {
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (std::is_same_v<Acc, uint16_t>) {
+      __m128i carry = z;
+      for (; i + 8 <= n; i += 8) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if constexpr (C == 1) {
+          x = _mm_add_epi16(x, _mm_slli_si128(x, 2));
+          x = _mm_add_epi16(x, _mm_slli_si128(x, 4));
+        }
+        x = _mm_add_epi16(_mm_add_epi16(x, _mm_slli_si128(x, 8)), carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + C + i), x);
+        carry = C == 1 ? _mm_unpackhi_epi64(_mm_shufflehi_epi16(x, 0xFF), _mm_shufflehi_epi16(x, 0xFF))
+                       : _mm_unpackhi_epi64(x, x);
+      }
+    } else {
+      __m128i carry = z;
+      for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i lo = _mm_unpacklo_epi16(x, z), hi = _mm_unpackhi_epi16(x, z);
+        if constexpr (C == 1) {
+          lo = _mm_add_epi32(lo, _mm_slli_si128(lo, 4));
+          lo = _mm_add_epi32(lo, _mm_slli_si128(lo, 8));
+          hi = _mm_add_epi32(hi, _mm_slli_si128(hi, 4));
+          hi = _mm_add_epi32(hi, _mm_slli_si128(hi, 8));
+          lo = _mm_add_epi32(lo, carry);
+          hi = _mm_add_epi32(hi, _mm_shuffle_epi32(lo, 0xFF));
+          carry = _mm_shuffle_epi32(hi, 0xFF);
+        } else {
+          lo = _mm_add_epi32(lo, carry);
+          hi = _mm_add_epi32(hi, lo);
+          carry = hi;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + C + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + C + i + 4), hi);
+      }
+    }
+  }
+#endif
+  for (; i < n; ++i) p[C + i] = static_cast<Acc>(p[i] + b[i]);
+}
+
+// w[i] = a[i + d] − a[i] in 16-bit lanes, wrapping.
+inline void Differences16(const uint16_t* __restrict a, uint16_t* __restrict w, int n, int d) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i),
+                     _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + d)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i))));
+#endif
+  for (; i < n; ++i) w[i] = static_cast<uint16_t>(a[i + d] - a[i]);
+}
+
+template <int C>
+void BoxRun8(const BoxJob& j, const uint8_t* src) {
+  const int W = j.width, bw = j.boxW, ax = j.anchorX;
+  const int lo = Clamp(-ax, j.bounds.x0, j.bounds.x1);
+  const int hi = Clamp(W - 1 - ax + bw - 1, j.bounds.x0, j.bounds.x1);
+  const int n = hi - lo + 1;
+  const int padded = W + bw - 1;  // padded column q reads source column clamp(q − ax)
+  const int qa = Clamp(lo + ax, 0, padded), qb = Clamp(hi + ax + 1, qa, padded);
+  // b[q] is padded column q: qa copies of the first sum, the n running sums,
+  // then copies of the last (qa == qb only when n == 1, one column extra).
+  const int cols = qa + n + (padded - qb);
+  std::vector<uint16_t> bufB(static_cast<size_t>(cols) * C, 0);
+  uint16_t* __restrict b = bufB.data();
+  uint16_t* __restrict run = b + static_cast<ptrdiff_t>(qa) * C;
+  auto row = [&](int y) {
+    return src + static_cast<ptrdiff_t>(Clamp(y, j.bounds.y0, j.bounds.y1)) * j.srcStep + static_cast<ptrdiff_t>(lo) * C;
+  };
+  for (int k = 0; k < j.boxH; ++k) {
+    const uint8_t* r = row(k - j.anchorY);
+    for (int i = 0; i < n * C; ++i) run[i] = static_cast<uint16_t>(run[i] + r[i]);
+  }
+  const uint32_t area = static_cast<uint32_t>(bw) * static_cast<uint32_t>(j.boxH);
+  const bool narrow = area <= 256;  // area × 255 + area / 2 < 2^16
+  const int m = W * C;
+  std::vector<uint16_t> win16(narrow ? m : 0), scan16(narrow && bw > 8 ? static_cast<size_t>(padded + 1) * C : 0);
+  std::vector<uint32_t> scan32(narrow ? 0 : static_cast<size_t>(padded + 1) * C);
+  for (int y = 0; y < j.height; ++y) {
+    for (int q = 0; q < qa; ++q)
+      for (int c = 0; c < C; ++c) b[q * C + c] = run[c];
+    for (int q = qa + n; q < cols; ++q)
+      for (int c = 0; c < C; ++c) b[q * C + c] = run[(n - 1) * C + c];
+    uint8_t* out = j.dst + static_cast<ptrdiff_t>(y) * j.dstStep;
+    if (narrow) {
+      if (bw <= 8) {
+        WindowDirect16<C>(b, win16.data(), m, bw);
+      } else {
+        Scan<C, uint16_t>(b, scan16.data(), padded * C);
+        Differences16(scan16.data(), win16.data(), m, bw * C);
+      }
+      DivideToBytes16(win16.data(), out, m, static_cast<uint16_t>(area), static_cast<uint16_t>(area / 2), false);
+    } else {
+      Scan<C, uint32_t>(b, scan32.data(), padded * C);
+      WindowMeans(scan32.data(), bw * C, out, m, area);
+    }
+    if (y + 1 < j.height) ColumnUpdate16(run, row(y + 1 - j.anchorY + j.boxH - 1), row(y - j.anchorY), n * C);
+  }
+}
+
 template <class T>
 void BoxDispatch(const BoxJob& j, const uint8_t* src) {
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    if (j.boxH <= 257 && int64_t{j.boxW} * j.boxH * 255 + int64_t{j.boxW} * j.boxH / 2 < (int64_t{1} << 24)) {
+      switch (j.channels) {
+        case 1: BoxRun8<1>(j, src); return;
+        case 2: BoxRun8<2>(j, src); return;
+        case 3: BoxRun8<3>(j, src); return;
+        default: BoxRun8<4>(j, src); return;
+      }
+    }
+  }
   switch (j.channels) {
     case 1: BoxRun<T, 1>(j, src); break;
     case 2: BoxRun<T, 2>(j, src); break;

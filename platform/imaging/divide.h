@@ -122,6 +122,22 @@ inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16
     }
     return _mm_sub_epi16(q, _mm_subs_epu16(q, top));  // min(q, 255)
   };
+  // Powers of two: a shift.
+  int shift = 0;
+  while ((1 << shift) < n) ++shift;
+  const bool pow2 = (1 << shift) == n;
+  const __m128i sh = _mm_cvtsi32_si128(shift);
+  auto shifted = [&](__m128i s) {
+    const __m128i q = _mm_srl_epi16(_mm_add_epi16(s, hv), sh);
+    return _mm_sub_epi16(q, _mm_subs_epu16(q, top));
+  };
+  for (; pow2 && j + 16 <= count; j += 16) {
+    const __m128i* a = reinterpret_cast<const __m128i*>(acc + j);
+    __m128i v = _mm_packus_epi16(shifted(_mm_loadu_si128(a)), shifted(_mm_loadu_si128(a + 1)));
+    __m128i* o = reinterpret_cast<__m128i*>(out + j);
+    if (keepFourth) v = _mm_or_si128(_mm_and_si128(alpha, _mm_loadu_si128(o)), _mm_andnot_si128(alpha, v));
+    _mm_storeu_si128(o, v);
+  }
   for (; j + 16 <= count; j += 16) {
     const __m128i* a = reinterpret_cast<const __m128i*>(acc + j);
     __m128i v = _mm_packus_epi16(quot(_mm_loadu_si128(a)), quot(_mm_loadu_si128(a + 1)));
@@ -134,6 +150,108 @@ inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16
     const unsigned q = (acc[j] + half) / n;
     if (!(keepFourth && (j & 3) == 3)) out[j] = static_cast<uint8_t>(q > 255 ? 255 : q);
   }
+}
+
+}  // namespace fxi
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "platform/imaging/cpu.h"
+
+namespace fxi {
+
+// Means of window sums given as differences of a running sum:
+// out[i] = (s + n/2) / n with s = p[i + d] − p[i] (wrapping), for sums
+// 0 <= s <= 255 n and n × 255 + n/2 < 2^24. The quotient is floor of x times
+// 1/n rounded up to a float, exact while 256 n <= 2^22 (its error stays below
+// 1/n); larger n take one remainder correction each way. SSE2 for sixteen
+// sums at a time, integer division for the rest.
+// 1/n rounded up to a float, and whether the quotients need the correction.
+inline float InverseRoundedUp(uint32_t n) {
+  float inv = 1.0f / static_cast<float>(n);
+  if (static_cast<double>(inv) * n < 1.0) inv = std::nextafter(inv, 2.0f);
+  return inv;
+}
+inline bool MeansNeedCorrection(uint32_t n) { return uint64_t{n} * 256 > (uint64_t{1} << 22); }
+
+// begin: the means before it are written already (by a wider twin).
+inline void WindowMeansToBytes(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n, int begin = 0) {
+  const uint32_t half = n / 2;
+  int i = begin;
+#if defined(__SSE2__)
+  const __m128 iv = _mm_set1_ps(InverseRoundedUp(n)), nv = _mm_set1_ps(static_cast<float>(n));
+  const __m128i hv = _mm_set1_epi32(static_cast<int32_t>(half));
+  const bool correct = MeansNeedCorrection(n);
+  auto quot = [&](int k) {
+    const __m128i s = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + d)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)));
+    const __m128 fx = _mm_cvtepi32_ps(_mm_add_epi32(s, hv));
+    __m128i q = _mm_cvttps_epi32(_mm_mul_ps(fx, iv));
+    if (correct) {
+      const __m128 r = _mm_sub_ps(fx, _mm_mul_ps(_mm_cvtepi32_ps(q), nv));
+      q = _mm_sub_epi32(q, _mm_castps_si128(_mm_cmpge_ps(r, nv)));
+      q = _mm_add_epi32(q, _mm_castps_si128(_mm_cmplt_ps(r, _mm_setzero_ps())));
+    }
+    return q;
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i lo = _mm_packs_epi32(quot(i), quot(i + 4));
+    const __m128i hi = _mm_packs_epi32(quot(i + 8), quot(i + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = static_cast<uint8_t>((p[i + d] - p[i] + half) / n);
+}
+
+#if defined(__SSE2__)
+// Eight of WindowMeansToBytes's quotients, the same steps per lane.
+template <bool Correct>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i MeanQuotients(const uint32_t* p, int d, __m256 iv, __m256 nv,
+                                                                        __m256i hv) {
+  const __m256i s = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + d)),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const __m256 fx = _mm256_cvtepi32_ps(_mm256_add_epi32(s, hv));
+  __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(fx, iv));
+  if (Correct) {
+    const __m256 r = _mm256_sub_ps(fx, _mm256_mul_ps(_mm256_cvtepi32_ps(q), nv));
+    q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, nv, _CMP_GE_OQ)));
+    q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ)));
+  }
+  return q;
+}
+
+// WindowMeansToBytes's first count / 32 × 32 means in AVX2 lanes; returns how many.
+template <bool Correct>
+[[gnu::target("avx2")]] inline int WindowMeansAvx2(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
+  const __m256 iv = _mm256_set1_ps(InverseRoundedUp(n)), nv = _mm256_set1_ps(static_cast<float>(n));
+  const __m256i hv = _mm256_set1_epi32(static_cast<int32_t>(n / 2));
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_packs_epi32(MeanQuotients<Correct>(p + i, d, iv, nv, hv),
+                                         MeanQuotients<Correct>(p + i + 8, d, iv, nv, hv));
+    const __m256i b = _mm256_packs_epi32(MeanQuotients<Correct>(p + i + 16, d, iv, nv, hv),
+                                         MeanQuotients<Correct>(p + i + 24, d, iv, nv, hv));
+    // The packs work per 128-bit lane: put the 4-byte groups back in order.
+    const __m256i v = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+  }
+  return i;
+}
+#endif
+
+// The means of a row through the AVX2 twin where enabled, the rest after it.
+inline void WindowMeans(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
+  int begin = 0;
+#if defined(__SSE2__)
+  if (Avx2Enabled())
+    begin = MeansNeedCorrection(n) ? WindowMeansAvx2<true>(p, d, out, count, n) : WindowMeansAvx2<false>(p, d, out, count, n);
+#endif
+  WindowMeansToBytes(p, d, out, count, n, begin);
 }
 
 }  // namespace fxi

@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/imaging/box.h"
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipl_region.h"
@@ -106,6 +110,38 @@ template <int Size, class Acc, class In>
   }
 }
 
+// The row taps of Binomial over 16-bit column sums of 8-bit samples, the
+// shift and the byte pack in one pass (sums below 2^16, so no clamp is met).
+template <int Size>
+[[gnu::noinline]] void BinomialRowToBytes(const uint16_t* __restrict v, uint8_t* __restrict out, int n, int C, int shift) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i sh = _mm_cvtsi32_si128(shift);
+  auto at = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + k * C)); };
+  auto sum = [&]() {
+    if constexpr (Size == 3) {
+      return _mm_add_epi16(_mm_add_epi16(at(0), at(2)), _mm_slli_epi16(at(1), 1));
+    } else {
+      const __m128i c = at(2);
+      return _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(at(0), at(4)), _mm_slli_epi16(_mm_add_epi16(at(1), at(3)), 2)),
+                           _mm_add_epi16(_mm_slli_epi16(c, 2), _mm_slli_epi16(c, 1)));
+    }
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i lo = _mm_srl_epi16(sum(), sh);
+    i += 8;
+    const __m128i hi = _mm_srl_epi16(sum(), sh);
+    i -= 8;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned s = Size == 3 ? v[i] + 2u * v[i + C] + v[i + 2 * C]
+                                 : v[i] + 4u * v[i + C] + 6u * v[i + 2 * C] + 4u * v[i + 3 * C] + v[i + 4 * C];
+    out[i] = static_cast<uint8_t>(std::min(255u, s >> shift));
+  }
+}
+
 // The binomial Gaussian as a column pass over the rows and a row pass (exact
 // integers, so the result equals the 2-D sum). Acc holds every partial sum:
 // 16 bits for 8-bit samples (at most 255 × 256 unsigned, −128 × 256 signed).
@@ -128,6 +164,10 @@ void ConvolveBinomial(const Region& s, const Region& d, int shift) {
     for (int q = qb; q < d.width + 2 * r; ++q)
       for (int c = 0; c < C; ++c) vert[q * C + c] = vert[(qb - 1) * C + c];
     const Acc* v0 = vert.data();
+    if constexpr (std::is_same_v<T, uint8_t>) {
+      BinomialRowToBytes<Size>(v0, d.Row<T>(y), n, C, shift);
+      continue;
+    }
     Binomial<Size, Acc, Acc>(acc.data(), v0, v0 + C, v0 + 2 * C, v0 + (Size > 3 ? 3 : 0) * C, v0 + (Size > 3 ? 4 : 0) * C, n);
     ShiftSaturate<T>(acc.data(), d.Row<T>(y), n, shift);
   }

@@ -10,10 +10,11 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/bands/bands.h"
+#include "platform/imaging/cpu.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -60,9 +61,116 @@ struct PlainDivider {
   int64_t divisor() const { return n; }
 };
 
-// acc += k × in in 16 bits (non-negative kernels whose sums stay below 2^16).
-[[gnu::noinline]] void MulAdd16(uint16_t* __restrict acc, const uint8_t* __restrict in, int n, uint16_t k) {
-  for (int j = 0; j < n; ++j) acc[j] = static_cast<uint16_t>(acc[j] + k * in[j]);
+// One weight of a 16-bit sum: k × (a[j] + b[j]), b null for a lone tap.
+struct Tap16 {
+  const uint8_t* a;
+  const uint8_t* b;
+  uint16_t k;
+};
+
+#if defined(__SSE2__)
+// SumTaps16 for NP mirrored pairs followed by NS lone taps, the taps' pointers
+// and weights held in registers.
+template <int NP, int NS>
+[[gnu::noinline]] int SumTapsFixed(uint16_t* __restrict acc, const Tap16* taps, int n) {
+  constexpr int NT = NP + NS;
+  const uint8_t* a[NT];
+  const uint8_t* b[NP > 0 ? NP : 1];
+  __m128i k[NT];
+  for (int t = 0; t < NT; ++t) a[t] = taps[t].a, k[t] = _mm_set1_epi16(static_cast<int16_t>(taps[t].k));
+  for (int t = 0; t < NP; ++t) b[t] = taps[t].b;
+  const __m128i z = _mm_setzero_si128();
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    __m128i lo = z, hi = z;
+    for (int t = 0; t < NT; ++t) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a[t] + j));
+      __m128i l = _mm_unpacklo_epi8(va, z), h = _mm_unpackhi_epi8(va, z);
+      if (t < NP) {
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b[t < NP ? t : 0] + j));
+        l = _mm_add_epi16(l, _mm_unpacklo_epi8(vb, z));
+        h = _mm_add_epi16(h, _mm_unpackhi_epi8(vb, z));
+      }
+      lo = _mm_add_epi16(lo, _mm_mullo_epi16(l, k[t]));
+      hi = _mm_add_epi16(hi, _mm_mullo_epi16(h, k[t]));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j + 8), hi);
+  }
+  return j;
+}
+
+// The same sums sixteen at a time in AVX2 lanes.
+template <int NP, int NS>
+[[gnu::noinline, gnu::target("avx2")]] int SumTapsFixedAvx2(uint16_t* __restrict acc, const Tap16* taps, int n) {
+  constexpr int NT = NP + NS;
+  const uint8_t* a[NT];
+  const uint8_t* b[NP > 0 ? NP : 1];
+  __m256i k[NT];
+  for (int t = 0; t < NT; ++t) a[t] = taps[t].a, k[t] = _mm256_set1_epi16(static_cast<int16_t>(taps[t].k));
+  for (int t = 0; t < NP; ++t) b[t] = taps[t].b;
+  int j = 0;
+  for (; j + 16 <= n; j += 16) {
+    __m256i sum = _mm256_setzero_si256();
+    for (int t = 0; t < NT; ++t) {
+      __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a[t] + j)));
+      if (t < NP)
+        v = _mm256_add_epi16(v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b[t < NP ? t : 0] + j))));
+      sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(v, k[t]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + j), sum);
+  }
+  return j;
+}
+#endif
+
+// acc[j] = Σ over the taps in 16 bits (non-negative kernels whose sums stay
+// below 2^16), all taps of sixteen samples in registers: up to four pairs and
+// one lone tap through the fixed loops, others through the general one.
+// Pairs come before lone taps.
+[[gnu::noinline]] void SumTaps16(uint16_t* __restrict acc, const Tap16* taps, int nt, int n) {
+  int j = 0;
+#if defined(__SSE2__)
+  int np = 0;
+  while (np < nt && taps[np].b) ++np;
+  const int ns = nt - np;
+  if (ns <= 1 && np >= 1 && np <= 4) {
+    using Fixed = int (*)(uint16_t*, const Tap16*, int);
+    static constexpr Fixed kFixed[2][4] = {{SumTapsFixed<1, 0>, SumTapsFixed<2, 0>, SumTapsFixed<3, 0>, SumTapsFixed<4, 0>},
+                                           {SumTapsFixed<1, 1>, SumTapsFixed<2, 1>, SumTapsFixed<3, 1>, SumTapsFixed<4, 1>}};
+    static constexpr Fixed kFixedAvx2[2][4] = {
+        {SumTapsFixedAvx2<1, 0>, SumTapsFixedAvx2<2, 0>, SumTapsFixedAvx2<3, 0>, SumTapsFixedAvx2<4, 0>},
+        {SumTapsFixedAvx2<1, 1>, SumTapsFixedAvx2<2, 1>, SumTapsFixedAvx2<3, 1>, SumTapsFixedAvx2<4, 1>}};
+    j = (Avx2Enabled() ? kFixedAvx2 : kFixed)[ns][np - 1](acc, taps, n);
+  }
+  const __m128i z = _mm_setzero_si128();
+  for (; j + 16 <= n; j += 16) {
+    __m128i lo = z, hi = z;
+    for (int t = 0; t < nt; ++t) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t].a + j));
+      __m128i l = _mm_unpacklo_epi8(va, z), h = _mm_unpackhi_epi8(va, z);
+      if (taps[t].b) {
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[t].b + j));
+        l = _mm_add_epi16(l, _mm_unpacklo_epi8(vb, z));
+        h = _mm_add_epi16(h, _mm_unpackhi_epi8(vb, z));
+      }
+      if (taps[t].k != 1) {
+        const __m128i k = _mm_set1_epi16(static_cast<int16_t>(taps[t].k));
+        l = _mm_mullo_epi16(l, k);
+        h = _mm_mullo_epi16(h, k);
+      }
+      lo = _mm_add_epi16(lo, l);
+      hi = _mm_add_epi16(hi, h);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + j + 8), hi);
+  }
+#endif
+  for (; j < n; ++j) {
+    uint16_t v = 0;
+    for (int t = 0; t < nt; ++t) v = static_cast<uint16_t>(v + taps[t].k * (taps[t].a[j] + (taps[t].b ? taps[t].b[j] : 0)));
+    acc[j] = v;
+  }
 }
 
 template <class Acc>
@@ -76,16 +184,20 @@ void LinearRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size
   const int32_t limit = static_cast<int32_t>(std::min<int64_t>(int64_t{256} * divisor, (int64_t{1} << 24) - 1 - half));
   std::vector<Acc> accRow(width);
   std::vector<uint16_t> acc16(narrow ? width : 0);
+  std::vector<Tap16> taps(narrow ? n : 0);
   Acc* __restrict acc = accRow.data();
   for (int y = 0; y < roi.height; ++y) {
     if constexpr (std::is_same_v<Acc, int32_t>) {
       if (narrow) {
-        std::fill(acc16.begin(), acc16.end(), uint16_t{0});
-        for (int i = 0; i < n; ++i) {
-          const int off = anchor - i;
-          MulAdd16(acc16.data(), rows ? RowOf(src, srcStep, y) + off * C : RowOf(src, srcStep, y + off), width,
-                   static_cast<uint16_t>(kernel[i]));
-        }
+        // Mirrored taps of one weight share a multiply; zero weights drop out.
+        auto in = [&](int i) { return rows ? RowOf(src, srcStep, y) + (anchor - i) * C : RowOf(src, srcStep, y + anchor - i); };
+        int nt = 0;
+        for (int i = 0; i < n - 1 - i; ++i)
+          if (kernel[i] && kernel[i] == kernel[n - 1 - i]) taps[nt++] = Tap16{in(i), in(n - 1 - i), static_cast<uint16_t>(kernel[i])};
+        for (int i = 0; i < n; ++i)
+          if (kernel[i] && (2 * i + 1 == n || kernel[i] != kernel[n - 1 - i]))
+            taps[nt++] = Tap16{in(i), nullptr, static_cast<uint16_t>(kernel[i])};
+        SumTaps16(acc16.data(), taps.data(), nt, width);
         DivideToBytes16(acc16.data(), RowOf(dst, dstStep, y), width, static_cast<uint16_t>(divisor),
                         static_cast<uint16_t>(half), channels == 3);
         continue;
@@ -139,34 +251,75 @@ bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi
   return true;
 }
 
+#if defined(__SSE2__)
+// Pick's first n / 32 × 32 bytes in AVX2 lanes; returns how many.
+template <bool Max>
+[[gnu::noinline, gnu::target("avx2")]] int PickAvx2(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                                    const uint8_t* __restrict b, int n) {
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Max ? _mm256_max_epu8(x, y) : _mm256_min_epu8(x, y));
+  }
+  return i;
+}
+#endif
+
 template <bool Max>
 [[gnu::noinline]] void Pick(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
-  for (int i = 0; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
+  int i = 0;
+#if defined(__SSE2__)
+  if (n >= 32 && Avx2Enabled()) i = PickAvx2<Max>(out, a, b, n);
+#endif
+  for (; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
 }
 
 // van Herk / Gil-Werman along columns: dst row y = extreme of source rows
 // clamp(y − a + k), k = 0..m − 1, over rowBytes bytes; three passes of
-// byte-wise max (or min) per row whatever m is. Works in strips of columns
-// so that the block prefix and suffix rows stay in cache.
-template <bool Max>
+// byte-wise max (or min) per row whatever m is. Padded row i is source row
+// clamp(i − a), in blocks of m: row y's window is the suffix extreme of its
+// block from y and the prefix extreme of the next block up to y + m − 1.
+// Works block by block in strips of columns, so that only three blocks of
+// strip rows are held (in cache); a block's outputs are written once the
+// next block is read, after the last read of the rows they replace, which
+// lets dst be src. done(first, count) follows each block of the last strip:
+// those rows are final, and no later read reaches them.
+template <bool Max, class Done>
 void ColumnExtreme(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int rowBytes, int H, int m,
-                   int a) {
-  const int P = H + m - 1;  // padded rows: padded row i is source row clamp(i − a)
-  const int kStrip = std::min(2048, rowBytes);
-  std::unique_ptr<uint8_t[]> g(new uint8_t[static_cast<size_t>(P) * kStrip]), h(new uint8_t[static_cast<size_t>(P) * kStrip]);
+                   int a, Done&& done) {
+  const int kStrip = std::min(std::max((768 << 10) / (3 * m) / 64 * 64, 64), rowBytes);
+  const size_t block = static_cast<size_t>(m) * kStrip;
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[3 * block]);
+  uint8_t* hc = buf.get();          // suffix extremes of the block being written
+  uint8_t* hn = buf.get() + block;  // of the next block
+  uint8_t* gn = hn + block;         // prefix extremes of the next block
   auto row = [&](int i) { return src + static_cast<ptrdiff_t>(std::clamp(i - a, 0, H - 1)) * srcStep; };
   for (int x0 = 0; x0 < rowBytes; x0 += kStrip) {
     const int sw = std::min(kStrip, rowBytes - x0);
-    auto G = [&](int i) { return g.get() + static_cast<size_t>(i) * kStrip; };
-    auto Hs = [&](int i) { return h.get() + static_cast<size_t>(i) * kStrip; };
-    for (int b = 0; b < P; b += m) {
-      const int e = std::min(P, b + m);
-      std::memcpy(G(b), row(b) + x0, sw);
-      for (int i = b + 1; i < e; ++i) Pick<Max>(G(i), G(i - 1), row(i) + x0, sw);
-      std::memcpy(Hs(e - 1), row(e - 1) + x0, sw);
-      for (int i = e - 2; i >= b; --i) Pick<Max>(Hs(i), Hs(i + 1), row(i) + x0, sw);
+    auto at = [&](uint8_t* p, int i) { return p + static_cast<size_t>(i) * kStrip; };
+    // Suffix extremes of the m rows from s (s + m <= P) into hs, prefix
+    // extremes of the first `pre` of them into gs.
+    auto scan = [&](int s, uint8_t* hs, uint8_t* gs, int pre) {
+      std::memcpy(at(hs, m - 1), row(s + m - 1) + x0, sw);
+      for (int i = m - 2; i >= 0; --i) Pick<Max>(at(hs, i), at(hs, i + 1), row(s + i) + x0, sw);
+      if (pre > 0) std::memcpy(at(gs, 0), row(s) + x0, sw);
+      for (int i = 1; i < pre; ++i) Pick<Max>(at(gs, i), at(gs, i - 1), row(s + i) + x0, sw);
+    };
+    scan(0, hc, gn, 0);
+    for (int b0 = 0; b0 < H; b0 += m) {
+      const int outs = std::min(m, H - b0), next = b0 + m;
+      // The next block's prefixes up to row b0 + outs − 1 + m − 1; its suffixes when it has outputs.
+      if (next < H) scan(next, hn, gn, outs - 1);
+      else
+        for (int i = 0; i < outs - 1; ++i)
+          i == 0 ? (void)std::memcpy(at(gn, 0), row(next) + x0, sw) : Pick<Max>(at(gn, i), at(gn, i - 1), row(next + i) + x0, sw);
+      uint8_t* out = dst + static_cast<ptrdiff_t>(b0) * dstStep + x0;
+      std::memcpy(out, at(hc, 0), sw);
+      for (int i = 1; i < outs; ++i) Pick<Max>(out + static_cast<ptrdiff_t>(i) * dstStep, at(hc, i), at(gn, i - 1), sw);
+      std::swap(hc, hn);
+      if (x0 + sw == rowBytes) done(b0, outs);
     }
-    for (int y = 0; y < H; ++y) Pick<Max>(dst + static_cast<ptrdiff_t>(y) * dstStep + x0, Hs(y), G(y + m - 1), sw);
   }
 }
 
@@ -201,19 +354,21 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
       ay < 0 || ay >= mh || mw > 1 << 16 || mh > 1 << 16)
     return false;
   const int W = roi.width, H = roi.height;
-  // Columns in place into the destination (every read of a strip precedes its writes).
-  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay);
-  // Rows, in bands: a band transposed, its rows' extremes as columns, transposed back.
-  constexpr int kBand = 64;
+  // Columns into the destination (in place too); each block of finished
+  // rows then in bands of up to kBand rows while they are in cache: a band
+  // transposed, its rows' extremes as columns, transposed back.
+  constexpr int kBand = 32;
   std::unique_ptr<uint8_t[]> t(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
-  std::unique_ptr<uint8_t[]> u(new uint8_t[static_cast<size_t>(W) * kBand * 4]);
-  for (int y0 = 0; y0 < H; y0 += kBand) {
-    const int rows = std::min(kBand, H - y0);
-    uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
-    Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
-    ColumnExtreme<Max>(t.get(), rows * 4, u.get(), rows * 4, rows * 4, W, mw, ax);
-    Transpose32(u.get(), rows * 4, band, dstStep, rows, W);
-  }
+  auto rowsOf = [&](int first, int count) {
+    for (int y0 = first; y0 < first + count; y0 += kBand) {
+      const int rows = std::min(kBand, first + count - y0);
+      uint8_t* band = dst + static_cast<ptrdiff_t>(y0) * dstStep;
+      Transpose32(band, dstStep, t.get(), rows * 4, W, rows);
+      ColumnExtreme<Max>(t.get(), rows * 4, t.get(), rows * 4, rows * 4, W, mw, ax, [](int, int) {});
+      Transpose32(t.get(), rows * 4, band, dstStep, rows, W);
+    }
+  };
+  ColumnExtreme<Max>(src, srcStep, dst, dstStep, W * 4, H, mh, ay, rowsOf);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/imaging/box.h"
 #include "platform/imaging/ipl_region.h"
+#include "platform/imaging/tests/random_bytes.h"
 
 namespace {
 
@@ -191,6 +192,50 @@ TEST(IplBlur, RunningSumsMatchReferenceBitForBit) {
       }
 }
 
+// 8-bit rows long enough for the SSE2 lanes: every channel count, narrow and
+// wide boxes (16- and 32-bit sums), tall ones past the 16-bit column sums,
+// padded and negative steps, edges clamped or read from real neighbours.
+TEST(IplBlur, EightBitRunningSumsMatchReferenceOnWideRows) {
+  struct Box { int w, h, ax, ay; } boxes[] = {{1, 1, 0, 0},   {3, 3, 1, 1},     {8, 5, 7, 2},  {17, 9, 8, 4},
+                                              {31, 31, 15, 15}, {9, 257, 4, 128}, {243, 3, 121, 1}, {2, 300, 1, 150}};
+  uint32_t seed = 100;
+  for (int W : {37, 70})
+    for (int ch = 1; ch <= 4; ++ch)
+      for (auto bx : boxes)
+        for (int margin : {0, 20})
+          for (bool negative : {false, true}) {
+            const int H = 9, step = (W + 2 * margin) * ch + 5, rows = H + 2 * margin;
+            auto src = fxi::testing::Random(static_cast<size_t>(step) * rows, seed++);
+            std::vector<uint8_t> fast(static_cast<size_t>(step) * H, 7), ref(fast);
+            // Window origin (margin, margin); with a negative step row 0 is the buffer's last row.
+            const int s = negative ? -step : step;
+            const uint8_t* s0 = src.data() + (negative ? static_cast<ptrdiff_t>(rows - 1 - margin) * step
+                                                       : static_cast<ptrdiff_t>(margin) * step) + margin * ch;
+            auto d0 = [&](std::vector<uint8_t>& v) { return v.data() + (negative ? static_cast<ptrdiff_t>(H - 1) * step : 0); };
+            const fxi::BoxBounds bounds{-margin, W - 1 + margin, -margin, H - 1 + margin};
+            fxi::BoxJob j{fxi::Sample::U8, s0, s, d0(fast), s, W, H, ch, bx.w, bx.h, bx.ax, bx.ay, bounds};
+            ASSERT_TRUE(fxi::BoxMean(j));
+            j.dst = d0(ref);
+            ASSERT_TRUE(fxi::BoxMeanReference(j));
+            ASSERT_EQ(fast, ref) << W << " " << ch << " box " << bx.w << "x" << bx.h << " margin " << margin
+                                 << (negative ? " negative" : "");
+          }
+  // Areas whose sums pass 2^24 (beyond single precision) on small frames.
+  for (auto bx : {Box{257, 257, 128, 128}, Box{1100, 61, 1000, 3}})
+    for (int ch : {1, 4}) {
+      const int W = 21, H = 3;
+      auto src = fxi::testing::Random(static_cast<size_t>(W) * H * ch, seed++);
+      for (int i = 0; i < W * ch; ++i) src[i] = 255;  // a bright first row: large sums
+      std::vector<uint8_t> fast(src.size()), ref(src.size());
+      fxi::BoxJob j{fxi::Sample::U8, src.data(), W * ch, fast.data(), W * ch, W, H, ch, bx.w, bx.h, bx.ax, bx.ay,
+                    {0, W - 1, 0, H - 1}};
+      ASSERT_TRUE(fxi::BoxMean(j));
+      j.dst = ref.data();
+      ASSERT_TRUE(fxi::BoxMeanReference(j));
+      ASSERT_EQ(fast, ref) << bx.w << "x" << bx.h << " " << ch;
+    }
+}
+
 TEST(IplConvolve, KernelsShiftsAndSaturation) {
   Image a = Make(4, 3, 1, 8), b = Make(4, 3, 1, 8, 77);
   Randomise(a.get(), 5);
@@ -347,9 +392,10 @@ TEST(IplDecimate, AreaMeanOfTheWindow) {
 TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
   const int g5[25] = {1, 4, 6, 4, 1, 4, 16, 24, 16, 4, 6, 24, 36, 24, 6, 4, 16, 24, 16, 4, 1, 4, 6, 4, 1};
   const int g3[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+  for (int W : {17, 45})
   for (int depth : {8, IPL_DEPTH_8S})
     for (int ch : {1, 4}) {
-      Image src = Make(17, 9, ch, depth), a = Make(17, 9, ch, depth), b = Make(17, 9, ch, depth);
+      Image src = Make(W, 9, ch, depth), a = Make(W, 9, ch, depth), b = Make(W, 9, ch, depth);
       Randomise(src.get(), 40 + ch);
       for (int five : {0, 1}) {
         iplFixedFilter(src.get(), a.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
@@ -357,19 +403,19 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
         iplConvolve2D(src.get(), b.get(), &k, 1, IPL_SUM);
         iplDeleteConvKernel(k);
         for (int y = 0; y < 9; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, 17 * ch), 0) << depth << ch << five;
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, b->imageData + y * b->widthStep, W * ch), 0) << W << " " << depth << ch << five;
         Image c(iplCloneImage(src.get()));
         iplFixedFilter(c.get(), c.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);  // in place
         for (int y = 0; y < 9; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, 17 * ch), 0);
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep, c->imageData + y * c->widthStep, W * ch), 0);
         // A window inside the image reads its real neighbours.
-        IplROI win{0, 3, 2, 9, 5};
+        IplROI win{0, 3, 2, W - 8, 5};
         src->roi = &win;
         b->roi = &win;
         iplFixedFilter(src.get(), b.get(), five ? IPL_GAUSSIAN_5x5 : IPL_GAUSSIAN_3x3);
         src->roi = b->roi = nullptr;
         for (int y = 2; y < 7; ++y)
-          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, 9 * ch), 0);
+          ASSERT_EQ(std::memcmp(a->imageData + y * a->widthStep + 3 * ch, b->imageData + y * b->widthStep + 3 * ch, (W - 8) * ch), 0);
       }
     }
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/imaging/cpu.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/ipp.h"
@@ -143,6 +144,36 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   ASSERT_TRUE(fxi::Erode_8u_C4R(im.data(), w * 4, e.data(), w * 4, {w, h}, 5, 4, 2, 1));
   ASSERT_TRUE(fxi::Dilate_8u_C4R(inv.data(), w * 4, d.data(), w * 4, {w, h}, 5, 4, 2, 1));
   for (size_t i = 0; i < im.size(); ++i) ASSERT_EQ(e[i], 255 - d[i]);
+}
+
+// The box dilation and erosion against the plain window loop over frames of
+// several blocks, bands and column strips: padded and negative steps, in
+// place, the SSE2 and the AVX2 rows.
+TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
+  struct Case { int w, h, mw, mh, ax, ay; } cases[] = {
+      {70, 75, 31, 31, 15, 15}, {70, 75, 1, 9, 0, 8}, {250, 40, 5, 300, 2, 150}, {41, 67, 64, 3, 63, 0}};
+  uint32_t seed = 30;
+  for (bool avx2 : {true, false})
+  for (auto c : cases)
+    for (bool negative : {false, true}) {
+      fxi::SetAvx2Enabled(avx2);
+      const int step = c.w * 4 + 12, s = negative ? -step : step;
+      auto im = Random(static_cast<size_t>(step) * c.h, seed++);
+      const ptrdiff_t first = negative ? static_cast<ptrdiff_t>(c.h - 1) * step : 0;
+      std::vector<uint8_t> inv(im.size()), a(im.size(), 5), b(im.size(), 5), e(im.size(), 5);
+      for (size_t i = 0; i < im.size(); ++i) inv[i] = static_cast<uint8_t>(255 - im[i]);
+      ASSERT_TRUE(fxi::Dilate_8u_C4R(im.data() + first, s, a.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      ASSERT_TRUE(fxi::reference::Dilate_8u_C4R(im.data() + first, s, b.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      ASSERT_EQ(a, b) << c.w << "x" << c.h << " mask " << c.mw << "x" << c.mh << " negative " << negative;
+      std::vector<uint8_t> same = im;
+      ASSERT_TRUE(fxi::Dilate_8u_C4R(same.data() + first, s, same.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      for (int y = 0; y < c.h; ++y)
+        ASSERT_TRUE(std::equal(same.begin() + y * step, same.begin() + y * step + c.w * 4, b.begin() + y * step)) << y;
+      ASSERT_TRUE(fxi::Erode_8u_C4R(inv.data() + first, s, e.data() + first, s, {c.w, c.h}, c.mw, c.mh, c.ax, c.ay));
+      for (int y = 0; y < c.h; ++y)
+        for (int i = 0; i < c.w * 4; ++i) ASSERT_EQ(e[y * step + i], 255 - b[y * step + i]) << y << " " << i;
+    }
+  fxi::SetAvx2Enabled(true);
 }
 
 // Every pair of bytes, then odd widths, padded and negative steps and in
@@ -407,6 +438,26 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
       ASSERT_EQ(fast, plain) << n;
     }
   }
+  // Window means, every sum of every listed box area, as differences of
+  // offset running sums; the SSE2 loop and its AVX2 twin.
+  for (bool avx2 : {true, false})
+  for (uint32_t n : {1u, 2u, 3u, 9u, 255u, 961u, 16383u, 16384u, 16385u, 59049u, 65535u}) {
+    fxi::SetAvx2Enabled(avx2);
+    const int count = 4099;
+    std::vector<uint32_t> p(2 * count);
+    std::vector<uint8_t> fast(count), plain(count);
+    for (uint32_t s0 = 0; s0 <= 255 * n; s0 += count) {
+      for (int i = 0; i < count; ++i) {
+        const uint32_t s = std::min(s0 + i, 255 * n);
+        p[i] = static_cast<uint32_t>(g());
+        p[i + count] = p[i] + s;
+        plain[i] = static_cast<uint8_t>((s + n / 2) / n);
+      }
+      fxi::WindowMeans(p.data(), count, fast.data(), count, n);
+      ASSERT_EQ(fast, plain) << avx2 << " " << n << " from " << s0;
+    }
+  }
+  fxi::SetAvx2Enabled(true);
   for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
     const fxi::Divider d(n);
     for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
@@ -414,29 +465,48 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
   }
 }
 
-// The row filter against a plain loop of its formula, with AC4 keeping alpha.
+// The row and column filters against a plain loop of their formula, with AC4
+// keeping alpha: mirrored, lone and zero taps, 16-bit and wider sums, short
+// and long rows, positive and negative steps, the SSE2 and the AVX2 sums.
 TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
-  const int w = 23, h = 5, n = 7, anchor = 3, div = 16;
-  const int32_t k[n] = {1, 2, 3, 4, 3, 2, 1};
-  auto src = Random((w + 8) * (h + 8) * 4, 6);
-  const int step = (w + 8) * 4;
-  const uint8_t* origin = src.data() + 4 * step + 16;
-  for (int channels : {4, 3}) {
-    for (bool rows : {true, false}) {
-      std::vector<uint8_t> out(w * h * 4, 9), plain(w * h * 4, 9);
-      ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div)
-                       : fxi::FilterColumn_8u(origin, step, out.data(), w * 4, {w, h}, channels, k, n, anchor, div));
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          for (int c = 0; c < (channels == 3 ? 3 : 4); ++c) {
-            int s = 0;
-            for (int i = 0; i < n; ++i)
-              s += k[i] * (rows ? origin[y * step + (x + anchor - i) * 4 + c] : origin[(y + anchor - i) * step + x * 4 + c]);
-            plain[(y * w + x) * 4 + c] = static_cast<uint8_t>(s <= 0 ? 0 : std::min(255, (s + div / 2) / div));
+  struct Kernel { std::vector<int32_t> k; int div; } kernels[] = {
+      {{1, 2, 3, 4, 3, 2, 1}, 16}, {{1, 2, 1}, 4}, {{2, 2}, 3}, {{0, 3, 0, 5, 1}, 9}, {{1, 4, 6, 4, 1, 7, 7, 1, 2}, 33},
+      {{-1, 5, -1}, 3},            {{300, 1, 300}, 601}, {{1, 2, 5, 3, 1}, 12}, {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 10},
+      {{1, 1, 2, 2, 3, 2, 2, 1, 1}, 15}, {{1, 2, 3, 2, 1}, 9}, {{1, 2, 3, 4, 5, 4, 3, 2, 1}, 25}};
+  const int h = 5;
+  for (bool avx2 : {true, false}) {
+    fxi::SetAvx2Enabled(avx2);
+    for (const auto& kn : kernels)
+      for (int w : {23, 41})
+        for (bool negative : {false, true}) {
+          const int n = static_cast<int>(kn.k.size()), anchor = n / 2, div = kn.div;
+          const int32_t* k = kn.k.data();
+          auto src = Random((w + 20) * (h + 20) * 4, 6 + w);
+          const int step = (w + 20) * 4;
+          // Pixel (0, 0) ten pixels in; with a negative step rows run up the buffer.
+          const uint8_t* origin = src.data() + (negative ? (h + 9) * step : 10 * step) + 40;
+          const int s = negative ? -step : step;
+          for (int channels : {4, 3, 1}) {
+            const int C = channels == 1 ? 1 : 4;
+            for (bool rows : {true, false}) {
+              std::vector<uint8_t> out(w * h * C, 9), plain(w * h * C, 9);
+              ASSERT_TRUE(rows ? fxi::FilterRow_8u(origin, s, out.data(), w * C, {w, h}, channels, k, n, anchor, div)
+                               : fxi::FilterColumn_8u(origin, s, out.data(), w * C, {w, h}, channels, k, n, anchor, div));
+              for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                  for (int c = 0; c < (channels == 3 ? 3 : C); ++c) {
+                    int sum = 0;
+                    for (int i = 0; i < n; ++i)
+                      sum += k[i] * (rows ? origin[y * s + (x + anchor - i) * C + c] : origin[(y + anchor - i) * s + x * C + c]);
+                    plain[(y * w + x) * C + c] = static_cast<uint8_t>(sum <= 0 ? 0 : std::min(255, (sum + div / 2) / div));
+                  }
+              ASSERT_EQ(out, plain) << avx2 << " kernel " << n << " w " << w << " ch " << channels << " rows " << rows
+                                    << " negative " << negative;
+            }
           }
-      ASSERT_EQ(out, plain) << channels << rows;
-    }
+        }
   }
+  fxi::SetAvx2Enabled(true);
 }
 
 TEST(LibGeometry, FastResizeMatchesPlainLoops) {
