@@ -17,6 +17,14 @@ ImageBuffer Region(const ImageBuffer& image, int w, int h) {
   return view;
 }
 
+ImageBuffer RowSlice(const ImageBuffer& image, int first, int end) {
+  ImageBuffer view = image;
+  view.owned = false;
+  view.pixels = image.Row(first);
+  view.height = end - first;
+  return view;
+}
+
 uint32_t ReadColour(IVideoHost* host, int index, uint32_t preload) {
   return ReadParam(host, index, kKindColour, ParamValue::Colour(preload)).colour() &
          0xFFFFFFu;

@@ -13,6 +13,9 @@ namespace effectlib {
 
 // The same pixels seen as a w x h image (never owning them).
 ImageBuffer Region(const ImageBuffer& image, int w, int h);
+// Rows first..end-1 of the image seen as an image of their own (never owning
+// them), for running a row-by-row operation in bands.
+ImageBuffer RowSlice(const ImageBuffer& image, int first, int end);
 
 // A colour cell 0x00BBGGRR read over `preload` (the top byte dropped).
 uint32_t ReadColour(IVideoHost* host, int index, uint32_t preload);

@@ -125,34 +125,6 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
   return true;
 }
 
-namespace {
-int Weight(float f) {
-  const float w = f * 255.0f;
-  return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
-}
-}  // namespace
-
-void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
-  const int a = Weight(fx), b = Weight(fy);
-  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
-  for (int c = 0; c < 4; ++c) {
-    const int top = (p[c] * (255 - a) + p[c + 4] * a) >> 8;
-    const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
-    out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
-  }
-}
-
-void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
-  const int a = Weight(fx), b = Weight(fy);
-  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
-  for (int c = 0; c < 4; ++c) {
-    const int top = ((p[c] * (255 - a)) >> 8) + ((p[c + 4] * a) >> 8);
-    const int bottom = ((below[c] * (255 - a)) >> 8) + ((below[c + 4] * a) >> 8);
-    out[c] = static_cast<uint8_t>(((top * (255 - b)) >> 8) + ((bottom * b) >> 8));
-  }
-}
-
-float FloorFloat(float x) { return std::floor(x); }
 
 bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination) {
   if (&source != &destination && !effectlib::CopyImage(source, destination)) return false;
@@ -165,30 +137,6 @@ bool ConvertToRgb(ImageBuffer& image) {
   if (!Usable4(image)) return false;
   return fxi::HSVToRGB_8u_AC4R(image.pixels, image.stride, image.pixels, image.stride,
                                fxi::Size{image.width, image.height});
-}
-
-namespace {
-struct Sines {
-  float v[629];
-  Sines() {
-    for (int i = 0; i <= 628; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 628.0));
-    v[628] = 0.0f;
-  }
-};
-}  // namespace
-
-float WrapAngle(float angle) {
-  if (angle >= 0.0f && angle <= kTwoPi) return angle;
-  return angle - kTwoPi * FloorFloat(angle * 0.15915494f);
-}
-
-float SineTable(float angle) {
-  static const Sines table;
-  const float a = WrapAngle(angle);
-  // NaN and rounding at the ends land on the nearest end entry.
-  const float at = a * 100.0f + 0.5f;
-  const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
-  return table.v[i];
 }
 
 int TruncToInt(double v) {

@@ -6,6 +6,7 @@
 // empty image writes nothing and gives false.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "effectlib/framework/image_buffer.h"
@@ -73,10 +74,31 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
 // Bilinear sample of p, its right neighbour p + 4, the pixel below
 // p + 4 stride and the one below right, with weights a = trunc(fx 255),
 // b = trunc(fy 255): (x (255 - a) + y a) >> 8 per row, then per column.
-void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
+// (Inline: they run once a pixel.)
+inline int SampleWeight(float f) {
+  const float w = f * 255.0f;
+  return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
+}
+inline void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = (p[c] * (255 - a) + p[c + 4] * a) >> 8;
+    const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
+    out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
+  }
+}
 // The same weights, every product shifted right by 8 before the sum.
-void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
-float FloorFloat(float x);
+inline void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = ((p[c] * (255 - a)) >> 8) + ((p[c + 4] * a) >> 8);
+    const int bottom = ((below[c] * (255 - a)) >> 8) + ((below[c + 4] * a) >> 8);
+    out[c] = static_cast<uint8_t>(((top * (255 - b)) >> 8) + ((bottom * b) >> 8));
+  }
+}
+inline float FloorFloat(float x) { return std::floor(x); }
 
 // RGB (byte 0 read as red) to HSV of the common area into the destination;
 // alpha copied. The back conversion is in place.
@@ -86,8 +108,25 @@ bool ConvertToRgb(ImageBuffer& image);
 // sin(2 pi i / 628), i = 0..628, looked up at trunc(a 100 + 0.5) for a in
 // [0, 2 pi]; angles outside are first brought into it by whole turns.
 constexpr float kTwoPi = 6.2831855f;
-float WrapAngle(float angle);
-float SineTable(float angle);
+inline float WrapAngle(float angle) {
+  if (angle >= 0.0f && angle <= kTwoPi) return angle;
+  return angle - kTwoPi * FloorFloat(angle * 0.15915494f);
+}
+struct SineEntries {
+  float v[629];
+  SineEntries() {
+    for (int i = 0; i <= 628; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 628.0));
+    v[628] = 0.0f;
+  }
+};
+inline float SineTable(float angle) {
+  static const SineEntries table;
+  const float a = WrapAngle(angle);
+  // NaN and rounding at the ends land on the nearest end entry.
+  const float at = a * 100.0f + 0.5f;
+  const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
+  return table.v[i];
+}
 
 // A double cut toward zero into an int, saturating; NaN gives 0.
 int TruncToInt(double v);
