@@ -71,16 +71,20 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
   return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
 }
 
+bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h) {
+  const auto start = [](const ImageBuffer& i) { return reinterpret_cast<uintptr_t>(i.pixels); };
+  const auto end = [&](const ImageBuffer& i) {
+    return start(i) + static_cast<uintptr_t>(i.stride) * static_cast<uintptr_t>(h - 1) + static_cast<uintptr_t>(w) * 4;
+  };
+  return end(a) <= start(b) || end(b) <= start(a);
+}
+
 namespace {
 
 // The w x h areas of `image` and `destination` are the same rows or lie apart.
 bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
   if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
-  const auto start = [](const ImageBuffer& i) { return reinterpret_cast<uintptr_t>(i.pixels); };
-  const auto end = [&](const ImageBuffer& i) {
-    return start(i) + static_cast<uintptr_t>(i.stride) * static_cast<uintptr_t>(h - 1) + static_cast<uintptr_t>(w) * 4;
-  };
-  return end(image) <= start(destination) || end(destination) <= start(image);
+  return AreasApart(image, destination, w, h);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 namespace effectlib {
 
+// The w x h areas of two 4-byte images share no byte (a row-by-row step
+// that reads other rows of `a` while writing `b` may then run in bands).
+bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h);
 // Copies the common region; both images must have 4 bytes per pixel.
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination);
 // Copies a w x h block of 4-byte pixels from (sx, sy) to (dx, dy). Negative
