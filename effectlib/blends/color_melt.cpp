@@ -49,14 +49,17 @@ namespace {
 // frame's by d, the sharp frame's four bytes plus d; elsewhere the smaller of
 // both per byte. Written into `out` over w x h.
 void Melt(const ImageBuffer& sharp, ImageBuffer& out, int w, int h, int fog) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* k = sharp.Row(y);
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < w; ++x, k += 4, d += 4) {
-      const int lift = ((Luma(d) * fog) >> 8) - Luma(k);
-      for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(lift > 0 ? std::min(255, k[c] + lift) : std::min(k[c], d[c]));
+  effectlib::RunOwnRows(sharp, out, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* k = sharp.Row(y);
+      uint8_t* d = out.Row(y);
+      for (int x = 0; x < w; ++x, k += 4, d += 4) {
+        const int lift = ((Luma(d) * fog) >> 8) - Luma(k);
+        for (int c = 0; c < 4; ++c)
+          d[c] = static_cast<uint8_t>(lift > 0 ? std::min(255, k[c] + lift) : std::min(k[c], d[c]));
+      }
     }
-  }
+  });
 }
 
 }  // namespace

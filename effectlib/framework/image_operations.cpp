@@ -5,6 +5,7 @@
 #include "platform/imaging/lib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace effectlib {
@@ -79,15 +80,10 @@ bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h) {
   return end(a) <= start(b) || end(b) <= start(a);
 }
 
-namespace {
-
-// The w x h areas of `image` and `destination` are the same rows or lie apart.
 bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
   if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
   return AreasApart(image, destination, w, h);
 }
-
-}  // namespace
 
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
   if (!Usable(a) || !Usable(b) || !Usable(destination)) return false;
@@ -114,12 +110,19 @@ bool MixWithWeights(ImageBuffer& destination, int weight_d, ImageBuffer& other, 
   if (!Usable(destination) || !Usable(other)) return false;
   if (destination.bytes_per_pixel != 4 || other.bytes_per_pixel != 4) return false;
   const int d = std::clamp(weight_d, 0, 255), o = std::clamp(weight_o, 0, 255);
-  const fxi::Size size = SizeOf(std::min(destination.width, other.width), std::min(destination.height, other.height));
-  fxi::MulCScale_8u(other.pixels, other.stride, other.pixels, other.stride, size, 4, static_cast<uint8_t>(o));
-  fxi::MulCScale_8u(destination.pixels, destination.stride, destination.pixels, destination.stride, size, 4,
-                    static_cast<uint8_t>(d));
-  return fxi::AddScale_8u(destination.pixels, destination.stride, other.pixels, other.stride, destination.pixels,
-                          destination.stride, size, 4, 0);
+  const int w = std::min(destination.width, other.width), h = std::min(destination.height, other.height);
+  // Row by row, all three steps on a band before the next.
+  std::atomic<bool> refused{false};
+  RunOwnRows(other, destination, w, h, [&](int first, int end) {
+    uint8_t* to = destination.Row(first);
+    uint8_t* from = other.Row(first);
+    const fxi::Size size = SizeOf(w, end - first);
+    fxi::MulCScale_8u(from, other.stride, from, other.stride, size, 4, static_cast<uint8_t>(o));
+    fxi::MulCScale_8u(to, destination.stride, to, destination.stride, size, 4, static_cast<uint8_t>(d));
+    if (!fxi::AddScale_8u(to, destination.stride, from, other.stride, to, destination.stride, size, 4, 0))
+      refused.store(true, std::memory_order_relaxed);
+  });
+  return !refused.load();
 }
 
 bool ScaleImageLevels(ImageBuffer& image, double factor) {
