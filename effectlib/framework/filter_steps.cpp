@@ -57,6 +57,20 @@ void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, in
   });
 }
 
+void MeltInto(const ImageBuffer& picture, ImageBuffer& layer, int w, int h, int gain) {
+  RunOwnRows(picture, layer, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* k = picture.Row(y);
+      uint8_t* d = layer.Row(y);
+      for (int x = 0; x < w; ++x, k += 4, d += 4) {
+        const int lift = ((Luma(d) * gain) >> 8) - Luma(k);
+        for (int c = 0; c < 4; ++c)
+          d[c] = static_cast<uint8_t>(lift > 0 ? std::min(255, k[c] + lift) : std::min(k[c], d[c]));
+      }
+    }
+  });
+}
+
 void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, const ShineParams& p) {
   // 6.283 is a single-precision constant on the band term, a double on the phase.
   const long double band = static_cast<long double>(6.283f) * (6.0 * p.c + 1.0);

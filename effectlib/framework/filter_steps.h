@@ -40,6 +40,11 @@ int CutTo(double v, int lo, int hi);
 // Written into `glow` over w x h.
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap);
 
+// Over w x h, written into `layer`: where the layer's luminance x gain / 256
+// is above the picture's by d, the picture's four bytes plus d (at most 255);
+// elsewhere the smaller of both per byte.
+void MeltInto(const ImageBuffer& picture, ImageBuffer& layer, int w, int h, int gain);
+
 // Per-pixel shine with picture weight a, shine gain b, band count c, band
 // amplitude d, phase e and colour factors k (red, green, blue):
 //   v = (R + G + B) / 768,
