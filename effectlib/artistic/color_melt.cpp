@@ -6,8 +6,8 @@
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
-#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::pictova {
@@ -51,22 +51,12 @@ namespace {
 // 255) and one value for every pixel of the w x h area, through HSV over the
 // whole image.
 void ColourLayer(ImageBuffer& out, int w, int h, double boost, int value) {
-  uint8_t saturation[256];
-  for (int v = 0; v < 256; ++v) saturation[v] = static_cast<uint8_t>(CutTo(v * boost, 0, 255));
-  // In place, each row by itself: in bands.
-  fxbands::RunRowBands(out.height, [&](int first, int end) {
-    uint8_t* rows = out.Row(first);
-    const fxi::Size area{out.width, end - first};
-    fxi::RGBToHSV_8u_AC4R(rows, out.stride, rows, out.stride, area);
-    for (int y = first; y < std::min(end, h); ++y) {
-      uint8_t* d = out.Row(y);
-      for (int x = 0; x < w; ++x, d += 4) {
-        d[1] = saturation[d[1]];
-        d[2] = static_cast<uint8_t>(value);
-      }
-    }
-    fxi::HSVToRGB_8u_AC4R(rows, out.stride, rows, out.stride, area);
-  });
+  uint8_t saturation[256], values[256];
+  for (int v = 0; v < 256; ++v) {
+    saturation[v] = static_cast<uint8_t>(CutTo(v * boost, 0, 255));
+    values[v] = static_cast<uint8_t>(value);
+  }
+  effectlib::MapInHsv(out, w, h, out.width, out.height, saturation, values);
 }
 
 }  // namespace

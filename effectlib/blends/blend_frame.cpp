@@ -5,8 +5,6 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/param_reading.h"
-#include "platform/bands/bands.h"
-#include "platform/imaging/lib.h"
 
 namespace effectlib::mixolve {
 
@@ -81,20 +79,7 @@ void SaturateAndPull(ImageBuffer& image, int w, int h, double gain, double targe
     saturation[v] = static_cast<uint8_t>(CutTo(v * gain, 0, 255));
     value[v] = static_cast<uint8_t>(CutTo(v + (target - v) * s, 0, 255));
   }
-  // In place, each row by itself: in bands.
-  fxbands::RunRowBands(h, [&](int first, int end) {
-    uint8_t* rows = image.Row(first);
-    const fxi::Size area{w, end - first};
-    fxi::RGBToHSV_8u_AC4R(rows, image.stride, rows, image.stride, area);
-    for (int y = first; y < end; ++y) {
-      uint8_t* d = image.Row(y);
-      for (int x = 0; x < w; ++x, d += 4) {
-        d[1] = saturation[d[1]];
-        d[2] = value[d[2]];
-      }
-    }
-    fxi::HSVToRGB_8u_AC4R(rows, image.stride, rows, image.stride, area);
-  });
+  MapInHsv(image, w, h, w, h, saturation, value);
 }
 
 void MixBackByStrength(const Frames& f, ImageBuffer& c, double s) {

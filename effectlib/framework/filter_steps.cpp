@@ -6,6 +6,7 @@
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/param_reading.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/lib.h"
 
 namespace effectlib {
 
@@ -54,6 +55,23 @@ void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, in
         d[3] = static_cast<uint8_t>(std::max<int>(s[3], std::min(lg, 255)));
       }
     }
+  });
+}
+
+void MapInHsv(ImageBuffer& image, int w, int h, int cw, int ch, const uint8_t* saturation, const uint8_t* value) {
+  // Each row by itself.
+  fxbands::RunRowBands(ch, [&](int first, int end) {
+    uint8_t* rows = image.Row(first);
+    const fxi::Size area{cw, end - first};
+    fxi::RGBToHSV_8u_AC4R(rows, image.stride, rows, image.stride, area);
+    for (int y = first; y < std::min(end, h); ++y) {
+      uint8_t* d = image.Row(y);
+      for (int x = 0; x < w; ++x, d += 4) {
+        d[1] = saturation[d[1]];
+        d[2] = value[d[2]];
+      }
+    }
+    fxi::HSVToRGB_8u_AC4R(rows, image.stride, rows, image.stride, area);
   });
 }
 

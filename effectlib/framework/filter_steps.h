@@ -40,6 +40,11 @@ int CutTo(double v, int lo, int hi);
 // Written into `glow` over w x h.
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap);
 
+// In place through HSV and back, in bands of rows: the conversions cover
+// the cw x ch area, and over the w x h area within it each saturation byte
+// s becomes saturation[s] and each value byte v becomes value[v].
+void MapInHsv(ImageBuffer& image, int w, int h, int cw, int ch, const uint8_t* saturation, const uint8_t* value);
+
 // Over w x h, written into `layer`: where the layer's luminance x gain / 256
 // is above the picture's by d, the picture's four bytes plus d (at most 255);
 // elsewhere the smaller of both per byte.
