@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/image_filters.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::gaspeth {
@@ -50,13 +52,15 @@ bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& sour
 
 bool ClearImage(ImageBuffer& image) {
   if (!Usable(image)) return false;
-  const fxi::Size size{image.width, image.height};
-  if (image.bytes_per_pixel == 4) {
+  if (image.bytes_per_pixel != 4 && image.bytes_per_pixel != 1) return false;
+  fxbands::RunRowBands(image.height, [&](int first, int end) {
+    uint8_t* rows = image.Row(first);
+    const fxi::Size size{image.width, end - first};
     const uint8_t zero[4] = {0, 0, 0, 0};
-    return fxi::Set_8u_C4R(zero, image.pixels, image.stride, size);
-  }
-  if (image.bytes_per_pixel == 1) return fxi::Set_8u_C1R(0, image.pixels, image.stride, size);
-  return false;
+    if (image.bytes_per_pixel == 4) fxi::Set_8u_C4R(zero, rows, image.stride, size);
+    else fxi::Set_8u_C1R(0, rows, image.stride, size);
+  });
+  return true;
 }
 
 bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer& other) {
@@ -66,16 +70,32 @@ bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer
   return effectlib::MixWithWeights(destination, d, other, o);
 }
 
+// Runs step(first rows of a, of b, their size) over the common area in bands
+// of its own rows (one band when a lies partly over b's other rows); true
+// when every band's step answered true.
+template <typename Step>
+bool InOwnRows(ImageBuffer& a, const ImageBuffer& b, Step step) {
+  const fxi::Size size = Common(a, b);
+  std::atomic<bool> refused{false};
+  effectlib::RunOwnRows(b, a, size.width, size.height, [&](int first, int end) {
+    if (!step(a.Row(first), b.Row(first), fxi::Size{size.width, end - first}))
+      refused.store(true, std::memory_order_relaxed);
+  });
+  return !refused.load();
+}
+
 bool AverageInto(ImageBuffer& target, const ImageBuffer& other) {
   if (!Usable4(target) || !Usable4(other)) return false;
-  return fxi::AddScale_8u(target.pixels, target.stride, other.pixels, other.stride, target.pixels, target.stride,
-                          Common(target, other), 4, 1);
+  return InOwnRows(target, other, [&](uint8_t* t, const uint8_t* o, fxi::Size size) {
+    return fxi::AddScale_8u(t, target.stride, o, other.stride, t, target.stride, size, 4, 1);
+  });
 }
 
 bool AlphaOver(ImageBuffer& top, const ImageBuffer& bottom) {
   if (!Usable4(top) || !Usable4(bottom)) return false;
-  return fxi::AlphaOver_8u_AC4R(top.pixels, top.stride, bottom.pixels, bottom.stride, top.pixels, top.stride,
-                                Common(top, bottom));
+  return InOwnRows(top, bottom, [&](uint8_t* t, const uint8_t* b, fxi::Size size) {
+    return fxi::AlphaOver_8u_AC4R(t, top.stride, b, bottom.stride, t, top.stride, size);
+  });
 }
 
 bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& source, int x, int y) {

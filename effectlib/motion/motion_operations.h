@@ -46,6 +46,8 @@ Mat3 Chain(const F&... factors) {
 // destination pixels the moved source rectangle does not cover keep their
 // bytes. False for a singular matrix.
 bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source);
+// The point operations below run in bands of rows (a row of them reads only
+// its own rows; one band where one image lies partly over another's rows).
 // Zeroes every byte; 4- or 1-byte images only.
 bool ClearImage(ImageBuffer& image);
 // Weights clamped to 0..255. Unequal: other = other x o / 255 and

@@ -36,8 +36,8 @@ struct Smear {
 };
 
 // One doubling pass: the destination cleared, the copy warped by m into it
-// and the h rows of the copy averaged with the destination.
-void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy, int h);
+// and averaged with it.
+void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy);
 
 // The passes of the shared routine: forward and backward counts and first
 // steps, and the forward half's weight (0..255).

@@ -1,7 +1,5 @@
 // Zoom Blur: the picture smeared outwards from a centre.
-#include "effectlib/framework/filter_steps.h"
 #include "effectlib/motion/smear.h"
-#include "platform/bands/bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +47,9 @@ bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   ImageBuffer k;
   if (!k.Allocate(w, h, 4, &allocator, 0)) return true;
   CopyImageInto(k, h, w, source, 0, 0);
-  for (int i = 0; i < passes; ++i, z *= 2.0f) SmearPass(enlarge(1.0f + z), destination, k, h);
+  for (int i = 0; i < passes; ++i, z *= 2.0f) SmearPass(enlarge(1.0f + z), destination, k);
   WarpAffine(enlarge(1.0f + zp), destination, source);
-  fxbands::RunRowBands(h, [&](int first, int end) {
-    ImageBuffer out = effectlib::RowSlice(destination, first, end), smeared = effectlib::RowSlice(k, first, end);
-    MixImages(out, static_cast<int>(255.0f - bl), static_cast<int>(bl), smeared);
-  });
+  MixImages(destination, static_cast<int>(255.0f - bl), static_cast<int>(bl), k);
   return true;
 }
 
