@@ -118,15 +118,17 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
 void InkOrPaper(const ImageBuffer& picture, ImageBuffer& edges, int w, int h, float a, Rgb paper, Rgb ink) {
   const float inks[3] = {float(ink.b), float(ink.g), float(ink.r)};
   const float papers[3] = {float(paper.b), float(paper.g), float(paper.r)};
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = picture.Row(y);
-    uint8_t* d = edges.Row(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
-      for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
-      d[3] = s[3];
+  RunOwnRows(picture, edges, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = picture.Row(y);
+      uint8_t* d = edges.Row(y);
+      for (int x = 0; x < w; ++x, s += 4, d += 4) {
+        const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
+        for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
+        d[3] = s[3];
+      }
     }
-  }
+  });
 }
 
 void ReplicateRing(ImageBuffer& image, int w, int h) {

@@ -46,6 +46,27 @@ void NewtonSqrts(const float* q, float* r, int n) {
   for (; i < n; ++i) r[i] = NewtonSqrt(q[i]);
 }
 
+// The unit step towards the centre, for i < n: (dx[i], dy) / dd[i], or the
+// step itself where dd[i] is not above 0.00001; four at a time where SSE2 is
+// there (the same divisions).
+void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 least = _mm_set1_ps(0.00001f), vy = _mm_set1_ps(dy);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 d = _mm_loadu_ps(dd + i), x = _mm_loadu_ps(dx + i);
+    const __m128 apart = _mm_cmpgt_ps(d, least);
+    _mm_storeu_ps(ux + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(x, d)), _mm_andnot_ps(apart, x)));
+    _mm_storeu_ps(uy + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(vy, d)), _mm_andnot_ps(apart, vy)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const bool apart = dd[i] > 0.00001f;
+    ux[i] = apart ? dx[i] / dd[i] : dx[i];
+    uy[i] = apart ? dy / dd[i] : dy;
+  }
+}
+
 float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapAngle(angle) : angle; }
 
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
@@ -159,7 +180,7 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
-    float dxs[kRun], q[kRun], root[kRun];
+    float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
     for (int y = first; y < end; ++y, v += step_v) {
       const uint8_t* map = g.Row(y);
       const uint8_t* blur = k.Row(y);
@@ -174,20 +195,15 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
             q[i] = dxs[i] * dxs[i] + dy * dy;
           }
           NewtonSqrts(q, root, n);
+          UnitSteps(dxs, dy, root, ux, uy, n);
         }
         for (int x = run; x < run + n; ++x, out += 4) {
           const int gv = map[x];
           float ex, ey;
           if (c.circular) {
             const float t = travel[gv];
-            float dx = dxs[x - run], dy = c.cy - v;
-            const float dd = root[x - run];
-            if (dd > 0.00001f) {
-              dx = dx / dd;
-              dy = dy / dd;
-            }
-            ex = dx * t;
-            ey = dy * t;
+            ex = ux[x - run] * t;
+            ey = uy[x - run] * t;
             if (c.warp > 0.0f) {
               const float factor = 1.0f + lift[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * vu;
               ex *= factor;
