@@ -8,6 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "effectlib/framework/image_buffer.h"
 #include "platform/base/crt_rand.h"
@@ -81,7 +85,8 @@ inline int SampleWeight(float f) {
   const float w = f * 255.0f;
   return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
 }
-inline void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+// The plain loop; SampleBilinear gives its bytes.
+inline void SampleBilinearPlain(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
   const int a = SampleWeight(fx), b = SampleWeight(fy);
   const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
   for (int c = 0; c < 4; ++c) {
@@ -89,6 +94,30 @@ inline void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, fl
     const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
     out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
   }
+}
+inline void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+#if defined(__SSE2__)
+  // The four channels in 16-bit lanes: every sum is at most 255 x 255, so
+  // nothing wraps.
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i across = _mm_set_epi16(static_cast<int16_t>(a), static_cast<int16_t>(a), static_cast<int16_t>(a),
+                                       static_cast<int16_t>(a), static_cast<int16_t>(255 - a),
+                                       static_cast<int16_t>(255 - a), static_cast<int16_t>(255 - a),
+                                       static_cast<int16_t>(255 - a));
+  auto row = [&](const uint8_t* q) {
+    const __m128i w = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero),
+                                      across);
+    return _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
+  };
+  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(row(p), _mm_set1_epi16(static_cast<int16_t>(255 - b))),
+                                      _mm_mullo_epi16(row(below), _mm_set1_epi16(static_cast<int16_t>(b))));
+  const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero));
+  std::memcpy(out, &bytes, 4);
+#else
+  SampleBilinearPlain(p, stride_pixels, out, fx, fy);
+#endif
 }
 // The same weights, every product shifted right by 8 before the sum.
 inline void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
