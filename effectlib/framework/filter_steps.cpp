@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
@@ -96,19 +97,39 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
   const double k[3] = {p.kb, p.kg, p.kr};
   // The shine term depends only on the sum of the three colour bytes: one
   // value per sum, computed once.
-  long double shine[3 * 255 + 1];
+  constexpr int kSums = 3 * 255 + 1;
+  long double shine[kSums];
   for (int sum = 0; sum <= 3 * 255; ++sum) {
     const double v = sum * 0.0013020833333333333;
     shine[sum] = (v + (1.0L + p.d * std::sin(band * v + phase)) * 0.5L) * p.b * 256.0L;
+  }
+  const auto channel = [&](int c, int byte, long double t) {
+    return static_cast<uint8_t>(CutTo(static_cast<double>(p.a * byte + k[c] * t), 0, 255));
+  };
+  // A large picture takes every result from a table by channel, sum and
+  // byte, made once (in bands of sums): fewer evaluations than pixels.
+  constexpr int kEntries = 3 * kSums * 256;
+  const AllocatedBlock memory(int64_t{w} * h >= kEntries / 2 ? kEntries : 0, nullptr);
+  auto* table = static_cast<uint8_t*>(memory.get());
+  if (table != nullptr) {
+    fxbands::RunRowBands(kSums, [&](int first, int end) {
+      for (int sum = first; sum < end; ++sum)
+        for (int c = 0; c < 3; ++c)
+          for (int byte = 0; byte < 256; ++byte) table[(c * kSums + sum) * 256 + byte] = channel(c, byte, shine[sum]);
+    });
   }
   fxbands::RunRowBands(h, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       const uint8_t* s = source.Row(y);
       uint8_t* d = destination.Row(y);
       for (int x = 0; x < w; ++x, s += 4, d += 4) {
-        const long double t = shine[s[0] + s[1] + s[2]];
-        for (int c = 0; c < 3; ++c)
-          d[c] = static_cast<uint8_t>(CutTo(static_cast<double>(p.a * s[c] + k[c] * t), 0, 255));
+        const int sum = s[0] + s[1] + s[2];
+        if (table != nullptr) {
+          for (int c = 0; c < 3; ++c) d[c] = table[(c * kSums + sum) * 256 + s[c]];
+        } else {
+          const long double t = shine[sum];
+          for (int c = 0; c < 3; ++c) d[c] = channel(c, s[c], t);
+        }
         d[3] = s[3];
       }
     }
