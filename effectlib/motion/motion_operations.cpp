@@ -103,8 +103,7 @@ bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& so
   const int width = std::min({w, source.width, destination.width - x});
   const int height = std::min({h, source.height, destination.height - y});
   if (width < 1 || height < 1) return false;
-  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.PixelAt(x, y, 0), destination.stride,
-                          fxi::Size{width, height});
+  return effectlib::CopyImageRect(source, 0, 0, width, height, destination, x, y);
 }
 
 int TentKernel(int32_t* taps, int n) {
