@@ -6,6 +6,7 @@
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/lib.h"
 
@@ -50,32 +51,12 @@ namespace {
 // 255) and one value for every pixel of the w x h area, through HSV over the
 // whole image.
 void ColourLayer(ImageBuffer& out, int w, int h, double boost, int value) {
-  const fxi::Size whole{out.width, out.height};
-  fxi::RGBToHSV_8u_AC4R(out.pixels, out.stride, out.pixels, out.stride, whole);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < w; ++x, d += 4) {
-      d[1] = static_cast<uint8_t>(CutTo(d[1] * boost, 0, 255));
-      d[2] = static_cast<uint8_t>(value);
-    }
+  uint8_t saturation[256], values[256];
+  for (int v = 0; v < 256; ++v) {
+    saturation[v] = static_cast<uint8_t>(CutTo(v * boost, 0, 255));
+    values[v] = static_cast<uint8_t>(value);
   }
-  fxi::HSVToRGB_8u_AC4R(out.pixels, out.stride, out.pixels, out.stride, whole);
-}
-
-// Lightens the picture K where the layer's luminance x gain / 256 is above
-// it, alpha included; elsewhere the byte-wise minimum of both.
-void Melt(const ImageBuffer& picture, ImageBuffer& out, int w, int h, int gain) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* k = picture.Row(y);
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < w; ++x, k += 4, d += 4) {
-      const int ld = (Luma(d) * gain) >> 8;
-      const int lk = Luma(k);
-      for (int c = 0; c < 4; ++c) {
-        d[c] = static_cast<uint8_t>(lk < ld ? std::min(255, k[c] + ld - lk) : std::min(k[c], d[c]));
-      }
-    }
-  }
+  effectlib::MapInHsv(out, w, h, out.width, out.height, saturation, values);
 }
 
 }  // namespace
@@ -103,7 +84,7 @@ bool CColormelt::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
     const double boost = 1 + 8.0 * colour * colour * colour;
     const int value = static_cast<int>(55 + 200 * (1 - (1 - brightness) * (1 - brightness)));
     ColourLayer(f.out, f.w, f.h, boost, value);
-    Melt(picture, f.out, f.w, f.h, gain);
+    effectlib::MeltInto(picture, f.out, f.w, f.h, gain);
   }
   effectlib::BlendImages(picture, f.out, f.out, 0.0f, 1.0f);
   if (1 - blend > 0) effectlib::BlendImages(f.source, f.out, f.out, 1 - blend, blend);

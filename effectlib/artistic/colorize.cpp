@@ -7,6 +7,7 @@
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "platform/imaging/lib.h"
 
@@ -98,16 +99,22 @@ bool CColorize::Render(IVideoHost* host, const VideoFrame* source_a, const Video
     reach[i] = static_cast<int>(strengths[i] * 128);
   }
 
-  effectlib::CopyImageRect(f.source, 0, 0, w, h, f.out, 0, 0);
-  fxi::RGBToHSV_8u_AC4R(f.out.pixels, f.out.stride, f.out.pixels, f.out.stride, SizeOf(w, h));
   ImageBuffer p, q;
-  if (p.Allocate(w, h, 1, &allocator, 0) && q.Allocate(w, h, 1, &allocator, 0)) {
-    for (int y = 0; y < h; ++y) {
+  const bool planes = p.Allocate(w, h, 1, &allocator, 0) && q.Allocate(w, h, 1, &allocator, 0);
+  // Each row of the steps below reads only its own rows: in bands.
+  effectlib::RunOwnRows(f.source, f.out, w, h, [&](int first, int end) {
+    ImageBuffer out = effectlib::RowSlice(f.out, first, end);
+    effectlib::CopyImageRect(effectlib::RowSlice(f.source, first, end), 0, 0, w, end - first, out, 0, 0);
+    fxi::RGBToHSV_8u_AC4R(out.pixels, out.stride, out.pixels, out.stride, SizeOf(w, end - first));
+    if (!planes) return;
+    for (int y = first; y < end; ++y) {
       const uint8_t* d = f.out.Row(y);
       for (int x = 0; x < w; ++x) p.Row(y)[x] = d[4 * x];
     }
-    SmoothHues(p, q, w, h, passes);
-    for (int y = 0; y < h; ++y) {
+  });
+  if (planes) SmoothHues(p, q, w, h, passes);
+  effectlib::RunOwnRows(f.source, f.out, w, h, [&](int first, int end) {
+    for (int y = planes ? first : end; y < end; ++y) {
       const uint8_t* s = f.source.Row(y);
       uint8_t* d = f.out.Row(y);
       for (int x = 0; x < w; ++x, s += 4, d += 4) {
@@ -129,8 +136,9 @@ bool CColorize::Render(IVideoHost* host, const VideoFrame* source_a, const Video
         d[3] = s[3];
       }
     }
-  }
-  fxi::HSVToRGB_8u_AC4R(f.out.pixels, f.out.stride, f.out.pixels, f.out.stride, SizeOf(w, h));
+    uint8_t* rows = f.out.Row(first);
+    fxi::HSVToRGB_8u_AC4R(rows, f.out.stride, rows, f.out.stride, SizeOf(w, end - first));
+  });
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
+#include "effectlib/framework/image_operations.h"
 
 namespace effectlib::pictova {
 
@@ -73,28 +74,31 @@ bool CDuochrome::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
                              static_cast<long double>(bright.r)};
   const long double lo[3] = {static_cast<long double>(dark.b), static_cast<long double>(dark.g),
                              static_cast<long double>(dark.r)};
-  for (int y = 0; y < f.h; ++y) {
-    const uint8_t* s = f.source.Row(y);
-    uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < f.w; ++x, s += 4, d += 4) {
-      long double l = std::min(255.0L, Lum(s[2], s[1], s[0]));
-      if (invert) l = 255 - l;
-      for (int c = 0; c < 3; ++c) {
-        long double target;
-        if (l > e) {
-          target = hi[c] + (l - e) / (255 - e) * (255 - hi[c]);
-        } else if (l < dk) {
-          target = l / dk * lo[c];
-        } else if (e > dk) {
-          target = lo[c] + (l - dk) / (e - dk) * (hi[c] - lo[c]);
-        } else {
-          target = hi[c];  // paper and ink of one luminance: the bright colour
+  // Each pixel from its own source pixel: in bands.
+  effectlib::RunOwnRows(f.source, f.out, f.w, f.h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = f.source.Row(y);
+      uint8_t* d = f.out.Row(y);
+      for (int x = 0; x < f.w; ++x, s += 4, d += 4) {
+        long double l = std::min(255.0L, Lum(s[2], s[1], s[0]));
+        if (invert) l = 255 - l;
+        for (int c = 0; c < 3; ++c) {
+          long double target;
+          if (l > e) {
+            target = hi[c] + (l - e) / (255 - e) * (255 - hi[c]);
+          } else if (l < dk) {
+            target = l / dk * lo[c];
+          } else if (e > dk) {
+            target = lo[c] + (l - dk) / (e - dk) * (hi[c] - lo[c]);
+          } else {
+            target = hi[c];  // paper and ink of one luminance: the bright colour
+          }
+          d[c] = static_cast<uint8_t>(CutTo(static_cast<double>((1 - m) * s[c] + m * target), 0, 255));
         }
-        d[c] = static_cast<uint8_t>(CutTo(static_cast<double>((1 - m) * s[c] + m * target), 0, 255));
+        d[3] = s[3];
       }
-      d[3] = s[3];
     }
-  }
+  });
   return true;
 }
 

@@ -63,8 +63,9 @@ float Curve(float x, float level) {
   return level * (1 - ToTheTenth(1 - x / level));
 }
 
-// One pixel (blue, green, red bytes) through floating-point HSV with hue in degrees.
-void Posterise(const uint8_t* s, uint8_t* d, float colour, float light) {
+// One pixel (blue, green, red bytes) through floating-point HSV with hue in
+// degrees; `values` holds Curve(b / 255, light) for the largest byte b.
+void Posterise(const uint8_t* s, uint8_t* d, float colour, const float* values) {
   const float r = s[2] * 0.003921569f, g = s[1] * 0.003921569f, b = s[0] * 0.003921569f;
   const float v = std::max({r, g, b});
   const float delta = v - std::min({r, g, b});
@@ -80,7 +81,7 @@ void Posterise(const uint8_t* s, uint8_t* d, float colour, float light) {
     }
   }
   sat = Curve(sat, colour);
-  const float value = Curve(v, light);
+  const float value = values[std::max({s[0], s[1], s[2]})];
   float rgb[3] = {value, value, value};
   if (sat > 0) {
     const float sector = hue * 0.016666668f;
@@ -238,10 +239,13 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   effectlib::CopyImage(f.source, picture);
   colour = std::clamp(colour, 0.001f, 0.999f);
   light = std::clamp(light, 0.001f, 0.999f);
+  // The value depends on the largest byte alone (v = b / 255 is monotone in b).
+  float values[256];
+  for (int b = 0; b < 256; ++b) values[b] = Curve(b * 0.003921569f, light);
   EachRow(h, [&](int y) {
     const uint8_t* s = f.source.Row(y);
     uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, light);
+    for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, values);
   });
 
   if (amount > 0.01f) {

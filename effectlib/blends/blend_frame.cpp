@@ -5,7 +5,6 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/param_reading.h"
-#include "platform/imaging/lib.h"
 
 namespace effectlib::mixolve {
 
@@ -74,16 +73,13 @@ void ShowCrossfade(const Frames& f, const ImageBuffer& c) {
 }
 
 void SaturateAndPull(ImageBuffer& image, int w, int h, double gain, double target, double s) {
-  const fxi::Size area{w, h};
-  fxi::RGBToHSV_8u_AC4R(image.pixels, image.stride, image.pixels, image.stride, area);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* d = image.Row(y);
-    for (int x = 0; x < w; ++x, d += 4) {
-      d[1] = static_cast<uint8_t>(CutTo(d[1] * gain, 0, 255));
-      d[2] = static_cast<uint8_t>(CutTo(d[2] + (target - d[2]) * s, 0, 255));
-    }
+  // Both steps depend on the byte alone: one table each.
+  uint8_t saturation[256], value[256];
+  for (int v = 0; v < 256; ++v) {
+    saturation[v] = static_cast<uint8_t>(CutTo(v * gain, 0, 255));
+    value[v] = static_cast<uint8_t>(CutTo(v + (target - v) * s, 0, 255));
   }
-  fxi::HSVToRGB_8u_AC4R(image.pixels, image.stride, image.pixels, image.stride, area);
+  MapInHsv(image, w, h, w, h, saturation, value);
 }
 
 void MixBackByStrength(const Frames& f, ImageBuffer& c, double s) {

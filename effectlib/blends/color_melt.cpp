@@ -45,20 +45,6 @@ const EffectTable& CColormelt::Table() { return kTable; }
 
 namespace {
 
-// Where the processed frame's luminance x fog / 256 is above the sharp
-// frame's by d, the sharp frame's four bytes plus d; elsewhere the smaller of
-// both per byte. Written into `out` over w x h.
-void Melt(const ImageBuffer& sharp, ImageBuffer& out, int w, int h, int fog) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* k = sharp.Row(y);
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < w; ++x, k += 4, d += 4) {
-      const int lift = ((Luma(d) * fog) >> 8) - Luma(k);
-      for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(lift > 0 ? std::min(255, k[c] + lift) : std::min(k[c], d[c]));
-    }
-  }
-}
-
 }  // namespace
 
 bool CColormelt::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* source_b,
@@ -84,7 +70,7 @@ bool CColormelt::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
   const double gain = 1.0 + 8.0 * colour * colour * colour * s * s;
   const double target = 55.0 + 200.0 * (1.0 - (1.0 - brightness) * (1.0 - brightness));
   SaturateAndPull(f.out, f.w, f.h, gain, target, s);
-  Melt(c, f.out, f.w, f.h, fog_level);
+  MeltInto(c, f.out, f.w, f.h, fog_level);
   ImageBuffer area = Region(f.out, f.w, f.h);
   BlendImages(c, area, area, static_cast<float>(1.0 - s), static_cast<float>(s));
   return true;

@@ -2,7 +2,6 @@
 // flattened) around a centre that moves with the strength.
 #include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/transitions.h"
-#include "platform/imaging/lib.h"
 
 namespace effectlib::mixolve {
 
@@ -51,14 +50,13 @@ bool CContrast::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   const double gain = q > 0 ? 1.0 + 8.0 * q * q * q * s : 1.0 + q * s;
   const double m = gain > 1.0 ? 1.0 - center : center;
   const double centre = 127.0 + s * (255.0 * m - 127.0);
-  // Only the working area goes through HSV and back.
-  const fxi::Size area{f.w, f.h};
-  fxi::RGBToHSV_8u_AC4R(f.out.pixels, f.out.stride, f.out.pixels, f.out.stride, area);
-  for (int y = 0; y < f.h; ++y) {
-    uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < f.w; ++x, d += 4) d[2] = static_cast<uint8_t>(CutTo((d[2] - centre) * gain + centre, 0, 255));
+  // Only the working area goes through HSV and back; the value by table.
+  uint8_t same[256], value[256];
+  for (int v = 0; v < 256; ++v) {
+    same[v] = static_cast<uint8_t>(v);
+    value[v] = static_cast<uint8_t>(CutTo((v - centre) * gain + centre, 0, 255));
   }
-  fxi::HSVToRGB_8u_AC4R(f.out.pixels, f.out.stride, f.out.pixels, f.out.stride, area);
+  MapInHsv(f.out, f.w, f.h, f.w, f.h, same, value);
   return true;
 }
 

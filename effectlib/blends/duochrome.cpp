@@ -5,6 +5,7 @@
 
 #include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/transitions.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::mixolve {
 
@@ -68,21 +69,24 @@ bool CDuochrome::Render(IVideoHost* host, const VideoFrame* source_a, const Vide
   // Blue, green, red order of the pixel bytes.
   const double l[3] = {double(light.b), double(light.g), double(light.r)};
   const double k[3] = {double(dark.b), double(dark.g), double(dark.r)};
-  for (int y = 0; y < f.h; ++y) {
-    uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < f.w; ++x, d += 4) {
-      double v = std::min(Lum(d[2], d[1], d[0]), 255.0);
-      if (invert) v = 255.0 - v;
-      for (int c = 0; c < 3; ++c) {
-        double t;
-        if (v > yl) t = l[c] + (255.0 - l[c]) * (v - yl) / (255.0 - yl);
-        else if (v < yk) t = k[c] * v / yk;
-        else if (yl > yk) t = k[c] + (l[c] - k[c]) * (v - yk) / (yl - yk);
-        else t = l[c];  // light and dark of one luminance: the light-colour branch
-        d[c] = static_cast<uint8_t>(CutTo(t * s + d[c] * (1.0 - s), 0, 255));
+  // In place, each row by itself: in bands.
+  fxbands::RunRowBands(f.h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* d = f.out.Row(y);
+      for (int x = 0; x < f.w; ++x, d += 4) {
+        double v = std::min(Lum(d[2], d[1], d[0]), 255.0);
+        if (invert) v = 255.0 - v;
+        for (int c = 0; c < 3; ++c) {
+          double t;
+          if (v > yl) t = l[c] + (255.0 - l[c]) * (v - yl) / (255.0 - yl);
+          else if (v < yk) t = k[c] * v / yk;
+          else if (yl > yk) t = k[c] + (l[c] - k[c]) * (v - yk) / (yl - yk);
+          else t = l[c];  // light and dark of one luminance: the light-colour branch
+          d[c] = static_cast<uint8_t>(CutTo(t * s + d[c] * (1.0 - s), 0, 255));
+        }
       }
     }
-  }
+  });
   return true;
 }
 

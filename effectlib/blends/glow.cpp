@@ -6,6 +6,7 @@
 #include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/transitions.h"
 #include "effectlib/framework/image_filters.h"
+#include "effectlib/framework/image_operations.h"
 
 namespace effectlib::mixolve {
 
@@ -55,19 +56,21 @@ namespace {
 // max(C's alpha, Q), at most 255. Written into `blur` over w x h.
 void Bloom(const ImageBuffer& c, ImageBuffer& blur, int w, int h, int level, int offset, Rgb paper) {
   const int k[3] = {paper.b, paper.g, paper.r};
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = c.Row(y);
-    uint8_t* d = blur.Row(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const int pc = ((s[0] + s[1] + s[2]) * 85) >> 8;
-      const int qb = (((d[0] + d[1] + d[2]) * 85) / 256 * level) >> 8;
-      for (int i = 0; i < 3; ++i) {
-        const int v = offset + pc < qb ? s[i] + (((qb - pc) * k[i]) >> 8) : s[i] + offset;
-        d[i] = static_cast<uint8_t>(std::clamp(v, 0, k[i]));
+  RunOwnRows(c, blur, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = c.Row(y);
+      uint8_t* d = blur.Row(y);
+      for (int x = 0; x < w; ++x, s += 4, d += 4) {
+        const int pc = ((s[0] + s[1] + s[2]) * 85) >> 8;
+        const int qb = (((d[0] + d[1] + d[2]) * 85) / 256 * level) >> 8;
+        for (int i = 0; i < 3; ++i) {
+          const int v = offset + pc < qb ? s[i] + (((qb - pc) * k[i]) >> 8) : s[i] + offset;
+          d[i] = static_cast<uint8_t>(std::clamp(v, 0, k[i]));
+        }
+        d[3] = static_cast<uint8_t>(std::min(255, std::max<int>(s[3], qb)));
       }
-      d[3] = static_cast<uint8_t>(std::min(255, std::max<int>(s[3], qb)));
     }
-  }
+  });
 }
 
 }  // namespace

@@ -49,16 +49,20 @@ namespace {
 // Where the edge response is strong, the unprocessed frame returns by s:
 // colour bytes C s + destination (1 - s), alpha 255.
 void KeepEdges(const ImageBuffer& c, const ImageBuffer& edges, ImageBuffer& out, int w, int h, double s) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* k = c.Row(y);
-    const uint8_t* e = edges.Row(y);
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < w; ++x, k += 4, e += 4, d += 4) {
-      if (e[0] + e[1] + e[2] < 400) continue;
-      for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(k[i] * s + d[i] * (1.0 - s), 0, 255));
-      d[3] = 255;
+  auto rows = [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* k = c.Row(y);
+      const uint8_t* e = edges.Row(y);
+      uint8_t* d = out.Row(y);
+      for (int x = 0; x < w; ++x, k += 4, e += 4, d += 4) {
+        if (e[0] + e[1] + e[2] < 400) continue;
+        for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(k[i] * s + d[i] * (1.0 - s), 0, 255));
+        d[3] = 255;
+      }
     }
-  }
+  };
+  if (OwnRowsOnly(c, out, w, h) && OwnRowsOnly(edges, out, w, h)) fxbands::RunRowBands(h, rows);
+  else rows(0, h);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/param_reading.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/lib.h"
 
 namespace effectlib {
 
@@ -14,6 +16,14 @@ ImageBuffer Region(const ImageBuffer& image, int w, int h) {
   view.owned = false;
   view.width = std::min(w, image.width);
   view.height = std::min(h, image.height);
+  return view;
+}
+
+ImageBuffer RowSlice(const ImageBuffer& image, int first, int end) {
+  ImageBuffer view = image;
+  view.owned = false;
+  view.pixels = image.Row(first);
+  view.height = end - first;
   return view;
 }
 
@@ -49,6 +59,37 @@ void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, in
   });
 }
 
+void MapInHsv(ImageBuffer& image, int w, int h, int cw, int ch, const uint8_t* saturation, const uint8_t* value) {
+  // Each row by itself.
+  fxbands::RunRowBands(ch, [&](int first, int end) {
+    uint8_t* rows = image.Row(first);
+    const fxi::Size area{cw, end - first};
+    fxi::RGBToHSV_8u_AC4R(rows, image.stride, rows, image.stride, area);
+    for (int y = first; y < std::min(end, h); ++y) {
+      uint8_t* d = image.Row(y);
+      for (int x = 0; x < w; ++x, d += 4) {
+        d[1] = saturation[d[1]];
+        d[2] = value[d[2]];
+      }
+    }
+    fxi::HSVToRGB_8u_AC4R(rows, image.stride, rows, image.stride, area);
+  });
+}
+
+void MeltInto(const ImageBuffer& picture, ImageBuffer& layer, int w, int h, int gain) {
+  RunOwnRows(picture, layer, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* k = picture.Row(y);
+      uint8_t* d = layer.Row(y);
+      for (int x = 0; x < w; ++x, k += 4, d += 4) {
+        const int lift = ((Luma(d) * gain) >> 8) - Luma(k);
+        for (int c = 0; c < 4; ++c)
+          d[c] = static_cast<uint8_t>(lift > 0 ? std::min(255, k[c] + lift) : std::min(k[c], d[c]));
+      }
+    }
+  });
+}
+
 void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, const ShineParams& p) {
   // 6.283 is a single-precision constant on the band term, a double on the phase.
   const long double band = static_cast<long double>(6.283f) * (6.0 * p.c + 1.0);
@@ -56,19 +97,39 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
   const double k[3] = {p.kb, p.kg, p.kr};
   // The shine term depends only on the sum of the three colour bytes: one
   // value per sum, computed once.
-  long double shine[3 * 255 + 1];
+  constexpr int kSums = 3 * 255 + 1;
+  long double shine[kSums];
   for (int sum = 0; sum <= 3 * 255; ++sum) {
     const double v = sum * 0.0013020833333333333;
     shine[sum] = (v + (1.0L + p.d * std::sin(band * v + phase)) * 0.5L) * p.b * 256.0L;
+  }
+  const auto channel = [&](int c, int byte, long double t) {
+    return static_cast<uint8_t>(CutTo(static_cast<double>(p.a * byte + k[c] * t), 0, 255));
+  };
+  // A large picture takes every result from a table by channel, sum and
+  // byte, made once (in bands of sums): fewer evaluations than pixels.
+  constexpr int kEntries = 3 * kSums * 256;
+  const AllocatedBlock memory(int64_t{w} * h >= kEntries / 2 ? kEntries : 0, nullptr);
+  auto* table = static_cast<uint8_t*>(memory.get());
+  if (table != nullptr) {
+    fxbands::RunRowBands(kSums, [&](int first, int end) {
+      for (int sum = first; sum < end; ++sum)
+        for (int c = 0; c < 3; ++c)
+          for (int byte = 0; byte < 256; ++byte) table[(c * kSums + sum) * 256 + byte] = channel(c, byte, shine[sum]);
+    });
   }
   fxbands::RunRowBands(h, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       const uint8_t* s = source.Row(y);
       uint8_t* d = destination.Row(y);
       for (int x = 0; x < w; ++x, s += 4, d += 4) {
-        const long double t = shine[s[0] + s[1] + s[2]];
-        for (int c = 0; c < 3; ++c)
-          d[c] = static_cast<uint8_t>(CutTo(static_cast<double>(p.a * s[c] + k[c] * t), 0, 255));
+        const int sum = s[0] + s[1] + s[2];
+        if (table != nullptr) {
+          for (int c = 0; c < 3; ++c) d[c] = table[(c * kSums + sum) * 256 + s[c]];
+        } else {
+          const long double t = shine[sum];
+          for (int c = 0; c < 3; ++c) d[c] = channel(c, s[c], t);
+        }
         d[3] = s[3];
       }
     }
@@ -78,15 +139,17 @@ void Shine(const ImageBuffer& source, ImageBuffer& destination, int w, int h, co
 void InkOrPaper(const ImageBuffer& picture, ImageBuffer& edges, int w, int h, float a, Rgb paper, Rgb ink) {
   const float inks[3] = {float(ink.b), float(ink.g), float(ink.r)};
   const float papers[3] = {float(paper.b), float(paper.g), float(paper.r)};
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = picture.Row(y);
-    uint8_t* d = edges.Row(y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
-      for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
-      d[3] = s[3];
+  RunOwnRows(picture, edges, w, h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = picture.Row(y);
+      uint8_t* d = edges.Row(y);
+      for (int x = 0; x < w; ++x, s += 4, d += 4) {
+        const float* c = d[0] + d[1] + d[2] >= 400 ? inks : papers;
+        for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(a * s[i] + (1 - a) * c[i], 0, 255));
+        d[3] = s[3];
+      }
     }
-  }
+  });
 }
 
 void ReplicateRing(ImageBuffer& image, int w, int h) {

@@ -13,6 +13,9 @@ namespace effectlib {
 
 // The same pixels seen as a w x h image (never owning them).
 ImageBuffer Region(const ImageBuffer& image, int w, int h);
+// Rows first..end-1 of the image seen as an image of their own (never owning
+// them), for running a row-by-row operation in bands.
+ImageBuffer RowSlice(const ImageBuffer& image, int first, int end);
 
 // A colour cell 0x00BBGGRR read over `preload` (the top byte dropped).
 uint32_t ReadColour(IVideoHost* host, int index, uint32_t preload);
@@ -36,6 +39,16 @@ int CutTo(double v, int lo, int hi);
 // channel is capped by `cap`; alpha = max(picture alpha, min(255, blur luma)).
 // Written into `glow` over w x h.
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap);
+
+// In place through HSV and back, in bands of rows: the conversions cover
+// the cw x ch area, and over the w x h area within it each saturation byte
+// s becomes saturation[s] and each value byte v becomes value[v].
+void MapInHsv(ImageBuffer& image, int w, int h, int cw, int ch, const uint8_t* saturation, const uint8_t* value);
+
+// Over w x h, written into `layer`: where the layer's luminance x gain / 256
+// is above the picture's by d, the picture's four bytes plus d (at most 255);
+// elsewhere the smaller of both per byte.
+void MeltInto(const ImageBuffer& picture, ImageBuffer& layer, int w, int h, int gain);
 
 // Per-pixel shine with picture weight a, shine gain b, band count c, band
 // amplitude d, phase e and colour factors k (red, green, blue):

@@ -5,6 +5,8 @@
 #include "platform/imaging/lib.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <atomic>
 #include <cmath>
 
 namespace effectlib {
@@ -23,13 +25,37 @@ int Weight255(float w) {
   return static_cast<int>(v);
 }
 
+// The w x h blocks of 4-byte pixels at a and b share no byte.
+bool BlocksApart(const uint8_t* a, int a_stride, const uint8_t* b, int b_stride, int w, int h) {
+  const auto end = [&](const uint8_t* p, int stride) {
+    return reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(stride) * static_cast<uintptr_t>(h - 1) +
+           static_cast<uintptr_t>(w) * 4;
+  };
+  return end(a, a_stride) <= reinterpret_cast<uintptr_t>(b) || end(b, b_stride) <= reinterpret_cast<uintptr_t>(a);
+}
+
+// The copy of a w x h block of 4-byte pixels, row after row: in bands when
+// the blocks are one or lie apart (else a row may read what an earlier row wrote).
+bool CopyBlock(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int w, int h) {
+  if ((from != to || from_stride != to_stride) && !BlocksApart(from, from_stride, to, to_stride, w, h)) {
+    return fxi::Copy_8u_C4R(from, from_stride, to, to_stride, SizeOf(w, h));
+  }
+  std::atomic<bool> refused{false};
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    const ptrdiff_t f = static_cast<ptrdiff_t>(first);
+    if (!fxi::Copy_8u_C4R(from + f * from_stride, from_stride, to + f * to_stride, to_stride, SizeOf(w, end - first)))
+      refused.store(true, std::memory_order_relaxed);
+  });
+  return !refused.load();
+}
+
 }  // namespace
 
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
-  const fxi::Size region = SizeOf(std::min(source.width, destination.width), std::min(source.height, destination.height));
-  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.pixels, destination.stride, region);
+  return CopyBlock(source.pixels, source.stride, destination.pixels, destination.stride,
+                   std::min(source.width, destination.width), std::min(source.height, destination.height));
 }
 
 bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, ImageBuffer& destination, int dx, int dy) {
@@ -46,8 +72,7 @@ bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, Imag
   w = std::min({w, source.width - sx, destination.width - dx});
   h = std::min({h, source.height - sy, destination.height - dy});
   if (w < 1 || h < 1) return false;
-  return fxi::Copy_8u_C4R(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride,
-                          SizeOf(w, h));
+  return CopyBlock(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride, w, h);
 }
 
 bool CopyReplicateBorder(const ImageBuffer& source, ImageBuffer& destination, int bx, int by) {
@@ -71,19 +96,14 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
   return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
 }
 
-namespace {
-
-// The w x h areas of `image` and `destination` are the same rows or lie apart.
-bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
-  if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
-  const auto start = [](const ImageBuffer& i) { return reinterpret_cast<uintptr_t>(i.pixels); };
-  const auto end = [&](const ImageBuffer& i) {
-    return start(i) + static_cast<uintptr_t>(i.stride) * static_cast<uintptr_t>(h - 1) + static_cast<uintptr_t>(w) * 4;
-  };
-  return end(image) <= start(destination) || end(destination) <= start(image);
+bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h) {
+  return BlocksApart(a.pixels, a.stride, b.pixels, b.stride, w, h);
 }
 
-}  // namespace
+bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
+  if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
+  return AreasApart(image, destination, w, h);
+}
 
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
   if (!Usable(a) || !Usable(b) || !Usable(destination)) return false;
@@ -110,12 +130,19 @@ bool MixWithWeights(ImageBuffer& destination, int weight_d, ImageBuffer& other, 
   if (!Usable(destination) || !Usable(other)) return false;
   if (destination.bytes_per_pixel != 4 || other.bytes_per_pixel != 4) return false;
   const int d = std::clamp(weight_d, 0, 255), o = std::clamp(weight_o, 0, 255);
-  const fxi::Size size = SizeOf(std::min(destination.width, other.width), std::min(destination.height, other.height));
-  fxi::MulCScale_8u(other.pixels, other.stride, other.pixels, other.stride, size, 4, static_cast<uint8_t>(o));
-  fxi::MulCScale_8u(destination.pixels, destination.stride, destination.pixels, destination.stride, size, 4,
-                    static_cast<uint8_t>(d));
-  return fxi::AddScale_8u(destination.pixels, destination.stride, other.pixels, other.stride, destination.pixels,
-                          destination.stride, size, 4, 0);
+  const int w = std::min(destination.width, other.width), h = std::min(destination.height, other.height);
+  // Row by row, all three steps on a band before the next.
+  std::atomic<bool> refused{false};
+  RunOwnRows(other, destination, w, h, [&](int first, int end) {
+    uint8_t* to = destination.Row(first);
+    uint8_t* from = other.Row(first);
+    const fxi::Size size = SizeOf(w, end - first);
+    fxi::MulCScale_8u(from, other.stride, from, other.stride, size, 4, static_cast<uint8_t>(o));
+    fxi::MulCScale_8u(to, destination.stride, to, destination.stride, size, 4, static_cast<uint8_t>(d));
+    if (!fxi::AddScale_8u(to, destination.stride, from, other.stride, to, destination.stride, size, 4, 0))
+      refused.store(true, std::memory_order_relaxed);
+  });
+  return !refused.load();
 }
 
 bool ScaleImageLevels(ImageBuffer& image, double factor) {

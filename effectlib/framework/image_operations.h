@@ -10,9 +10,23 @@
 #include <cstdint>
 
 #include "effectlib/framework/image_buffer.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib {
 
+// The w x h areas of two 4-byte images share no byte (a row-by-row step
+// that reads other rows of `a` while writing `b` may then run in bands).
+bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h);
+// The w x h areas of `image` and `destination` are the same rows or lie apart.
+bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h);
+// Runs rows(first, end) over 0..h-1 of a step whose destination pixels read
+// only their own pixels of `image`: in bands when OwnRowsOnly holds, else as
+// one band on this thread.
+template <typename Rows>
+void RunOwnRows(const ImageBuffer& image, const ImageBuffer& destination, int w, int h, const Rows& rows) {
+  if (OwnRowsOnly(image, destination, w, h)) fxbands::RunRowBands(h, rows);
+  else rows(0, h);
+}
 // Copies the common region; both images must have 4 bytes per pixel.
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination);
 // Copies a w x h block of 4-byte pixels from (sx, sy) to (dx, dy). Negative

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/image_filters.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::gaspeth {
@@ -50,13 +52,15 @@ bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& sour
 
 bool ClearImage(ImageBuffer& image) {
   if (!Usable(image)) return false;
-  const fxi::Size size{image.width, image.height};
-  if (image.bytes_per_pixel == 4) {
+  if (image.bytes_per_pixel != 4 && image.bytes_per_pixel != 1) return false;
+  fxbands::RunRowBands(image.height, [&](int first, int end) {
+    uint8_t* rows = image.Row(first);
+    const fxi::Size size{image.width, end - first};
     const uint8_t zero[4] = {0, 0, 0, 0};
-    return fxi::Set_8u_C4R(zero, image.pixels, image.stride, size);
-  }
-  if (image.bytes_per_pixel == 1) return fxi::Set_8u_C1R(0, image.pixels, image.stride, size);
-  return false;
+    if (image.bytes_per_pixel == 4) fxi::Set_8u_C4R(zero, rows, image.stride, size);
+    else fxi::Set_8u_C1R(0, rows, image.stride, size);
+  });
+  return true;
 }
 
 bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer& other) {
@@ -66,16 +70,32 @@ bool MixImages(ImageBuffer& destination, int weight_d, int weight_o, ImageBuffer
   return effectlib::MixWithWeights(destination, d, other, o);
 }
 
+// Runs step(first rows of a, of b, their size) over the common area in bands
+// of its own rows (one band when a lies partly over b's other rows); true
+// when every band's step answered true.
+template <typename Step>
+bool InOwnRows(ImageBuffer& a, const ImageBuffer& b, Step step) {
+  const fxi::Size size = Common(a, b);
+  std::atomic<bool> refused{false};
+  effectlib::RunOwnRows(b, a, size.width, size.height, [&](int first, int end) {
+    if (!step(a.Row(first), b.Row(first), fxi::Size{size.width, end - first}))
+      refused.store(true, std::memory_order_relaxed);
+  });
+  return !refused.load();
+}
+
 bool AverageInto(ImageBuffer& target, const ImageBuffer& other) {
   if (!Usable4(target) || !Usable4(other)) return false;
-  return fxi::AddScale_8u(target.pixels, target.stride, other.pixels, other.stride, target.pixels, target.stride,
-                          Common(target, other), 4, 1);
+  return InOwnRows(target, other, [&](uint8_t* t, const uint8_t* o, fxi::Size size) {
+    return fxi::AddScale_8u(t, target.stride, o, other.stride, t, target.stride, size, 4, 1);
+  });
 }
 
 bool AlphaOver(ImageBuffer& top, const ImageBuffer& bottom) {
   if (!Usable4(top) || !Usable4(bottom)) return false;
-  return fxi::AlphaOver_8u_AC4R(top.pixels, top.stride, bottom.pixels, bottom.stride, top.pixels, top.stride,
-                                Common(top, bottom));
+  return InOwnRows(top, bottom, [&](uint8_t* t, const uint8_t* b, fxi::Size size) {
+    return fxi::AlphaOver_8u_AC4R(t, top.stride, b, bottom.stride, t, top.stride, size);
+  });
 }
 
 bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& source, int x, int y) {
@@ -83,8 +103,7 @@ bool CopyImageInto(ImageBuffer& destination, int h, int w, const ImageBuffer& so
   const int width = std::min({w, source.width, destination.width - x});
   const int height = std::min({h, source.height, destination.height - y});
   if (width < 1 || height < 1) return false;
-  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.PixelAt(x, y, 0), destination.stride,
-                          fxi::Size{width, height});
+  return effectlib::CopyImageRect(source, 0, 0, width, height, destination, x, y);
 }
 
 int TentKernel(int32_t* taps, int n) {
@@ -125,34 +144,6 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
   return true;
 }
 
-namespace {
-int Weight(float f) {
-  const float w = f * 255.0f;
-  return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
-}
-}  // namespace
-
-void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
-  const int a = Weight(fx), b = Weight(fy);
-  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
-  for (int c = 0; c < 4; ++c) {
-    const int top = (p[c] * (255 - a) + p[c + 4] * a) >> 8;
-    const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
-    out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
-  }
-}
-
-void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
-  const int a = Weight(fx), b = Weight(fy);
-  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
-  for (int c = 0; c < 4; ++c) {
-    const int top = ((p[c] * (255 - a)) >> 8) + ((p[c + 4] * a) >> 8);
-    const int bottom = ((below[c] * (255 - a)) >> 8) + ((below[c + 4] * a) >> 8);
-    out[c] = static_cast<uint8_t>(((top * (255 - b)) >> 8) + ((bottom * b) >> 8));
-  }
-}
-
-float FloorFloat(float x) { return std::floor(x); }
 
 bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination) {
   if (&source != &destination && !effectlib::CopyImage(source, destination)) return false;
@@ -165,30 +156,6 @@ bool ConvertToRgb(ImageBuffer& image) {
   if (!Usable4(image)) return false;
   return fxi::HSVToRGB_8u_AC4R(image.pixels, image.stride, image.pixels, image.stride,
                                fxi::Size{image.width, image.height});
-}
-
-namespace {
-struct Sines {
-  float v[629];
-  Sines() {
-    for (int i = 0; i <= 628; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 628.0));
-    v[628] = 0.0f;
-  }
-};
-}  // namespace
-
-float WrapAngle(float angle) {
-  if (angle >= 0.0f && angle <= kTwoPi) return angle;
-  return angle - kTwoPi * FloorFloat(angle * 0.15915494f);
-}
-
-float SineTable(float angle) {
-  static const Sines table;
-  const float a = WrapAngle(angle);
-  // NaN and rounding at the ends land on the nearest end entry.
-  const float at = a * 100.0f + 0.5f;
-  const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
-  return table.v[i];
 }
 
 int TruncToInt(double v) {

@@ -6,7 +6,12 @@
 // empty image writes nothing and gives false.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "effectlib/framework/image_buffer.h"
 #include "platform/base/crt_rand.h"
@@ -45,6 +50,8 @@ Mat3 Chain(const F&... factors) {
 // destination pixels the moved source rectangle does not cover keep their
 // bytes. False for a singular matrix.
 bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source);
+// The point operations below run in bands of rows (a row of them reads only
+// its own rows; one band where one image lies partly over another's rows).
 // Zeroes every byte; 4- or 1-byte images only.
 bool ClearImage(ImageBuffer& image);
 // Weights clamped to 0..255. Unequal: other = other x o / 255 and
@@ -73,10 +80,56 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
 // Bilinear sample of p, its right neighbour p + 4, the pixel below
 // p + 4 stride and the one below right, with weights a = trunc(fx 255),
 // b = trunc(fy 255): (x (255 - a) + y a) >> 8 per row, then per column.
-void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
+// (Inline: they run once a pixel.)
+inline int SampleWeight(float f) {
+  const float w = f * 255.0f;
+  return w >= 255.0f ? 255 : w > 0.0f ? static_cast<int>(w) : 0;
+}
+// The plain loop; SampleBilinear gives its bytes.
+inline void SampleBilinearPlain(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = (p[c] * (255 - a) + p[c + 4] * a) >> 8;
+    const int bottom = (below[c] * (255 - a) + below[c + 4] * a) >> 8;
+    out[c] = static_cast<uint8_t>((top * (255 - b) + bottom * b) >> 8);
+  }
+}
+inline void SampleBilinear(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+#if defined(__SSE2__)
+  // The four channels in 16-bit lanes: every sum is at most 255 x 255, so
+  // nothing wraps.
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i across = _mm_set_epi16(static_cast<int16_t>(a), static_cast<int16_t>(a), static_cast<int16_t>(a),
+                                       static_cast<int16_t>(a), static_cast<int16_t>(255 - a),
+                                       static_cast<int16_t>(255 - a), static_cast<int16_t>(255 - a),
+                                       static_cast<int16_t>(255 - a));
+  auto row = [&](const uint8_t* q) {
+    const __m128i w = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero),
+                                      across);
+    return _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
+  };
+  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(row(p), _mm_set1_epi16(static_cast<int16_t>(255 - b))),
+                                      _mm_mullo_epi16(row(below), _mm_set1_epi16(static_cast<int16_t>(b))));
+  const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero));
+  std::memcpy(out, &bytes, 4);
+#else
+  SampleBilinearPlain(p, stride_pixels, out, fx, fy);
+#endif
+}
 // The same weights, every product shifted right by 8 before the sum.
-void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy);
-float FloorFloat(float x);
+inline void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* out, float fx, float fy) {
+  const int a = SampleWeight(fx), b = SampleWeight(fy);
+  const uint8_t* below = p + 4 * static_cast<intptr_t>(stride_pixels);
+  for (int c = 0; c < 4; ++c) {
+    const int top = ((p[c] * (255 - a)) >> 8) + ((p[c + 4] * a) >> 8);
+    const int bottom = ((below[c] * (255 - a)) >> 8) + ((below[c + 4] * a) >> 8);
+    out[c] = static_cast<uint8_t>(((top * (255 - b)) >> 8) + ((bottom * b) >> 8));
+  }
+}
+inline float FloorFloat(float x) { return std::floor(x); }
 
 // RGB (byte 0 read as red) to HSV of the common area into the destination;
 // alpha copied. The back conversion is in place.
@@ -86,8 +139,25 @@ bool ConvertToRgb(ImageBuffer& image);
 // sin(2 pi i / 628), i = 0..628, looked up at trunc(a 100 + 0.5) for a in
 // [0, 2 pi]; angles outside are first brought into it by whole turns.
 constexpr float kTwoPi = 6.2831855f;
-float WrapAngle(float angle);
-float SineTable(float angle);
+inline float WrapAngle(float angle) {
+  if (angle >= 0.0f && angle <= kTwoPi) return angle;
+  return angle - kTwoPi * FloorFloat(angle * 0.15915494f);
+}
+struct SineEntries {
+  float v[629];
+  SineEntries() {
+    for (int i = 0; i <= 628; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 628.0));
+    v[628] = 0.0f;
+  }
+};
+inline float SineTable(float angle) {
+  static const SineEntries table;
+  const float a = WrapAngle(angle);
+  // NaN and rounding at the ends land on the nearest end entry.
+  const float at = a * 100.0f + 0.5f;
+  const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
+  return table.v[i];
+}
 
 // A double cut toward zero into an int, saturating; NaN gives 0.
 int TruncToInt(double v);

@@ -9,6 +9,12 @@ namespace effectlib::gaspeth {
 
 int PassCount(double x) { return std::clamp(TruncToInt(std::log2(x)), -1, 64); }
 
+void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy) {
+  ClearImage(destination);
+  WarpAffine(m, destination, copy);
+  AverageInto(copy, destination);
+}
+
 bool RenderSmear(IVideoHost* host, FramePair& frames, const Smear& smear, const Passes& passes, float blend,
                  int edges) {
   MemoryAllocator allocator(host);
@@ -19,20 +25,12 @@ bool RenderSmear(IVideoHost* host, FramePair& frames, const Smear& smear, const 
 
   ImageBuffer a, b;
   if (!a.Allocate(w, h, 4, &allocator, 0) || !b.Allocate(w, h, 4, &allocator, 0)) return true;
-  CopyImageInto(a, h, w, source, 0, 0);
-  float step = passes.forward_step;
-  for (int i = 0; i < passes.forward; ++i, step *= 2.0f) {
-    ClearImage(destination);
-    WarpAffine(smear.At(step), destination, a);
-    AverageInto(a, destination);
-  }
-  CopyImageInto(b, h, w, source, 0, 0);
-  step = passes.backward_step;
-  for (int i = 0; i < passes.backward; ++i, step *= 2.0f) {
-    ClearImage(destination);
-    WarpAffine(smear.At(step), destination, b);
-    AverageInto(b, destination);
-  }
+  auto smear_passes = [&](ImageBuffer& copy, int count, float step) {
+    CopyImageInto(copy, h, w, source, 0, 0);
+    for (int i = 0; i < count; ++i, step *= 2.0f) SmearPass(smear.At(step), destination, copy);
+  };
+  smear_passes(a, passes.forward, passes.forward_step);
+  smear_passes(b, passes.backward, passes.backward_step);
   const float wa = passes.weight_forward;
   MixImages(a, static_cast<int>(wa), static_cast<int>(255.0f - wa), b);
   effectlib::CopyImage(source, destination);

@@ -35,6 +35,10 @@ struct Smear {
   }
 };
 
+// One doubling pass: the destination cleared, the copy warped by m into it
+// and averaged with it.
+void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy);
+
 // The passes of the shared routine: forward and backward counts and first
 // steps, and the forward half's weight (0..255).
 struct Passes {

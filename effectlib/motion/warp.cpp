@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/motion/filters.h"
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::gaspeth {
 
@@ -85,21 +87,33 @@ bool CSelfDisplace::Render(IVideoHost* host, const VideoFrame* source_a, const V
   ImageBuffer r;
   if (!r.Allocate(w, h, source.bytes_per_pixel, &allocator, 0)) return false;
   if (!(u > 0.0f) || !TentBlur(source, r, u * sx + 1.0f, u * sy + 1.0f, &allocator)) effectlib::CopyImage(source, r);
-  if (item > 2) ConvertToHsv(r, r);
+  if (item > 2) {
+    fxbands::RunRowBands(h, [&](int first, int end) {
+      ImageBuffer rows = effectlib::RowSlice(r, first, end);
+      ConvertToHsv(rows, rows);
+    });
+  }
 
   const Channels ch = kChannels[item >= 0 && item < 6 ? item : 2];
   const float c = std::cos(theta), s = std::sin(theta);
-  for (int i = 0; i < h; ++i) {
-    const uint8_t* map = r.Row(i);
-    uint8_t* out = destination.Row(i);
-    for (int j = 0; j < w; ++j, map += 4, out += 4) {
-      const float shared = lift[map[ch.shared]];
-      const float x = ClampFloat((lift[map[ch.across]] + shared * c) * sx + j, 0.0f, static_cast<float>(w - 2));
-      const float y = ClampFloat((lift[map[ch.down]] + shared * s) * sy + i, 0.0f, static_cast<float>(h - 2));
-      const int ix = static_cast<int>(FloorFloat(x)), iy = static_cast<int>(FloorFloat(y));
-      SampleBilinearPerTerm(source.PixelAt(ix, iy, 0), source.stride_pixels, out, x - ix, y - iy);
+  auto rows = [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      const uint8_t* map = r.Row(i);
+      uint8_t* out = destination.Row(i);
+      for (int j = 0; j < w; ++j, map += 4, out += 4) {
+        const float shared = lift[map[ch.shared]];
+        const float x = ClampFloat((lift[map[ch.across]] + shared * c) * sx + j, 0.0f, static_cast<float>(w - 2));
+        const float y = ClampFloat((lift[map[ch.down]] + shared * s) * sy + i, 0.0f, static_cast<float>(h - 2));
+        // Both are at least 0: the cut is the floor.
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        SampleBilinearPerTerm(source.PixelAt(ix, iy, 0), source.stride_pixels, out, x - ix, y - iy);
+      }
     }
-  }
+  };
+  // A row samples other rows of the source: in bands only when the
+  // destination is not written over it.
+  if (effectlib::AreasApart(source, destination, w, h)) fxbands::RunRowBands(h, rows);
+  else rows(0, h);
   return true;
 }
 

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::gaspeth {
 
@@ -20,6 +25,48 @@ float NewtonSqrt(float q) {
   return x;
 }
 
+// Rows are worked in runs of this many pixels: first the roots of the run,
+// then the pixels.
+constexpr int kRun = 256;
+
+// r[i] = NewtonSqrt(q[i]) for i < n (at most kRun), four at a time where
+// SSE2 is there: the same single-precision operations in the same order, so
+// the same bits (halving is exact either way).
+void NewtonSqrts(const float* q, float* r, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 v = _mm_loadu_ps(q + i);
+    __m128 x = _mm_mul_ps(_mm_add_ps(v, one), half);
+    for (int k = 0; k < 5; ++k) x = _mm_mul_ps(_mm_add_ps(x, _mm_div_ps(v, x)), half);
+    _mm_storeu_ps(r + i, x);
+  }
+#endif
+  for (; i < n; ++i) r[i] = NewtonSqrt(q[i]);
+}
+
+// The unit step towards the centre, for i < n: (dx[i], dy) / dd[i], or the
+// step itself where dd[i] is not above 0.00001; four at a time where SSE2 is
+// there (the same divisions).
+void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 least = _mm_set1_ps(0.00001f), vy = _mm_set1_ps(dy);
+  for (; i + 4 <= n; i += 4) {
+    const __m128 d = _mm_loadu_ps(dd + i), x = _mm_loadu_ps(dx + i);
+    const __m128 apart = _mm_cmpgt_ps(d, least);
+    _mm_storeu_ps(ux + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(x, d)), _mm_andnot_ps(apart, x)));
+    _mm_storeu_ps(uy + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(vy, d)), _mm_andnot_ps(apart, vy)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const bool apart = dd[i] > 0.00001f;
+    ux[i] = apart ? dx[i] / dd[i] : dx[i];
+    uy[i] = apart ? dy / dd[i] : dy;
+  }
+}
+
 float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapAngle(angle) : angle; }
 
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
@@ -30,18 +77,28 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
   const float mx = std::max(std::fabs(x0), a * g.width + x0), my = std::max(std::fabs(y0), ay * g.height + y0);
   const float rmax = 10.0f * NewtonSqrt(0.01f * (mx * mx + my * my));
   const float k = rmax <= 0.0001f ? fade * 1000.0f : fade / rmax;
-  float y = y0;
-  for (int j = 0; j < g.height; ++j, y += ay) {
-    uint8_t* row = g.Row(j);
-    const float yy = 0.01f * y * y;
-    float x = x0;
-    for (int i = 0; i < g.width; ++i, x += a) {
-      const float dist = 10.0f * NewtonSqrt(0.01f * x * x + yy);
-      float s = SineTable(WrapIfOutside(phase * 6.283f + dist));
-      if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
-      row[i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
+  fxbands::RunRowBands(g.height, [&](int first, int end) {
+    // y is a running sum: a band repeats the sums of the rows before it.
+    float y = y0;
+    for (int j = 0; j < first; ++j) y += ay;
+    float q[kRun], root[kRun];
+    for (int j = first; j < end; ++j, y += ay) {
+      uint8_t* row = g.Row(j);
+      const float yy = 0.01f * y * y;
+      float x = x0;
+      for (int run = 0; run < g.width; run += kRun) {
+        const int n = std::min(kRun, g.width - run);
+        for (int i = 0; i < n; ++i, x += a) q[i] = 0.01f * x * x + yy;
+        NewtonSqrts(q, root, n);
+        for (int i = 0; i < n; ++i) {
+          const float dist = 10.0f * root[i];
+          float s = SineTable(WrapIfOutside(phase * 6.283f + dist));
+          if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
+          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
+        }
+      }
     }
-  }
+  });
 }
 
 // Straight waves running along direction d (turns) through the map's centre.
@@ -51,16 +108,18 @@ void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
   const float theta = d * 6.2831855f;
   const float c = std::cos(theta), s = std::sin(theta);
   const float offset = phase * 6.2831855f;
-  for (int j = 0; j < g.height; ++j) {
-    uint8_t* row = g.Row(j);
-    const float y = -py * ay + j * ay;
-    const float ys = y * s;
-    float x = -px * a;
-    for (int i = 0; i < g.width; ++i, x += a) {
-      const float angle = WrapIfOutside(x * c + ys + offset);
-      row[i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (SineTable(angle) + 1.0f), 0.0f, 255.0f));
+  fxbands::RunRowBands(g.height, [&](int first, int end) {
+    for (int j = first; j < end; ++j) {
+      uint8_t* row = g.Row(j);
+      const float y = -py * ay + j * ay;
+      const float ys = y * s;
+      float x = -px * a;
+      for (int i = 0; i < g.width; ++i, x += a) {
+        const float angle = WrapIfOutside(x * c + ys + offset);
+        row[i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (SineTable(angle) + 1.0f), 0.0f, 255.0f));
+      }
     }
-  }
+  });
 }
 
 }  // namespace
@@ -92,73 +151,97 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     const float n = 2.0f * std::trunc(FloorFloat(h * (0.5f * c.warp) * 0.0033333334f * 30.0f));
     TentBlur(source, destination, n, n, &allocator);
     TentBlur(destination, k, n, n, &allocator);
-  } else {
-    effectlib::CopyImage(source, k);
   }
   if (!p.Allocate(w, h, 4, &allocator, 0)) return false;
-  ConvertToHsv(source, p);
-  ConvertToHsv(k, k);
+  // Copies and conversions read and write only their own rows: in bands.
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    const ImageBuffer from = RowSlice(source, first, end);
+    ImageBuffer blurred = RowSlice(k, first, end), hsv = RowSlice(p, first, end);
+    if (!(c.warp > 0.0f)) effectlib::CopyImage(from, blurred);
+    ConvertToHsv(from, hsv);
+    ConvertToHsv(blurred, blurred);
+  });
   float lift[256];
   for (int i = 0; i < 256; ++i) lift[i] = i * 0.019608f * c.warp;
 
   const float along = 0.1f * c.amp;
   const float wave_cos = std::cos(c.d * 6.283f), wave_sin = std::sin(c.d * 6.283f);
   const float step_u = 1.0f / w, step_v = 1.0f / h;
-  float v = 0.0f;
-  for (int y = 0; y < h; ++y, v += step_v) {
-    const uint8_t* map = g.Row(y);
-    const uint8_t* blur = k.Row(y);
-    uint8_t* out = destination.Row(y);
-    float u = 0.0f;
-    for (int x = 0; x < w; ++x, u += step_u, out += 4) {
-      const int gv = map[x];
-      const float t = gv * vu * along;
-      float ex, ey;
-      if (c.circular) {
-        float dx = c.cx - u, dy = c.cy - v;
-        const float dd = NewtonSqrt(dx * dx + dy * dy);
-        if (dd > 0.00001f) {
-          dx = dx / dd;
-          dy = dy / dd;
+  // What depends on the height alone, per height: the travel, and for
+  // straight waves the displacement before the warp.
+  float travel[256], along_x[256], along_y[256];
+  for (int gv = 0; gv < 256; ++gv) {
+    travel[gv] = gv * vu * along;
+    const float r = (SineTable(gv * 0.012319608f) + 1.0f) * 0.5f;
+    along_x[gv] = travel[gv] * r * wave_cos;
+    along_y[gv] = travel[gv] * r * wave_sin;
+  }
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    // v is a running sum: a band repeats the sums of the rows before it.
+    float v = 0.0f;
+    for (int y = 0; y < first; ++y) v += step_v;
+    float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
+    for (int y = first; y < end; ++y, v += step_v) {
+      const uint8_t* map = g.Row(y);
+      const uint8_t* blur = k.Row(y);
+      uint8_t* out = destination.Row(y);
+      float u = 0.0f;
+      for (int run = 0; run < w; run += kRun) {
+        const int n = std::min(kRun, w - run);
+        if (c.circular) {
+          const float dy = c.cy - v;
+          for (int i = 0; i < n; ++i, u += step_u) {
+            dxs[i] = c.cx - u;
+            q[i] = dxs[i] * dxs[i] + dy * dy;
+          }
+          NewtonSqrts(q, root, n);
+          UnitSteps(dxs, dy, root, ux, uy, n);
         }
-        ex = dx * t;
-        ey = dy * t;
-        if (c.warp > 0.0f) {
-          const float factor = 1.0f + lift[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * vu;
-          ex *= factor;
-          ey *= factor;
-        }
-      } else {
-        const float r = (SineTable(gv * 0.012319608f) + 1.0f) * 0.5f;
-        ex = t * r * wave_cos;
-        ey = t * r * wave_sin;
-        if (c.warp > 0.0f) {
-          const float factor = 1.0f + lift[blur[4 * x + 2]];
-          ex *= factor;
-          ey *= factor;
-        }
-      }
-      const float sx = ClampFloat(x + ex, 0.0f, static_cast<float>(w - 2));
-      const float sy = ClampFloat(y + ey, 0.0f, static_cast<float>(h - 2));
-      const int ix = static_cast<int>(FloorFloat(sx)), iy = static_cast<int>(FloorFloat(sy));
-      SampleBilinear(p.PixelAt(ix, iy, 0), p.stride_pixels, out, sx - ix, sy - iy);
-      if (c.sh > 0.0f) {
-        const float value = out[2], saturation = out[1];
-        if (gv < 128) {
-          out[2] = static_cast<uint8_t>(value - c.sh * value * (1.0f - gv * 0.007874016f));
-        } else {
-          const float lightening = (gv - 128) * 0.007874016f;
-          out[2] = static_cast<uint8_t>(value + c.sh * lightening * (255.0f - value));
-          out[1] = static_cast<uint8_t>(saturation - c.sh * saturation * lightening);
+        for (int x = run; x < run + n; ++x, out += 4) {
+          const int gv = map[x];
+          float ex, ey;
+          if (c.circular) {
+            const float t = travel[gv];
+            ex = ux[x - run] * t;
+            ey = uy[x - run] * t;
+            if (c.warp > 0.0f) {
+              const float factor = 1.0f + lift[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * vu;
+              ex *= factor;
+              ey *= factor;
+            }
+          } else {
+            ex = along_x[gv];
+            ey = along_y[gv];
+            if (c.warp > 0.0f) {
+              const float factor = 1.0f + lift[blur[4 * x + 2]];
+              ex *= factor;
+              ey *= factor;
+            }
+          }
+          const float sx = ClampFloat(x + ex, 0.0f, static_cast<float>(w - 2));
+          const float sy = ClampFloat(y + ey, 0.0f, static_cast<float>(h - 2));
+          // Both are at least 0: the cut is the floor.
+          const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+          SampleBilinear(p.PixelAt(ix, iy, 0), p.stride_pixels, out, sx - ix, sy - iy);
+          if (c.sh > 0.0f) {
+            const float value = out[2], saturation = out[1];
+            if (gv < 128) {
+              out[2] = static_cast<uint8_t>(value - c.sh * value * (1.0f - gv * 0.007874016f));
+            } else {
+              const float lightening = (gv - 128) * 0.007874016f;
+              out[2] = static_cast<uint8_t>(value + c.sh * lightening * (255.0f - value));
+              out[1] = static_cast<uint8_t>(saturation - c.sh * saturation * lightening);
+            }
+          }
         }
       }
     }
-  }
-  ImageBuffer area = destination;
-  area.owned = false;
-  area.width = w;
-  area.height = h;
-  ConvertToRgb(area);
+  });
+  const ImageBuffer area = Region(destination, w, h);
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    ImageBuffer rows = RowSlice(area, first, end);
+    ConvertToRgb(rows);
+  });
   return true;
 }
 

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "effectlib/framework/image_buffer.h"
+#include "effectlib/framework/image_operations.h"
 #include "effectlib/motion/filters.h"
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::gaspeth {
 
@@ -98,15 +100,21 @@ bool CWiggle::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFr
   // Vertical: lines are columns, running down; horizontal: rows, running across.
   const int lines = vertical ? w : h, length = vertical ? h : w;
   const int d = static_cast<int>(crop * 0.499 * length);
-  for (int i = 0; i < lines; ++i) {
-    const double e = std::sin(i * omega / lines + phase);
-    if (vertical) {
-      WiggleLine(source.pixels + 4 * i, source.stride, destination.pixels + 4 * i, destination.stride, length, d, v * e,
-                 edges);
-    } else {
-      WiggleLine(source.Row(i), 4, destination.Row(i), 4, length, d, v * e, edges);
+  auto run = [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      const double e = std::sin(i * omega / lines + phase);
+      if (vertical) {
+        WiggleLine(source.pixels + 4 * i, source.stride, destination.pixels + 4 * i, destination.stride, length, d,
+                   v * e, edges);
+      } else {
+        WiggleLine(source.Row(i), 4, destination.Row(i), 4, length, d, v * e, edges);
+      }
     }
-  }
+  };
+  // A line reads only its own line of the source: in bands of lines unless
+  // the destination lies partly over the source.
+  if (effectlib::OwnRowsOnly(source, destination, w, h)) fxbands::RunRowBands(lines, run);
+  else run(0, lines);
   return true;
 }
 

@@ -47,11 +47,7 @@ bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   ImageBuffer k;
   if (!k.Allocate(w, h, 4, &allocator, 0)) return true;
   CopyImageInto(k, h, w, source, 0, 0);
-  for (int i = 0; i < passes; ++i, z *= 2.0f) {
-    ClearImage(destination);
-    WarpAffine(enlarge(1.0f + z), destination, k);
-    AverageInto(k, destination);
-  }
+  for (int i = 0; i < passes; ++i, z *= 2.0f) SmearPass(enlarge(1.0f + z), destination, k);
   WarpAffine(enlarge(1.0f + zp), destination, source);
   MixImages(destination, static_cast<int>(255.0f - bl), static_cast<int>(bl), k);
   return true;

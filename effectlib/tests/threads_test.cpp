@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "effectlib/artistic/pictova.h"
 #include "effectlib/blends/mixolve.h"
 #include "effectlib/engine3d/tests/transition_fixture.h"
 #include "effectlib/explosions/kaboral.h"
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/motion/gaspeth.h"
 #include "effectlib/transformations/kelvoran.h"
@@ -67,30 +69,60 @@ TEST_F(EffectBands, FourWorkersDrawWhatOneDraws) {
   }
 }
 
-// The blend runs in bands over its own rows (the destination one of the
-// pictures, or apart from both), and stays one band when a picture is the
-// destination shifted by a row, where a row reads another row's result.
-TEST_F(EffectBands, BlendOverItsOwnRowsAndOverShiftedRows) {
+// The bytes after step(a, b, d) on `workers` band workers, where d is a
+// picture, a is d itself or d shifted down by a row, and b is d or a picture
+// apart from it.
+template <typename Step>
+std::vector<uint8_t> OverShiftedRows(int a_row, bool b_apart, Step step) {
   const int w = 45, h = 29, stride = w * 4 + 8;
   auto picture = [&](std::vector<uint8_t>& bytes, int row) {
     ImageBuffer image;
     image.Attach(bytes.data() + static_cast<size_t>(row) * stride, w, h, stride, 4, 0);
     return image;
   };
+  std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (h + 1)), other(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+    other[i] = static_cast<uint8_t>(i * 11 + 5);
+  }
+  ImageBuffer d = picture(bytes, 0), a = picture(bytes, a_row), b = b_apart ? picture(other, 0) : d;
+  step(a, b, d);
+  bytes.insert(bytes.end(), other.begin(), other.end());
+  return bytes;
+}
+
+// The blend runs in bands over its own rows (the destination one of the
+// pictures, or apart from both), and stays one band when a picture is the
+// destination shifted by a row, where a row reads another row's result.
+TEST_F(EffectBands, BlendOverItsOwnRowsAndOverShiftedRows) {
   auto blend = [&](int workers, int a_row, bool b_apart) {
     Workers(workers);
-    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (h + 1)), other(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
-      other[i] = static_cast<uint8_t>(i * 11 + 5);
-    }
-    ImageBuffer d = picture(bytes, 0), a = picture(bytes, a_row), b = b_apart ? picture(other, 0) : d;
-    EXPECT_TRUE(BlendImages(a, b, d, 0.7f, 0.6f));
-    return bytes;
+    return OverShiftedRows(a_row, b_apart, [](ImageBuffer& a, ImageBuffer& b, ImageBuffer& d) {
+      EXPECT_TRUE(BlendImages(a, b, d, 0.7f, 0.6f));
+    });
   };
   for (int a_row : {0, 1})
     for (bool b_apart : {false, true})
       EXPECT_EQ(blend(4, a_row, b_apart), blend(1, a_row, b_apart)) << "a at row " << a_row << " b apart " << b_apart;
+}
+
+// The same for the steps that read a second picture row by row: the
+// weighted mix (which writes both) and the melt.
+TEST_F(EffectBands, PairStepsOverTheirOwnRowsAndOverShiftedRows) {
+  using Step = void (*)(ImageBuffer&, ImageBuffer&, ImageBuffer&);
+  const std::pair<const char*, Step> steps[] = {
+      {"mix", [](ImageBuffer& a, ImageBuffer&, ImageBuffer& d) { EXPECT_TRUE(MixWithWeights(d, 90, a, 200)); }},
+      {"mix apart", [](ImageBuffer&, ImageBuffer& b, ImageBuffer& d) { EXPECT_TRUE(MixWithWeights(d, 90, b, 200)); }},
+      {"melt", [](ImageBuffer& a, ImageBuffer&, ImageBuffer& d) { MeltInto(a, d, d.width, d.height, 300); }},
+      {"melt apart", [](ImageBuffer&, ImageBuffer& b, ImageBuffer& d) { MeltInto(b, d, d.width, d.height, 300); }},
+  };
+  for (const auto& [name, step] : steps)
+    for (int a_row : {0, 1}) {
+      Workers(1);
+      const std::vector<uint8_t> one = OverShiftedRows(a_row, true, step);
+      Workers(4);
+      EXPECT_EQ(OverShiftedRows(a_row, true, step), one) << name << ", a at row " << a_row;
+    }
 }
 
 }  // namespace

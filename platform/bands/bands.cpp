@@ -21,6 +21,10 @@ struct Job {
   const std::fenv_t* env;  // the caller's, read-only while the call runs
 };
 
+// Set on a worker while it runs a band: a RunBands from inside a band runs
+// there as one band (waiting for other workers could wait for ever).
+thread_local bool inside_band = false;
+
 // Workers wait for jobs; after each kernel returns they wake the callers,
 // which test their own done flags. A worker never touches a record after its
 // kernel has returned: the record lives in the caller's frame.
@@ -87,7 +91,9 @@ class BandPool {
       std::fenv_t own;
       std::fegetenv(&own);
       std::fesetenv(job.env);
+      inside_band = true;
       job.kernel(job.work);
+      inside_band = false;
       std::fesetenv(&own);
       lock.lock();
       finished_.notify_all();
@@ -124,7 +130,7 @@ int RunBands(int extent, BandKernel kernel, const void* params) {
     n = n < 1 ? 1 : 8;
     FxWorkerCount.store(n);
   }
-  if (extent < 8) n = 1;
+  if (extent < 8 || inside_band) n = 1;
   if (n == 1) {
     BandWork w{params, 0, extent, 0};
     kernel(&w);

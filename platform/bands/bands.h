@@ -15,7 +15,8 @@
 // persistent pool (the calling thread runs none) and RunBands returns once
 // every done flag is set. A worker runs its band under the caller's
 // floating-point environment (rounding, x87 precision, MXCSR), so bands give
-// the bits one thread gives. Kernels must not call RunBands themselves.
+// the bits one thread gives. A RunBands called from inside a band runs the
+// single band {0, extent} on that band's thread.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_filters.h"
+#include "effectlib/framework/image_operations.h"
 
 namespace effectlib {
 namespace {
@@ -65,6 +70,54 @@ TEST(FilterImage, TurnsTheKernelAndKeepsTheMargins) {
   kernel[8] = -1.0f;
   ASSERT_TRUE(FilterImage(src.buffer, dst.buffer, kernel, 3));
   EXPECT_EQ(*dst.at(1, 1, 3), 0);
+}
+
+}  // namespace
+}  // namespace effectlib
+
+namespace effectlib {
+namespace {
+
+// A large picture takes the shine from a table made once; a small one
+// computes every pixel. The same picture shone whole and in small tiles
+// (each tile too small for the table) gives the same bytes, in place and
+// into another image, over settings from faint to strong and beyond range.
+TEST(Shine, TheTableGivesTheBytesOfThePixelByPixelPath) {
+  const int w = 640, h = 480, tile = 80;  // tiles that divide both sides
+  Image picture(w, h, 0);
+  uint32_t state = 7;
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w * 4; ++i) {
+      state = state * 1103515245u + 12345u;
+      picture.buffer.Row(y)[i] = static_cast<uint8_t>(state >> 23);
+    }
+  const ShineParams settings[] = {
+      {0.9, 0.1, 0.2, 0.1, 0.3, 0.5, 0.7, 0.9},
+      {0.0, 1.0, 1.0, 1.0, 0.95, 0.72, 0.0, 0.28},
+      {1.3, 2.5, 3.0, -1.5, -0.25, 1.1, -0.4, 0.6},
+  };
+  auto bytes = [&](const ImageBuffer& image) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < h; ++y) out.insert(out.end(), image.Row(y), image.Row(y) + w * 4);
+    return out;
+  };
+  for (const ShineParams& p : settings) {
+    for (bool in_place : {false, true}) {
+      Image whole(w, h, 0), tiled(w, h, 0);
+      if (in_place) CopyImage(picture.buffer, whole.buffer);
+      Shine(in_place ? whole.buffer : picture.buffer, whole.buffer, w, h, p);
+      if (in_place) CopyImage(picture.buffer, tiled.buffer);
+      for (int y = 0; y < h; y += tile)
+        for (int x = 0; x < w; x += tile) {
+          ImageBuffer from = RowSlice(in_place ? tiled.buffer : picture.buffer, y, y + tile);
+          ImageBuffer to = RowSlice(tiled.buffer, y, y + tile);
+          from.pixels += 4 * x;
+          to.pixels += 4 * x;
+          Shine(from, to, tile, tile, p);
+        }
+      EXPECT_EQ(bytes(whole.buffer), bytes(tiled.buffer)) << "a " << p.a << (in_place ? " in place" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,31 @@ struct Picture {
   uint8_t* at(int x, int y) { return image.PixelAt(x, y, 0); }
 };
 
+// The SSE2 sampler against the plain loop: every pair of weights, over
+// pixels of random bytes and of the extremes (0 and 255, where the sums are
+// largest), a pixel apart and a stride apart.
+TEST(MotionOperations, BilinearSamplerGivesThePlainLoopsBytes) {
+  std::vector<uint8_t> random(16 * 2), high(16 * 2, 255), mixed(16 * 2);
+  uint32_t state = 12345;
+  for (size_t i = 0; i < random.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    random[i] = static_cast<uint8_t>(state >> 23);
+    mixed[i] = (i & 4) != 0 ? 255 : 0;
+  }
+  for (const std::vector<uint8_t>* block : {&random, &high, &mixed}) {
+    for (int a = 0; a <= 256; ++a) {
+      for (int b = 0; b <= 256; b += 3) {
+        // Weights from fractions, and beyond both ends.
+        const float fx = (a - 1) / 255.0f, fy = (b - 1) / 255.0f;
+        uint8_t fast[4], plain[4];
+        SampleBilinear(block->data(), 4, fast, fx, fy);
+        SampleBilinearPlain(block->data(), 4, plain, fx, fy);
+        ASSERT_EQ(std::vector<uint8_t>(fast, fast + 4), std::vector<uint8_t>(plain, plain + 4)) << a << " " << b;
+      }
+    }
+  }
+}
+
 TEST(MotionOperations, TentKernels) {
   struct Case {
     int n;

@@ -83,6 +83,42 @@ TEST_F(WorkerCount, CorrectedCountsAreStoredBack) {
   EXPECT_EQ(FxWorkerCount.load(), 8);
 }
 
+// A band that itself calls RunBands (an operation that bands itself, used
+// inside a band) gets the single band on its own thread, and both calls return.
+struct Nested {
+  std::atomic<int> rows{0};
+  std::atomic<bool> single_on_own_thread{true};
+};
+
+struct Inner {
+  Nested* outer;
+  std::thread::id thread;
+};
+
+unsigned CountInner(BandWork* w) {
+  const auto* in = static_cast<const Inner*>(w->params);
+  if (std::this_thread::get_id() != in->thread || w->first != 0 || w->end != 100)
+    in->outer->single_on_own_thread = false;
+  in->outer->rows += w->end - w->first;
+  FinishBand(w);
+  return 0;
+}
+
+unsigned RunInner(BandWork* w) {
+  const Inner inner{static_cast<Nested*>(const_cast<void*>(w->params)), std::this_thread::get_id()};
+  RunBands(100, CountInner, &inner);
+  FinishBand(w);
+  return 0;
+}
+
+TEST_F(WorkerCount, RunBandsInsideABandRunsOneBandOnThatThread) {
+  FxWorkerCount.store(4);
+  Nested n;
+  EXPECT_EQ(RunBands(40, RunInner, &n), 0);
+  EXPECT_TRUE(n.single_on_own_thread.load());
+  EXPECT_EQ(n.rows.load(), 4 * 100);
+}
+
 // Every band sees the caller's rounding mode, and the worker's own comes back after.
 unsigned RecordRounding(BandWork* w) {
   auto* modes = static_cast<std::vector<int>*>(const_cast<void*>(w->params));
