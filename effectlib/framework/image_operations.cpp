@@ -5,7 +5,14 @@
 #include "platform/imaging/lib.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <utility>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace effectlib {
 
@@ -23,13 +30,74 @@ int Weight255(float w) {
   return static_cast<int>(v);
 }
 
+// The w x h areas of 4-byte pixels at p and q (either step, up or down)
+// share no byte.
+bool AreasApart(const uint8_t* p, int p_stride, const uint8_t* q, int q_stride, int w, int h) {
+  const auto span = [&](const uint8_t* start, int stride) {
+    const intptr_t last = static_cast<intptr_t>(stride) * (h - 1);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(start);
+    return std::pair<uintptr_t, uintptr_t>{base + static_cast<uintptr_t>(std::min<intptr_t>(last, 0)),
+                                           base + static_cast<uintptr_t>(std::max<intptr_t>(last, 0)) +
+                                               static_cast<uintptr_t>(w) * 4};
+  };
+  const auto a = span(p, p_stride), b = span(q, q_stride);
+  return a.second <= b.first || b.second <= a.first;
+}
+
+// The w x h areas of `image` and `destination` are the same rows or lie apart.
+bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
+  if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
+  return AreasApart(image.pixels, image.stride, destination.pixels, destination.stride, w, h);
+}
+
+// A w x h block of 4-byte pixels, in bands of rows when the two areas lie apart.
+bool CopyBlock(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int w, int h) {
+  if (!AreasApart(from, from_stride, to, to_stride, w, h))
+    return fxi::Copy_8u_C4R(from, from_stride, to, to_stride, SizeOf(w, h));
+  std::atomic<bool> failed{false};
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    const intptr_t f = static_cast<intptr_t>(from_stride) * first, t = static_cast<intptr_t>(to_stride) * first;
+    if (!fxi::Copy_8u_C4R(from + f, from_stride, to + t, to_stride, SizeOf(w, end - first))) failed = true;
+  });
+  return !failed;
+}
+
+// One row of BlendImages over n bytes, weights 0..255; `fast` (each byte of
+// the destination is its own pair's byte or lies apart from both) takes
+// sixteen bytes at a time, with the plain loop's bytes.
+void BlendRow(const uint8_t* pa, const uint8_t* pb, uint8_t* pd, int n, int wa, int wb, bool fast) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (fast) {
+    const __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi32(wb << 16 | wa);
+    // wa a + wb b for four byte pairs, >> 8, as 32-bit lanes.
+    const auto sums = [&](__m128i a16, __m128i b16, bool high) {
+      const __m128i pairs = high ? _mm_unpackhi_epi16(a16, b16) : _mm_unpacklo_epi16(a16, b16);
+      return _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + i));
+      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + i));
+      const __m128i al = _mm_unpacklo_epi8(va, zero), ah = _mm_unpackhi_epi8(va, zero);
+      const __m128i bl = _mm_unpacklo_epi8(vb, zero), bh = _mm_unpackhi_epi8(vb, zero);
+      const __m128i low = _mm_packs_epi32(sums(al, bl, false), sums(al, bl, true));
+      const __m128i high = _mm_packs_epi32(sums(ah, bh, false), sums(ah, bh, true));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i), _mm_packus_epi16(low, high));  // min(255, sum)
+    }
+  }
+#else
+  (void)fast;
+#endif
+  for (; i < n; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
+}
+
 }  // namespace
 
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
   const fxi::Size region = SizeOf(std::min(source.width, destination.width), std::min(source.height, destination.height));
-  return fxi::Copy_8u_C4R(source.pixels, source.stride, destination.pixels, destination.stride, region);
+  return CopyBlock(source.pixels, source.stride, destination.pixels, destination.stride, region.width, region.height);
 }
 
 bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, ImageBuffer& destination, int dx, int dy) {
@@ -46,8 +114,7 @@ bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, Imag
   w = std::min({w, source.width - sx, destination.width - dx});
   h = std::min({h, source.height - sy, destination.height - dy});
   if (w < 1 || h < 1) return false;
-  return fxi::Copy_8u_C4R(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride,
-                          SizeOf(w, h));
+  return CopyBlock(source.PixelAt(sx, sy, 0), source.stride, destination.PixelAt(dx, dy, 0), destination.stride, w, h);
 }
 
 bool CopyReplicateBorder(const ImageBuffer& source, ImageBuffer& destination, int bx, int by) {
@@ -71,20 +138,6 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
   return fxi::Set_8u_C4CR(value, image.pixels + channel, image.stride, SizeOf(image.width, image.height));
 }
 
-namespace {
-
-// The w x h areas of `image` and `destination` are the same rows or lie apart.
-bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
-  if (image.pixels == destination.pixels && image.stride == destination.stride) return true;
-  const auto start = [](const ImageBuffer& i) { return reinterpret_cast<uintptr_t>(i.pixels); };
-  const auto end = [&](const ImageBuffer& i) {
-    return start(i) + static_cast<uintptr_t>(i.stride) * static_cast<uintptr_t>(h - 1) + static_cast<uintptr_t>(w) * 4;
-  };
-  return end(image) <= start(destination) || end(destination) <= start(image);
-}
-
-}  // namespace
-
 bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destination, float weight_a, float weight_b) {
   if (!Usable(a) || !Usable(b) || !Usable(destination)) return false;
   if (a.bytes_per_pixel != 4 || b.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
@@ -92,16 +145,12 @@ bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destin
   const int wb = Weight255(weight_b);
   const int w = std::min({a.width, b.width, destination.width});
   const int h = std::min({a.height, b.height, destination.height});
+  // Sixteen bytes at a time, and in bands, when each row reads only its own rows of a and b.
+  const bool own = OwnRowsOnly(a, destination, w, h) && OwnRowsOnly(b, destination, w, h);
   auto rows = [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      const uint8_t* pa = a.Row(y);
-      const uint8_t* pb = b.Row(y);
-      uint8_t* pd = destination.Row(y);
-      for (int i = 0; i < w * 4; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
-    }
+    for (int y = first; y < end; ++y) BlendRow(a.Row(y), b.Row(y), destination.Row(y), w * 4, wa, wb, own);
   };
-  // In bands when each row reads only its own rows of a and b.
-  if (OwnRowsOnly(a, destination, w, h) && OwnRowsOnly(b, destination, w, h)) fxbands::RunRowBands(h, rows);
+  if (own) fxbands::RunRowBands(h, rows);
   else rows(0, h);
   return true;
 }

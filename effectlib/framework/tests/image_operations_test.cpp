@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "effectlib/framework/image_buffer.h"
@@ -102,6 +104,41 @@ TEST(BlendImages, UsesTruncatedWeightsAndSaturates) {
     EXPECT_EQ(*d.at(1, 0, 3), c.expect);
     EXPECT_EQ(*d.at(0, 1), 1);  // outside the common region
   }
+}
+
+// Every byte by the rule over random pictures: odd widths (tails of the
+// sixteen-byte steps), padded rows, the destination apart from both
+// pictures or over one of them.
+TEST(BlendImages, EveryByteByTheRule) {
+  std::mt19937 random(7);
+  enum Layout { kApart, kOverA, kOverB };
+  const float weights[][2] = {{0.5f, 0.5f}, {1.0f, 1.0f}, {0.3f, 0.9f}, {0.0f, 0.7f}};
+  for (int w : {1, 3, 4, 5, 17, 33})
+    for (int h : {1, 6})
+      for (Layout layout : {kApart, kOverA, kOverB})
+        for (const auto& wt : weights) {
+          const int stride = w * 4 + 12;
+          std::vector<uint8_t> pa(static_cast<size_t>(stride) * h), pb(pa.size()), pd(pa.size());
+          for (auto* v : {&pa, &pb, &pd})
+            for (auto& byte : *v) byte = static_cast<uint8_t>(random());
+          const std::vector<uint8_t> a0 = pa, b0 = pb, d0 = pd;
+          ImageBuffer a, b, d;
+          a.Attach(pa.data(), w, h, stride, 4, 0);
+          b.Attach(pb.data(), w, h, stride, 4, 0);
+          d.Attach(pd.data(), w, h, stride, 4, 0);
+          if (layout == kOverA) d = a;
+          if (layout == kOverB) d = b;
+          ASSERT_TRUE(BlendImages(a, b, d, wt[0], wt[1]));
+          const int wa = static_cast<int>(wt[0] * 255), wb = static_cast<int>(wt[1] * 255);
+          const std::vector<uint8_t>& out = layout == kOverA ? pa : layout == kOverB ? pb : pd;
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < stride; ++i) {
+              const size_t at = static_cast<size_t>(y) * stride + i;
+              const int want = i < w * 4 ? std::min(255, (wa * a0[at] + wb * b0[at]) >> 8)
+                                         : (layout == kOverA ? a0 : layout == kOverB ? b0 : d0)[at];
+              ASSERT_EQ(out[at], want) << w << "x" << h << " layout " << layout << " byte " << i << " row " << y;
+            }
+        }
 }
 
 TEST(ScaleImageLevels, ScalesColourBytesOnly) {
