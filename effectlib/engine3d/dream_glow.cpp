@@ -8,6 +8,7 @@
 
 #include "effectlib/framework/image_buffer.h"
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/luma_sse2.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
@@ -36,19 +37,6 @@ constexpr int kTintTableBytes = (3 * 255 + 1) * 256;
 // A colour byte of the tint from its two terms.
 uint8_t TintByte(double t) { return static_cast<uint8_t>(std::clamp(t, 0.0, 255.0)); }
 
-#if defined(__SSE2__)
-// Four pixels' lumas (76 r + 149 g + 30 b) >> 8, one per 32-bit lane.
-__m128i Lumas(__m128i px) {
-  const __m128i byte = _mm_set1_epi32(0xFF);
-  const __m128i b = _mm_and_si128(px, byte), g = _mm_and_si128(_mm_srli_epi32(px, 8), byte),
-                r = _mm_and_si128(_mm_srli_epi32(px, 16), byte);
-  // Each product stays below 65536 in the low half of its lane.
-  const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(r, _mm_set1_epi32(76)),
-                                                  _mm_mullo_epi16(g, _mm_set1_epi32(149))),
-                                    _mm_mullo_epi16(b, _mm_set1_epi32(30)));
-  return _mm_srli_epi32(sum, 8);
-}
-#endif
 
 }  // namespace
 
@@ -60,9 +48,10 @@ void LiftGlowRow(uint8_t* f, const uint8_t* o, int w, int s, bool fast) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     for (; x + 4 <= w; x += 4) {
       const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4 * x));
-      const __m128i yf = Lumas(px);
+      const __m128i yf = detail::LumasOfFour(px);
       // Lumas and s (below 32768) as 16-bit factors: q = (Y s) >> 8 exactly.
-      const __m128i q = _mm_srli_epi32(_mm_madd_epi16(Lumas(_mm_loadu_si128(reinterpret_cast<const __m128i*>(o + 4 * x))), scale), 8);
+      const __m128i blurred = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + 4 * x));
+      const __m128i q = _mm_srli_epi32(_mm_madd_epi16(detail::LumasOfFour(blurred), scale), 8);
       const __m128i d = _mm_and_si128(_mm_sub_epi32(q, yf), _mm_cmpgt_epi32(q, yf));
       const __m128i lift = _mm_srli_epi32(_mm_sub_epi32(_mm_slli_epi32(d, 8), d), 8);
       // min(c + lift, 255) per colour byte is the saturated sum with min(lift, 255).

@@ -1,5 +1,6 @@
 // Copies, fills, blends, level operations and resizing.
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/luma_sse2.h"
 #include "effectlib/framework/pixel_loops.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
@@ -197,7 +198,22 @@ uint8_t AverageLuma(const ImageBuffer& image, int x, int y, int w, int h) {
   int64_t sum = 0;
   for (int r = y0; r < y1; ++r) {
     const uint8_t* p = image.PixelAt(x0, r, 0);
-    for (int c = x0; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
+    int c = x0;
+#if defined(__SSE2__)
+    if (!luma_only && bpp == 4) {
+      // Four lumas at a time, in runs of up to 2^24 pixels whose lane totals stay below 2^32.
+      while (c + 4 <= x1) {
+        const int run_end = static_cast<int>(std::min<int64_t>(x1, int64_t{c} + (1 << 24)));
+        __m128i lanes = _mm_setzero_si128();
+        for (; c + 4 <= run_end; c += 4, p += 16)
+          lanes = _mm_add_epi32(lanes, detail::LumasOfFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        uint32_t part[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(part), lanes);
+        sum += int64_t{part[0]} + part[1] + part[2] + part[3];
+      }
+    }
+#endif
+    for (; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
   }
   return static_cast<uint8_t>(sum / (int64_t{w} * h));
 }

@@ -171,6 +171,27 @@ TEST(AverageLuma, DividesTheClippedSumByTheWholeArea) {
   EXPECT_EQ(AverageLuma(img.buffer, 0, 0, 2, 2), 100);
 }
 
+// Each pixel's own truncated luma summed, over random pixels and
+// rectangles of every width up to three groups of four and a tail, at
+// every column offset, clipped or not; alpha never counts.
+TEST(AverageLuma, SumsEachPixelsLuma) {
+  std::mt19937 random(11);
+  Image img(23, 5, 4, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < 23 * 4; ++i) img.buffer.Row(y)[i] = static_cast<uint8_t>(random() % 3 == 0 ? 255 : random());
+  for (int x = -2; x < 8; ++x)
+    for (int w = 1; w <= 17; ++w)
+      for (int h : {1, 2, 5}) {
+        int64_t sum = 0;
+        for (int r = 0; r < h && r < 5; ++r)
+          for (int c = std::max(x, 0); c < x + w && c < 23; ++c) {
+            const uint8_t* p = img.at(c, r);
+            sum += (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
+          }
+        ASSERT_EQ(AverageLuma(img.buffer, x, 0, w, h), sum / (w * h)) << x << " " << w << " " << h;
+      }
+}
+
 TEST(RgbYuv, ConvertsWithThePublishedWeights) {
   Image img(1, 1, 4, 0);
   uint8_t* p = img.at(0, 0);
