@@ -95,12 +95,12 @@ TEST_F(EffectBands, BlendOverItsOwnRowsAndOverShiftedRows) {
 }
 
 // Copies run in bands when the two blocks lie apart and stay one band over
-// a block shifted onto itself by a row.
+// a block shifted onto itself by a row, or meeting it in one row only.
 TEST_F(EffectBands, CopiesApartAndOverlapping) {
   const int w = 45, h = 29, stride = w * 4 + 8;
   auto copy = [&](int workers, int from_row, bool rect) {
     Workers(workers);
-    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (h + 2));
+    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (2 * h + 2));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
     ImageBuffer to, from;
     to.Attach(bytes.data() + stride, w, h, stride, 4, 0);
@@ -109,7 +109,8 @@ TEST_F(EffectBands, CopiesApartAndOverlapping) {
     return bytes;
   };
   for (bool rect : {false, true})
-    for (int from_row : {0, 2}) EXPECT_EQ(copy(4, from_row, rect), copy(1, from_row, rect)) << from_row << " " << rect;
+    for (int from_row : {0, 2, h, h + 1})
+      EXPECT_EQ(copy(4, from_row, rect), copy(1, from_row, rect)) << from_row << " " << rect;
   // Apart: a copy into a second picture.
   std::vector<uint8_t> source(static_cast<size_t>(stride) * h), one, four;
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 13 + 1);

@@ -37,6 +37,18 @@ TEST(CopyImage, RefusesOtherPixelSizes) {
   EXPECT_FALSE(CopyImage(empty, four.buffer));
 }
 
+// Rows that would overlap (a stride below the row) are refused, whatever the
+// other picture's place.
+TEST(CopyImage, RefusesRowsShorterThanTheirPixels) {
+  Image src(20, 12, 4);
+  std::vector<uint8_t> bytes(20 * 4 * 12, 7);
+  ImageBuffer narrow;
+  narrow.Attach(bytes.data(), 20, 12, 20 * 4 - 4, 4, 0);
+  EXPECT_FALSE(CopyImage(src.buffer, narrow));
+  EXPECT_FALSE(CopyImage(narrow, src.buffer));
+  EXPECT_FALSE(CopyImageRect(src.buffer, 0, 0, 20, 12, narrow, 0, 0));
+}
+
 TEST(CopyImageRect, CutsTheBlockToBothImages) {
   Image src(10, 10, 4), dst(20, 20, 4, 0);
   ASSERT_TRUE(CopyImageRect(src.buffer, 6, 2, 8, 3, dst.buffer, 1, 1));
