@@ -4,6 +4,7 @@
 // frame, fast loop and reference loop side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "bench/effect_frames.h"
 #include "effectlib/explosions/kaboral.h"
 #include "effectlib/transformations/kelvoran.h"
+#include "effectlib/engine3d/dream_glow.h"
+#include "effectlib/framework/image_buffer.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/perspective.h"
 
 namespace {
@@ -84,6 +88,35 @@ void WarpFast(benchmark::State& s) { Warp(s, false); }
 void WarpReference(benchmark::State& s) { Warp(s, true); }
 BENCHMARK(WarpFast) FRAME_SIZES;
 BENCHMARK(WarpReference) FRAME_SIZES;
+
+// The dream glow of a whole frame at the fog the glowing transitions give it
+// at mid-transition (radius a fifth of the height), tint on, on 1 and 4 band
+// workers: what Louvers, Fly Away and Jumping Frames pay per glowing picture.
+void DreamGlow(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const int workers = fxbands::FxWorkerCount.load();
+  fxbands::FxWorkerCount.store(static_cast<int>(state.range(2)));
+  const std::vector<uint8_t> card = Card(w, h, 0);
+  std::vector<uint8_t> frame(card.size());
+  effectlib::ImageBuffer image;
+  image.Attach(frame.data(), w, h, w * 4, 4, 0);
+  effectlib::engine3d::PRDreamGlowEffect glow;
+  glow.radius = h / 5;
+  glow.glowStrength = 0.98f;
+  glow.tint = 1;
+  for (auto _ : state) {
+    std::copy(card.begin(), card.end(), frame.begin());
+    glow.Apply(image);
+    benchmark::DoNotOptimize(frame.data());
+  }
+  fxbands::FxWorkerCount.store(workers);
+  state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(DreamGlow)
+    ->ArgNames({"w", "h", "workers"})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 4})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -35,4 +35,9 @@ class PRDreamGlowEffect : public PREffect {
   void Tint(ImageBuffer& image) const;
 };
 
+// One row of the glow's lift: each of w pixels of f from itself and the
+// blurred luma of its pixel in o, with the boost s. `fast` takes four pixels
+// at a time where s allows (0 <= s < 32768); the plain loop gives the same bytes.
+void LiftGlowRow(uint8_t* f, const uint8_t* o, int w, int s, bool fast);
+
 }  // namespace effectlib::engine3d

@@ -7,6 +7,7 @@
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/perspective.h"
 
 namespace effectlib::engine3d {
@@ -140,16 +141,27 @@ void Scene3D::ClearTarget(uint32_t colour, bool clear_alpha) {
   if (!Drawable()) return;
   ImageBuffer& t = target_->image;
   const size_t row_bytes = static_cast<size_t>(target_->width) * 4;
+  // In bands of rows unless the rows overlap.
+  const auto fill = [&](const auto& rows) {
+    if (t.stride >= 0 && static_cast<size_t>(t.stride) >= row_bytes) fxbands::RunRowBands(target_->height, rows);
+    else rows(0, target_->height);
+  };
   if ((colour & 0xFFFFFF) == 0) {
-    for (int y = 0; y < target_->height; ++y) std::memset(t.Row(y), 0, row_bytes);
+    fill([&](int first, int end) {
+      for (int y = first; y < end; ++y) std::memset(t.Row(y), 0, row_bytes);
+    });
     return;
   }
   const uint8_t b = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, r = colour & 0xFF;
-  for (int y = 0; y < target_->height; ++y) {
-    uint8_t* p = t.Row(y);
-    for (int x = 0; x < target_->width; ++x, p += 4) p[0] = b, p[1] = g, p[2] = r;
-  }
-  if (clear_alpha) SetChannel(t, 3, 0);
+  fill([&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* p = t.Row(y);
+      for (int x = 0; x < target_->width; ++x, p += 4) {
+        p[0] = b, p[1] = g, p[2] = r;
+        if (clear_alpha) p[3] = 0;
+      }
+    }
+  });
 }
 
 void Scene3D::DrawBackground(const ImageBuffer& image, uint32_t colour) {

@@ -62,12 +62,19 @@ Matrix4 LeafSwing(double a, double b, double c, double d) {
       .Then(Matrix4::Translation(0, 0, -5 * b * e));
 }
 
+FaceLumas MeanLumas(const QuadFace& face, const ImageBuffer& a, const ImageBuffer& b) {
+  const PixelRect r = face.TextureRect(false);
+  return {AverageLuma(a, r.x, r.y, r.width, r.height) / 255.0, AverageLuma(b, r.x, r.y, r.width, r.height) / 255.0};
+}
+
+double LeafAxisValue(const FaceLumas& lumas) {
+  const double l = lumas.l, h = lumas.h;
+  return std::sin(2 * kPi * (h + l + h * l));
+}
+
 double LeafAxisValue(const QuadFace& face, const ImageBuffer* a, const ImageBuffer* b) {
   if (a == nullptr || b == nullptr) return 0;
-  const PixelRect r = face.TextureRect(false);
-  const double l = AverageLuma(*a, r.x, r.y, r.width, r.height) / 255.0;
-  const double h = AverageLuma(*b, r.x, r.y, r.width, r.height) / 255.0;
-  return std::sin(2 * kPi * (h + l + h * l));
+  return LeafAxisValue(MeanLumas(face, *a, *b));
 }
 
 LeaveSystem BuildBlowingLeaves(const QuadMesh& grid, double theta, double force, double swing, bool vacuum,

@@ -13,8 +13,14 @@ namespace effectlib::kaboral {
 // Turns about Z by 0.2f (2c - 1) w, X by (2d - 1) w, Y by (2c - 1) w with
 // w = 0.33f 0.5 pi b sin(pi a), then pushes back by 5 b sin(pi a).
 Matrix4 LeafSwing(double a, double b, double c, double d);
-// sin(2 pi (h + l + h l)) of the two pictures' mean lumas l (A) and h (B)
-// under the face, each / 255; 0 without either image.
+// The two pictures' mean lumas l (A) and h (B) under the face, each / 255.
+struct FaceLumas {
+  double l, h;
+};
+FaceLumas MeanLumas(const QuadFace& face, const ImageBuffer& a, const ImageBuffer& b);
+// sin(2 pi (h + l + h l)) of those lumas.
+double LeafAxisValue(const FaceLumas& lumas);
+// The same of the face; 0 without either image.
 double LeafAxisValue(const QuadFace& face, const ImageBuffer* a, const ImageBuffer* b);
 
 // Leaves of the grid's faces blown from the wind source at R (cos theta,

@@ -69,11 +69,10 @@ D3DVortex::D3DVortex() : BaseEffect(kTable) {}
 
 double D3DVortex::WobbleAmount(const QuadFace& face, const ImageBuffer* a, const ImageBuffer* b) {
   if (a == nullptr || b == nullptr) return 0;
-  const double v = LeafAxisValue(face, a, b);
+  const FaceLumas lumas = MeanLumas(face, *a, *b);
+  const double v = LeafAxisValue(lumas);
   if (!(std::fabs(v) < 0.1)) return v;
-  const PixelRect r = face.TextureRect(false);
-  const double l = AverageLuma(*a, r.x, r.y, r.width, r.height) / 255.0;
-  const double h = AverageLuma(*b, r.x, r.y, r.width, r.height) / 255.0;
+  const double l = lumas.l, h = lumas.h;
   return std::cos(2 * kPi * (h * l - l + h));
 }
 

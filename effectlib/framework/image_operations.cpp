@@ -1,13 +1,20 @@
 // Copies, fills, blends, level operations and resizing.
 #include "effectlib/framework/image_operations.h"
+#include "effectlib/framework/luma_sse2.h"
 #include "effectlib/framework/pixel_loops.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace effectlib {
 
@@ -25,28 +32,59 @@ int Weight255(float w) {
   return static_cast<int>(v);
 }
 
-// The w x h blocks of 4-byte pixels at a and b share no byte.
-bool BlocksApart(const uint8_t* a, int a_stride, const uint8_t* b, int b_stride, int w, int h) {
-  const auto end = [&](const uint8_t* p, int stride) {
-    return reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(stride) * static_cast<uintptr_t>(h - 1) +
-           static_cast<uintptr_t>(w) * 4;
+// The w x h areas of 4-byte pixels at p and q (either step, up or down)
+// share no byte.
+bool BytesApart(const uint8_t* p, int p_stride, const uint8_t* q, int q_stride, int w, int h) {
+  const auto span = [&](const uint8_t* start, int stride) {
+    const intptr_t last = static_cast<intptr_t>(stride) * (h - 1);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(start);
+    return std::pair<uintptr_t, uintptr_t>{base + static_cast<uintptr_t>(std::min<intptr_t>(last, 0)),
+                                           base + static_cast<uintptr_t>(std::max<intptr_t>(last, 0)) +
+                                               static_cast<uintptr_t>(w) * 4};
   };
-  return end(a, a_stride) <= reinterpret_cast<uintptr_t>(b) || end(b, b_stride) <= reinterpret_cast<uintptr_t>(a);
+  const auto a = span(p, p_stride), b = span(q, q_stride);
+  return a.second <= b.first || b.second <= a.first;
 }
 
-// The copy of a w x h block of 4-byte pixels, row after row: in bands when
-// the blocks are one or lie apart (else a row may read what an earlier row wrote).
+// A w x h block of 4-byte pixels, in bands of rows when the two areas lie apart.
 bool CopyBlock(const uint8_t* from, int from_stride, uint8_t* to, int to_stride, int w, int h) {
-  if ((from != to || from_stride != to_stride) && !BlocksApart(from, from_stride, to, to_stride, w, h)) {
+  if (!BytesApart(from, from_stride, to, to_stride, w, h))
     return fxi::Copy_8u_C4R(from, from_stride, to, to_stride, SizeOf(w, h));
-  }
-  std::atomic<bool> refused{false};
+  std::atomic<bool> failed{false};
   fxbands::RunRowBands(h, [&](int first, int end) {
-    const ptrdiff_t f = static_cast<ptrdiff_t>(first);
-    if (!fxi::Copy_8u_C4R(from + f * from_stride, from_stride, to + f * to_stride, to_stride, SizeOf(w, end - first)))
-      refused.store(true, std::memory_order_relaxed);
+    const intptr_t f = static_cast<intptr_t>(from_stride) * first, t = static_cast<intptr_t>(to_stride) * first;
+    if (!fxi::Copy_8u_C4R(from + f, from_stride, to + t, to_stride, SizeOf(w, end - first))) failed = true;
   });
-  return !refused.load();
+  return !failed;
+}
+
+// One row of BlendImages over n bytes, weights 0..255; `fast` (each byte of
+// the destination is its own pair's byte or lies apart from both) takes
+// sixteen bytes at a time, with the plain loop's bytes.
+void BlendRow(const uint8_t* pa, const uint8_t* pb, uint8_t* pd, int n, int wa, int wb, bool fast) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (fast) {
+    const __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi32(wb << 16 | wa);
+    // wa a + wb b for four byte pairs, >> 8, as 32-bit lanes.
+    const auto sums = [&](__m128i a16, __m128i b16, bool high) {
+      const __m128i pairs = high ? _mm_unpackhi_epi16(a16, b16) : _mm_unpacklo_epi16(a16, b16);
+      return _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 8);
+    };
+    for (; i + 16 <= n; i += 16) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + i));
+      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + i));
+      const __m128i al = _mm_unpacklo_epi8(va, zero), ah = _mm_unpackhi_epi8(va, zero);
+      const __m128i bl = _mm_unpacklo_epi8(vb, zero), bh = _mm_unpackhi_epi8(vb, zero);
+      const __m128i low = _mm_packs_epi32(sums(al, bl, false), sums(al, bl, true));
+      const __m128i high = _mm_packs_epi32(sums(ah, bh, false), sums(ah, bh, true));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i), _mm_packus_epi16(low, high));  // min(255, sum)
+    }
+  }
+#else
+  (void)fast;
+#endif
+  for (; i < n; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
 }
 
 }  // namespace
@@ -54,8 +92,8 @@ bool CopyBlock(const uint8_t* from, int from_stride, uint8_t* to, int to_stride,
 bool CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
   if (!Usable(source) || !Usable(destination)) return false;
   if (source.bytes_per_pixel != 4 || destination.bytes_per_pixel != 4) return false;
-  return CopyBlock(source.pixels, source.stride, destination.pixels, destination.stride,
-                   std::min(source.width, destination.width), std::min(source.height, destination.height));
+  const fxi::Size region = SizeOf(std::min(source.width, destination.width), std::min(source.height, destination.height));
+  return CopyBlock(source.pixels, source.stride, destination.pixels, destination.stride, region.width, region.height);
 }
 
 bool CopyImageRect(const ImageBuffer& source, int sx, int sy, int w, int h, ImageBuffer& destination, int dx, int dy) {
@@ -97,7 +135,7 @@ bool SetChannel(ImageBuffer& image, int channel, uint8_t value) {
 }
 
 bool AreasApart(const ImageBuffer& a, const ImageBuffer& b, int w, int h) {
-  return BlocksApart(a.pixels, a.stride, b.pixels, b.stride, w, h);
+  return BytesApart(a.pixels, a.stride, b.pixels, b.stride, w, h);
 }
 
 bool OwnRowsOnly(const ImageBuffer& image, const ImageBuffer& destination, int w, int h) {
@@ -112,16 +150,12 @@ bool BlendImages(const ImageBuffer& a, const ImageBuffer& b, ImageBuffer& destin
   const int wb = Weight255(weight_b);
   const int w = std::min({a.width, b.width, destination.width});
   const int h = std::min({a.height, b.height, destination.height});
+  // Sixteen bytes at a time, and in bands, when each row reads only its own rows of a and b.
+  const bool own = OwnRowsOnly(a, destination, w, h) && OwnRowsOnly(b, destination, w, h);
   auto rows = [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      const uint8_t* pa = a.Row(y);
-      const uint8_t* pb = b.Row(y);
-      uint8_t* pd = destination.Row(y);
-      for (int i = 0; i < w * 4; ++i) pd[i] = static_cast<uint8_t>(std::min(255, (wa * pa[i] + wb * pb[i]) >> 8));
-    }
+    for (int y = first; y < end; ++y) BlendRow(a.Row(y), b.Row(y), destination.Row(y), w * 4, wa, wb, own);
   };
-  // In bands when each row reads only its own rows of a and b.
-  if (OwnRowsOnly(a, destination, w, h) && OwnRowsOnly(b, destination, w, h)) fxbands::RunRowBands(h, rows);
+  if (own) fxbands::RunRowBands(h, rows);
   else rows(0, h);
   return true;
 }
@@ -175,7 +209,22 @@ uint8_t AverageLuma(const ImageBuffer& image, int x, int y, int w, int h) {
   int64_t sum = 0;
   for (int r = y0; r < y1; ++r) {
     const uint8_t* p = image.PixelAt(x0, r, 0);
-    for (int c = x0; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
+    int c = x0;
+#if defined(__SSE2__)
+    if (!luma_only && bpp == 4) {
+      // Four lumas at a time, in runs of up to 2^24 pixels whose lane totals stay below 2^32.
+      while (c + 4 <= x1) {
+        const int run_end = static_cast<int>(std::min<int64_t>(x1, int64_t{c} + (1 << 24)));
+        __m128i lanes = _mm_setzero_si128();
+        for (; c + 4 <= run_end; c += 4, p += 16)
+          lanes = _mm_add_epi32(lanes, detail::LumasOfFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        uint32_t part[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(part), lanes);
+        sum += int64_t{part[0]} + part[1] + part[2] + part[3];
+      }
+    }
+#endif
+    for (; c < x1; ++c, p += bpp) sum += luma_only ? p[0] : (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
   }
   return static_cast<uint8_t>(sum / (int64_t{w} * h));
 }

@@ -2,6 +2,7 @@
 // on four: the primitives that run in bands split only independent rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -123,6 +124,40 @@ TEST_F(EffectBands, PairStepsOverTheirOwnRowsAndOverShiftedRows) {
       Workers(4);
       EXPECT_EQ(OverShiftedRows(a_row, true, step), one) << name << ", a at row " << a_row;
     }
+}
+
+// Copies run in bands when the two blocks lie apart and stay one band over
+// a block shifted onto itself by a row, or meeting it in one row only.
+TEST_F(EffectBands, CopiesApartAndOverlapping) {
+  const int w = 45, h = 29, stride = w * 4 + 8;
+  auto copy = [&](int workers, int from_row, bool rect) {
+    Workers(workers);
+    std::vector<uint8_t> bytes(static_cast<size_t>(stride) * (2 * h + 2));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 7));
+    ImageBuffer to, from;
+    to.Attach(bytes.data() + stride, w, h, stride, 4, 0);
+    from.Attach(bytes.data() + static_cast<size_t>(from_row) * stride, w, h, stride, 4, 0);
+    EXPECT_TRUE(rect ? CopyImageRect(from, 1, 2, w - 3, h - 2, to, 2, 0) : CopyImage(from, to));
+    return bytes;
+  };
+  for (bool rect : {false, true})
+    for (int from_row : {0, 2, h, h + 1})
+      EXPECT_EQ(copy(4, from_row, rect), copy(1, from_row, rect)) << from_row << " " << rect;
+  // Apart: a copy into a second picture.
+  std::vector<uint8_t> source(static_cast<size_t>(stride) * h), one, four;
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 13 + 1);
+  for (int workers : {1, 4}) {
+    Workers(workers);
+    std::vector<uint8_t>& out = workers == 1 ? one : four;
+    out.assign(source.size(), 0);
+    ImageBuffer from, to;
+    from.Attach(source.data(), w, h, stride, 4, 0);
+    to.Attach(out.data(), w, h, stride, 4, 0);
+    EXPECT_TRUE(CopyImage(from, to));
+  }
+  EXPECT_EQ(four, one);
+  for (int y = 0; y < h; ++y)
+    EXPECT_TRUE(std::equal(source.begin() + y * stride, source.begin() + y * stride + w * 4, one.begin() + y * stride));
 }
 
 }  // namespace

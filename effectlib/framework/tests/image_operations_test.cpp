@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "effectlib/framework/image_buffer.h"
@@ -33,6 +35,18 @@ TEST(CopyImage, RefusesOtherPixelSizes) {
   EXPECT_FALSE(CopyImage(four.buffer, two.buffer));
   ImageBuffer empty;
   EXPECT_FALSE(CopyImage(empty, four.buffer));
+}
+
+// Rows that would overlap (a stride below the row) are refused, whatever the
+// other picture's place.
+TEST(CopyImage, RefusesRowsShorterThanTheirPixels) {
+  Image src(20, 12, 4);
+  std::vector<uint8_t> bytes(20 * 4 * 12, 7);
+  ImageBuffer narrow;
+  narrow.Attach(bytes.data(), 20, 12, 20 * 4 - 4, 4, 0);
+  EXPECT_FALSE(CopyImage(src.buffer, narrow));
+  EXPECT_FALSE(CopyImage(narrow, src.buffer));
+  EXPECT_FALSE(CopyImageRect(src.buffer, 0, 0, 20, 12, narrow, 0, 0));
 }
 
 TEST(CopyImageRect, CutsTheBlockToBothImages) {
@@ -104,6 +118,41 @@ TEST(BlendImages, UsesTruncatedWeightsAndSaturates) {
   }
 }
 
+// Every byte by the rule over random pictures: odd widths (tails of the
+// sixteen-byte steps), padded rows, the destination apart from both
+// pictures or over one of them.
+TEST(BlendImages, EveryByteByTheRule) {
+  std::mt19937 random(7);
+  enum Layout { kApart, kOverA, kOverB };
+  const float weights[][2] = {{0.5f, 0.5f}, {1.0f, 1.0f}, {0.3f, 0.9f}, {0.0f, 0.7f}};
+  for (int w : {1, 3, 4, 5, 17, 33})
+    for (int h : {1, 6})
+      for (Layout layout : {kApart, kOverA, kOverB})
+        for (const auto& wt : weights) {
+          const int stride = w * 4 + 12;
+          std::vector<uint8_t> pa(static_cast<size_t>(stride) * h), pb(pa.size()), pd(pa.size());
+          for (auto* v : {&pa, &pb, &pd})
+            for (auto& byte : *v) byte = static_cast<uint8_t>(random());
+          const std::vector<uint8_t> a0 = pa, b0 = pb, d0 = pd;
+          ImageBuffer a, b, d;
+          a.Attach(pa.data(), w, h, stride, 4, 0);
+          b.Attach(pb.data(), w, h, stride, 4, 0);
+          d.Attach(pd.data(), w, h, stride, 4, 0);
+          if (layout == kOverA) d = a;
+          if (layout == kOverB) d = b;
+          ASSERT_TRUE(BlendImages(a, b, d, wt[0], wt[1]));
+          const int wa = static_cast<int>(wt[0] * 255), wb = static_cast<int>(wt[1] * 255);
+          const std::vector<uint8_t>& out = layout == kOverA ? pa : layout == kOverB ? pb : pd;
+          for (int y = 0; y < h; ++y)
+            for (int i = 0; i < stride; ++i) {
+              const size_t at = static_cast<size_t>(y) * stride + i;
+              const int want = i < w * 4 ? std::min(255, (wa * a0[at] + wb * b0[at]) >> 8)
+                                         : (layout == kOverA ? a0 : layout == kOverB ? b0 : d0)[at];
+              ASSERT_EQ(out[at], want) << w << "x" << h << " layout " << layout << " byte " << i << " row " << y;
+            }
+        }
+}
+
 TEST(ScaleImageLevels, ScalesColourBytesOnly) {
   Image img(2, 2, 4, 201);
   ASSERT_TRUE(ScaleImageLevels(img.buffer, 1.0));
@@ -132,6 +181,27 @@ TEST(AverageLuma, DividesTheClippedSumByTheWholeArea) {
   EXPECT_EQ(AverageLuma(img.buffer, 0, 0, 0, 4), 0);
   img.buffer.tag = 2;
   EXPECT_EQ(AverageLuma(img.buffer, 0, 0, 2, 2), 100);
+}
+
+// Each pixel's own truncated luma summed, over random pixels and
+// rectangles of every width up to three groups of four and a tail, at
+// every column offset, clipped or not; alpha never counts.
+TEST(AverageLuma, SumsEachPixelsLuma) {
+  std::mt19937 random(11);
+  Image img(23, 5, 4, 0);
+  for (int y = 0; y < 5; ++y)
+    for (int i = 0; i < 23 * 4; ++i) img.buffer.Row(y)[i] = static_cast<uint8_t>(random() % 3 == 0 ? 255 : random());
+  for (int x = -2; x < 8; ++x)
+    for (int w = 1; w <= 17; ++w)
+      for (int h : {1, 2, 5}) {
+        int64_t sum = 0;
+        for (int r = 0; r < h && r < 5; ++r)
+          for (int c = std::max(x, 0); c < x + w && c < 23; ++c) {
+            const uint8_t* p = img.at(c, r);
+            sum += (30 * p[0] + 149 * p[1] + 76 * p[2]) >> 8;
+          }
+        ASSERT_EQ(AverageLuma(img.buffer, x, 0, w, h), sum / (w * h)) << x << " " << w << " " << h;
+      }
 }
 
 TEST(RgbYuv, ConvertsWithThePublishedWeights) {
