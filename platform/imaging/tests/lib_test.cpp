@@ -1,5 +1,6 @@
 #include "platform/imaging/lib.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -479,14 +480,19 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
   EXPECT_GT(written, 100);
 }
 
-// Every colour: the reciprocal HSV against the two divisions.
+// Every colour: the integer HSV against the two divisions, once as one
+// long row (vector lanes) and once as a column of single pixels (the tail).
 TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
   std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
       px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, a.data(), 256 * 256 * 4, {256 * 256, 1}));
     ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
-    ASSERT_EQ(a, b) << r;
+    fxi::testing::OnEveryPath([&] {
+      for (fxi::Size shape : {fxi::Size{256 * 256, 1}, fxi::Size{1, 256 * 256}}) {
+        ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), shape.width * 4, a.data(), shape.width * 4, shape));
+        ASSERT_EQ(a, b) << r << " " << shape.width;
+      }
+    });
   }
 }
