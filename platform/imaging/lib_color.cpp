@@ -107,12 +107,33 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
 }
 
+// The same sums eight pixels at a time in 32-bit lanes (AVX2 multiplies
+// them directly); each step reads its pixels before it writes them.
+FXI_WIDE [[gnu::noinline]] void YuvRowWide(const uint8_t* in, uint8_t* out, int width) {
+  using I = Lanes<8>::I;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    I px, old;
+    std::memcpy(&px, in + 4 * x, sizeof px), std::memcpy(&old, out + 4 * x, sizeof old);
+    const I r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
+    const I y = (19595 * r + 38470 * g + 7471 * b + 32768) >> 16;
+    I u = ((-9641 * r - 18927 * g + 28568 * b + 32768) >> 16) + 128;
+    I v = ((40290 * r - 33738 * g - 6552 * b + 32768) >> 16) + 128;
+    u = u < 0 ? 0 : u > 255 ? 255 : u, v = v < 0 ? 0 : v > 255 ? 255 : v;  // y is within 0..255
+    const I q = y | u << 8 | v << 16 | (old & static_cast<int32_t>(0xFF000000u));
+    std::memcpy(out + 4 * x, &q, sizeof q);
+  }
+  for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
+}
+
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  const bool wide = WideVectors();
   for (int y = 0; y < roi.height; ++y) {
     const uint8_t* in = RowOf(src, srcStep, y);
     uint8_t* out = RowOf(dst, dstStep, y);
-    if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
+    if (wide) YuvRowWide(in, out, roi.width);
+    else if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
     else YuvRow(in, out, roi.width);
   }
   return true;
@@ -181,11 +202,13 @@ inline HsvTerms HsvOf(int r, int g, int b) {
   return {510 * n + 6 * d - 1, 12 * d, 510 * d + v - 1, 2 * v};
 }
 
+// p may be q.
 inline void Hsv(const uint8_t* p, uint8_t* q) {
   const HsvTerms t = HsvOf(p[0], p[1], p[2]);
+  const uint8_t v = std::max({p[0], p[1], p[2]});
   q[0] = static_cast<uint8_t>(t.hDen ? t.hNum / t.hDen : 0);
   q[1] = static_cast<uint8_t>(t.sDen ? t.sNum / t.sDen : 0);
-  q[2] = static_cast<uint8_t>(std::max({p[0], p[1], p[2]}));
+  q[2] = v;
 }
 
 // Hsv on N pixels at once, in 32-bit lanes; the alpha bytes of out kept.

@@ -60,6 +60,41 @@ TEST(LibColour, YuvFormulasAndFastMatchesReference) {
   EXPECT_EQ(in, b);
 }
 
+// A four-byte-pixel conversion against its plain loop on random pixels: odd
+// widths around the vector steps, padded and bottom-up views (the padding
+// and the alpha bytes of the destination untouched) and in place, on every
+// vector path.
+TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryView) {
+  using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
+  const struct {
+    const char* name;
+    Convert fast, plain;
+  } conversions[] = {{"yuv", fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R},
+                     {"hsv", fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R}};
+  for (const auto& c : conversions)
+    for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 37})
+      for (int pad : {0, 12})
+        for (bool up : {false, true}) {
+          SCOPED_TRACE(testing::Message() << c.name << " width " << w << " pad " << pad << (up ? " bottom-up" : ""));
+          const int h = 3, step = w * 4 + pad;
+          const auto src = Random(step * h, w + pad), before = Random(step * h, 99);
+          // The first byte of the view's first row: the last row of the buffer when bottom-up.
+          const int first = up ? step * (h - 1) : 0, s = up ? -step : step;
+          auto plain = before;
+          ASSERT_TRUE(c.plain(src.data() + first, s, plain.data() + first, s, {w, h}));
+          auto inPlain = src;
+          ASSERT_TRUE(c.plain(inPlain.data() + first, s, inPlain.data() + first, s, {w, h}));
+          fxi::testing::OnEveryPath([&] {
+            auto fast = before;
+            ASSERT_TRUE(c.fast(src.data() + first, s, fast.data() + first, s, {w, h}));
+            EXPECT_EQ(fast, plain);
+            auto inFast = src;
+            ASSERT_TRUE(c.fast(inFast.data() + first, s, inFast.data() + first, s, {w, h}));
+            EXPECT_EQ(inFast, inPlain);
+          });
+        }
+}
+
 TEST(LibColour, Ycbcr422AndHsv) {
   uint8_t rgb[9] = {255, 255, 255, 0, 0, 0, 255, 0, 0};  // white, black, red (odd width)
   uint8_t yc[8] = {};
