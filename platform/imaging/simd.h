@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace fxi {
 
 // True where the processor runs AVX2 and the wide kernels are allowed.

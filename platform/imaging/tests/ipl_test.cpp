@@ -9,6 +9,7 @@
 
 #include "platform/imaging/box.h"
 #include "platform/imaging/ipl_region.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -374,16 +375,24 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
     }
 }
 
-// The four-channel 8-bit gray row (SSE2 lanes and tail) against the formula.
+// The four-channel 8-bit gray row (vector lanes and tail, on every vector
+// path) against the formula, both channel orders, widths around the steps.
 TEST(IplColour, FastGrayMatchesFormula) {
-  Image c4 = Make(37, 3, 4, 8), g4 = Make(37, 3, 1, 8);
-  Randomise(c4.get(), 77);
-  std::memcpy(c4->channelSeq, "BGR", 4);
-  iplColorToGray(c4.get(), g4.get());
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 37; ++x) {
-      const uint8_t* p = c4->imageData + y * c4->widthStep + 4 * x;
-      ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (4729u * p[0] + 46869u * p[1] + 13938u * p[2] + 32768u) >> 16);
+  for (int w : {1, 3, 4, 7, 8, 9, 16, 17, 37})
+    for (bool rgb : {false, true}) {
+      Image c4 = Make(w, 3, 4, 8), g4 = Make(w, 3, 1, 8);
+      Randomise(c4.get(), 77 + w);
+      std::memcpy(c4->channelSeq, rgb ? "RGB" : "BGR", 4);
+      const unsigned w0 = rgb ? 13938u : 4729u, w2 = rgb ? 4729u : 13938u;
+      fxi::testing::OnEveryPath([&] {
+        iplSet(g4.get(), 1);
+        iplColorToGray(c4.get(), g4.get());
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < w; ++x) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(c4->imageData) + y * c4->widthStep + 4 * x;
+            ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (w0 * p[0] + 46869u * p[1] + w2 * p[2] + 32768u) >> 16) << w << " " << x;
+          }
+      });
     }
 }
 
