@@ -375,6 +375,38 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
     }
 }
 
+// 8-bit xor on every vector path: whole rows (widths around the 32-byte
+// step, the row padding untouched), in place, and a channel of interest.
+TEST(IplPoint, XorRowsMatchPerSampleFormula) {
+  for (int w : {1, 5, 8, 9, 31, 33})
+    for (int ch : {1, 3, 4}) {
+      Image src = Make(w, 3, ch, 8), before = Make(w, 3, ch, 8);
+      Randomise(src.get(), 5 + w), Randomise(before.get(), 6);
+      fxi::testing::OnEveryPath([&] {
+        Image out(iplCloneImage(before.get())), same(iplCloneImage(src.get()));
+        const std::vector<uint8_t> outBefore = Bytes(out.get()), sameBefore = Bytes(same.get());
+        iplXorS(src.get(), out.get(), 0x1234A5u);
+        iplXorS(same.get(), same.get(), 0x1234A5u);
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < src->widthStep; ++i) {
+            const int k = y * src->widthStep + i, inRow = i < w * ch;
+            const auto at = [&](const Image& im) { return static_cast<uint8_t>(im->imageData[k]); };
+            ASSERT_EQ(at(out), inRow ? at(src) ^ 0xA5 : outBefore[k]) << w << " " << ch << " " << i;
+            ASSERT_EQ(at(same), inRow ? at(src) ^ 0xA5 : sameBefore[k]);
+          }
+        if (ch < 3) return;
+        Image one(iplCloneImage(before.get()));
+        src->roi = iplCreateROI(2, 0, 0, w, 3), one->roi = iplCreateROI(2, 0, 0, w, 3);
+        iplXorS(src.get(), one.get(), 0xFFu);
+        iplDeleteROI(src->roi), iplDeleteROI(one->roi);
+        src->roi = one->roi = nullptr;
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < ch; ++c)
+            ASSERT_EQ(At<uint8_t>(one.get(), x, 1, c), c == 1 ? 255 - At<uint8_t>(src.get(), x, 1, c) : At<uint8_t>(before.get(), x, 1, c));
+      });
+    }
+}
+
 // The four-channel 8-bit gray row (vector lanes and tail, on every vector
 // path) against the formula, both channel orders, widths around the steps.
 TEST(IplColour, FastGrayMatchesFormula) {

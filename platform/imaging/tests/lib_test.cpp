@@ -184,6 +184,7 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
 // Every pair of bytes, then odd widths, padded and negative steps and in
 // place: the vector rows against the plain loop.
 TEST(LibArith, FastAddMatchesPlainLoop) {
+  fxi::testing::OnEveryPath([] {
   std::vector<uint8_t> a(256 * 256), b(256 * 256);
   for (int i = 0; i < 256 * 256; ++i) a[i] = static_cast<uint8_t>(i >> 8), b[i] = static_cast<uint8_t>(i);
   for (int scale : {0, 1}) {
@@ -203,6 +204,21 @@ TEST(LibArith, FastAddMatchesPlainLoop) {
     ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data(), step, p.data(), step, {w, h}, 3, scale));
     ASSERT_EQ(in, p);
   }
+  });
+}
+
+// Fills of widths around the vector steps on every path: each pixel of the
+// view gets the value, the padding and the rows' ends keep theirs.
+TEST(LibCopy, SetFillsExactlyTheView) {
+  const uint8_t value[4] = {1, 2, 3, 4};
+  for (int w : {1, 7, 8, 9, 16, 17, 33})
+    fxi::testing::OnEveryPath([&] {
+      const int h = 3, step = w * 4 + 20;
+      const auto before = Random(step * h, w);
+      auto p = before;
+      ASSERT_TRUE(fxi::Set_8u_C4R(value, p.data() + step * (h - 1), -step, {w, h}));
+      for (int i = 0; i < step * h; ++i) ASSERT_EQ(p[i], i % step < w * 4 ? value[i % 4] : before[i]) << w << " " << i;
+    });
 }
 
 TEST(LibArith, ScaleAddHalvingAndOver) {
