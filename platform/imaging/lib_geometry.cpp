@@ -12,6 +12,7 @@
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 namespace {
@@ -78,6 +79,78 @@ template <int N>
   }
 }
 
+// Both taps of output o of a two-tap row as (w0 × p0, w1 × p1): one load
+// where the pixels are neighbours.
+FXI_WIDE [[gnu::always_inline]] inline __m256 NeighbourTaps(const uint8_t* in, const int* idx, const float* wt, int o) {
+  const int i0 = idx[2 * o], i1 = idx[2 * o + 1];
+  __m128i pair;
+  if (i1 == i0 + 1) {
+    pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i0 * 4));
+  } else {
+    int32_t p0, p1;
+    std::memcpy(&p0, in + i0 * 4, 4), std::memcpy(&p1, in + i1 * 4, 4);
+    pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1));
+  }
+  const __m256 w = _mm256_blend_ps(_mm256_set1_ps(wt[2 * o]), _mm256_set1_ps(wt[2 * o + 1]), 0xF0);
+  return _mm256_mul_ps(w, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pair)));
+}
+
+// ResampleRow's vector sums (AVX2): two taps of one output per 256-bit
+// register where they are neighbours (the two products, both at least +0,
+// added as 0 + p0 + p1 would add them), else two outputs per register.
+template <int N>
+FXI_WIDE [[gnu::noinline]] void ResampleRowWide(const uint8_t* __restrict in, const int* __restrict idx,
+                                                const float* __restrict wt, float* __restrict out, int width) {
+  int x = 0;
+  if constexpr (N == 2) {
+    for (; x + 2 <= width; x += 2) {
+      const __m256 a = NeighbourTaps(in, idx, wt, x), b = NeighbourTaps(in, idx, wt, x + 1);
+      _mm256_storeu_ps(out + 4 * x, _mm256_add_ps(_mm256_permute2f128_ps(a, b, 0x20), _mm256_permute2f128_ps(a, b, 0x31)));
+    }
+    if (x < width) {
+      const __m256 a = NeighbourTaps(in, idx, wt, x);
+      _mm_storeu_ps(out + 4 * x, _mm_add_ps(_mm256_castps256_ps128(a), _mm256_extractf128_ps(a, 1)));
+    }
+    return;
+  }
+  for (; x + 2 <= width; x += 2) {
+    __m256 a = _mm256_setzero_ps();
+    for (int k = 0; k < N; ++k) {
+      int32_t p0, p1;
+      std::memcpy(&p0, in + idx[x * N + k] * 4, 4), std::memcpy(&p1, in + idx[(x + 1) * N + k] * 4, 4);
+      const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(p0), p1, 1)));
+      const __m256 w = _mm256_insertf128_ps(_mm256_set1_ps(wt[x * N + k]), _mm_set1_ps(wt[(x + 1) * N + k]), 1);
+      a = _mm256_add_ps(a, _mm256_mul_ps(w, v));
+    }
+    _mm256_storeu_ps(out + 4 * x, a);
+  }
+  if (x < width) ResampleRow<N>(in, idx + x * N, wt + x * N, out + 4 * x, width - x, false);
+}
+
+// SumRowsToBytes of float rows at full cover, 32 values per step (AVX2):
+// the same sums from 0 in tap order and the same rounding.
+FXI_WIDE [[gnu::noinline]] void SumRowsToBytesWide(const float* const* rows, const float* w, int taps, uint8_t* out, int n) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256 acc[4] = {zero, zero, zero, zero};
+    for (int k = 0; k < taps; ++k) {
+      const __m256 wk = _mm256_set1_ps(w[k]);
+      for (int j = 0; j < 4; ++j) acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(wk, _mm256_loadu_ps(rows[k] + i + 8 * j)));
+    }
+    __m256i b[4];
+    for (int j = 0; j < 4; ++j) b[j] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(acc[j], zero), top), half));
+    // The packs work in 128-bit halves: put the four-byte groups back in order.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(b[0], b[1]), _mm256_packs_epi32(b[2], b[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  if (i == n) return;
+  const float* rest[4];
+  for (int k = 0; k < taps; ++k) rest[k] = rows[k] + i;
+  SumRowsToBytes(rest, w, taps, 1.0f, out + i, n - i);
+}
+
 [[gnu::noinline]] void BlendRows(float* __restrict acc, const float* __restrict row, float w, int n) {
   for (int i = 0; i < n; ++i) acc[i] += w * row[i];
 }
@@ -118,6 +191,7 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
   const Taps ty = MakeTaps(dstSize.height, r.height, yFactor, interpolation);
   const uint8_t* origin = src + static_cast<ptrdiff_t>(r.y) * srcStep + r.x * 4;
   const int n = dstSize.width * 4;
+  const bool wide = !plain && WideVectors();
   // Horizontally resampled source rows, cached by source row.
   const int slots = ty.n + 1;
   std::vector<float> cache(static_cast<size_t>(slots) * n);
@@ -128,9 +202,14 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
     if (cached[slot] == sy) return out;
     cached[slot] = sy;
     const uint8_t* in = RowOf(origin, srcStep, sy);
-    if (tx.n == 1) ResampleRow<1>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
-    else if (tx.n == 2) ResampleRow<2>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
-    else ResampleRow<4>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
+    const int* idx = tx.index.data();
+    const float* wt = tx.weight.data();
+    if (wide && tx.n == 1) ResampleRowWide<1>(in, idx, wt, out, dstSize.width);
+    else if (wide && tx.n == 2) ResampleRowWide<2>(in, idx, wt, out, dstSize.width);
+    else if (wide) ResampleRowWide<4>(in, idx, wt, out, dstSize.width);
+    else if (tx.n == 1) ResampleRow<1>(in, idx, wt, out, dstSize.width, plain);
+    else if (tx.n == 2) ResampleRow<2>(in, idx, wt, out, dstSize.width, plain);
+    else ResampleRow<4>(in, idx, wt, out, dstSize.width, plain);
     return out;
   };
   std::vector<float> acc(n);
@@ -139,7 +218,9 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
     if (!plain) {
       const float* rows[4];
       for (int k = 0; k < ty.n; ++k) rows[k] = rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]);
-      SumRowsToBytes(rows, &ty.weight[static_cast<size_t>(y) * ty.n], ty.n, 1.0f, RowOf(dst, dstStep, y), n);
+      const float* w = &ty.weight[static_cast<size_t>(y) * ty.n];
+      if (wide) SumRowsToBytesWide(rows, w, ty.n, RowOf(dst, dstStep, y), n);
+      else SumRowsToBytes(rows, w, ty.n, 1.0f, RowOf(dst, dstStep, y), n);
       continue;
     }
 #endif

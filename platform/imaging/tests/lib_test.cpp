@@ -491,18 +491,26 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
   }
 }
 
+// Inner and whole-image windows (taps clamped at the edges), top-down and
+// bottom-up sources, output widths around the vector steps, every path.
 TEST(LibGeometry, FastResizeMatchesPlainLoops) {
   const int w = 37, h = 21;
   auto src = Random(w * h * 4, 17);
   for (int mode : {0, 1, 2})
-    for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}}) {
-      std::vector<uint8_t> a(out.width * out.height * 4), b(a.size());
-      const double fx = double(out.width) / 31, fy = double(out.height) / 17;
-      ASSERT_TRUE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, a.data(), out.width * 4, out, fx, fy, mode));
-      ASSERT_TRUE(fxi::reference::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, b.data(), out.width * 4, out, fx,
-                                                fy, mode));
-      ASSERT_EQ(a, b) << mode << " " << out.width;
-    }
+    for (fxi::Rect r : {fxi::Rect{3, 2, 31, 17}, fxi::Rect{0, 0, w, h}})
+      for (bool up : {false, true})
+        for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}, fxi::Size{8, 5}, fxi::Size{9, 4}}) {
+          const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
+          const int step = up ? -w * 4 : w * 4;
+          std::vector<uint8_t> b(out.width * out.height * 4);
+          const double fx = double(out.width) / r.width, fy = double(out.height) / r.height;
+          ASSERT_TRUE(fxi::reference::Resize_8u_C4R(base, {w, h}, step, r, b.data(), out.width * 4, out, fx, fy, mode));
+          fxi::testing::OnEveryPath([&] {
+            std::vector<uint8_t> a(b.size());
+            ASSERT_TRUE(fxi::Resize_8u_C4R(base, {w, h}, step, r, a.data(), out.width * 4, out, fx, fy, mode));
+            ASSERT_EQ(a, b) << mode << " " << r.width << " " << up << " " << out.width;
+          });
+        }
 }
 
 // The warp's four-channel sampling against the plain sampler, pixel by pixel.
