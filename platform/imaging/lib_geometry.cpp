@@ -244,6 +244,107 @@ bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_
 }
 }  // namespace reference
 
+namespace {
+
+// The inverse map of the affine warp and the source it samples.
+struct AffineMap {
+  const uint8_t* src;
+  int srcStep;
+  Size size;
+  double ia, ib, ic, id, e, f, wmax, hmax;
+  void At(int x, int y, double& u, double& v) const {
+    u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
+  }
+  bool Inside(double u, double v) const { return u >= 0 && v >= 0 && u <= wmax && v <= hmax; }
+};
+
+// One destination pixel at source (u, v), inside the source.
+inline void AffinePixel(const AffineMap& m, double u, double v, uint8_t* out) {
+#if defined(__SSE2__)
+  // The sampler's sums, four channels in one register.
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int x1 = std::min(x0 + 1, m.size.width - 1), y1 = std::min(y0 + 1, m.size.height - 1);
+  const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+  const uint8_t* r0 = m.src + static_cast<ptrdiff_t>(y0) * m.srcStep;
+  const uint8_t* r1 = m.src + static_cast<ptrdiff_t>(y1) * m.srcStep;
+  const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+  const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
+  const __m128 bottom = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
+  StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out);
+#else
+  float px[4];
+  SamplePixelAs<kLinear>(m.src, m.srcStep, m.size.width, m.size.height, u, v, px);
+  for (int k = 0; k < 4; ++k) out[k] = RoundByte(px[k]);
+#endif
+}
+
+void AffineRow(const AffineMap& m, uint8_t* out, int width, int y) {
+  for (int x = 0; x < width; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+// A pixel's two source rows as ((1 − fx) p0, fx p1) products, p1 the right
+// neighbour (p0 again at the last column), in the lanes of one register each.
+FXI_WIDE [[gnu::always_inline]] inline void AffineProducts(const AffineMap& m, double u, double v, __m256& top,
+                                                           __m256& bottom, __m128& wy0, __m128& wy1) {
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int y1 = std::min(y0 + 1, m.size.height - 1);
+  const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+  const uint8_t* r0 = m.src + static_cast<ptrdiff_t>(y0) * m.srcStep + x0 * 4;
+  const uint8_t* r1 = m.src + static_cast<ptrdiff_t>(y1) * m.srcStep + x0 * 4;
+  __m128i a, b;
+  if (x0 + 1 < m.size.width) {
+    a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+  } else {
+    int32_t p, q;
+    std::memcpy(&p, r0, 4), std::memcpy(&q, r1, 4);
+    a = _mm_set1_epi32(p), b = _mm_set1_epi32(q);
+  }
+  const __m256 wx = _mm256_blend_ps(_mm256_set1_ps(1 - fx), _mm256_set1_ps(fx), 0xF0);
+  top = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
+  bottom = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(b)));
+  wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+}
+
+// AffineRow with AVX2, two pixels per step where both fall inside: each
+// lane is the same product or sum as AffinePixel's.
+FXI_WIDE [[gnu::noinline]] void AffineRowWide(const AffineMap& m, uint8_t* out, int width, int y) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    double u0, v0, u1, v1;
+    m.At(x, y, u0, v0), m.At(x + 1, y, u1, v1);
+    const bool in0 = m.Inside(u0, v0), in1 = m.Inside(u1, v1);
+    if (!in0 || !in1) {
+      if (in0) AffinePixel(m, u0, v0, out + x * 4);
+      if (in1) AffinePixel(m, u1, v1, out + x * 4 + 4);
+      continue;
+    }
+    __m256 t0, b0, t1, b1;
+    __m128 a0, c0, a1, c1;
+    AffineProducts(m, u0, v0, t0, b0, a0, c0);
+    AffineProducts(m, u1, v1, t1, b1, a1, c1);
+    // (left products of both pixels) + (right products of both pixels).
+    const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t0, t1, 0x20), _mm256_permute2f128_ps(t0, t1, 0x31));
+    const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b0, b1, 0x20), _mm256_permute2f128_ps(b0, b1, 0x31));
+    const __m256 wy0 = _mm256_insertf128_ps(_mm256_castps128_ps256(a0), a1, 1), wy1 = _mm256_insertf128_ps(_mm256_castps128_ps256(c0), c1, 1);
+    const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), bytes);
+  }
+  if (x < width) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+}  // namespace
+
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                        const double m[6]) {
   if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
@@ -251,34 +352,14 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
   const double a = m[0], c = m[1], b = m[2], d = m[3], e = m[4], f = m[5];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-  const double wmax = srcSize.width - 1, hmax = srcSize.height - 1;
+  const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
+                      srcSize.height - 1.0};
+  const bool wide = WideVectors();
   // Destination rows are independent: they run in bands.
   fxbands::RunRowBands(dstSize.height, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      uint8_t* out = RowOf(dst, dstStep, y);
-      for (int x = 0; x < dstSize.width; ++x) {
-        const double u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
-        if (!(u >= 0 && v >= 0 && u <= wmax && v <= hmax)) continue;
-#if defined(__SSE2__)
-        // The sampler's sums, four channels in one register.
-        const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-        const int x1 = std::min(x0 + 1, srcSize.width - 1), y1 = std::min(y0 + 1, srcSize.height - 1);
-        const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
-        const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
-        const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
-        const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
-        const __m128 top =
-            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
-        const __m128 bottom =
-            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
-        StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out + x * 4);
-#else
-        float px[4];
-        SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);
-        for (int k = 0; k < 4; ++k) out[x * 4 + k] = RoundByte(px[k]);
-#endif
-      }
+      if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
+      else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
     }
   });
   return true;

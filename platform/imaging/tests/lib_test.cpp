@@ -514,29 +514,39 @@ TEST(LibGeometry, FastResizeMatchesPlainLoops) {
 }
 
 // The warp's four-channel sampling against the plain sampler, pixel by pixel.
+// Maps that leave pixels outside, land on the last column and row
+// exactly (identity) and shrink; odd and even widths, top-down and bottom-up
+// sources, on every vector path.
 TEST(LibGeometry, WarpMatchesPlainSampler) {
   const int w = 19, h = 13;
   auto src = Random(w * h * 4, 21);
-  const double m[6] = {0.83, 0.21, -0.17, 1.07, 2.3, -1.9};
-  std::vector<uint8_t> d(23 * 17 * 4, 3);
-  ASSERT_TRUE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), 23 * 4, {23, 17}, m));
-  const double det = m[0] * m[3] - m[2] * m[1];
-  int written = 0;
-  for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 23; ++x) {
-      const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
-      const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
-      const uint8_t* got = &d[(y * 23 + x) * 4];
-      if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
-        for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
-        continue;
-      }
-      float px[4];
-      fxi::SamplePixel(src.data(), w * 4, w, h, u, v, fxi::kLinear, px);
-      for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << x << "," << y;
-      ++written;
-    }
-  EXPECT_GT(written, 100);
+  const double maps[][6] = {{0.83, 0.21, -0.17, 1.07, 2.3, -1.9}, {1, 0, 0, 1, 0, 0}, {0.6, 0, 0, 0.7, 1.5, 0.25}};
+  for (const auto& m : maps)
+    for (int dw : {23, 8})
+      for (bool up : {false, true})
+        fxi::testing::OnEveryPath([&] {
+          const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
+          const int step = up ? -w * 4 : w * 4;
+          std::vector<uint8_t> d(dw * 17 * 4, 3);
+          ASSERT_TRUE(fxi::WarpAffine_8u_C4R(base, {w, h}, step, d.data(), dw * 4, {dw, 17}, m));
+          const double det = m[0] * m[3] - m[2] * m[1];
+          int written = 0;
+          for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < dw; ++x) {
+              const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
+              const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
+              const uint8_t* got = &d[(y * dw + x) * 4];
+              if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
+                continue;
+              }
+              float px[4];
+              fxi::SamplePixel(base, step, w, h, u, v, fxi::kLinear, px);
+              for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << m[0] << " " << dw << " " << x << "," << y;
+              ++written;
+            }
+          EXPECT_GT(written, 40);
+        });
 }
 
 // Every colour: the integer HSV against the two divisions, once as one
