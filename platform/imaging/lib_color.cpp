@@ -1,6 +1,5 @@
 // YUV, 4:2:2 YCbCr and HSV conversions of the library primitives (formulas in lib.h).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -223,11 +222,16 @@ template <int N>
   I px, old;
   std::memcpy(&px, in, sizeof px), std::memcpy(&old, out, sizeof old);
   const I r = px & 255, g = (px >> 8) & 255, b = (px >> 16) & 255;
-  I v = r > g ? r : g, m = r < g ? r : g;
-  v = v > b ? v : b, m = m < b ? m : b;
-  const I d = v - m, gb = g - b;
-  const I n = b == v ? 4 * d + r - g : g == v ? 2 * d + b - r : gb < 0 ? 6 * d + gb : gb;
-  const I hNum = 510 * n + 6 * d - 1, hDen = 12 * d, sNum = 510 * d + v - 1, sDen = 2 * v;
+  // Byte values: the 16-bit maximum and minimum (SSE2 has them) serve the 32-bit lanes.
+  using H = typename Lanes<N>::H;
+  const H r16 = H(r), g16 = H(g), b16 = H(b);
+  H v16 = r16 > g16 ? r16 : g16, m16 = r16 < g16 ? r16 : g16;
+  v16 = v16 > b16 ? v16 : b16, m16 = m16 < b16 ? m16 : b16;
+  const I v = I(v16), m = I(m16);
+  // Products by shifts: SSE2 has no 32-bit lane multiply.
+  const I d = v - m, gb = g - b, d2 = d + d, d6 = d2 + d2 + d2;
+  const I n = b == v ? d2 + d2 + r - g : g == v ? d2 + b - r : gb < 0 ? d6 + gb : gb;
+  const I hNum = (n << 9) - (n + n) + d6 - 1, hDen = d6 + d6, sNum = (d << 9) - d2 + v - 1, sDen = v + v;
   const I h = __builtin_convertvector(__builtin_convertvector(hNum, F) / __builtin_convertvector(d == 0 ? 1 : hDen, F), I);
   const I s = __builtin_convertvector(__builtin_convertvector(sNum, F) / __builtin_convertvector(v == 0 ? 1 : sDen, F), I);
   const I q = (d == 0 ? 0 : h) | (v == 0 ? 0 : s) << 8 | v << 16 | (old & static_cast<int32_t>(0xFF000000u));

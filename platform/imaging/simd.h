@@ -23,6 +23,7 @@ template <int N>
 struct Lanes {
   typedef int32_t I __attribute__((vector_size(4 * N)));
   typedef float F __attribute__((vector_size(4 * N)));
+  typedef int16_t H __attribute__((vector_size(4 * N)));  // the same bits as 2N 16-bit lanes
 };
 
 }  // namespace fxi
