@@ -71,6 +71,12 @@ TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryView) {
     Convert fast, plain;
   } conversions[] = {{"yuv", fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R},
                      {"hsv", fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R}};
+  uint8_t px[8] = {};
+  for (const auto& c : conversions) {
+    EXPECT_FALSE(c.fast(nullptr, 8, px, 8, {2, 1})) << c.name;
+    EXPECT_FALSE(c.fast(px, 8, nullptr, 8, {2, 1})) << c.name;
+    EXPECT_FALSE(c.fast(px, 8, px, 4, {2, 1})) << c.name;
+  }
   for (const auto& c : conversions)
     for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 37})
       for (int pad : {0, 12})
@@ -549,19 +555,25 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
         });
 }
 
-// Every colour: the integer HSV against the two divisions, once as one
-// long row (vector lanes) and once as a column of single pixels (the tail).
-TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
+// Every colour: the vector HSV (integers) and YUV against their plain loops,
+// once as one long row (vector lanes) and once as a column of single pixels
+// (the tail), on every vector path.
+TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryColour) {
+  using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
+  const Convert pairs[][2] = {{fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R},
+                              {fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R}};
   std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
       px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
-    fxi::testing::OnEveryPath([&] {
-      for (fxi::Size shape : {fxi::Size{256 * 256, 1}, fxi::Size{1, 256 * 256}}) {
-        ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), shape.width * 4, a.data(), shape.width * 4, shape));
-        ASSERT_EQ(a, b) << r << " " << shape.width;
-      }
-    });
+    for (const auto& c : pairs) {
+      ASSERT_TRUE(c[1](px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
+      fxi::testing::OnEveryPath([&] {
+        for (fxi::Size shape : {fxi::Size{256 * 256, 1}, fxi::Size{1, 256 * 256}}) {
+          ASSERT_TRUE(c[0](px.data(), shape.width * 4, a.data(), shape.width * 4, shape));
+          ASSERT_EQ(a, b) << r << " " << shape.width;
+        }
+      });
+    }
   }
 }
