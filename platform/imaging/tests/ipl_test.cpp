@@ -394,6 +394,14 @@ TEST(IplPoint, XorRowsMatchPerSampleFormula) {
             ASSERT_EQ(at(out), inRow ? at(src) ^ 0xA5 : outBefore[k]) << w << " " << ch << " " << i;
             ASSERT_EQ(at(same), inRow ? at(src) ^ 0xA5 : sameBefore[k]);
           }
+        if (ch == 1) {
+          // 16-bit samples take the value's low 16 bits.
+          Image wide16 = Make(w, 2, 1, 16);
+          Randomise(wide16.get(), 8);
+          Image out16(iplCloneImage(wide16.get()));
+          iplXorS(wide16.get(), out16.get(), 0x1234A5u);
+          for (int x = 0; x < w; ++x) ASSERT_EQ(At<uint16_t>(out16.get(), x, 1), At<uint16_t>(wide16.get(), x, 1) ^ 0x34A5);
+        }
         if (ch < 3) return;
         Image one(iplCloneImage(before.get()));
         src->roi = iplCreateROI(2, 0, 0, w, 3), one->roi = iplCreateROI(2, 0, 0, w, 3);

@@ -521,14 +521,16 @@ TEST(LibGeometry, FastResizeMatchesPlainLoops) {
 
 // The warp's four-channel sampling against the plain sampler, pixel by pixel.
 // Maps that leave pixels outside, land on the last column and row
-// exactly (identity) and shrink; odd and even widths, top-down and bottom-up
+// exactly (identity, and shifted so that the last column pairs with the
+// one before it) and shrink; odd and even widths, top-down and bottom-up
 // sources, on every vector path.
 TEST(LibGeometry, WarpMatchesPlainSampler) {
   const int w = 19, h = 13;
   auto src = Random(w * h * 4, 21);
-  const double maps[][6] = {{0.83, 0.21, -0.17, 1.07, 2.3, -1.9}, {1, 0, 0, 1, 0, 0}, {0.6, 0, 0, 0.7, 1.5, 0.25}};
+  const double maps[][6] = {
+      {0.83, 0.21, -0.17, 1.07, 2.3, -1.9}, {1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1, 0}, {0.6, 0, 0, 0.7, 1.5, 0.25}};
   for (const auto& m : maps)
-    for (int dw : {23, 8})
+    for (int dw : {23, 19, 8})
       for (bool up : {false, true})
         fxi::testing::OnEveryPath([&] {
           const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
