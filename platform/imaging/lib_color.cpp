@@ -106,21 +106,35 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
 }
 
-// The same sums eight pixels at a time in 32-bit lanes (AVX2 multiplies
-// them directly); each step reads its pixels before it writes them.
+// The same sums eight pixels at a time (AVX2): 16-bit multiply-adds on the
+// pairs (R, G) and (B, G) of each 32-bit lane, a weight above 2^15 split
+// between the two pairs or halved and the sum doubled; clamped by the
+// saturating packs. Each step reads its pixels before it writes them.
 FXI_WIDE [[gnu::noinline]] void YuvRowWide(const uint8_t* in, uint8_t* out, int width) {
-  using I = Lanes<8>::I;
+  // Weights (low, high) of the 16-bit halves as one 32-bit lane.
+  constexpr auto pair = [](int lo, int hi) { return static_cast<int32_t>(static_cast<uint32_t>(hi) << 16 | (lo & 0xFFFF)); };
+  const __m256i yRG = _mm256_set1_epi32(pair(19595, 19235)), yBG = _mm256_set1_epi32(pair(7471, 19235));
+  const __m256i uRG = _mm256_set1_epi32(pair(-9641, -18927)), uBG = _mm256_set1_epi32(pair(28568, 0));
+  const __m256i vRG = _mm256_set1_epi32(pair(20145, -16869)), vBG = _mm256_set1_epi32(pair(-6552, 0));
+  const __m256i round = _mm256_set1_epi32(32768), mid = _mm256_set1_epi32(32768 + (128 << 16));
+  const __m256i low = _mm256_set1_epi32(0xFF), alpha = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
   int x = 0;
   for (; x + 8 <= width; x += 8) {
-    I px, old;
-    std::memcpy(&px, in + 4 * x, sizeof px), std::memcpy(&old, out + 4 * x, sizeof old);
-    const I r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
-    const I y = (19595 * r + 38470 * g + 7471 * b + 32768) >> 16;
-    I u = ((-9641 * r - 18927 * g + 28568 * b + 32768) >> 16) + 128;
-    I v = ((40290 * r - 33738 * g - 6552 * b + 32768) >> 16) + 128;
-    u = u < 0 ? 0 : u > 255 ? 255 : u, v = v < 0 ? 0 : v > 255 ? 255 : v;  // y is within 0..255
-    const I q = y | u << 8 | v << 16 | (old & static_cast<int32_t>(0xFF000000u));
-    std::memcpy(out + 4 * x, &q, sizeof q);
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 4 * x));
+    const __m256i g16 = _mm256_slli_epi32(_mm256_and_si256(px, _mm256_set1_epi32(0xFF00)), 8);
+    const __m256i rg = _mm256_or_si256(_mm256_and_si256(px, low), g16);
+    const __m256i bg = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(px, 16), low), g16);
+    const __m256i ySum = _mm256_add_epi32(_mm256_madd_epi16(rg, yRG), _mm256_madd_epi16(bg, yBG));
+    const __m256i uSum = _mm256_add_epi32(_mm256_madd_epi16(rg, uRG), _mm256_madd_epi16(bg, uBG));
+    const __m256i vSum = _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(rg, vRG), 1), _mm256_madd_epi16(bg, vBG));
+    const __m256i y = _mm256_srai_epi32(_mm256_add_epi32(ySum, round), 16);
+    const __m256i u = _mm256_srai_epi32(_mm256_add_epi32(uSum, mid), 16), v = _mm256_srai_epi32(_mm256_add_epi32(vSum, mid), 16);
+    // Per 128 bits: Y0..3 U0..3 V0..3, then interleaved Y U V 0.
+    const __m256i all = _mm256_packus_epi16(_mm256_packs_epi32(y, u), _mm256_packs_epi32(v, v));
+    const __m256i yuv = _mm256_unpacklo_epi16(_mm256_unpacklo_epi8(all, _mm256_srli_si256(all, 4)),
+                                              _mm256_unpacklo_epi8(_mm256_srli_si256(all, 8), _mm256_setzero_si256()));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(yuv, _mm256_and_si256(old, alpha)));
   }
   for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
 }
