@@ -160,7 +160,7 @@ inline void DivideToBytes16(const uint16_t* acc, uint8_t* out, int count, uint16
 #include <immintrin.h>
 #endif
 
-#include "platform/imaging/cpu.h"
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 
@@ -248,7 +248,7 @@ template <bool Correct>
 inline void WindowMeans(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
   int begin = 0;
 #if defined(__SSE2__)
-  if (Avx2Enabled())
+  if (WideVectors())
     begin = MeansNeedCorrection(n) ? WindowMeansAvx2<true>(p, d, out, count, n) : WindowMeansAvx2<false>(p, d, out, count, n);
 #endif
   WindowMeansToBytes(p, d, out, count, n, begin);

@@ -5,6 +5,7 @@
 
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipl_region.h"
+#include "platform/imaging/simd.h"
 
 using fxi::Region;
 
@@ -20,12 +21,28 @@ void Unary(IplImage* src, IplImage* dst, F f) {
 template <class T>
 using Unsigned = std::make_unsigned_t<T>;
 
+// Bytes of in xor k, 32 at a time (AVX2), then one by one.
+FXI_WIDE [[gnu::noinline]] void XorRowWide(const uint8_t* in, uint8_t* out, int n, uint8_t k) {
+  const __m256i all = _mm256_set1_epi8(static_cast<char>(k));
+  int i = 0;
+  for (; i + 32 <= n; i += 32)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), all));
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] ^ k);
+}
+
 }  // namespace
 
 void iplXorS(IplImage* src, IplImage* dst, unsigned int value) {
   Unary(src, dst, [&](Region& s, Region& d, auto t) {
     using T = decltype(t);
     const auto k = static_cast<Unsigned<T>>(value);
+    if constexpr (sizeof(T) == 1) {
+      if (!s.coi && !d.coi && s.channels == d.channels && fxi::WideVectors()) {
+        for (int y = 0; y < d.height; ++y) XorRowWide(s.Row<const uint8_t>(y), d.Row<uint8_t>(y), d.width * d.channels, k);
+        return;
+      }
+    }
     fxi::MapSamples<T, T>(s, d, [k](T v) { return static_cast<T>(static_cast<Unsigned<T>>(v) ^ k); });
   });
 }

@@ -10,6 +10,7 @@
 
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipl_region.h"
+#include "platform/imaging/simd.h"
 
 using fxi::Region;
 
@@ -43,6 +44,26 @@ namespace {
     out[x] = static_cast<uint8_t>((w0 * in[4 * x] + wg * in[4 * x + 1] + w2 * in[4 * x + 2] + 32768u) >> 16);
 }
 
+// The same sums eight pixels at a time in 32-bit lanes (AVX2 multiplies them directly).
+FXI_WIDE [[gnu::noinline]] void GrayRow4Wide(const uint8_t* __restrict in, uint8_t* __restrict out, int width, uint32_t w0,
+                                             uint32_t wg, uint32_t w2) {
+  using I = fxi::Lanes<8>::I;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    I px;
+    std::memcpy(&px, in + 4 * x, sizeof px);
+    // Sums below 2^31: the weights add up to 2^16.
+    const I sum = static_cast<int32_t>(w0) * (px & 0xFF) + static_cast<int32_t>(wg) * ((px >> 8) & 0xFF) +
+                  static_cast<int32_t>(w2) * ((px >> 16) & 0xFF) + 32768;
+    // Bytes 0..3 of each 128-bit half: the eight grays.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(__m256i(sum >> 16), __m256i{}), __m256i{});
+    const int32_t lo = _mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)), hi = _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1));
+    std::memcpy(out + x, &lo, 4), std::memcpy(out + x + 4, &hi, 4);
+  }
+  for (; x < width; ++x)
+    out[x] = static_cast<uint8_t>((w0 * in[4 * x] + wg * in[4 * x + 1] + w2 * in[4 * x + 2] + 32768u) >> 16);
+}
+
 }  // namespace
 
 void iplColorToGray(IplImage* src, IplImage* dst) {
@@ -53,7 +74,8 @@ void iplColorToGray(IplImage* src, IplImage* dst) {
   const uint32_t wr = 13938, wg = 46869, wb = 4729;
   const uint32_t w0 = rgb ? wr : wb, w2 = rgb ? wb : wr;
   if (s.type == fxi::Sample::U8 && s.channels == 4) {
-    for (int y = 0; y < d.height; ++y) GrayRow4(s.Row<const uint8_t>(y), d.Row<uint8_t>(y), d.width, w0, wg, w2);
+    const auto row = fxi::WideVectors() ? GrayRow4Wide : GrayRow4;
+    for (int y = 0; y < d.height; ++y) row(s.Row<const uint8_t>(y), d.Row<uint8_t>(y), d.width, w0, wg, w2);
     return;
   }
   fxi::DispatchSample16(s.type, [&](auto t) {

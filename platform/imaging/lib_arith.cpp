@@ -1,6 +1,7 @@
 // Multiply by a constant with scale, saturating and halving add, alpha over.
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 #include <emmintrin.h>
 
@@ -41,13 +42,37 @@ namespace {
   }
 }
 
+// AddRow's vector steps on 32 bytes at a time (AVX2), the rest by AddRow.
+FXI_WIDE [[gnu::noinline]] void AddRowWide(const uint8_t* p, const uint8_t* q, uint8_t* out, int n, bool half) {
+  int i = 0;
+  const __m256i one = _mm256_set1_epi8(1);
+  for (; i + 32 <= n; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
+    __m256i r;
+    if (half) {
+      const __m256i up = _mm256_avg_epu8(a, b);
+      r = _mm256_sub_epi8(up, _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(a, b), up), one));
+    } else {
+      r = _mm256_adds_epu8(a, b);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+  }
+  AddRow(p + i, q + i, out + i, n - i, half, true);
+}
+
 bool Add(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi, int channels,
          int scaleFactor, bool fast) {
   if (channels < 1 || channels > 4 || (scaleFactor != 0 && scaleFactor != 1) || !ViewOk(a, aStep, roi, channels) ||
       !ViewOk(b, bStep, roi, channels) || !ViewOk(dst, dstStep, roi, channels))
     return false;
-  for (int y = 0; y < roi.height; ++y)
-    AddRow(RowOf(a, aStep, y), RowOf(b, bStep, y), RowOf(dst, dstStep, y), roi.width * channels, scaleFactor == 1, fast);
+  const bool wide = fast && WideVectors();
+  for (int y = 0; y < roi.height; ++y) {
+    const uint8_t *p = RowOf(a, aStep, y), *q = RowOf(b, bStep, y);
+    uint8_t* out = RowOf(dst, dstStep, y);
+    if (wide) AddRowWide(p, q, out, roi.width * channels, scaleFactor == 1);
+    else AddRow(p, q, out, roi.width * channels, scaleFactor == 1, fast);
+  }
   return true;
 }
 

@@ -1,7 +1,7 @@
 // YUV, 4:2:2 YCbCr and HSV conversions of the library primitives (formulas in lib.h).
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +9,7 @@
 
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 namespace {
@@ -105,12 +106,47 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
 }
 
+// The same sums eight pixels at a time (AVX2): 16-bit multiply-adds on the
+// pairs (R, G) and (B, G) of each 32-bit lane, a weight above 2^15 split
+// between the two pairs or halved and the sum doubled; clamped by the
+// saturating packs. Each step reads its pixels before it writes them.
+FXI_WIDE [[gnu::noinline]] void YuvRowWide(const uint8_t* in, uint8_t* out, int width) {
+  // Weights (low, high) of the 16-bit halves as one 32-bit lane.
+  constexpr auto pair = [](int lo, int hi) { return static_cast<int32_t>(static_cast<uint32_t>(hi) << 16 | (lo & 0xFFFF)); };
+  const __m256i yRG = _mm256_set1_epi32(pair(19595, 19235)), yBG = _mm256_set1_epi32(pair(7471, 19235));
+  const __m256i uRG = _mm256_set1_epi32(pair(-9641, -18927)), uBG = _mm256_set1_epi32(pair(28568, 0));
+  const __m256i vRG = _mm256_set1_epi32(pair(20145, -16869)), vBG = _mm256_set1_epi32(pair(-6552, 0));
+  const __m256i round = _mm256_set1_epi32(32768), mid = _mm256_set1_epi32(32768 + (128 << 16));
+  const __m256i low = _mm256_set1_epi32(0xFF), alpha = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 4 * x));
+    const __m256i g16 = _mm256_slli_epi32(_mm256_and_si256(px, _mm256_set1_epi32(0xFF00)), 8);
+    const __m256i rg = _mm256_or_si256(_mm256_and_si256(px, low), g16);
+    const __m256i bg = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(px, 16), low), g16);
+    const __m256i ySum = _mm256_add_epi32(_mm256_madd_epi16(rg, yRG), _mm256_madd_epi16(bg, yBG));
+    const __m256i uSum = _mm256_add_epi32(_mm256_madd_epi16(rg, uRG), _mm256_madd_epi16(bg, uBG));
+    const __m256i vSum = _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(rg, vRG), 1), _mm256_madd_epi16(bg, vBG));
+    const __m256i y = _mm256_srai_epi32(_mm256_add_epi32(ySum, round), 16);
+    const __m256i u = _mm256_srai_epi32(_mm256_add_epi32(uSum, mid), 16), v = _mm256_srai_epi32(_mm256_add_epi32(vSum, mid), 16);
+    // Per 128 bits: Y0..3 U0..3 V0..3, then interleaved Y U V 0.
+    const __m256i all = _mm256_packus_epi16(_mm256_packs_epi32(y, u), _mm256_packs_epi32(v, v));
+    const __m256i yuv = _mm256_unpacklo_epi16(_mm256_unpacklo_epi8(all, _mm256_srli_si256(all, 4)),
+                                              _mm256_unpacklo_epi8(_mm256_srli_si256(all, 8), _mm256_setzero_si256()));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_or_si256(yuv, _mm256_and_si256(old, alpha)));
+  }
+  for (; x < width; ++x) Yuv(in + 4 * x, out + 4 * x);
+}
+
 bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  const bool wide = WideVectors();
   for (int y = 0; y < roi.height; ++y) {
     const uint8_t* in = RowOf(src, srcStep, y);
     uint8_t* out = RowOf(dst, dstStep, y);
-    if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
+    if (wide) YuvRowWide(in, out, roi.width);
+    else if (in == out) reference::RGBToYUV_8u_AC4R(in, roi.width * 4, out, roi.width * 4, Size{roi.width, 1});
     else YuvRow(in, out, roi.width);
   }
   return true;
@@ -164,89 +200,76 @@ bool RGBToYCbCr422_8u_C3C2R(const uint8_t* src, int srcStep, uint8_t* dst, int d
 
 namespace {
 
-// 1 / i, 0 for i = 0.
-const std::array<double, 256> kRecip = [] {
-  std::array<double, 256> t{};
-  for (int i = 1; i < 256; ++i) t[i] = 1.0 / i;
-  return t;
-}();
+// Hue and saturation are exact fractions 255 n / (6 Δ) and 255 Δ / V whose
+// fractional parts are multiples of 1/1530, so the rounding of the plain
+// formula (+ 0.499999, truncated) is round half down: ⌊(2 n' + m − 1) / 2m⌋
+// with n' the numerator and m the denominator, in integers.
+struct HsvTerms {
+  int hNum, hDen, sNum, sDen;  // dens 0 where the result is 0
+};
 
-inline void Hsv(const uint8_t* p, uint8_t* q) {
-  const int r = p[0], g = p[1], b = p[2];
+inline HsvTerms HsvOf(int r, int g, int b) {
   const int v = std::max({r, g, b}), d = v - std::min({r, g, b});
-  // Branch-free: every candidate computed, one selected (kRecip[0] is 0).
-  const double id = kRecip[d];
-  const double s = d * kRecip[v] * 255.0;
-  const double hb = 4.0 + (r - g) * id, hg = 2.0 + (b - r) * id, hr = (g - b) * id;
-  double h = (b == v ? hb : g == v ? hg : hr) * (255.0 / 6.0);
-  h = h < 0 ? h + 255.0 : h;
-  h = d > 0 ? h : 0.0;
-  q[0] = static_cast<uint8_t>(h + 0.499999);
-  q[1] = static_cast<uint8_t>(s + 0.499999);
-  q[2] = static_cast<uint8_t>(v);
+  // Sixths of the circle: 4 + (r − g) / Δ, 2 + (b − r) / Δ, (g − b) / Δ, the last one up by 6 when negative.
+  const int n = b == v ? 4 * d + r - g : g == v ? 2 * d + b - r : g - b < 0 ? 6 * d + g - b : g - b;
+  return {510 * n + 6 * d - 1, 12 * d, 510 * d + v - 1, 2 * v};
 }
 
-#if defined(__SSE2__)
-// Hsv for pixels 0 and 1 (Lo) or 2 and 3 of the 32-bit lanes, in double
-// lanes: the same operations in the same order; ds and vs hold d and v.
-template <bool Lo>
-inline __m128i HsvPair(__m128i r, __m128i g, __m128i b, __m128i v, __m128i d, const int32_t ds[4], const int32_t vs[4]) {
-  auto pd = [](__m128i x) { return _mm_cvtepi32_pd(Lo ? x : _mm_srli_si128(x, 8)); };
-  auto wide = [](__m128i m) { return _mm_castsi128_pd(Lo ? _mm_unpacklo_epi32(m, m) : _mm_unpackhi_epi32(m, m)); };
-  constexpr int k = Lo ? 0 : 2;
-  const __m128d dd = pd(d);
-  const __m128d id = _mm_set_pd(kRecip[ds[k + 1]], kRecip[ds[k]]), iv = _mm_set_pd(kRecip[vs[k + 1]], kRecip[vs[k]]);
-  const __m128d s = _mm_mul_pd(_mm_mul_pd(dd, iv), _mm_set1_pd(255.0));
-  const __m128d hb = _mm_add_pd(_mm_set1_pd(4.0), _mm_mul_pd(pd(_mm_sub_epi32(r, g)), id));
-  const __m128d hg = _mm_add_pd(_mm_set1_pd(2.0), _mm_mul_pd(pd(_mm_sub_epi32(b, r)), id));
-  const __m128d hr = _mm_mul_pd(pd(_mm_sub_epi32(g, b)), id);
-  const __m128d isB = wide(_mm_cmpeq_epi32(b, v)), isG = wide(_mm_cmpeq_epi32(g, v));
-  const __m128d pick = _mm_or_pd(_mm_and_pd(isB, hb), _mm_andnot_pd(isB, _mm_or_pd(_mm_and_pd(isG, hg), _mm_andnot_pd(isG, hr))));
-  __m128d h = _mm_mul_pd(pick, _mm_set1_pd(255.0 / 6.0));
-  const __m128d neg = _mm_cmplt_pd(h, _mm_setzero_pd());
-  h = _mm_or_pd(_mm_and_pd(neg, _mm_add_pd(h, _mm_set1_pd(255.0))), _mm_andnot_pd(neg, h));
-  h = _mm_andnot_pd(wide(_mm_cmpeq_epi32(d, _mm_setzero_si128())), h);
-  const __m128d half = _mm_set1_pd(0.499999);
-  // (h0, s0, h1, s1) as 32-bit lanes 0, 1 of each.
-  return _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_add_pd(h, half)), _mm_cvttpd_epi32(_mm_add_pd(s, half)));
+// p may be q.
+inline void Hsv(const uint8_t* p, uint8_t* q) {
+  const HsvTerms t = HsvOf(p[0], p[1], p[2]);
+  const uint8_t v = std::max({p[0], p[1], p[2]});
+  q[0] = static_cast<uint8_t>(t.hDen ? t.hNum / t.hDen : 0);
+  q[1] = static_cast<uint8_t>(t.sDen ? t.sNum / t.sDen : 0);
+  q[2] = v;
 }
-#endif
 
-// A row of Hsv, four pixels per step with SSE2; the alpha bytes of out kept.
-[[gnu::noinline]] void HsvRow(const uint8_t* in, uint8_t* out, int width) {
+// Hsv on N pixels at once, in 32-bit lanes; the alpha bytes of out kept.
+// The single-precision quotients of the lanes (numerators below 2^20,
+// denominators up to 3060) are correctly rounded and lie farther than half a
+// unit from the next integer whenever they are below it: truncated, they
+// are the integer quotients.
+template <int N>
+[[gnu::always_inline]] inline void HsvLanes(const uint8_t* in, uint8_t* out) {
+  using I = typename Lanes<N>::I;
+  using F = typename Lanes<N>::F;
+  I px, old;
+  std::memcpy(&px, in, sizeof px), std::memcpy(&old, out, sizeof old);
+  const I r = px & 255, g = (px >> 8) & 255, b = (px >> 16) & 255;
+  // Byte values: the 16-bit maximum and minimum (SSE2 has them) serve the 32-bit lanes.
+  using H = typename Lanes<N>::H;
+  const H r16 = H(r), g16 = H(g), b16 = H(b);
+  H v16 = r16 > g16 ? r16 : g16, m16 = r16 < g16 ? r16 : g16;
+  v16 = v16 > b16 ? v16 : b16, m16 = m16 < b16 ? m16 : b16;
+  const I v = I(v16), m = I(m16);
+  // Products by shifts: SSE2 has no 32-bit lane multiply.
+  const I d = v - m, gb = g - b, d2 = d + d, d6 = d2 + d2 + d2;
+  const I n = b == v ? d2 + d2 + r - g : g == v ? d2 + b - r : gb < 0 ? d6 + gb : gb;
+  const I hNum = (n << 9) - (n + n) + d6 - 1, hDen = d6 + d6, sNum = (d << 9) - d2 + v - 1, sDen = v + v;
+  const I h = __builtin_convertvector(__builtin_convertvector(hNum, F) / __builtin_convertvector(d == 0 ? 1 : hDen, F), I);
+  const I s = __builtin_convertvector(__builtin_convertvector(sNum, F) / __builtin_convertvector(v == 0 ? 1 : sDen, F), I);
+  const I q = (d == 0 ? 0 : h) | (v == 0 ? 0 : s) << 8 | v << 16 | (old & static_cast<int32_t>(0xFF000000u));
+  std::memcpy(out, &q, sizeof q);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void HsvRowOf(const uint8_t* in, uint8_t* out, int width) {
   int x = 0;
-#if defined(__SSE2__)
-  const __m128i byte = _mm_set1_epi32(0xFF), alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-  for (; x + 4 <= width; x += 4) {
-    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
-    const __m128i r = _mm_and_si128(px, byte), g = _mm_and_si128(_mm_srli_epi32(px, 8), byte),
-                  b = _mm_and_si128(_mm_srli_epi32(px, 16), byte);
-    // Byte values: 16-bit max and min serve the 32-bit lanes.
-    const __m128i v = _mm_max_epi16(_mm_max_epi16(r, g), b), d = _mm_sub_epi32(v, _mm_min_epi16(_mm_min_epi16(r, g), b));
-    alignas(16) int32_t ds[4], vs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(ds), d), _mm_store_si128(reinterpret_cast<__m128i*>(vs), v);
-    const __m128i lo = HsvPair<true>(r, g, b, v, d, ds, vs), hi = HsvPair<false>(r, g, b, v, d, ds, vs);
-    // lo = (h0, s0, h1, s1), hi = (h2, s2, h3, s3): h | s << 8 | v << 16.
-    const __m128i h = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i sat = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * x));
-    const __m128i q = _mm_or_si128(_mm_or_si128(h, _mm_slli_epi32(sat, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), _mm_and_si128(old, alpha)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), q);
-  }
-#endif
+  for (; x + N <= width; x += N) HsvLanes<N>(in + 4 * x, out + 4 * x);
   for (; x < width; ++x) Hsv(in + 4 * x, out + 4 * x);
 }
 
+[[gnu::noinline]] void HsvRow(const uint8_t* in, uint8_t* out, int width) { HsvRowOf<4>(in, out, width); }
+FXI_WIDE [[gnu::noinline]] void HsvRowWide(const uint8_t* in, uint8_t* out, int width) { HsvRowOf<8>(in, out, width); }
+
 }  // namespace
 
-// The same values with the two divisions replaced by products with
-// reciprocals: the quotients differ from d / v and (g − b) / d by far less
-// than the distance of any possible result from its cut (multiples of
-// 1/1530 against the 0.000001 margin), so the bytes are equal (tested on
-// every colour).
+// The plain formula in integers (see HsvOf), four or eight pixels at a
+// time; equal bytes on every colour (tested).
 bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
-  for (int y = 0; y < roi.height; ++y) HsvRow(RowOf(src, srcStep, y), RowOf(dst, dstStep, y), roi.width);
+  const auto row = WideVectors() ? HsvRowWide : HsvRow;
+  for (int y = 0; y < roi.height; ++y) row(RowOf(src, srcStep, y), RowOf(dst, dstStep, y), roi.width);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/imaging/alloc.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 namespace {
@@ -44,6 +45,18 @@ bool ReplicateBorder(const uint8_t* src, int srcStep, Size s, uint8_t* dst, int 
   return true;
 }
 
+void SetRow(uint8_t* row, int width, uint32_t v) {
+  for (int x = 0; x < width; ++x) std::memcpy(row + 4 * x, &v, 4);
+}
+
+// Eight pixels per 32-byte store (AVX2), the rest by SetRow.
+FXI_WIDE [[gnu::noinline]] void SetRowWide(uint8_t* row, int width, uint32_t v) {
+  const __m256i all = _mm256_set1_epi32(static_cast<int32_t>(v));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 4 * x), all);
+  SetRow(row + 4 * x, width - x, v);
+}
+
 }  // namespace
 
 uint8_t* Malloc_8u(int width, int height, int channels, int* step) {
@@ -76,9 +89,11 @@ bool Set_8u_C4R(const uint8_t value[4], uint8_t* dst, int dstStep, Size roi) {
   if (!value || !ViewOk(dst, dstStep, roi, 4)) return false;
   uint32_t v;
   std::memcpy(&v, value, 4);
+  const bool wide = WideVectors();
   for (int y = 0; y < roi.height; ++y) {
     uint8_t* row = RowOf(dst, dstStep, y);
-    for (int x = 0; x < roi.width; ++x) std::memcpy(row + 4 * x, &v, 4);
+    if (wide) SetRowWide(row, roi.width, v);
+    else SetRow(row, roi.width, v);
   }
   return true;
 }

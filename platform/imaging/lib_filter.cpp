@@ -14,7 +14,7 @@
 #endif
 
 #include "platform/bands/bands.h"
-#include "platform/imaging/cpu.h"
+#include "platform/imaging/simd.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
@@ -141,7 +141,7 @@ template <int NP, int NS>
     static constexpr Fixed kFixedAvx2[2][4] = {
         {SumTapsFixedAvx2<1, 0>, SumTapsFixedAvx2<2, 0>, SumTapsFixedAvx2<3, 0>, SumTapsFixedAvx2<4, 0>},
         {SumTapsFixedAvx2<1, 1>, SumTapsFixedAvx2<2, 1>, SumTapsFixedAvx2<3, 1>, SumTapsFixedAvx2<4, 1>}};
-    j = (Avx2Enabled() ? kFixedAvx2 : kFixed)[ns][np - 1](acc, taps, n);
+    j = (WideVectors() ? kFixedAvx2 : kFixed)[ns][np - 1](acc, taps, n);
   }
   const __m128i z = _mm_setzero_si128();
   for (; j + 16 <= n; j += 16) {
@@ -270,7 +270,7 @@ template <bool Max>
 [[gnu::noinline]] void Pick(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
   int i = 0;
 #if defined(__SSE2__)
-  if (n >= 32 && Avx2Enabled()) i = PickAvx2<Max>(out, a, b, n);
+  if (n >= 32 && WideVectors()) i = PickAvx2<Max>(out, a, b, n);
 #endif
   for (; i < n; ++i) out[i] = Max ? (a[i] > b[i] ? a[i] : b[i]) : (a[i] < b[i] ? a[i] : b[i]);
 }

@@ -12,6 +12,7 @@
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 namespace {
@@ -78,6 +79,78 @@ template <int N>
   }
 }
 
+// Both taps of output o of a two-tap row as (w0 × p0, w1 × p1): one load
+// where the pixels are neighbours.
+FXI_WIDE [[gnu::always_inline]] inline __m256 NeighbourTaps(const uint8_t* in, const int* idx, const float* wt, int o) {
+  const int i0 = idx[2 * o], i1 = idx[2 * o + 1];
+  __m128i pair;
+  if (i1 == i0 + 1) {
+    pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i0 * 4));
+  } else {
+    int32_t p0, p1;
+    std::memcpy(&p0, in + i0 * 4, 4), std::memcpy(&p1, in + i1 * 4, 4);
+    pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1));
+  }
+  const __m256 w = _mm256_blend_ps(_mm256_set1_ps(wt[2 * o]), _mm256_set1_ps(wt[2 * o + 1]), 0xF0);
+  return _mm256_mul_ps(w, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pair)));
+}
+
+// ResampleRow's vector sums (AVX2): two taps of one output per 256-bit
+// register where they are neighbours (the two products, both at least +0,
+// added as 0 + p0 + p1 would add them), else two outputs per register.
+template <int N>
+FXI_WIDE [[gnu::noinline]] void ResampleRowWide(const uint8_t* __restrict in, const int* __restrict idx,
+                                                const float* __restrict wt, float* __restrict out, int width) {
+  int x = 0;
+  if constexpr (N == 2) {
+    for (; x + 2 <= width; x += 2) {
+      const __m256 a = NeighbourTaps(in, idx, wt, x), b = NeighbourTaps(in, idx, wt, x + 1);
+      _mm256_storeu_ps(out + 4 * x, _mm256_add_ps(_mm256_permute2f128_ps(a, b, 0x20), _mm256_permute2f128_ps(a, b, 0x31)));
+    }
+    if (x < width) {
+      const __m256 a = NeighbourTaps(in, idx, wt, x);
+      _mm_storeu_ps(out + 4 * x, _mm_add_ps(_mm256_castps256_ps128(a), _mm256_extractf128_ps(a, 1)));
+    }
+    return;
+  }
+  for (; x + 2 <= width; x += 2) {
+    __m256 a = _mm256_setzero_ps();
+    for (int k = 0; k < N; ++k) {
+      int32_t p0, p1;
+      std::memcpy(&p0, in + idx[x * N + k] * 4, 4), std::memcpy(&p1, in + idx[(x + 1) * N + k] * 4, 4);
+      const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_insert_epi32(_mm_cvtsi32_si128(p0), p1, 1)));
+      const __m256 w = _mm256_insertf128_ps(_mm256_set1_ps(wt[x * N + k]), _mm_set1_ps(wt[(x + 1) * N + k]), 1);
+      a = _mm256_add_ps(a, _mm256_mul_ps(w, v));
+    }
+    _mm256_storeu_ps(out + 4 * x, a);
+  }
+  if (x < width) ResampleRow<N>(in, idx + x * N, wt + x * N, out + 4 * x, width - x, false);
+}
+
+// SumRowsToBytes of float rows at full cover, 32 values per step (AVX2):
+// the same sums from 0 in tap order and the same rounding.
+FXI_WIDE [[gnu::noinline]] void SumRowsToBytesWide(const float* const* rows, const float* w, int taps, uint8_t* out, int n) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256 acc[4] = {zero, zero, zero, zero};
+    for (int k = 0; k < taps; ++k) {
+      const __m256 wk = _mm256_set1_ps(w[k]);
+      for (int j = 0; j < 4; ++j) acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(wk, _mm256_loadu_ps(rows[k] + i + 8 * j)));
+    }
+    __m256i b[4];
+    for (int j = 0; j < 4; ++j) b[j] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(acc[j], zero), top), half));
+    // The packs work in 128-bit halves: put the four-byte groups back in order.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(b[0], b[1]), _mm256_packs_epi32(b[2], b[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  if (i == n) return;
+  const float* rest[4];
+  for (int k = 0; k < taps; ++k) rest[k] = rows[k] + i;
+  SumRowsToBytes(rest, w, taps, 1.0f, out + i, n - i);
+}
+
 [[gnu::noinline]] void BlendRows(float* __restrict acc, const float* __restrict row, float w, int n) {
   for (int i = 0; i < n; ++i) acc[i] += w * row[i];
 }
@@ -118,6 +191,7 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
   const Taps ty = MakeTaps(dstSize.height, r.height, yFactor, interpolation);
   const uint8_t* origin = src + static_cast<ptrdiff_t>(r.y) * srcStep + r.x * 4;
   const int n = dstSize.width * 4;
+  const bool wide = !plain && WideVectors();
   // Horizontally resampled source rows, cached by source row.
   const int slots = ty.n + 1;
   std::vector<float> cache(static_cast<size_t>(slots) * n);
@@ -128,9 +202,14 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
     if (cached[slot] == sy) return out;
     cached[slot] = sy;
     const uint8_t* in = RowOf(origin, srcStep, sy);
-    if (tx.n == 1) ResampleRow<1>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
-    else if (tx.n == 2) ResampleRow<2>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
-    else ResampleRow<4>(in, tx.index.data(), tx.weight.data(), out, dstSize.width, plain);
+    const int* idx = tx.index.data();
+    const float* wt = tx.weight.data();
+    if (wide && tx.n == 1) ResampleRowWide<1>(in, idx, wt, out, dstSize.width);
+    else if (wide && tx.n == 2) ResampleRowWide<2>(in, idx, wt, out, dstSize.width);
+    else if (wide) ResampleRowWide<4>(in, idx, wt, out, dstSize.width);
+    else if (tx.n == 1) ResampleRow<1>(in, idx, wt, out, dstSize.width, plain);
+    else if (tx.n == 2) ResampleRow<2>(in, idx, wt, out, dstSize.width, plain);
+    else ResampleRow<4>(in, idx, wt, out, dstSize.width, plain);
     return out;
   };
   std::vector<float> acc(n);
@@ -139,7 +218,9 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
     if (!plain) {
       const float* rows[4];
       for (int k = 0; k < ty.n; ++k) rows[k] = rowOf(ty.index[static_cast<size_t>(y) * ty.n + k]);
-      SumRowsToBytes(rows, &ty.weight[static_cast<size_t>(y) * ty.n], ty.n, 1.0f, RowOf(dst, dstStep, y), n);
+      const float* w = &ty.weight[static_cast<size_t>(y) * ty.n];
+      if (wide) SumRowsToBytesWide(rows, w, ty.n, RowOf(dst, dstStep, y), n);
+      else SumRowsToBytes(rows, w, ty.n, 1.0f, RowOf(dst, dstStep, y), n);
       continue;
     }
 #endif
@@ -163,6 +244,107 @@ bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect r, uint8_
 }
 }  // namespace reference
 
+namespace {
+
+// The inverse map of the affine warp and the source it samples.
+struct AffineMap {
+  const uint8_t* src;
+  int srcStep;
+  Size size;
+  double ia, ib, ic, id, e, f, wmax, hmax;
+  void At(int x, int y, double& u, double& v) const {
+    u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
+  }
+  bool Inside(double u, double v) const { return u >= 0 && v >= 0 && u <= wmax && v <= hmax; }
+};
+
+// One destination pixel at source (u, v), inside the source.
+inline void AffinePixel(const AffineMap& m, double u, double v, uint8_t* out) {
+#if defined(__SSE2__)
+  // The sampler's sums, four channels in one register.
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int x1 = std::min(x0 + 1, m.size.width - 1), y1 = std::min(y0 + 1, m.size.height - 1);
+  const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+  const uint8_t* r0 = m.src + static_cast<ptrdiff_t>(y0) * m.srcStep;
+  const uint8_t* r1 = m.src + static_cast<ptrdiff_t>(y1) * m.srcStep;
+  const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+  const __m128 top = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
+  const __m128 bottom = _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
+  StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out);
+#else
+  float px[4];
+  SamplePixelAs<kLinear>(m.src, m.srcStep, m.size.width, m.size.height, u, v, px);
+  for (int k = 0; k < 4; ++k) out[k] = RoundByte(px[k]);
+#endif
+}
+
+void AffineRow(const AffineMap& m, uint8_t* out, int width, int y) {
+  for (int x = 0; x < width; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+// A pixel's two source rows as ((1 − fx) p0, fx p1) products, p1 the right
+// neighbour (p0 again at the last column), in the lanes of one register each.
+FXI_WIDE [[gnu::always_inline]] inline void AffineProducts(const AffineMap& m, double u, double v, __m256& top,
+                                                           __m256& bottom, __m128& wy0, __m128& wy1) {
+  const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+  const int y1 = std::min(y0 + 1, m.size.height - 1);
+  const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
+  const uint8_t* r0 = m.src + static_cast<ptrdiff_t>(y0) * m.srcStep + x0 * 4;
+  const uint8_t* r1 = m.src + static_cast<ptrdiff_t>(y1) * m.srcStep + x0 * 4;
+  __m128i a, b;
+  if (x0 + 1 < m.size.width) {
+    a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+  } else {
+    int32_t p, q;
+    std::memcpy(&p, r0, 4), std::memcpy(&q, r1, 4);
+    a = _mm_set1_epi32(p), b = _mm_set1_epi32(q);
+  }
+  const __m256 wx = _mm256_blend_ps(_mm256_set1_ps(1 - fx), _mm256_set1_ps(fx), 0xF0);
+  top = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
+  bottom = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(b)));
+  wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
+}
+
+// AffineRow with AVX2, two pixels per step where both fall inside: each
+// lane is the same product or sum as AffinePixel's.
+FXI_WIDE [[gnu::noinline]] void AffineRowWide(const AffineMap& m, uint8_t* out, int width, int y) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    double u0, v0, u1, v1;
+    m.At(x, y, u0, v0), m.At(x + 1, y, u1, v1);
+    const bool in0 = m.Inside(u0, v0), in1 = m.Inside(u1, v1);
+    if (!in0 || !in1) {
+      if (in0) AffinePixel(m, u0, v0, out + x * 4);
+      if (in1) AffinePixel(m, u1, v1, out + x * 4 + 4);
+      continue;
+    }
+    __m256 t0, b0, t1, b1;
+    __m128 a0, c0, a1, c1;
+    AffineProducts(m, u0, v0, t0, b0, a0, c0);
+    AffineProducts(m, u1, v1, t1, b1, a1, c1);
+    // (left products of both pixels) + (right products of both pixels).
+    const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t0, t1, 0x20), _mm256_permute2f128_ps(t0, t1, 0x31));
+    const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b0, b1, 0x20), _mm256_permute2f128_ps(b0, b1, 0x31));
+    const __m256 wy0 = _mm256_insertf128_ps(_mm256_castps128_ps256(a0), a1, 1), wy1 = _mm256_insertf128_ps(_mm256_castps128_ps256(c0), c1, 1);
+    const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), bytes);
+  }
+  if (x < width) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+}  // namespace
+
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                        const double m[6]) {
   if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
@@ -170,34 +352,14 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
   const double a = m[0], c = m[1], b = m[2], d = m[3], e = m[4], f = m[5];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-  const double wmax = srcSize.width - 1, hmax = srcSize.height - 1;
+  const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
+                      srcSize.height - 1.0};
+  const bool wide = WideVectors();
   // Destination rows are independent: they run in bands.
   fxbands::RunRowBands(dstSize.height, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      uint8_t* out = RowOf(dst, dstStep, y);
-      for (int x = 0; x < dstSize.width; ++x) {
-        const double u = ia * (x - e) + ib * (y - f), v = ic * (x - e) + id * (y - f);
-        if (!(u >= 0 && v >= 0 && u <= wmax && v <= hmax)) continue;
-#if defined(__SSE2__)
-        // The sampler's sums, four channels in one register.
-        const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-        const int x1 = std::min(x0 + 1, srcSize.width - 1), y1 = std::min(y0 + 1, srcSize.height - 1);
-        const float fx = static_cast<float>(u - x0), fy = static_cast<float>(v - y0);
-        const uint8_t* r0 = src + static_cast<ptrdiff_t>(y0) * srcStep;
-        const uint8_t* r1 = src + static_cast<ptrdiff_t>(y1) * srcStep;
-        const __m128 wx0 = _mm_set1_ps(1 - fx), wx1 = _mm_set1_ps(fx), wy0 = _mm_set1_ps(1 - fy), wy1 = _mm_set1_ps(fy);
-        const __m128 top =
-            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r0 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r0 + x1 * 4)));
-        const __m128 bottom =
-            _mm_add_ps(_mm_mul_ps(wx0, PixelFloats(r1 + x0 * 4)), _mm_mul_ps(wx1, PixelFloats(r1 + x1 * 4)));
-        StoreRoundedBytes(_mm_add_ps(_mm_mul_ps(wy0, top), _mm_mul_ps(wy1, bottom)), out + x * 4);
-#else
-        float px[4];
-        SamplePixelAs<kLinear>(src, srcStep, srcSize.width, srcSize.height, u, v, px);
-        for (int k = 0; k < 4; ++k) out[x * 4 + k] = RoundByte(px[k]);
-#endif
-      }
+      if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
+      else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
     }
   });
   return true;

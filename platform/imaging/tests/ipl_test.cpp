@@ -10,6 +10,7 @@
 #include "platform/imaging/box.h"
 #include "platform/imaging/ipl_region.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -420,16 +421,64 @@ TEST(IplConvolve, SeparableGaussiansMatchTheTwoDimensionalSum) {
     }
 }
 
-// The four-channel 8-bit gray row (SSE2 lanes and tail) against the formula.
+// 8-bit xor on every vector path: whole rows (widths around the 32-byte
+// step, the row padding untouched), in place, and a channel of interest.
+TEST(IplPoint, XorRowsMatchPerSampleFormula) {
+  for (int w : {1, 5, 8, 9, 31, 33})
+    for (int ch : {1, 3, 4}) {
+      Image src = Make(w, 3, ch, 8), before = Make(w, 3, ch, 8);
+      Randomise(src.get(), 5 + w), Randomise(before.get(), 6);
+      fxi::testing::OnEveryPath([&] {
+        Image out(iplCloneImage(before.get())), same(iplCloneImage(src.get()));
+        const std::vector<uint8_t> outBefore = Bytes(out.get()), sameBefore = Bytes(same.get());
+        iplXorS(src.get(), out.get(), 0x1234A5u);
+        iplXorS(same.get(), same.get(), 0x1234A5u);
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < src->widthStep; ++i) {
+            const int k = y * src->widthStep + i, inRow = i < w * ch;
+            const auto at = [&](const Image& im) { return static_cast<uint8_t>(im->imageData[k]); };
+            ASSERT_EQ(at(out), inRow ? at(src) ^ 0xA5 : outBefore[k]) << w << " " << ch << " " << i;
+            ASSERT_EQ(at(same), inRow ? at(src) ^ 0xA5 : sameBefore[k]);
+          }
+        if (ch == 1) {
+          // 16-bit samples take the value's low 16 bits.
+          Image wide16 = Make(w, 2, 1, 16);
+          Randomise(wide16.get(), 8);
+          Image out16(iplCloneImage(wide16.get()));
+          iplXorS(wide16.get(), out16.get(), 0x1234A5u);
+          for (int x = 0; x < w; ++x) ASSERT_EQ(At<uint16_t>(out16.get(), x, 1), At<uint16_t>(wide16.get(), x, 1) ^ 0x34A5);
+        }
+        if (ch < 3) return;
+        Image one(iplCloneImage(before.get()));
+        src->roi = iplCreateROI(2, 0, 0, w, 3), one->roi = iplCreateROI(2, 0, 0, w, 3);
+        iplXorS(src.get(), one.get(), 0xFFu);
+        iplDeleteROI(src->roi), iplDeleteROI(one->roi);
+        src->roi = one->roi = nullptr;
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < ch; ++c)
+            ASSERT_EQ(At<uint8_t>(one.get(), x, 1, c), c == 1 ? 255 - At<uint8_t>(src.get(), x, 1, c) : At<uint8_t>(before.get(), x, 1, c));
+      });
+    }
+}
+
+// The four-channel 8-bit gray row (vector lanes and tail, on every vector
+// path) against the formula, both channel orders, widths around the steps.
 TEST(IplColour, FastGrayMatchesFormula) {
-  Image c4 = Make(37, 3, 4, 8), g4 = Make(37, 3, 1, 8);
-  Randomise(c4.get(), 77);
-  std::memcpy(c4->channelSeq, "BGR", 4);
-  iplColorToGray(c4.get(), g4.get());
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 37; ++x) {
-      const uint8_t* p = c4->imageData + y * c4->widthStep + 4 * x;
-      ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (4729u * p[0] + 46869u * p[1] + 13938u * p[2] + 32768u) >> 16);
+  for (int w : {1, 3, 4, 7, 8, 9, 16, 17, 37})
+    for (bool rgb : {false, true}) {
+      Image c4 = Make(w, 3, 4, 8), g4 = Make(w, 3, 1, 8);
+      Randomise(c4.get(), 77 + w);
+      std::memcpy(c4->channelSeq, rgb ? "RGB" : "BGR", 4);
+      const unsigned w0 = rgb ? 13938u : 4729u, w2 = rgb ? 4729u : 13938u;
+      fxi::testing::OnEveryPath([&] {
+        iplSet(g4.get(), 1);
+        iplColorToGray(c4.get(), g4.get());
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < w; ++x) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(c4->imageData) + y * c4->widthStep + 4 * x;
+            ASSERT_EQ(At<uint8_t>(g4.get(), x, y), (w0 * p[0] + 46869u * p[1] + w2 * p[2] + 32768u) >> 16) << w << " " << x;
+          }
+      });
     }
 }
 

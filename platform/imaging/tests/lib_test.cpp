@@ -1,5 +1,6 @@
 #include "platform/imaging/lib.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/imaging/cpu.h"
+#include "platform/imaging/simd.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/ipp.h"
@@ -58,6 +59,47 @@ TEST(LibColour, YuvFormulasAndFastMatchesReference) {
   ASSERT_TRUE(fxi::RGBToYUV_8u_AC4R(in.data(), w * 4, in.data(), w * 4, {w, h}));
   for (size_t i = 0; i < a.size(); i += 4) b[i + 3] = src[i + 3];
   EXPECT_EQ(in, b);
+}
+
+// A four-byte-pixel conversion against its plain loop on random pixels: odd
+// widths around the vector steps, padded and bottom-up views (the padding
+// and the alpha bytes of the destination untouched) and in place, on every
+// vector path.
+TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryView) {
+  using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
+  const struct {
+    const char* name;
+    Convert fast, plain;
+  } conversions[] = {{"yuv", fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R},
+                     {"hsv", fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R}};
+  uint8_t px[8] = {};
+  for (const auto& c : conversions) {
+    EXPECT_FALSE(c.fast(nullptr, 8, px, 8, {2, 1})) << c.name;
+    EXPECT_FALSE(c.fast(px, 8, nullptr, 8, {2, 1})) << c.name;
+    EXPECT_FALSE(c.fast(px, 8, px, 4, {2, 1})) << c.name;
+  }
+  for (const auto& c : conversions)
+    for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 37})
+      for (int pad : {0, 12})
+        for (bool up : {false, true}) {
+          SCOPED_TRACE(testing::Message() << c.name << " width " << w << " pad " << pad << (up ? " bottom-up" : ""));
+          const int h = 3, step = w * 4 + pad;
+          const auto src = Random(step * h, w + pad), before = Random(step * h, 99);
+          // The first byte of the view's first row: the last row of the buffer when bottom-up.
+          const int first = up ? step * (h - 1) : 0, s = up ? -step : step;
+          auto plain = before;
+          ASSERT_TRUE(c.plain(src.data() + first, s, plain.data() + first, s, {w, h}));
+          auto inPlain = src;
+          ASSERT_TRUE(c.plain(inPlain.data() + first, s, inPlain.data() + first, s, {w, h}));
+          fxi::testing::OnEveryPath([&] {
+            auto fast = before;
+            ASSERT_TRUE(c.fast(src.data() + first, s, fast.data() + first, s, {w, h}));
+            EXPECT_EQ(fast, plain);
+            auto inFast = src;
+            ASSERT_TRUE(c.fast(inFast.data() + first, s, inFast.data() + first, s, {w, h}));
+            EXPECT_EQ(inFast, inPlain);
+          });
+        }
 }
 
 TEST(LibColour, Ycbcr422AndHsv) {
@@ -156,7 +198,7 @@ TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
   for (bool avx2 : {true, false})
   for (auto c : cases)
     for (bool negative : {false, true}) {
-      fxi::SetAvx2Enabled(avx2);
+      fxi::AllowWideVectors(avx2);
       const int step = c.w * 4 + 12, s = negative ? -step : step;
       auto im = Random(static_cast<size_t>(step) * c.h, seed++);
       const ptrdiff_t first = negative ? static_cast<ptrdiff_t>(c.h - 1) * step : 0;
@@ -173,12 +215,13 @@ TEST(LibFilter, MinMaxBoxesMatchPlainLoopAcrossBandsAndStrips) {
       for (int y = 0; y < c.h; ++y)
         for (int i = 0; i < c.w * 4; ++i) ASSERT_EQ(e[y * step + i], 255 - b[y * step + i]) << y << " " << i;
     }
-  fxi::SetAvx2Enabled(true);
+  fxi::AllowWideVectors(true);
 }
 
 // Every pair of bytes, then odd widths, padded and negative steps and in
 // place: the vector rows against the plain loop.
 TEST(LibArith, FastAddMatchesPlainLoop) {
+  fxi::testing::OnEveryPath([] {
   std::vector<uint8_t> a(256 * 256), b(256 * 256);
   for (int i = 0; i < 256 * 256; ++i) a[i] = static_cast<uint8_t>(i >> 8), b[i] = static_cast<uint8_t>(i);
   for (int scale : {0, 1}) {
@@ -198,6 +241,21 @@ TEST(LibArith, FastAddMatchesPlainLoop) {
     ASSERT_TRUE(fxi::reference::AddScale_8u(p.data(), step, q.data(), step, p.data(), step, {w, h}, 3, scale));
     ASSERT_EQ(in, p);
   }
+  });
+}
+
+// Fills of widths around the vector steps on every path: each pixel of the
+// view gets the value, the padding and the rows' ends keep theirs.
+TEST(LibCopy, SetFillsExactlyTheView) {
+  const uint8_t value[4] = {1, 2, 3, 4};
+  for (int w : {1, 7, 8, 9, 16, 17, 33})
+    fxi::testing::OnEveryPath([&] {
+      const int h = 3, step = w * 4 + 20;
+      const auto before = Random(step * h, w);
+      auto p = before;
+      ASSERT_TRUE(fxi::Set_8u_C4R(value, p.data() + step * (h - 1), -step, {w, h}));
+      for (int i = 0; i < step * h; ++i) ASSERT_EQ(p[i], i % step < w * 4 ? value[i % 4] : before[i]) << w << " " << i;
+    });
 }
 
 TEST(LibArith, ScaleAddHalvingAndOver) {
@@ -442,7 +500,7 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
   // offset running sums; the SSE2 loop and its AVX2 twin.
   for (bool avx2 : {true, false})
   for (uint32_t n : {1u, 2u, 3u, 9u, 255u, 961u, 16383u, 16384u, 16385u, 59049u, 65535u}) {
-    fxi::SetAvx2Enabled(avx2);
+    fxi::AllowWideVectors(avx2);
     const int count = 4099;
     std::vector<uint32_t> p(2 * count);
     std::vector<uint8_t> fast(count), plain(count);
@@ -457,7 +515,7 @@ TEST(LibFilter, FastQuotientsMatchIntegerDivision) {
       ASSERT_EQ(fast, plain) << avx2 << " " << n << " from " << s0;
     }
   }
-  fxi::SetAvx2Enabled(true);
+  fxi::AllowWideVectors(true);
   for (uint32_t n : {1u, 3u, 59049u, 16777215u}) {
     const fxi::Divider d(n);
     for (uint32_t x : {0u, 1u, n - 1, n, n + 1, 4294967295u, 4294967295u - n, 123456789u})
@@ -475,7 +533,7 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
       {{1, 1, 2, 2, 3, 2, 2, 1, 1}, 15}, {{1, 2, 3, 2, 1}, 9}, {{1, 2, 3, 4, 5, 4, 3, 2, 1}, 25}};
   const int h = 5;
   for (bool avx2 : {true, false}) {
-    fxi::SetAvx2Enabled(avx2);
+    fxi::AllowWideVectors(avx2);
     for (const auto& kn : kernels)
       for (int w : {23, 41})
         for (bool negative : {false, true}) {
@@ -506,57 +564,88 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
           }
         }
   }
-  fxi::SetAvx2Enabled(true);
+  fxi::AllowWideVectors(true);
 }
 
+// Inner and whole-image windows (taps clamped at the edges), top-down and
+// bottom-up sources, output widths around the vector steps, every path.
 TEST(LibGeometry, FastResizeMatchesPlainLoops) {
   const int w = 37, h = 21;
   auto src = Random(w * h * 4, 17);
   for (int mode : {0, 1, 2})
-    for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}}) {
-      std::vector<uint8_t> a(out.width * out.height * 4), b(a.size());
-      const double fx = double(out.width) / 31, fy = double(out.height) / 17;
-      ASSERT_TRUE(fxi::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, a.data(), out.width * 4, out, fx, fy, mode));
-      ASSERT_TRUE(fxi::reference::Resize_8u_C4R(src.data(), {w, h}, w * 4, {3, 2, 31, 17}, b.data(), out.width * 4, out, fx,
-                                                fy, mode));
-      ASSERT_EQ(a, b) << mode << " " << out.width;
-    }
+    for (fxi::Rect r : {fxi::Rect{3, 2, 31, 17}, fxi::Rect{0, 0, w, h}})
+      for (bool up : {false, true})
+        for (auto out : {fxi::Size{61, 33}, fxi::Size{19, 11}, fxi::Size{37, 9}, fxi::Size{8, 5}, fxi::Size{9, 4}}) {
+          const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
+          const int step = up ? -w * 4 : w * 4;
+          std::vector<uint8_t> b(out.width * out.height * 4);
+          const double fx = double(out.width) / r.width, fy = double(out.height) / r.height;
+          ASSERT_TRUE(fxi::reference::Resize_8u_C4R(base, {w, h}, step, r, b.data(), out.width * 4, out, fx, fy, mode));
+          fxi::testing::OnEveryPath([&] {
+            std::vector<uint8_t> a(b.size());
+            ASSERT_TRUE(fxi::Resize_8u_C4R(base, {w, h}, step, r, a.data(), out.width * 4, out, fx, fy, mode));
+            ASSERT_EQ(a, b) << mode << " " << r.width << " " << up << " " << out.width;
+          });
+        }
 }
 
 // The warp's four-channel sampling against the plain sampler, pixel by pixel.
+// Maps that leave pixels outside, land on the last column and row
+// exactly (identity, and shifted so that the last column pairs with the
+// one before it) and shrink; odd and even widths, top-down and bottom-up
+// sources, on every vector path.
 TEST(LibGeometry, WarpMatchesPlainSampler) {
   const int w = 19, h = 13;
   auto src = Random(w * h * 4, 21);
-  const double m[6] = {0.83, 0.21, -0.17, 1.07, 2.3, -1.9};
-  std::vector<uint8_t> d(23 * 17 * 4, 3);
-  ASSERT_TRUE(fxi::WarpAffine_8u_C4R(src.data(), {w, h}, w * 4, d.data(), 23 * 4, {23, 17}, m));
-  const double det = m[0] * m[3] - m[2] * m[1];
-  int written = 0;
-  for (int y = 0; y < 17; ++y)
-    for (int x = 0; x < 23; ++x) {
-      const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
-      const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
-      const uint8_t* got = &d[(y * 23 + x) * 4];
-      if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
-        for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
-        continue;
-      }
-      float px[4];
-      fxi::SamplePixel(src.data(), w * 4, w, h, u, v, fxi::kLinear, px);
-      for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << x << "," << y;
-      ++written;
-    }
-  EXPECT_GT(written, 100);
+  const double maps[][6] = {
+      {0.83, 0.21, -0.17, 1.07, 2.3, -1.9}, {1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 1, 0}, {0.6, 0, 0, 0.7, 1.5, 0.25}};
+  for (const auto& m : maps)
+    for (int dw : {23, 19, 8})
+      for (bool up : {false, true})
+        fxi::testing::OnEveryPath([&] {
+          const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
+          const int step = up ? -w * 4 : w * 4;
+          std::vector<uint8_t> d(dw * 17 * 4, 3);
+          ASSERT_TRUE(fxi::WarpAffine_8u_C4R(base, {w, h}, step, d.data(), dw * 4, {dw, 17}, m));
+          const double det = m[0] * m[3] - m[2] * m[1];
+          int written = 0;
+          for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < dw; ++x) {
+              const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
+              const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
+              const uint8_t* got = &d[(y * dw + x) * 4];
+              if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
+                continue;
+              }
+              float px[4];
+              fxi::SamplePixel(base, step, w, h, u, v, fxi::kLinear, px);
+              for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << m[0] << " " << dw << " " << x << "," << y;
+              ++written;
+            }
+          EXPECT_GT(written, 40);
+        });
 }
 
-// Every colour: the reciprocal HSV against the two divisions.
-TEST(LibColour, FastHsvMatchesDivisionsOnEveryColour) {
+// Every colour: the vector HSV (integers) and YUV against their plain loops,
+// once as one long row (vector lanes) and once as a column of single pixels
+// (the tail), on every vector path.
+TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryColour) {
+  using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
+  const Convert pairs[][2] = {{fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R},
+                              {fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R}};
   std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
       px[4 * i] = static_cast<uint8_t>(r), px[4 * i + 1] = static_cast<uint8_t>(i >> 8), px[4 * i + 2] = static_cast<uint8_t>(i);
-    ASSERT_TRUE(fxi::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, a.data(), 256 * 256 * 4, {256 * 256, 1}));
-    ASSERT_TRUE(fxi::reference::RGBToHSV_8u_AC4R(px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
-    ASSERT_EQ(a, b) << r;
+    for (const auto& c : pairs) {
+      ASSERT_TRUE(c[1](px.data(), 256 * 256 * 4, b.data(), 256 * 256 * 4, {256 * 256, 1}));
+      fxi::testing::OnEveryPath([&] {
+        for (fxi::Size shape : {fxi::Size{256 * 256, 1}, fxi::Size{1, 256 * 256}}) {
+          ASSERT_TRUE(c[0](px.data(), shape.width * 4, a.data(), shape.width * 4, shape));
+          ASSERT_EQ(a, b) << r << " " << shape.width;
+        }
+      });
+    }
   }
 }
