@@ -22,7 +22,7 @@ class DropletShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
-    if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, 0, a.width, a.height)) return;
+    if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd))) return;
     TraceHead(f, static_cast<int>(2 * r), [&](double x, double y) {
       RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
                    a.output, a.source);
@@ -34,7 +34,7 @@ class DropletShape final : public OutlineShape {
     const double Ri = std::trunc(f.outerRadius);
     const double L = std::trunc(f.outerRadius * stretch_ + 0.5);
     const bool silhouette = state.renderMode == LensModeSilhouette;
-    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
     for (double r = L - 1; r >= L - Ri; r -= 0.5) {
       if (silhouette && r < L - 1) break;
       const double e = Ri - (L - r);

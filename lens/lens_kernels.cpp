@@ -108,7 +108,7 @@ int SampleSource8(double x, double y, int channel, int width, int height, int st
 void RefractPixel(const LensRenderState& state, const RefractArgs& a, int x, int y, int width, int height,
                   int stride, uint8_t* dst, const uint8_t* src) {
   const int tx = static_cast<int>(a.originX), ty = static_cast<int>(a.originY);
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  if (x < 0 || y < 0 || x >= width || y >= height || y < a.rowFirst || y >= a.rowEnd) return;
   const int off = y * stride + x * 4;
   const double fx = state.centerFracX, fy = state.centerFracY;
   ComposePixel(

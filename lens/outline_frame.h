@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
@@ -55,12 +57,16 @@ class OutlineShape {
   // Marks the outline on the subsample grid, reduces and blends the rim
   // (LensModeFiltered only). False when a buffer cannot be made.
   virtual bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args) const = 0;
+  // A copy for one band of rows when the shape keeps scratch between calls;
+  // null when every band may share this one.
+  virtual std::unique_ptr<OutlineShape> CopyForBand() const { return nullptr; }
 };
 
 // The rim smoothing's mask and coverage for a box of boxWidth x boxRows
 // pixels whose top-left frame pixel is (boxX, boxY), kept only where the blend
 // can change the frame: pixel pairs whose left pixel lies in columns 0 ..
-// width - 2, rows inside the frame. Subsamples are given in the whole box.
+// width - 2, rows inside the frame and inside args' band of rows. Subsamples
+// are given in the whole box. The box owns its buffers.
 class EdgeMaskBox {
  public:
   // False when the buffers cannot be made; an empty box makes none.
@@ -72,18 +78,21 @@ class EdgeMaskBox {
   int MaskCentreX() const { return maskCentreX_; }
   int MaskCentreY() const { return maskCentreY_; }
   bool Empty() const { return rowBytes_ == 0; }
+  // The mask: X1() - X0() subsamples a row, rows from Y0().
+  uint8_t* MaskData() { return mask_.data(); }
   // Marks subsample (x, y) of the box; outside the kept part nothing happens.
-  void Mark(int x, int y) const { MarkCoverageSample(x - offsetX_, y - offsetY_, mask_, rowBytes_, rows_ * 4); }
+  void Mark(int x, int y) { MarkCoverageSample(x - offsetX_, y - offsetY_, mask_.data(), rowBytes_, rows_ * 4); }
   // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
   int X0() const { return offsetX_; }
   int Y0() const { return offsetY_; }
   int X1() const { return offsetX_ + rowBytes_ * 8; }
   int Y1() const { return offsetY_ + rows_ * 4; }
   // Reduces the mask and blends the box into args.output against sourceCopy.
-  void Blend(LensRenderState& state, const LensShapeArgs& args) const;
+  void Blend(const LensRenderState& state, const LensShapeArgs& args);
 
  private:
-  uint8_t* mask_ = nullptr;
+  std::vector<uint8_t> mask_;      // 1 bit a subsample (edge_coverage.h)
+  std::vector<uint8_t> coverage_;  // 4 bits a pixel
   int rowBytes_ = 0, rows_ = 0, offsetX_ = 0, offsetY_ = 0;
   long long frameX_ = 0, frameY_ = 0;  // frame pixel of the kept part's top left
   int maskCentreX_ = 0, maskCentreY_ = 0;
@@ -121,9 +130,10 @@ RingTarget MakeRingTarget(double centerX, double centerY, double x0, double y0, 
 OutlineFrame DeriveOutlineFrame(const LensShapeArgs& args, double outerRadius, bool silhouette);
 
 // Runs the frame for one shape; writes args.output, gives args.source back as
-// it found it. When a work buffer cannot be made the output stays as the
-// initialisation made it (a copy of the source, or transparent black with
-// cutAlpha).
+// it found it. The rings and the rim run in bands of rows on the band
+// executor's workers, finished before the call returns. When a work buffer
+// cannot be made the output stays as the initialisation made it (a copy of
+// the source, or transparent black with cutAlpha).
 void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& args, const OutlineShape& shape);
 
 // Profile and channel factors of ring r: p by the curvature, kB = p x

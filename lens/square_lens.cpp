@@ -22,7 +22,7 @@ SquareRing SquareRingCorners(double centerX, double centerY, double cosTurn, dou
 void DrawSquareRing(const LensRenderState& state, const RefractArgs& ring, const LensShapeArgs& a, double cosTurn,
                     double sinTurn, double halfSide, double xScale, double yScale) {
   const SquareRing q = SquareRingCorners(a.centerX, a.centerY, cosTurn, sinTurn, halfSide, xScale, yScale);
-  WalkSquareRing(q, 0, 0, a.width, a.height, [&](int x, int y) {
+  WalkSquareRing(q, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd), [&](int x, int y) {
     RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source);
   });
 }
