@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
@@ -171,6 +172,7 @@ class ConicShape : public OutlineShape {
   }
 
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override;
+  bool SmoothsOnCaller() const override { return true; }
 
  protected:
   // Mask rings run down from 4R - 19 while r' >= 0 and r' > this.
@@ -192,17 +194,27 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   t.width = box.X1() - box.X0();
   t.height = box.Y1() - box.Y0();
   t.stride = t.width / 8;
-  t.pixels = box.MaskData();
   t.offsetX = box.X0();
   t.offsetY = box.Y0();
   // Mask centre in subsamples of the whole box.
   const double maskX = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracX);
   const double maskY = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracY);
   const double inner = MaskInnerRadius(f);
+  std::vector<double> rings;
+  try {
+    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings.push_back(r);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   const RefractArgs unused;
-  for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1)
-    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, t);
-  box.Blend(state, a);
+  const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+    ConicTarget own = t;
+    own.pixels = mask;
+    const double r = rings[i];
+    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, own);
+  });
+  if (!marked) return false;
+  box.BlendInBands(state, a);
   return true;
 }
 

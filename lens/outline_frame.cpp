@@ -73,11 +73,29 @@ bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a
               2 * k + 1);
 }
 
+void EdgeMaskBox::Merge(const std::vector<uint8_t>& mask) {
+  std::lock_guard<std::mutex> hold(merging_);
+  for (size_t i = 0; i < mask_.size(); ++i) mask_[i] |= mask[i];
+}
+
 void EdgeMaskBox::Blend(const LensRenderState& state, const LensShapeArgs& a) {
   if (Empty()) return;
   ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, rows_, rowBytes_, mask_.data(), coverage_.data());
   BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_), a.width, a.height, rowBytes_ * 2, rows_,
                     rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(), coverage_.data(), a.cutAlpha);
+}
+
+void EdgeMaskBox::BlendInBands(const LensRenderState& state, const LensShapeArgs& a) {
+  if (Empty()) return;
+  // Each pixel row reads its own four mask rows and writes its own rows.
+  fxbands::RunRowBands(rows_, [&](int first, int end) {
+    const size_t skip = static_cast<size_t>(first) * rowBytes_;
+    ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, end - first, rowBytes_, mask_.data() + 4 * skip,
+                       coverage_.data() + skip);
+    BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_ + first), a.width, a.height,
+                      rowBytes_ * 2, end - first, rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(),
+                      coverage_.data() + skip, a.cutAlpha);
+  });
 }
 
 namespace {
@@ -174,14 +192,19 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       Release(state.sourceCopy);
       return;
     }
-    ShadeSquare(a.source, a.width, a.height, a.stride, -a.shine / 3, static_cast<int>(std::trunc(a.centerX)),
-                static_cast<int>(std::trunc(a.centerY)), static_cast<int>(std::trunc(1.5 * f.outerRadius)));
+    // Each pixel of the square changes by itself: in bands of rows.
+    fxbands::RunRowBands(a.height, [&](int first, int end) {
+      ShadeSquare(a.source + static_cast<size_t>(first) * a.stride, a.width, end - first, a.stride, -a.shine / 3,
+                  static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
+                  static_cast<int>(std::trunc(1.5 * f.outerRadius)));
+    });
     shape.PlaceHighlights(f, a);
   }
 
   // Each band of rows runs every ring in order, plotting only into its rows,
   // then smooths its rows of the rim: every pixel sees the writes one pass
   // over the whole frame makes, in the same order.
+  const bool filtered = state.renderMode == LensModeFiltered;
   std::atomic<bool> noBuffer{false};
   fxbands::RunRowBands(a.height, [&](int first, int end) {
     std::unique_ptr<OutlineShape> copy;
@@ -210,8 +233,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       own.TraceRing(state, f, band, ring, r);
     }
     own.TraceMoreRings(state, f, band, ring);
-    if (state.renderMode == LensModeFiltered && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
+    if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
   });
+  if (filtered && shape.SmoothsOnCaller() && !noBuffer.load() && !shape.SmoothEdge(state, f, a)) noBuffer.store(true);
   if (noBuffer.load()) {
     // No work buffers: the render stops at the initialised output.
     if (a.cutAlpha)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "lens/highlight.h"
 
@@ -57,13 +59,21 @@ class RectShape : public OutlineShape {
     const double maskX = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracX);
     const double maskY = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracY);
     const double inner = MaskInnerRadius();
-    for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) {
-      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, r, f.xScale, f.yScale);
-      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.Mark(x, y); });
+    std::vector<double> rings;
+    try {
+      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings.push_back(r);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
-    box.Blend(state, a);
+    const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, rings[i], f.xScale, f.yScale);
+      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.MarkInto(mask, x, y); });
+    });
+    if (!marked) return false;
+    box.BlendInBands(state, a);
     return true;
   }
+  bool SmoothsOnCaller() const override { return true; }
 
  protected:
   virtual double MaskInnerRadius() const { return -1; }
