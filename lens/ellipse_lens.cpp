@@ -242,12 +242,12 @@ class TorusShape final : public ConicShape {
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
                      a.lightDirection + kFramePi, a.centerX + std::cos(phi) * (Ri + R) * 0.25,
                      a.centerY + std::sin(phi) * (Ri + R) * 0.25, R, R * a.highlightSize * 0.01, f.extentX,
-                     f.extentY, a.lightColor, f.figureKind, a.starAngle);
+                     f.extentY, a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
     for (double phi : phis)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection,
                      a.centerX + std::cos(phi) * (Ri + R) * 0.25, a.centerY + std::sin(phi) * (Ri + R) * 0.25,
                      (R - Ri) * 0.5, (R - Ri) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                     f.figureKind, a.starAngle);
+                     f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   }
 
  protected:

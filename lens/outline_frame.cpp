@@ -33,10 +33,10 @@ void OutlineShape::PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a
   const double R = f.outerRadius;
   PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5, a.lightDirection + kFramePi,
                  a.centerX, a.centerY, R, R * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                 f.figureKind, a.starAngle);
+                 f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, a.centerX,
                  a.centerY, R * 0.5, R * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                 f.figureKind, a.starAngle);
+                 f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
 }
 
 inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -198,7 +198,13 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
                   static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
                   static_cast<int>(std::trunc(1.5 * f.outerRadius)));
     });
-    shape.PlaceHighlights(f, a);
+    // A figure's pixel depends on its place alone: in bands of rows too.
+    fxbands::RunRowBands(a.height, [&](int first, int end) {
+      LensShapeArgs band = a;
+      band.rowFirst = first;
+      band.rowEnd = end;
+      shape.PlaceHighlights(f, band);
+    });
   }
 
   // Each band of rows runs every ring in order, plotting only into its rows,

@@ -115,11 +115,11 @@ class BorderShape final : public RectShape {
     for (int i = 0; i < 2; ++i)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
                      a.lightDirection + kFramePi, bx[i], by[i], R, R * a.highlightSize * 0.01, f.extentX, f.extentY,
-                     a.lightColor, f.figureKind, a.starAngle);
+                     a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
     for (int i = 0; i < 2; ++i)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, bx[i], by[i],
                      (R - iRin) * 0.5, (R - iRin) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY,
-                     a.lightColor, f.figureKind, a.starAngle);
+                     a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   }
 
  protected:
