@@ -3,8 +3,8 @@
 // from the rim inward, smooth the rim, restore the source.
 #pragma once
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
