@@ -38,7 +38,7 @@ class ClamShape final : public OutlineShape {
 
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
-    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
     Trace(f, r, frame, state.wholeRings, [&](int x, int y) {
       RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source);
     });
@@ -145,6 +145,8 @@ class ClamShape final : public OutlineShape {
     }
     return reach;
   }
+
+  std::unique_ptr<OutlineShape> CopyForBand() const override { return std::make_unique<ClamShape>(*this); }
 
   int sectors_;
   double skew_, opening_, cosDelta_;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "lens/arc_lenses.h"
 #include "lens/outline_frame.h"
@@ -22,7 +24,7 @@ class DropletShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
-    if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, 0, a.width, a.height)) return;
+    if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd))) return;
     TraceHead(f, static_cast<int>(2 * r), [&](double x, double y) {
       RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
                    a.output, a.source);
@@ -34,7 +36,7 @@ class DropletShape final : public OutlineShape {
     const double Ri = std::trunc(f.outerRadius);
     const double L = std::trunc(f.outerRadius * stretch_ + 0.5);
     const bool silhouette = state.renderMode == LensModeSilhouette;
-    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
     for (double r = L - 1; r >= L - Ri; r -= 0.5) {
       if (silhouette && r < L - 1) break;
       const double e = Ri - (L - r);
@@ -53,22 +55,37 @@ class DropletShape final : public OutlineShape {
     if (!box.MakeAboutCentre(state, a, L)) return false;
     if (box.Empty()) return true;
     const int mx = box.MaskCentreX(), my = box.MaskCentreY();
-    for (double r = 4 * R - 13; r >= 0; r -= 1) {
-      if (!state.wholeRings && HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
-      TraceHead(f, static_cast<int>(2 * r + 0.5),
-                [&](double x, double y) { box.Mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my); });
-    }
     const double Ri4 = 4 * R - 13;
     const double L4 = std::trunc(Ri4 * stretch_ + 0.5);
+    // The head's rings, then the tail's.
+    std::vector<double> rings;
+    size_t heads = 0;
+    try {
+      for (double r = 4 * R - 13; r >= 0; r -= 1)
+        if (state.wholeRings || !HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) rings.push_back(r);
+      heads = rings.size();
+      if (L4 > 0)
+        for (double r = L4; r >= L4 - Ri4; r -= 0.5) rings.push_back(r);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
-    if (L4 > 0)
-      for (double r = L4; r >= L4 - Ri4; r -= 0.5)
-        TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
-          box.Mark(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
+    const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+      const double r = rings[i];
+      if (static_cast<size_t>(i) < heads)
+        TraceHead(f, static_cast<int>(2 * r + 0.5), [&](double x, double y) {
+          box.MarkInto(mask, SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
         });
-    box.Blend(state, a);
+      else
+        TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
+          box.MarkInto(mask, SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
+        });
+    });
+    if (!marked) return false;
+    box.BlendInBands(state, a);
     return true;
   }
+  bool SmoothsOnCaller() const override { return true; }
 
  private:
   // Scaled along the shape's axes, then turned.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
@@ -63,12 +64,17 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
     put(0, 0);
     return;
   }
+  // Plotted rows that can change the target: [rowLo, rowHi].
+  const long long rowLo = std::max<long long>(t.offsetY, t.rowFirst);
+  const long long rowHi = std::min<long long>(static_cast<long long>(t.offsetY) + t.height, t.rowEnd) - 1;
   if (cull) {
     const double len = std::sqrt(c * c + s * s);
     const double lx = 2.0 * (t.offsetX) - 2 - X0, hx = 2.0 * (t.offsetX + t.width) - X0;
-    const double ly = 2.0 * (t.offsetY) - 2 - Y0, hy = 2.0 * (t.offsetY + t.height) - Y0;
-    if (MissesTarget(a, b, c / len, s / len, lx, hx, ly, hy)) return;
+    const double ly = 2.0 * rowLo - 2 - Y0, hy = 2.0 * (rowHi + 1) - Y0;
+    if (rowLo > rowHi || MissesTarget(a, b, c / len, s / len, lx, hx, ly, hy)) return;
   }
+  // The plotted row of walk ordinate y in quarter my.
+  auto rowOf = [&](int my, double y) { return static_cast<long long>((Y0 + my * y) * 0.5); };
   // Quarter q runs in the frame x' = mx x, y' = my y, in which the conic has
   // the cross term hq; it walks from the point of largest y' to that of
   // largest x'.
@@ -83,6 +89,21 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
     // The residual E and its steps to (x + 1, y) and (x, y - 1), kept up to
     // date by their first and second differences.
     double x = -p, y = qy;
+    // Every step of the quarter moves y down by 0 or 1: the first run by at
+    // most steps1, the second ends at -e, or at 2 y + e when y + e < 0. Its
+    // rows are therefore monotonic, from rowOf(my, qy) toward rowOf(my, low).
+    const long long steps1 = std::llabs(static_cast<long long>(-p - d2));
+    if (cull) {
+      const double low = std::min({-e, qy - steps1, 2 * (qy - steps1) + e});
+      const long long r0 = rowOf(my, qy), r1 = rowOf(my, low);
+      if (std::max(r0, r1) < rowLo || std::min(r0, r1) > rowHi) continue;
+    }
+    // True once the walk has passed the rows for good.
+    auto past = [&] {
+      if (!cull) return false;
+      const long long row = rowOf(my, y);
+      return my > 0 ? row < rowLo : row > rowHi;
+    };
     double E = F - (A * x * x + 2 * hq * x * y + C * y * y);
     double stepX = -(A * (2 * x + 1) + 2 * hq * y);
     double stepY = -(C * (1 - 2 * y) - 2 * hq * x);
@@ -99,7 +120,6 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       y -= 1;
     };
     put(mx * x, my * y);
-    const long long steps1 = std::llabs(static_cast<long long>(-p - d2));
     for (long long i = 0; i < steps1; ++i) {
       const double e1 = E + stepX;  // straight: (x + 1, y)
       bool diagonal = false;
@@ -110,7 +130,9 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       moveX();
       if (diagonal) moveY();
       put(mx * x, my * y);
+      if (diagonal && past()) break;
     }
+    if (past()) continue;
     const long long steps2 = std::llabs(static_cast<long long>(y + e));
     for (long long i = 0; i < steps2; ++i) {
       const double e1 = E + stepY;  // straight: (x, y - 1)
@@ -122,6 +144,7 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       moveY();
       if (diagonal) moveX();
       put(mx * x, my * y);
+      if (past()) break;
     }
   }
 }
@@ -142,11 +165,14 @@ class ConicShape : public OutlineShape {
     t.stride = a.stride;
     t.pixels = a.output;
     t.source = a.source;
+    t.rowFirst = a.rowFirst;
+    t.rowEnd = a.rowEnd;
     RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
                     f.outerRadius * f.turnCos, t);
   }
 
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override;
+  bool SmoothsOnCaller() const override { return true; }
 
  protected:
   // Mask rings run down from 4R - 19 while r' >= 0 and r' > this.
@@ -168,17 +194,27 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   t.width = box.X1() - box.X0();
   t.height = box.Y1() - box.Y0();
   t.stride = t.width / 8;
-  t.pixels = state.edgeMask.data();
   t.offsetX = box.X0();
   t.offsetY = box.Y0();
   // Mask centre in subsamples of the whole box.
   const double maskX = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracX);
   const double maskY = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracY);
   const double inner = MaskInnerRadius(f);
+  std::vector<double> rings;
+  try {
+    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings.push_back(r);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   const RefractArgs unused;
-  for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1)
-    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, t);
-  box.Blend(state, a);
+  const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+    ConicTarget own = t;
+    own.pixels = mask;
+    const double r = rings[i];
+    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, own);
+  });
+  if (!marked) return false;
+  box.BlendInBands(state, a);
   return true;
 }
 
@@ -206,12 +242,12 @@ class TorusShape final : public ConicShape {
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
                      a.lightDirection + kFramePi, a.centerX + std::cos(phi) * (Ri + R) * 0.25,
                      a.centerY + std::sin(phi) * (Ri + R) * 0.25, R, R * a.highlightSize * 0.01, f.extentX,
-                     f.extentY, a.lightColor, f.figureKind, a.starAngle);
+                     f.extentY, a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
     for (double phi : phis)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection,
                      a.centerX + std::cos(phi) * (Ri + R) * 0.25, a.centerY + std::sin(phi) * (Ri + R) * 0.25,
                      (R - Ri) * 0.5, (R - Ri) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                     f.figureKind, a.starAngle);
+                     f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   }
 
  protected:

@@ -2,6 +2,7 @@
 // the half-pixel grid by a midpoint tracer of the implicit conic.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "lens/lens_kernels.h"
@@ -20,6 +21,9 @@ struct ConicTarget {
   uint8_t* pixels = nullptr;
   const uint8_t* source = nullptr;
   int offsetX = 0, offsetY = 0;
+  // Only plotted rows rowFirst .. rowEnd - 1 (before the offset) can change
+  // the target; culling skips the rest of the walk.
+  int rowFirst = INT_MIN, rowEnd = INT_MAX;
 };
 
 // Traces the ellipse about (centerX, centerY) (pixels, or subsamples for the

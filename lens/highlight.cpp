@@ -69,7 +69,7 @@ void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amou
 
 void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double elevation, double strength,
                     double direction, double originX, double originY, double radius, double size, double extentX,
-                    double extentY, uint32_t lightColor, int kind, double starAngle) {
+                    double extentY, uint32_t lightColor, int kind, double starAngle, int rowFirst, int rowEnd) {
   if (!(size > 0) || kind < kHighlightHotSpot || kind > kHighlightWindow) return;
   const double reach = std::cos(elevation) * radius;
   const double x = originX + std::cos(direction) * reach * extentX;
@@ -81,11 +81,11 @@ void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double e
     case kHighlightStar3: turn = starAngle; break;
     default: size *= 0.5; break;
   }
-  DrawHighlight(size, lightColor, width, height, stride, buffer, x, y, turn, strength, kind);
+  DrawHighlight(size, lightColor, width, height, stride, buffer, x, y, turn, strength, kind, rowFirst, rowEnd);
 }
 
 void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
-                   double y, double turn, double strength, int kind) {
+                   double y, double turn, double strength, int kind, int rowFirst, int rowEnd) {
   if (!(size > 0)) return;
   const double inv = 1 / size;
   const int cr = colour & 0xFF, cg = (colour >> 8) & 0xFF, cb = (colour >> 16) & 0xFF;
@@ -98,6 +98,8 @@ void DrawHighlight(double size, uint32_t colour, int width, int height, int stri
   // coordinates of a pixel do not depend on the clipping.
   int64_t j0, j1, i0, i1;
   ClipRange(cy0, 2 * size, height, j0, j1);
+  j0 = std::max<int64_t>(j0, int64_t{rowFirst} - cy0);
+  j1 = std::min<int64_t>(j1, int64_t{rowEnd} - cy0);
   ClipRange(cx0, 2 * size, width, i0, i1);
   for (int64_t j = j0; j < j1; ++j) {
     const int64_t py = cy0 + j;

@@ -4,6 +4,7 @@
 // Colours 0x00BBGGRR. Figures only add light: they never darken a pixel.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace fx::lens {
@@ -24,17 +25,20 @@ void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amou
 
 // Places a figure of `kind` on the circle of radius cos(elevation) x radius
 // about the origin, in `direction` (radians), stretched by extentX/extentY,
-// and draws it. Nothing happens for size <= 0 or a kind outside 0..4.
+// and draws it into rows rowFirst .. rowEnd - 1. Nothing happens for size <= 0
+// or a kind outside 0..4.
 void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double elevation, double strength,
                     double direction, double originX, double originY, double radius, double size, double extentX,
-                    double extentY, uint32_t lightColor, int kind, double starAngle);
+                    double extentY, uint32_t lightColor, int kind, double starAngle, int rowFirst = 0,
+                    int rowEnd = INT_MAX);
 
 // Draws the figure over the square of half side `size` pixels centred at
 // (x, y); strength in percent, turn in radians (the star alone uses it).
 // Every pixel of the square inside the buffer has its alpha raised to its
-// largest colour byte.
+// largest colour byte. Only rows rowFirst .. rowEnd - 1 are drawn; a pixel
+// comes out the same whatever the rows.
 void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
-                   double y, double turn, double strength, int kind);
+                   double y, double turn, double strength, int kind, int rowFirst = 0, int rowEnd = INT_MAX);
 
 // Weight of one pane (column, row 0 or 1) of the window figure at figure
 // coordinates (u, v): 0.7 inside, fading to 0 over `edge` at its sides.

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lens/edge_coverage.h"
 
 namespace fx::lens {
@@ -23,10 +27,20 @@ inline int Sample(double x, double y, int channel, int width, int height, int st
   double w01 = (1 - fx + fy) * (1 - fx + fy);
   double w11 = (fx + fy) * (fx + fy);
   const double sum = ((w10 + w01) + w11) + w00;
+#if defined(__SSE2__)
+  // Two quotients an instruction; each is the correctly rounded one.
+  const __m128d s = _mm_set1_pd(sum);
+  const __m128d q0 = _mm_div_pd(_mm_set_pd(w10, w00), s), q1 = _mm_div_pd(_mm_set_pd(w11, w01), s);
+  w00 = _mm_cvtsd_f64(q0);
+  w10 = _mm_cvtsd_f64(_mm_unpackhi_pd(q0, q0));
+  w01 = _mm_cvtsd_f64(q1);
+  w11 = _mm_cvtsd_f64(_mm_unpackhi_pd(q1, q1));
+#else
   w00 /= sum;
   w10 /= sum;
   w01 /= sum;
   w11 /= sum;
+#endif
   const int x0 = ClampInt(ix, 0, width - 1), y0 = ClampInt(iy, 0, height - 1);
   const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
   const int base = y0 * stride + x0 * 4;
@@ -108,7 +122,7 @@ int SampleSource8(double x, double y, int channel, int width, int height, int st
 void RefractPixel(const LensRenderState& state, const RefractArgs& a, int x, int y, int width, int height,
                   int stride, uint8_t* dst, const uint8_t* src) {
   const int tx = static_cast<int>(a.originX), ty = static_cast<int>(a.originY);
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  if (x < 0 || y < 0 || x >= width || y >= height || y < a.rowFirst || y >= a.rowEnd) return;
   const int off = y * stride + x * 4;
   const double fx = state.centerFracX, fy = state.centerFracY;
   ComposePixel(

@@ -32,19 +32,19 @@ struct LensRenderState {
   double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
   bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
   std::vector<uint8_t> sourceCopy;          // untouched source of the running renderer
-  std::vector<uint8_t> edgeMask;            // 1 bit a subsample (edge_coverage.h)
-  std::vector<uint8_t> edgeCoverage;        // 4 bits a pixel
   uint16_t coverageTable[256] = {};
 };
 LensRenderState& ModuleLensState();
 
 // Glass values of one ring: tint offsets and the magnification factors of
 // blue, red and green about the lens centre (pixels). A factor below 1
-// magnifies, above 1 shrinks.
+// magnifies, above 1 shrinks. RefractPixel writes only rows rowFirst ..
+// rowEnd - 1 (a band of the frame).
 struct RefractArgs {
   int addR = 0, addG = 0, addB = 0;
   double kB = 1, kR = 1, kG = 1;
   double originX = 0, originY = 0;
+  int rowFirst = INT_MIN, rowEnd = INT_MAX;
 };
 
 // Writes dst[dstOffset + channel] from a 4-tap weighted read of src around
@@ -53,7 +53,7 @@ int SampleSource8(double x, double y, int channel, int width, int height, int st
                   const uint8_t* src, int dstOffset, int add);
 
 // Computes destination pixel (x, y) of dst from the displaced source; pixels
-// outside the frame are skipped. dst and src share width, height and stride.
+// outside the frame or outside the rows of args are skipped. dst and src share width, height and stride.
 void RefractPixel(const LensRenderState& state, const RefractArgs& args, int x, int y, int width, int height,
                   int stride, uint8_t* dst, const uint8_t* src);
 

@@ -1,11 +1,13 @@
 #include "lens/outline_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "lens/highlight.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -31,31 +33,30 @@ void OutlineShape::PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a
   const double R = f.outerRadius;
   PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5, a.lightDirection + kFramePi,
                  a.centerX, a.centerY, R, R * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                 f.figureKind, a.starAngle);
+                 f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, a.centerX,
                  a.centerY, R * 0.5, R * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY, a.lightColor,
-                 f.figureKind, a.starAngle);
+                 f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
 }
 
 inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-bool EdgeMaskBox::Make(LensRenderState& state, const LensShapeArgs& a, long long boxX, long long boxY,
+bool EdgeMaskBox::Make(LensRenderState&, const LensShapeArgs& a, long long boxX, long long boxY,
                        long long boxWidth, long long boxRows) {
   rowBytes_ = rows_ = 0;
   const long long pairs = (boxWidth + 1) / 2;
   const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
   const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
-  const long long j0 = std::max(0LL, -boxY);
-  const long long j1 = std::min(boxRows, a.height - boxY);
+  const long long j0 = std::max({0LL, -boxY, a.rowFirst - boxY});
+  const long long j1 = std::min({boxRows, a.height - boxY, a.rowEnd - boxY});
   if (i0 >= i1 || j0 >= j1) return true;  // the blend would change nothing
   const int rowBytes = static_cast<int>(i1 - i0), rows = static_cast<int>(j1 - j0);
   try {
-    state.edgeMask.assign(static_cast<size_t>(rowBytes) * 4 * rows, 0);
-    state.edgeCoverage.assign(static_cast<size_t>(rowBytes) * rows, 0);
+    mask_.assign(static_cast<size_t>(rowBytes) * 4 * rows, 0);
+    coverage_.assign(static_cast<size_t>(rowBytes) * rows, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  mask_ = state.edgeMask.data();
   rowBytes_ = rowBytes;
   rows_ = rows;
   offsetX_ = static_cast<int>(8 * i0);
@@ -72,13 +73,29 @@ bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a
               2 * k + 1);
 }
 
-void EdgeMaskBox::Blend(LensRenderState& state, const LensShapeArgs& a) const {
+void EdgeMaskBox::Merge(const std::vector<uint8_t>& mask) {
+  std::lock_guard<std::mutex> hold(merging_);
+  for (size_t i = 0; i < mask_.size(); ++i) mask_[i] |= mask[i];
+}
+
+void EdgeMaskBox::Blend(const LensRenderState& state, const LensShapeArgs& a) {
   if (Empty()) return;
-  ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, rows_, rowBytes_, state.edgeMask.data(),
-                     state.edgeCoverage.data());
+  ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, rows_, rowBytes_, mask_.data(), coverage_.data());
   BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_), a.width, a.height, rowBytes_ * 2, rows_,
-                    rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(), state.edgeCoverage.data(),
-                    a.cutAlpha);
+                    rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(), coverage_.data(), a.cutAlpha);
+}
+
+void EdgeMaskBox::BlendInBands(const LensRenderState& state, const LensShapeArgs& a) {
+  if (Empty()) return;
+  // Each pixel row reads its own four mask rows and writes its own rows.
+  fxbands::RunRowBands(rows_, [&](int first, int end) {
+    const size_t skip = static_cast<size_t>(first) * rowBytes_;
+    ReduceCoverageMask(state.coverageTable, rowBytes_ * 2, end - first, rowBytes_, mask_.data() + 4 * skip,
+                       coverage_.data() + skip);
+    BlendEdgeCoverage(static_cast<int>(frameX_), static_cast<int>(frameY_ + first), a.width, a.height,
+                      rowBytes_ * 2, end - first, rowBytes_, a.stride, a.stride, a.output, state.sourceCopy.data(),
+                      coverage_.data() + skip, a.cutAlpha);
+  });
 }
 
 namespace {
@@ -175,34 +192,63 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       Release(state.sourceCopy);
       return;
     }
-    ShadeSquare(a.source, a.width, a.height, a.stride, -a.shine / 3, static_cast<int>(std::trunc(a.centerX)),
-                static_cast<int>(std::trunc(a.centerY)), static_cast<int>(std::trunc(1.5 * f.outerRadius)));
-    shape.PlaceHighlights(f, a);
+    // Each pixel of the square changes by itself: in bands of rows.
+    fxbands::RunRowBands(a.height, [&](int first, int end) {
+      ShadeSquare(a.source + static_cast<size_t>(first) * a.stride, a.width, end - first, a.stride, -a.shine / 3,
+                  static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
+                  static_cast<int>(std::trunc(1.5 * f.outerRadius)));
+    });
+    // A figure's pixel depends on its place alone: in bands of rows too.
+    fxbands::RunRowBands(a.height, [&](int first, int end) {
+      LensShapeArgs band = a;
+      band.rowFirst = first;
+      band.rowEnd = end;
+      shape.PlaceHighlights(f, band);
+    });
   }
 
-  RefractArgs ring;
-  ring.addR = f.addR;
-  ring.addG = f.addG;
-  ring.addB = f.addB;
-  ring.originX = a.centerX;
-  ring.originY = a.centerY;
-  const double inner = shape.InnerRadius(), step = shape.RingStep();
-  for (double r = std::trunc(f.outerRadius) - 1; r >= 0 && r > inner; r -= step) {
-    if (silhouette && r < f.outerRadius - 2) break;
-    RingFactors(f, shape.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
-    shape.TraceRing(state, f, a, ring, r);
-  }
-  shape.TraceMoreRings(state, f, a, ring);
-
-  if (state.renderMode == LensModeFiltered && !shape.SmoothEdge(state, f, a)) {
-    // No mask buffers: the render stops at the initialised output.
+  // Each band of rows runs every ring in order, plotting only into its rows,
+  // then smooths its rows of the rim: every pixel sees the writes one pass
+  // over the whole frame makes, in the same order.
+  const bool filtered = state.renderMode == LensModeFiltered;
+  std::atomic<bool> noBuffer{false};
+  fxbands::RunRowBands(a.height, [&](int first, int end) {
+    std::unique_ptr<OutlineShape> copy;
+    try {
+      copy = shape.CopyForBand();
+    } catch (const std::bad_alloc&) {
+      noBuffer.store(true);
+      return;
+    }
+    const OutlineShape& own = copy ? *copy : shape;
+    LensShapeArgs band = a;
+    band.rowFirst = first;
+    band.rowEnd = end;
+    RefractArgs ring;
+    ring.addR = f.addR;
+    ring.addG = f.addG;
+    ring.addB = f.addB;
+    ring.originX = a.centerX;
+    ring.originY = a.centerY;
+    ring.rowFirst = first;
+    ring.rowEnd = end;
+    const double inner = own.InnerRadius(), step = own.RingStep();
+    for (double r = std::trunc(f.outerRadius) - 1; r >= 0 && r > inner; r -= step) {
+      if (silhouette && r < f.outerRadius - 2) break;
+      RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
+      own.TraceRing(state, f, band, ring, r);
+    }
+    own.TraceMoreRings(state, f, band, ring);
+    if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
+  });
+  if (filtered && shape.SmoothsOnCaller() && !noBuffer.load() && !shape.SmoothEdge(state, f, a)) noBuffer.store(true);
+  if (noBuffer.load()) {
+    // No work buffers: the render stops at the initialised output.
     if (a.cutAlpha)
       std::memset(a.output, 0, bytes);
     else
-      std::memcpy(a.output, state.sourceCopy.data(), bytes);
+      std::memcpy(a.output, silhouette ? a.source : state.sourceCopy.data(), bytes);
   }
-  Release(state.edgeMask);
-  Release(state.edgeCoverage);
 
   if (!silhouette) {
     std::memcpy(a.source, state.sourceCopy.data(), bytes);

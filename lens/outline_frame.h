@@ -3,12 +3,18 @@
 // from the rim inward, smooth the rim, restore the source.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
 #include "lens/quadrant_walk.h"
 #include "lens/render_lens.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 
@@ -55,12 +61,20 @@ class OutlineShape {
   // Marks the outline on the subsample grid, reduces and blends the rim
   // (LensModeFiltered only). False when a buffer cannot be made.
   virtual bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args) const = 0;
+  // A copy for one band of rows when the shape keeps scratch between calls;
+  // null when every band may share this one.
+  virtual std::unique_ptr<OutlineShape> CopyForBand() const { return nullptr; }
+  // True when SmoothEdge runs once on the calling thread after the bands of
+  // rings, over the whole frame (it may use the band workers itself); false
+  // when each band of rows smooths its own rows.
+  virtual bool SmoothsOnCaller() const { return false; }
 };
 
 // The rim smoothing's mask and coverage for a box of boxWidth x boxRows
 // pixels whose top-left frame pixel is (boxX, boxY), kept only where the blend
 // can change the frame: pixel pairs whose left pixel lies in columns 0 ..
-// width - 2, rows inside the frame. Subsamples are given in the whole box.
+// width - 2, rows inside the frame and inside args' band of rows. Subsamples
+// are given in the whole box. The box owns its buffers.
 class EdgeMaskBox {
  public:
   // False when the buffers cannot be made; an empty box makes none.
@@ -73,21 +87,59 @@ class EdgeMaskBox {
   int MaskCentreY() const { return maskCentreY_; }
   bool Empty() const { return rowBytes_ == 0; }
   // Marks subsample (x, y) of the box; outside the kept part nothing happens.
-  void Mark(int x, int y) const { MarkCoverageSample(x - offsetX_, y - offsetY_, mask_, rowBytes_, rows_ * 4); }
+  void Mark(int x, int y) { MarkInto(mask_.data(), x, y); }
+  // The same in a mask laid out like the box's.
+  void MarkInto(uint8_t* mask, int x, int y) const {
+    MarkCoverageSample(x - offsetX_, y - offsetY_, mask, rowBytes_, rows_ * 4);
+  }
+  // Runs mark(i, mask) for every ring i of 0 .. count - 1 on the band
+  // workers, each worker into a zeroed mask laid out like the box's, and ORs
+  // those into the box's mask: the bits do not depend on the order of the
+  // rings. Call it outside a band. False when a mask cannot be made.
+  template <class MarkRing>
+  bool MarkRingsShared(int count, const MarkRing& mark);
   // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
   int X0() const { return offsetX_; }
   int Y0() const { return offsetY_; }
   int X1() const { return offsetX_ + rowBytes_ * 8; }
   int Y1() const { return offsetY_ + rows_ * 4; }
   // Reduces the mask and blends the box into args.output against sourceCopy.
-  void Blend(LensRenderState& state, const LensShapeArgs& args) const;
+  void Blend(const LensRenderState& state, const LensShapeArgs& args);
+  // The same in bands of rows on the band workers; call it outside a band.
+  void BlendInBands(const LensRenderState& state, const LensShapeArgs& args);
 
  private:
-  uint8_t* mask_ = nullptr;
+  // Ring of share position p: outer and inner rings alternate, so that
+  // every run of positions holds rings of about the same total length.
+  static int RingAt(int p, int count) { return p % 2 == 0 ? p / 2 : count - 1 - p / 2; }
+  // ORs mask (laid out like the box's) into the box's mask, one caller at a time.
+  void Merge(const std::vector<uint8_t>& mask);
+
+  std::vector<uint8_t> mask_;      // 1 bit a subsample (edge_coverage.h)
+  std::mutex merging_;
+  std::vector<uint8_t> coverage_;  // 4 bits a pixel
   int rowBytes_ = 0, rows_ = 0, offsetX_ = 0, offsetY_ = 0;
   long long frameX_ = 0, frameY_ = 0;  // frame pixel of the kept part's top left
   int maskCentreX_ = 0, maskCentreY_ = 0;
 };
+
+template <class MarkRing>
+bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
+  if (Empty() || count <= 0) return true;
+  std::atomic<bool> failed{false};
+  fxbands::RunRowBands(count, [&](int first, int end) {
+    std::vector<uint8_t> own;
+    try {
+      own.assign(mask_.size(), 0);
+    } catch (const std::bad_alloc&) {
+      failed.store(true);
+      return;
+    }
+    for (int p = first; p < end; ++p) mark(RingAt(p, count), own.data());
+    Merge(own);
+  });
+  return !failed.load();
+}
 
 // True when no point whose distance from (cx, cy) lies in [inner, outer] is
 // inside the rectangle [x0, x1] x [y0, y1]: a ring there can be skipped.
@@ -121,9 +173,10 @@ RingTarget MakeRingTarget(double centerX, double centerY, double x0, double y0, 
 OutlineFrame DeriveOutlineFrame(const LensShapeArgs& args, double outerRadius, bool silhouette);
 
 // Runs the frame for one shape; writes args.output, gives args.source back as
-// it found it. When a work buffer cannot be made the output stays as the
-// initialisation made it (a copy of the source, or transparent black with
-// cutAlpha).
+// it found it. The rings and the rim run in bands of rows on the band
+// executor's workers, finished before the call returns. When a work buffer
+// cannot be made the output stays as the initialisation made it (a copy of
+// the source, or transparent black with cutAlpha).
 void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& args, const OutlineShape& shape);
 
 // Profile and channel factors of ring r: p by the curvature, kB = p x

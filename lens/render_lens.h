@@ -2,6 +2,7 @@
 // pixel-space inputs it hands to the shape renderers.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "lens/lens_params.h"
@@ -25,6 +26,7 @@ struct LensShapeArgs {
   bool cutAlpha = false;
   bool copyFlag = true;             // always set by RenderLens
   int width = 0, height = 0, stride = 0;
+  int rowFirst = 0, rowEnd = INT_MAX;  // the band of rows a pass may change
   uint8_t* output = nullptr;
   uint8_t* source = nullptr;
   int highlightMode = 0;

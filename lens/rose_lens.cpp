@@ -167,9 +167,9 @@ class RoseShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
-    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, 0, a.width - 1, a.height - 1);
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
     const RingTarget* target = state.wholeRings ? nullptr : &frame;
-    if (target && Misses(f, a, cx, cy, r, 0, 0, a.width, a.height)) return;
+    if (target && Misses(f, a, cx, cy, r, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd))) return;
     Trace(f, a, static_cast<int>(2 * r), target, [&](int x, int y) {
       RefractPixel(state, ring, x + cx, y + cy, a.width, a.height, a.stride, a.output, a.source);
     });

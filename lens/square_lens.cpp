@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "lens/highlight.h"
 
@@ -22,7 +24,7 @@ SquareRing SquareRingCorners(double centerX, double centerY, double cosTurn, dou
 void DrawSquareRing(const LensRenderState& state, const RefractArgs& ring, const LensShapeArgs& a, double cosTurn,
                     double sinTurn, double halfSide, double xScale, double yScale) {
   const SquareRing q = SquareRingCorners(a.centerX, a.centerY, cosTurn, sinTurn, halfSide, xScale, yScale);
-  WalkSquareRing(q, 0, 0, a.width, a.height, [&](int x, int y) {
+  WalkSquareRing(q, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd), [&](int x, int y) {
     RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source);
   });
 }
@@ -57,13 +59,21 @@ class RectShape : public OutlineShape {
     const double maskX = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracX);
     const double maskY = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracY);
     const double inner = MaskInnerRadius();
-    for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) {
-      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, r, f.xScale, f.yScale);
-      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.Mark(x, y); });
+    std::vector<double> rings;
+    try {
+      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings.push_back(r);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
-    box.Blend(state, a);
+    const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, rings[i], f.xScale, f.yScale);
+      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.MarkInto(mask, x, y); });
+    });
+    if (!marked) return false;
+    box.BlendInBands(state, a);
     return true;
   }
+  bool SmoothsOnCaller() const override { return true; }
 
  protected:
   virtual double MaskInnerRadius() const { return -1; }
@@ -105,11 +115,11 @@ class BorderShape final : public RectShape {
     for (int i = 0; i < 2; ++i)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine * 0.5,
                      a.lightDirection + kFramePi, bx[i], by[i], R, R * a.highlightSize * 0.01, f.extentX, f.extentY,
-                     a.lightColor, f.figureKind, a.starAngle);
+                     a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
     for (int i = 0; i < 2; ++i)
       PlaceHighlight(a.source, a.width, a.height, a.stride, a.lightElevation, a.shine, a.lightDirection, bx[i], by[i],
                      (R - iRin) * 0.5, (R - iRin) * 0.25 * a.highlightSize * 0.01, f.extentX, f.extentY,
-                     a.lightColor, f.figureKind, a.starAngle);
+                     a.lightColor, f.figureKind, a.starAngle, a.rowFirst, a.rowEnd);
   }
 
  protected:

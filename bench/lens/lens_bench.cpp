@@ -1,6 +1,6 @@
 // Lens shapes through RenderLens on PAL and HD frames, at the default lens
 // size (half the frame width) and at the largest the page allows (7 frame
-// widths, centred), filtered (antialiased) and nearest. LensSize: the shapes
+// widths, centred), filtered (antialiased) and nearest, on 1 and 4 band workers. LensSize: the shapes
 // traced with the quadrant walk and the ellipse beside them, filtered on an
 // HD frame at sizes 1, 2 and 7 (frame widths); LensOpenSize: the same for the
 // rose at depth 1 and the clam at opening 1.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lens/render_lens.h"
+#include "platform/bands/bands.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ std::vector<uint8_t> Card(int w, int h) {
   return v;
 }
 
+// Band workers for one benchmark, restored after it.
+struct Workers {
+  explicit Workers(int n) : saved(fxbands::FxWorkerCount.load()) { fxbands::FxWorkerCount.store(n); }
+  ~Workers() { fxbands::FxWorkerCount.store(saved); }
+  int saved;
+};
+
 void Lens(benchmark::State& state) {
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   tLENSPARAMS block = fx::lens::DefaultLensParams();
@@ -36,6 +44,7 @@ void Lens(benchmark::State& state) {
   block.tiltX = 0.4;  // solids: turned so that back faces show
   block.tiltY = 0.3;
   const int mode = static_cast<int>(state.range(4));
+  const Workers workers(static_cast<int>(state.range(5)));
   std::vector<uint8_t> source = Card(w, h), output(source.size());
   for (auto _ : state) {
     fx::lens::RenderLens(mode, 1, block, output.data(), source.data(), w, h);
@@ -43,23 +52,20 @@ void Lens(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * w * h);
 }
+// Each row on 1 and on 4 band workers.
+void LensRows(benchmark::internal::Benchmark* b) {
+  static const int64_t kRows[][5] = {
+      {0, 720, 576, 0, 1},    {0, 720, 576, 1, 1},    {0, 1920, 1080, 0, 1}, {0, 1920, 1080, 1, 1},
+      {0, 720, 576, 0, 0},    {0, 1920, 1080, 0, 0},  {1, 1920, 1080, 0, 1}, {3, 1920, 1080, 0, 1},
+      {4, 1920, 1080, 0, 1},  {5, 1920, 1080, 0, 1},  {6, 1920, 1080, 0, 1}, {8, 1920, 1080, 0, 1},
+      {8, 1920, 1080, 1, 1},  {8, 1920, 1080, 0, 0},  {21, 1920, 1080, 0, 1},
+  };
+  for (const auto& r : kRows)
+    for (int64_t workers : {1, 4}) b->Args({r[0], r[1], r[2], r[3], r[4], workers});
+}
 BENCHMARK(Lens)
-    ->ArgNames({"shape", "w", "h", "largest", "mode"})
-    ->Args({0, 720, 576, 0, 1})
-    ->Args({0, 720, 576, 1, 1})
-    ->Args({0, 1920, 1080, 0, 1})
-    ->Args({0, 1920, 1080, 1, 1})
-    ->Args({0, 720, 576, 0, 0})
-    ->Args({0, 1920, 1080, 0, 0})
-    ->Args({1, 1920, 1080, 0, 1})
-    ->Args({3, 1920, 1080, 0, 1})
-    ->Args({4, 1920, 1080, 0, 1})
-    ->Args({5, 1920, 1080, 0, 1})
-    ->Args({6, 1920, 1080, 0, 1})
-    ->Args({8, 1920, 1080, 0, 1})
-    ->Args({8, 1920, 1080, 1, 1})
-    ->Args({8, 1920, 1080, 0, 0})
-    ->Args({21, 1920, 1080, 0, 1})
+    ->ArgNames({"shape", "w", "h", "largest", "mode", "workers"})
+    ->Apply(LensRows)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

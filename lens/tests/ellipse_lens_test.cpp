@@ -106,6 +106,40 @@ TEST(RenderConicCore, SkippingEllipsesThatMissTheTargetChangesNothing) {
   EXPECT_GT(empty, 50);
 }
 
+// A band of rows culls the rest of the walk: the points left in the band's
+// rows are those of the whole walk there, for turned and upright ellipses (the
+// upright ones start off the integer grid) and bands anywhere.
+TEST(RenderConicCore, BandOfRowsKeepsEveryPointOfItsRows) {
+  std::mt19937 rng(34);
+  std::uniform_real_distribution<double> centre(-40, 70), radius(0, 90), angle(0, 6.3);
+  std::uniform_int_distribution<int> row(-4, 28);
+  int kept = 0;
+  for (int n = 0; n < 600; ++n) {
+    const double a = radius(rng), b = a * std::uniform_real_distribution<double>(0.33, 1)(rng);
+    const double t = n % 4 == 0 ? 0 : angle(rng), len = std::uniform_real_distribution<double>(1, 50)(rng);
+    const double cx = centre(rng), cy = centre(rng);
+    int first = row(rng), end = row(rng);
+    if (first > end) std::swap(first, end);
+    Plotted band(32, 24);
+    ConicTarget target = band.Target();
+    target.rowFirst = first;
+    target.rowEnd = end;
+    LensRenderState st;
+    RenderConicCore(st, RefractArgs{}, cx, cy, a, b, len * std::sin(t), len * std::cos(t), target, true);
+    auto inRows = [&](const std::set<std::pair<int, int>>& pts) {
+      std::set<std::pair<int, int>> in;
+      for (auto p : pts)
+        if (p.second >= first && p.second < end) in.insert(p);
+      return in;
+    };
+    const auto expected = inRows(Trace(cx, cy, a, b, len * std::sin(t), len * std::cos(t), false, 32, 24));
+    ASSERT_EQ(inRows(band.Points()), expected) << cx << " " << cy << " " << a << " " << b << " " << t << " rows " << first
+                                       << ".." << end;
+    kept += !expected.empty();
+  }
+  EXPECT_GT(kept, 100);
+}
+
 tLENSPARAMS Torus(double ringWidth) {
   tLENSPARAMS b = DefaultLensParams();
   b.shapeId = kShapeTorus;

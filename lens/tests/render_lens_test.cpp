@@ -156,7 +156,6 @@ TEST(RenderLens, CorruptBlocksRenderSafely) {
       const Render r = Draw(b, b.antialias, 40, 30);
       EXPECT_EQ(r.source, r.card) << id;
     }
-  EXPECT_EQ(ModuleLensState().edgeMask.capacity(), 0u);
   EXPECT_EQ(ModuleLensState().sourceCopy.capacity(), 0u);
 }
 

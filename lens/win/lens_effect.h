@@ -12,6 +12,7 @@ class CLensEffect : public fx::dxt::PluginEffect<CLensEffect, IMerivask_Burinex_
                                                  &CLSID_LensEffectPP> {
  public:
   CLensEffect();
+  ~CLensEffect();
 
  protected:
   HRESULT WorkProc(const DXWorkInfo& info, BOOL* continue_flag) override;

@@ -1,0 +1,77 @@
+// The lens drawn in bands of rows on several workers gives the bytes one
+// worker gives.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "lens/render_lens.h"
+#include "lens/tests/test_card.h"
+#include "platform/bands/bands.h"
+
+namespace fx::lens {
+namespace {
+
+struct Workers {
+  explicit Workers(int n) : saved(fxbands::FxWorkerCount.load()) { fxbands::FxWorkerCount.store(n); }
+  ~Workers() { fxbands::FxWorkerCount.store(saved); }
+  int saved;
+};
+
+std::vector<uint8_t> Render(const tLENSPARAMS& b, int mode, int w, int h, int workers) {
+  Workers hold(workers);
+  return testing::RenderOverCard(b, mode, w, h).output;
+}
+
+// Random lenses of every outline shape in every mode, centres inside and
+// beyond the frame, turned and stretched, on frames of odd sizes: 4 and 3
+// workers match 1 bit for bit, and the source comes back unchanged.
+TEST(LensBands, WorkersGiveTheBytesOfOne) {
+  const int kShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder,
+                         kShapeDroplet, kShapeRose,   kShapeClam};
+  std::mt19937 rng(34);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int i = 0; i < 84; ++i) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = kShapes[i % 7];
+    const int mode = (i / 7) % 4;
+    const int w = 9 + static_cast<int>(uni(0, 120)), h = 8 + static_cast<int>(uni(0, 90));
+    b.centerX = uni(-0.3, 1.3);
+    b.centerY = uni(-0.3, 1.3);
+    b.sizeX = uni(0.05, 1.5);
+    b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
+    b.rotation = uni(-400, 400);
+    b.curvature = uni(-50, 50);
+    b.aberration = uni(0, 40);
+    b.refraction = uni(-60, 60);
+    b.roseDepth = uni(0, 1);
+    b.clamOpening = uni(0, 1);
+    b.vertexCount = 3 + i % 6;
+    b.dropletTip = uni(-2, 2);
+    b.cutAlpha = i % 5 == 0;
+    b.highlightMode = i % 17;
+    const std::vector<uint8_t> one = Render(b, mode, w, h, 1);
+    EXPECT_EQ(Render(b, mode, w, h, 4), one) << "case " << i << " shape " << b.shapeId << " mode " << mode;
+    if (i % 4 == 0) {
+      EXPECT_EQ(Render(b, mode, w, h, 3), one) << "case " << i;
+    }
+    Workers hold(4);
+    const testing::CardRender r = testing::RenderOverCard(b, mode, w, h);
+    EXPECT_EQ(r.source, r.card) << "case " << i;
+  }
+}
+
+// An HD frame at the default lens and at a large one, filtered.
+TEST(LensBands, HdFrameMatchesOneWorker) {
+  for (int id : {kShapeEllipse, kShapeRose, kShapeClam, kShapeDroplet, kShapeSquare})
+    for (double size : {0.5, 2.0}) {
+      tLENSPARAMS b = DefaultLensParams();
+      b.shapeId = id;
+      b.sizeX = b.sizeY = size;
+      b.rotation = 23;
+      EXPECT_EQ(Render(b, 1, 480, 270, 4), Render(b, 1, 480, 270, 1)) << id << " " << size;
+    }
+}
+
+}  // namespace
+}  // namespace fx::lens
