@@ -19,6 +19,13 @@ inline void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, in
   mask[static_cast<size_t>(y) * maskRowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
 }
 
+// True when setting subsample (x, y) would change nothing: it lies outside
+// the mask or is set.
+inline bool CoverageSampleSettled(int x, int y, const uint8_t* mask, int maskRowBytes, int maskRows) {
+  if (x < 0 || y < 0 || x / 8 >= maskRowBytes || y >= maskRows) return true;
+  return mask[static_cast<size_t>(y) * maskRowBytes + x / 8] >> (x % 8) & 1;
+}
+
 // entry(b) = (set bits of the high nibble) x 256 + (set bits of the low nibble).
 void BuildCoverageTable(uint16_t (&table)[256]);
 

@@ -114,4 +114,11 @@ void QuadrantWalkClipped(const QuadrantPath& path, const QuadrantWalkPoint& end,
   QuadrantClipPiece(path, path.Start(), end, visit, mayReach);
 }
 
+// The same from `begin`, a point of the walk not after `end`.
+template <class Visit, class MayReach>
+void QuadrantWalkClipped(const QuadrantPath& path, const QuadrantWalkPoint& begin, const QuadrantWalkPoint& end,
+                         Visit&& visit, MayReach&& mayReach) {
+  QuadrantClipPiece(path, begin, end, visit, mayReach);
+}
+
 }  // namespace fx::lens

@@ -288,5 +288,27 @@ TEST(ArcLenses, LeftOutPiecesOfTheDeepRoseAndOpenClamChangeNoByte) {
   }
 }
 
+TEST(ArcLenses, RoseRimMaskFromSettledBlocksChangesNoByte) {
+  // The rose's rim mask, on a frame wide enough that most plots of a large
+  // lens land inside marks already made and far from their edges: any depth,
+  // few and many petals, squeezed, turned, centres inside and past the frame.
+  std::mt19937 random(3636);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const int counts[] = {3, 5, 6, 11, 24};
+  for (int n = 0; n < 8; ++n) {
+    tLENSPARAMS b = Shape(kShapeRose);
+    b.sizeX = uniform(1, 7);
+    b.sizeY = n % 3 ? b.sizeX : uniform(1, 7);
+    b.centerX = n % 4 == 1 ? uniform(-0.6, 1.6) : uniform(0.3, 0.7);
+    b.centerY = n % 4 == 1 ? uniform(-0.6, 1.6) : uniform(0.3, 0.7);
+    b.rotation = uniform(-400, 400);
+    b.vertexCount = counts[n % 5];
+    b.roseDepth = n % 2 ? 1 : uniform(0.2, 1);
+    ASSERT_EQ(RenderShape(b, 1, 160, 90, false), RenderShape(b, 1, 160, 90, true))
+        << "size " << b.sizeX << "x" << b.sizeY << " centre " << b.centerX << "," << b.centerY << " rotation "
+        << b.rotation << " petals " << b.vertexCount << " depth " << b.roseDepth;
+  }
+}
+
 }  // namespace
 }  // namespace fx::lens
