@@ -180,63 +180,6 @@ class FastPetals {
   double sign_[8] = {}, cosC_[8] = {}, sinC_[8] = {};
 };
 
-// The rim mask read back for plots about its centre: a plot onto a settled
-// subsample changes nothing. A map of the 8 x 8 blocks of subsamples found
-// wholly set at its last refresh answers first: a bit a block, it stays in
-// cache, and marks only accumulate.
-class MaskProbe {
- public:
-  MaskProbe(const uint8_t* mask, int rowBytes, int rows, long long offsetX, long long offsetY)
-      : mask_(mask), rowBytes_(rowBytes), rows_(rows), offsetX_(offsetX), offsetY_(offsetY) {
-    blockRows_ = (rows + 7) / 8;
-    try {
-      blocks_.assign((static_cast<size_t>(rowBytes) * blockRows_ + 7) / 8, 0);
-    } catch (const std::bad_alloc&) {
-      blocks_.clear();
-    }
-  }
-
-  // Finds the blocks wholly set since the last refresh.
-  void Refresh() {
-    if (blocks_.empty()) return;
-    for (int by = 0; by < blockRows_; ++by) {
-      const int y0 = by * 8, y1 = std::min(rows_, y0 + 8);
-      for (int bx = 0; bx < rowBytes_; ++bx) {
-        const size_t b = static_cast<size_t>(by) * rowBytes_ + bx;
-        if (blocks_[b / 8] >> (b % 8) & 1) continue;
-        uint8_t all = 0xFF;
-        for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask_[static_cast<size_t>(y) * rowBytes_ + bx];
-        if (all == 0xFF) blocks_[b / 8] |= static_cast<uint8_t>(1u << (b % 8));
-      }
-    }
-  }
-
-  // True when every plot in [x0, x1] x [y0, y1] would change nothing.
-  bool Settled(long long x0, long long y0, long long x1, long long y1) const {
-    x0 += offsetX_;
-    x1 += offsetX_;
-    y0 += offsetY_;
-    y1 += offsetY_;
-    if (x0 >> 3 == x1 >> 3 && y0 >> 3 == y1 >> 3 && x0 >= 0 && y0 >= 0 && x1 < rowBytes_ * 8LL && y1 < rows_ &&
-        !blocks_.empty()) {
-      const size_t b = static_cast<size_t>(y0 >> 3) * rowBytes_ + static_cast<size_t>(x0 >> 3);
-      if (blocks_[b / 8] >> (b % 8) & 1) return true;
-    }
-    for (long long y = y0; y <= y1; ++y)
-      for (long long x = x0; x <= x1; ++x) {
-        if (x < 0 || y < 0 || x >= rowBytes_ * 8LL || y >= rows_) continue;
-        if (!CoverageSampleSettled(static_cast<int>(x), static_cast<int>(y), mask_, rowBytes_, rows_)) return false;
-      }
-    return true;
-  }
-
- private:
-  const uint8_t* mask_;
-  int rowBytes_, rows_, blockRows_ = 0;
-  long long offsetX_, offsetY_;  // subsample of the plot (0, 0)
-  std::vector<uint8_t> blocks_;  // bit b: block b (rows of rowBytes_ blocks) was wholly set
-};
-
 // Where a point's images land, to within a bound, without their sines: the
 // petal factor of image i is psi_i(P) = (|sin(k theta_i + c_i)| - 1) depth + 1,
 // smooth wherever the sine keeps its sign, with second derivative at most
@@ -251,7 +194,7 @@ class PetalWindow {
 
   // The images in `images` of (hu, hv), both > 0, whose plots may change
   // the mask.
-  uint32_t Unsettled(double hu, double hv, uint32_t images, const MaskProbe& probe) {
+  uint32_t Unsettled(double hu, double hv, uint32_t images, const CoverageProbe& probe) {
     double du = hu - cu_, dv = hv - cv_;
     double d2 = du * du + dv * dv;
     if (!(d2 <= reach2_)) {
@@ -317,11 +260,6 @@ class PetalWindow {
   double psi_[8] = {}, gu_[8] = {}, gv_[8] = {};
 };
 
-// Part `index` of `count` equal spans of a walk's diagonals.
-struct WalkPart {
-  int index = 0, count = 1;
-};
-
 class RoseShape final : public OutlineShape {
  public:
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
@@ -347,30 +285,15 @@ class RoseShape final : public OutlineShape {
     const int mx = box.MaskCentreX(), my = box.MaskCentreY();
     const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
     const RingTarget* target = state.wholeRings ? nullptr : &kept;
-    // The box's mask lies in state.edgeMask.
-    MaskProbe probe(state.edgeMask.data(), (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(),
-                    static_cast<long long>(mx) - box.X0(), static_cast<long long>(my) - box.Y0());
     const FastPetals fast(a.petalCount, a.roseDepth, -f.turn);
-    // The mask is the union of the rings' plots, so they may come in any
-    // order. Culled, every 64th ring comes first, then those halfway between,
-    // and so on: most plots of the later passes land inside what the earlier
-    // ones marked, far from its edges, where the probe's blocks settle them.
-    // In a pass each part of the octant goes through the rings in turn, so
-    // that the marks a ring's part reads lie near the last ring's, in cache.
-    const double outer = 4 * R - 13;
-    const long long rings = static_cast<long long>(std::floor(outer)) + 1;
-    const int parts = target ? static_cast<int>(std::clamp(outer / 256, 1.0, 256.0)) : 1;
-    const long long first = target ? 64 : 1;
-    for (long long step = first; step >= 1; step /= 2) {
-      for (int part = 0; part < parts; ++part)
-        for (long long i = step == first ? 0 : step; i < rings; i += step == first ? step : 2 * step) {
-          const double r = outer - static_cast<double>(i);
-          if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) continue;
-          Trace(f, a, fast, static_cast<int>(2 * r + 0.5), target, [&](int x, int y) { box.Mark(x + mx, y + my); },
-                target ? &probe : nullptr, WalkPart{part, parts});
-        }
-      if (target) probe.Refresh();
-    }
+    // The box's mask lies in state.edgeMask.
+    CoverageProbe probe(state.edgeMask.data(), (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(),
+                        static_cast<long long>(mx) - box.X0(), static_cast<long long>(my) - box.Y0());
+    ForEachMaskRing(4 * R - 13, target != nullptr, probe, [&](double r, int part, int parts) {
+      if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) return;
+      Trace(f, a, fast, static_cast<int>(2 * r + 0.5), target, [&](int x, int y) { box.Mark(x + mx, y + my); },
+            target ? &probe : nullptr, WalkPart{part, parts});
+    });
     box.Blend(state, a);
     return true;
   }
@@ -385,7 +308,7 @@ class RoseShape final : public OutlineShape {
   // With a target, only `part` of the walk is traced.
   template <class Plot>
   static void Trace(const OutlineFrame& f, const LensShapeArgs& a, const FastPetals& fast, int d,
-                    const RingTarget* target, Plot&& plot, const MaskProbe* probe = nullptr, WalkPart part = {}) {
+                    const RingTarget* target, Plot&& plot, const CoverageProbe* probe = nullptr, WalkPart part = {}) {
     const bool useFast = target && fast.Usable();
     PetalWindow window(fast, f, a.petalCount, a.roseDepth);
     const bool useWindow = useFast && probe;
@@ -430,8 +353,7 @@ class RoseShape final : public OutlineShape {
       return;
     }
     const QuadrantPath path(d);
-    // Part j runs from the first point with X - Y >= -d + (d + 1) j / n on.
-    auto bound = [&](int j) { return path.FirstOnDiagonal(-d + (d + 1LL) * j / part.count); };
+    auto bound = [&](int j) { return path.FirstOnDiagonal(WalkPart::Diagonal(-d, 1, j, part.count)); };
     QuadrantWalkClipped(path, bound(part.index), bound(part.index + 1), visit, [&](int u0, int v0, int u1, int v1) {
       return ImagesReaching(f, a, *target, u0, v0, u1, v1);
     });
