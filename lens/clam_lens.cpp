@@ -25,6 +25,121 @@ struct Span {
   Span operator*(double v) const { return {lo * v, hi * v}; }  // v >= 0
 };
 
+// Where a ring point's images land, to within a bound, without its square
+// root: (A, B) near a centre C from their tangent planes. With p = (a, b - h),
+// d = |p|, (c, s) = p / d and g = b (1 - o) - h: A = (1 - k c) a / 2 and
+// B = ((1 - k s) g + h) / 2. The parts of p / d have gradients at most 1 / d
+// and second derivatives at most 6 / d^2, so along any line |A''| <= 4 |k| / d
+// and |B''| <= |k| (3 |g| / d^2 + |1 - o| / d); a turned and scaled coordinate
+// lies within half their sum times |P - C|^2 times the larger scale of its
+// tangent plane's value. A window about C is used while |P - C| <= L.
+// Pieces the mask's walk splits down to for the probe's blocks.
+constexpr long long kProbeLeaf = 16;
+
+class ClamWindow {
+ public:
+  ClamWindow(double h, double skew, double opening, const OutlineFrame& f, const RingTarget& t, const double* cosT,
+             const double* sinT, int sectors)
+      : h_(h), skew_(skew), open_(1 - opening), xScale_(f.xScale), yScale_(f.yScale), cx_(t.centerX + 0.5),
+        cy_(t.centerY + 0.5), cosT_(cosT), sinT_(sinT), sectors_(sectors) {}
+
+  // The sectors in `kept` in which the plot of point (a, b) may change the
+  // mask; (a, b) is not (0, h).
+  uint32_t Unsettled(int ia, int ib, uint32_t kept, const CoverageProbe& probe) {
+    const double a = ia, b = ib;
+    double da = a - ca_, db = b - cb_;
+    double d2 = da * da + db * db;
+    if (!(d2 <= reach2_)) {
+      Centre(a, b);
+      da = db = d2 = 0;
+    }
+    if (!usable_) return kept;
+    const double e = bound_ * d2 + margin_;
+    const double A = a0_ + aa_ * da + ab_ * db, B = b0_ + ba_ * da + bb_ * db;
+    uint32_t left = 0;
+    for (int j = 0; j < sectors_; ++j) {
+      if (!(kept >> j & 1)) continue;
+      const double x = (A * cosT_[j] - B * sinT_[j]) * xScale_ + cx_;
+      const double y = (B * cosT_[j] + A * sinT_[j]) * yScale_ + cy_;
+      if (!probe.Settled(static_cast<long long>(x - e), static_cast<long long>(y - e), static_cast<long long>(x + e),
+                         static_cast<long long>(y + e)))
+        left |= 1u << j;
+    }
+    return left;
+  }
+
+ private:
+  void Centre(double a, double b) {
+    ca_ = a;
+    cb_ = b;
+    usable_ = false;
+    const double pb = b - h_, d = std::sqrt(a * a + pb * pb), g = b * open_ - h_;
+    const double k = std::fabs(skew_), open = std::fabs(open_), scale = std::max(xScale_, yScale_);
+    auto curve = [&](double dm, double gm) { return k * (4 / dm + 3 * gm / (dm * dm) + open / dm); };
+    // The reach: the bound near 0.1 of a subsample, at most d / 4.
+    const double c0 = curve(d, std::fabs(g)) * scale;
+    double reach = std::min({64.0, d / 4, c0 > 0 ? std::sqrt(0.2 / c0) : 64.0});
+    reach = std::max(reach, 1.0);
+    reach2_ = reach * reach;
+    const double dMin = d - reach;
+    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(b) < 1e8)) return;
+    bound_ = curve(dMin, std::fabs(g) + open * reach) * scale / 2;
+    // The plot's own roundings and this window's.
+    margin_ = 1e-6 + 1e-12 * (std::fabs(a) + std::fabs(b) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
+    if (bound_ * reach2_ + margin_ > 0.75) return;
+    Tangent(a, b, d, a0_, b0_, aa_, ab_, ba_, bb_);
+    usable_ = true;
+  }
+
+ public:
+  // The sectors in `images` in which no point of the box [a0, a1] x [b0, b1]
+  // can change the mask: the box's blocks are all settled.
+  uint32_t SettledSectors(int ia0, int ib0, int ia1, int ib1, uint32_t images, const CoverageProbe& probe) const {
+    const double ca = (ia0 + ia1) * 0.5, cb = (ib0 + ib1) * 0.5, ha = (ia1 - ia0) * 0.5, hb = (ib1 - ib0) * 0.5;
+    const double reach = std::sqrt(ha * ha + hb * hb);
+    const double pb = cb - h_, d = std::sqrt(ca * ca + pb * pb), dMin = d - reach;
+    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(cb) < 1e8) || !(reach < 1e4)) return 0;
+    const double k = std::fabs(skew_), open = std::fabs(open_), g = cb * open_ - h_;
+    const double curveA = 4 * k / dMin, curveB = k * (3 * (std::fabs(g) + open * hb) / (dMin * dMin) + open / dMin);
+    double A, B, aa, ab, ba, bb;
+    Tangent(ca, cb, d, A, B, aa, ab, ba, bb);
+    const double margin = 1e-6 + 1e-12 * (std::fabs(ca) + std::fabs(cb) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
+    const double spanA = std::fabs(aa) * ha + std::fabs(ab) * hb + curveA * reach * reach / 2 + margin;
+    const double spanB = std::fabs(ba) * ha + std::fabs(bb) * hb + curveB * reach * reach / 2 + margin;
+    uint32_t settled = 0;
+    for (int j = 0; j < sectors_; ++j) {
+      if (!(images >> j & 1)) continue;
+      const double c = cosT_[j], s = sinT_[j];
+      const double x = (A * c - B * s) * xScale_ + cx_, xh = (std::fabs(c) * spanA + std::fabs(s) * spanB) * xScale_ + margin;
+      const double y = (B * c + A * s) * yScale_ + cy_, yh = (std::fabs(c) * spanB + std::fabs(s) * spanA) * yScale_ + margin;
+      if (probe.BlocksSettled(static_cast<long long>(x - xh), static_cast<long long>(y - yh),
+                              static_cast<long long>(x + xh), static_cast<long long>(y + yh)))
+        settled |= 1u << j;
+    }
+    return settled;
+  }
+
+ private:
+  // (A, B) at (a, b), d = |(a, b - h)| > 0, and their partial derivatives.
+  void Tangent(double a, double b, double d, double& A, double& B, double& aa, double& ab, double& ba,
+               double& bb) const {
+    const double c = (b - h_) / d, s = a / d, g = b * open_ - h_;
+    A = (1 - c * skew_) * a * 0.5;
+    B = ((1 - s * skew_) * g + h_) * 0.5;
+    aa = (1 - skew_ * c + skew_ * a * c * s / d) * 0.5;
+    ab = -skew_ * a * s * s / d * 0.5;
+    ba = -skew_ * c * c * g / d * 0.5;
+    bb = (skew_ * s * c * g / d + (1 - skew_ * s) * open_) * 0.5;
+  }
+
+  double h_, skew_, open_, xScale_, yScale_, cx_, cy_;
+  const double *cosT_, *sinT_;
+  int sectors_;
+  double ca_ = 0, cb_ = 0, reach2_ = -1, bound_ = 0, margin_ = 0;
+  bool usable_ = false;
+  double a0_ = 0, b0_ = 0, aa_ = 0, ab_ = 0, ba_ = 0, bb_ = 0;
+};
+
 class ClamShape final : public OutlineShape {
  public:
   explicit ClamShape(const LensShapeArgs& a)
@@ -52,8 +167,11 @@ class ClamShape final : public OutlineShape {
     if (box.Empty()) return true;
     const RingTarget kept =
         MakeRingTarget(box.MaskCentreX(), box.MaskCentreY(), box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
-    for (double r = 4 * R - 13; r >= 0; r -= 1)
-      Trace(f, r, kept, state.wholeRings, [&](int x, int y) { box.Mark(x, y); });
+    CoverageProbe probe(box.MaskBits(), (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), -box.X0(),
+                        -box.Y0());
+    ForEachMaskRing(4 * R - 13, !state.wholeRings, probe, [&](double r, int part, int parts) {
+      Trace(f, r, kept, state.wholeRings, [&](int x, int y) { box.Mark(x, y); }, &probe, WalkPart{part, parts});
+    });
     box.Blend(state, a);
     return true;
   }
@@ -61,9 +179,12 @@ class ClamShape final : public OutlineShape {
  private:
   // Half a sector arc of ring r (half-pixels), deformed, in every sector,
   // about the target's centre. Unless whole, the sectors of a piece of the
-  // arc that cannot reach the target are left out.
+  // arc that cannot reach the target are left out, and, with a probe of the
+  // mask plot marks, the sectors ClamWindow shows to land on settled
+  // subsamples; only `part` of the walk is traced.
   template <class Plot>
-  void Trace(const OutlineFrame& f, double r, const RingTarget& target, bool whole, Plot&& plot) const {
+  void Trace(const OutlineFrame& f, double r, const RingTarget& target, bool whole, Plot&& plot,
+             const CoverageProbe* probe = nullptr, WalkPart part = {}) const {
     const double h = r * cosDelta_;
     const int q = static_cast<int>(r + 0.5);
     if (q < h) return;
@@ -84,8 +205,14 @@ class ClamShape final : public OutlineShape {
     std::vector<long long>& last = last_;
     last.assign(sectors_, LLONG_MIN);
     bool stop = false;
+    ClamWindow window(h, skew_, opening_, f, target, cosT.data(), sinT.data(), sectors_);
+    const bool useWindow = !whole && probe && sectors_ <= 32;
     auto visit = [&](int ia, int ib, uint32_t kept) {
       if (stop) return;
+      if (useWindow && !(ia == 0 && ib == h)) {
+        kept = window.Unsettled(ia, ib, kept, *probe);
+        if (kept == 0) return;
+      }
       const double a = ia, b = ib;
       const double d = std::sqrt((b - h) * (b - h) + a * a);
       if (d == 0) {
@@ -114,8 +241,19 @@ class ClamShape final : public OutlineShape {
     // can be; else at its first point below h.
     if (q == h) return;
     const QuadrantPath path(q);
-    QuadrantWalkClipped(path, path.FirstAtRow(static_cast<long long>(std::ceil(h)) - 1), visit,
-                        [&](int a0, int b0, int a1, int b1) { return SectorsReaching(f, target, h, a0, b0, a1, b1); });
+    const QuadrantWalkPoint end = path.FirstAtRow(static_cast<long long>(std::ceil(h)) - 1);
+    const long long t1 = static_cast<long long>(end.x) - end.y;
+    auto bound = [&](int j) { return path.FirstOnDiagonal(WalkPart::Diagonal(-q, t1, j, part.count)); };
+    QuadrantWalkClipped(path, bound(part.index), bound(part.index + 1), visit,
+                        [&](int a0, int b0, int a1, int b1) {
+                          QuadrantReach reach = SectorsReaching(f, target, h, a0, b0, a1, b1);
+                          if (useWindow && reach.images) {
+                            // Split down to pieces small enough for the probe's blocks.
+                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe);
+                            reach.settled = false;
+                          }
+                          return reach;
+                        }, useWindow ? kProbeLeaf : kQuadrantLeaf);
   }
 
   // The sectors (bits) in which points of the arc in [a0, a1] x [b0, b1] can

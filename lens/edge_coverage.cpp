@@ -1,10 +1,52 @@
 #include "lens/edge_coverage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 
 namespace fx::lens {
+
+CoverageProbe::CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX,
+                             long long offsetY)
+    : mask_(mask), rowBytes_(maskRowBytes), rows_(maskRows), offsetX_(offsetX), offsetY_(offsetY) {
+  blockRows_ = (maskRows + 7) / 8;
+  try {
+    blocks_.assign((static_cast<size_t>(maskRowBytes) * blockRows_ + 7) / 8, 0);
+  } catch (const std::bad_alloc&) {
+    blocks_.clear();
+  }
+}
+
+void CoverageProbe::Refresh() {
+  if (blocks_.empty()) return;
+  for (int by = 0; by < blockRows_; ++by) {
+    const int y0 = by * 8, y1 = std::min(rows_, y0 + 8);
+    for (int bx = 0; bx < rowBytes_; ++bx) {
+      const size_t b = static_cast<size_t>(by) * rowBytes_ + bx;
+      if (blocks_[b / 8] >> (b % 8) & 1) continue;
+      uint8_t all = 0xFF;
+      for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask_[static_cast<size_t>(y) * rowBytes_ + bx];
+      if (all == 0xFF) blocks_[b / 8] |= static_cast<uint8_t>(1u << (b % 8));
+    }
+  }
+}
+
+bool CoverageProbe::BlocksSettled(long long x0, long long y0, long long x1, long long y1) const {
+  x0 = std::max(x0 + offsetX_, 0LL);
+  y0 = std::max(y0 + offsetY_, 0LL);
+  x1 = std::min(x1 + offsetX_, rowBytes_ * 8LL - 1);
+  y1 = std::min(y1 + offsetY_, rows_ - 1LL);
+  if (x0 > x1 || y0 > y1) return true;
+  if (blocks_.empty() || ((x1 >> 3) - (x0 >> 3) + 1) * ((y1 >> 3) - (y0 >> 3) + 1) > 16) return false;
+  for (long long by = y0 >> 3; by <= y1 >> 3; ++by)
+    for (long long bx = x0 >> 3; bx <= x1 >> 3; ++bx) {
+      const size_t b = static_cast<size_t>(by) * rowBytes_ + static_cast<size_t>(bx);
+      if (!(blocks_[b / 8] >> (b % 8) & 1)) return false;
+    }
+  return true;
+}
 
 void BuildCoverageTable(uint16_t (&table)[256]) {
   for (unsigned b = 0; b < 256; ++b)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace fx::lens {
 
@@ -18,6 +19,52 @@ inline void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, in
   if (x < 0 || y < 0 || x / 8 >= maskRowBytes || y >= maskRows) return;
   mask[static_cast<size_t>(y) * maskRowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
 }
+
+// True when setting subsample (x, y) would change nothing: it lies outside
+// the mask or is set.
+inline bool CoverageSampleSettled(int x, int y, const uint8_t* mask, int maskRowBytes, int maskRows) {
+  if (x < 0 || y < 0 || x / 8 >= maskRowBytes || y >= maskRows) return true;
+  return mask[static_cast<size_t>(y) * maskRowBytes + x / 8] >> (x % 8) & 1;
+}
+
+// A mask read back for plots offset by (offsetX, offsetY): a plot onto a
+// settled subsample changes nothing. A map of the mask's 8 x 8 blocks found
+// wholly set at its last refresh answers first: a bit a block, it stays in
+// cache, and marks only accumulate. Without room for the map every question
+// goes to the mask.
+class CoverageProbe {
+ public:
+  CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX, long long offsetY);
+  // Finds the blocks wholly set since the last refresh.
+  void Refresh();
+  // True when every plot in [x0, x1] x [y0, y1] falls outside the mask or in
+  // a block found wholly set; false for a box of more than 16 blocks.
+  bool BlocksSettled(long long x0, long long y0, long long x1, long long y1) const;
+  // True when every plot in [x0, x1] x [y0, y1] would change nothing.
+  bool Settled(long long x0, long long y0, long long x1, long long y1) const {
+    x0 += offsetX_;
+    x1 += offsetX_;
+    y0 += offsetY_;
+    y1 += offsetY_;
+    if (x0 >> 3 == x1 >> 3 && y0 >> 3 == y1 >> 3 && x0 >= 0 && y0 >= 0 && x1 < rowBytes_ * 8LL && y1 < rows_ &&
+        !blocks_.empty()) {
+      const size_t b = static_cast<size_t>(y0 >> 3) * rowBytes_ + static_cast<size_t>(x0 >> 3);
+      if (blocks_[b / 8] >> (b % 8) & 1) return true;
+    }
+    for (long long y = y0; y <= y1; ++y)
+      for (long long x = x0; x <= x1; ++x) {
+        if (x < 0 || y < 0 || x >= rowBytes_ * 8LL || y >= rows_) continue;
+        if (!CoverageSampleSettled(static_cast<int>(x), static_cast<int>(y), mask_, rowBytes_, rows_)) return false;
+      }
+    return true;
+  }
+
+ private:
+  const uint8_t* mask_;
+  int rowBytes_, rows_, blockRows_ = 0;
+  long long offsetX_, offsetY_;
+  std::vector<uint8_t> blocks_;  // bit b: block b (rows of rowBytes_ blocks) was wholly set
+};
 
 // entry(b) = (set bits of the high nibble) x 256 + (set bits of the low nibble).
 void BuildCoverageTable(uint16_t (&table)[256]);

@@ -88,6 +88,8 @@ class EdgeMaskBox {
   bool Empty() const { return rowBytes_ == 0; }
   // Marks subsample (x, y) of the box; outside the kept part nothing happens.
   void Mark(int x, int y) { MarkInto(mask_.data(), x, y); }
+  // The box's mask bits (edge_coverage.h), rows of (X1() - X0()) / 8 bytes.
+  const uint8_t* MaskBits() const { return mask_.data(); }
   // The same in a mask laid out like the box's.
   void MarkInto(uint8_t* mask, int x, int y) const {
     MarkCoverageSample(x - offsetX_, y - offsetY_, mask, rowBytes_, rows_ * 4);

@@ -88,16 +88,16 @@ constexpr long long kQuadrantLeaf = 32;
 
 template <class Visit, class MayReach>
 void QuadrantClipPiece(const QuadrantPath& path, QuadrantWalkPoint a, const QuadrantWalkPoint& b, Visit& visit,
-                       MayReach& mayReach) {
+                       MayReach& mayReach, long long leaf = kQuadrantLeaf) {
   const QuadrantReach reach = mayReach(a.x, b.y, b.x, a.y);
   const uint32_t images = reach.images;
   if (images == 0) return;
   const long long ta = static_cast<long long>(a.x) - a.y, tb = static_cast<long long>(b.x) - b.y;
-  if (!reach.settled && path.Direct() && tb - ta > kQuadrantLeaf) {
+  if (!reach.settled && path.Direct() && tb - ta > leaf) {
     // X - Y grows by at most 2 a move: the middle point lies strictly inside.
     const QuadrantWalkPoint middle = path.FirstOnDiagonal(ta + (tb - ta) / 2);
-    QuadrantClipPiece(path, a, middle, visit, mayReach);
-    QuadrantClipPiece(path, middle, b, visit, mayReach);
+    QuadrantClipPiece(path, a, middle, visit, mayReach, leaf);
+    QuadrantClipPiece(path, middle, b, visit, mayReach, leaf);
     return;
   }
   for (; static_cast<long long>(a.x) - a.y < tb; QuadrantStep(a)) visit(a.x, a.y, images);
@@ -112,6 +112,14 @@ template <class Visit, class MayReach>
 void QuadrantWalkClipped(const QuadrantPath& path, const QuadrantWalkPoint& end, Visit&& visit,
                          MayReach&& mayReach) {
   QuadrantClipPiece(path, path.Start(), end, visit, mayReach);
+}
+
+// The same from `begin`, a point of the walk not after `end`, split down to
+// X - Y spans of `leaf` at most where mayReach leaves the piece unsettled.
+template <class Visit, class MayReach>
+void QuadrantWalkClipped(const QuadrantPath& path, const QuadrantWalkPoint& begin, const QuadrantWalkPoint& end,
+                         Visit&& visit, MayReach&& mayReach, long long leaf = kQuadrantLeaf) {
+  QuadrantClipPiece(path, begin, end, visit, mayReach, leaf);
 }
 
 }  // namespace fx::lens

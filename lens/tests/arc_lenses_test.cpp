@@ -288,5 +288,31 @@ TEST(ArcLenses, LeftOutPiecesOfTheDeepRoseAndOpenClamChangeNoByte) {
   }
 }
 
+TEST(ArcLenses, RimMaskFromSettledBlocksChangesNoByte) {
+  // The rose's and clam's rim masks on a frame wide enough that most plots of
+  // a large lens land inside marks already made and far from their edges:
+  // any depth or opening, few and many petals or vertices, hinges, squeezed,
+  // turned, centres inside and past the frame.
+  std::mt19937 random(3636);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const int counts[] = {3, 5, 6, 11, 24, 32};
+  for (int n = 0; n < 14; ++n) {
+    tLENSPARAMS b = Shape(n % 2 ? kShapeClam : kShapeRose);
+    b.sizeX = uniform(1, 7);
+    b.sizeY = n % 3 ? b.sizeX : uniform(1, 7);
+    b.centerX = n % 4 == 1 ? uniform(-0.6, 1.6) : uniform(0.3, 0.7);
+    b.centerY = n % 4 == 1 ? uniform(-0.6, 1.6) : uniform(0.3, 0.7);
+    b.rotation = uniform(-400, 400);
+    b.vertexCount = counts[n % 6];
+    b.roseDepth = n % 4 < 2 ? 1 : uniform(0.2, 1);
+    b.clamOpening = n % 4 < 2 ? 1 : uniform(0, 1);
+    b.clamSkew = n % 5 == 0 ? 1 : uniform(-1, 1);
+    ASSERT_EQ(RenderShape(b, 1, 160, 90, false), RenderShape(b, 1, 160, 90, true))
+        << "shape " << b.shapeId << " size " << b.sizeX << "x" << b.sizeY << " centre " << b.centerX << ","
+        << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " depth " << b.roseDepth
+        << " opening " << b.clamOpening << " skew " << b.clamSkew;
+  }
+}
+
 }  // namespace
 }  // namespace fx::lens
