@@ -25,12 +25,16 @@ struct Job {
 // there as one band (waiting for other workers could wait for ever).
 thread_local bool inside_band = false;
 
-// Workers wait for jobs; after each kernel returns they wake the callers,
-// which test their own done flags. A worker never touches a record after its
-// kernel has returned: the record lives in the caller's frame.
+// Workers wait for jobs; after each kernel returns they wake a caller that
+// sleeps, and callers test their own done flags. A worker never touches a
+// record after its kernel has returned: the record lives in the caller's
+// frame. Idle workers and waiting callers poll for a while before they
+// sleep, so back-to-back banded calls need no wake-ups: a submit wakes only
+// sleeping workers, a finished band only a sleeping caller.
 class BandPool {
  public:
-  static constexpr int kSpins = 200;
+  static constexpr int kSpins = 200;       // a caller's polls before it sleeps
+  static constexpr int kIdleSpins = 1000;  // an idle worker's polls before it sleeps
 
   // False when no worker could be started: the caller then runs the bands itself.
   bool Submit(const Job* jobs, int n) {
@@ -42,8 +46,10 @@ class BandPool {
       if (threads_.empty()) return false;
     }
     for (int i = 0; i < n; ++i) queue_.push_back(jobs[i]);
+    queued_.fetch_add(n, std::memory_order_release);
+    const bool wake = sleepers_ > 0;
     lock.unlock();
-    work_.notify_all();
+    if (wake) work_.notify_all();
     return true;
   }
 
@@ -59,8 +65,16 @@ class BandPool {
       if (allDone()) return;
       std::this_thread::yield();
     }
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, allDone);
+    // Counted before the flags are read again: a worker that finishes after
+    // this sees the count and wakes the caller (both sides order their store
+    // before their load).
+    waiting_.fetch_add(1, std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    {
+      std::unique_lock lock(mutex_);
+      finished_.wait(lock, allDone);
+    }
+    waiting_.fetch_sub(1, std::memory_order_relaxed);
   }
 
   void Stop() {
@@ -68,6 +82,7 @@ class BandPool {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      stopping_.store(true, std::memory_order_release);
       threads.swap(threads_);
     }
     work_.notify_all();
@@ -75,6 +90,7 @@ class BandPool {
     {
       std::lock_guard lock(mutex_);
       stop_ = false;
+      stopping_.store(false, std::memory_order_release);
     }
     restarted_.notify_all();
   }
@@ -83,10 +99,21 @@ class BandPool {
   void Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (queue_.empty() && !stop_) {
+        lock.unlock();
+        for (int spin = 0; spin < kIdleSpins; ++spin) {
+          if (queued_.load(std::memory_order_acquire) > 0 || stopping_.load(std::memory_order_acquire)) break;
+          std::this_thread::yield();
+        }
+        lock.lock();
+        ++sleepers_;
+        work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        --sleepers_;
+      }
       if (stop_) return;
       Job job = queue_.front();
       queue_.pop_front();
+      queued_.fetch_sub(1, std::memory_order_relaxed);
       lock.unlock();
       std::fenv_t own;
       std::fegetenv(&own);
@@ -95,8 +122,11 @@ class BandPool {
       job.kernel(job.work);
       inside_band = false;
       std::fesetenv(&own);
+      // The kernel's done flag is stored; order it before reading the count.
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      const bool wake = waiting_.load(std::memory_order_relaxed) > 0;
       lock.lock();
-      finished_.notify_all();
+      if (wake) finished_.notify_all();
     }
   }
 
@@ -105,6 +135,10 @@ class BandPool {
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
   bool stop_ = false;
+  int sleepers_ = 0;                 // workers blocked on work_ (under mutex_)
+  std::atomic<int> queued_{0};       // jobs in queue_, for the idle polls
+  std::atomic<int> waiting_{0};      // callers blocked or about to block on finished_
+  std::atomic<bool> stopping_{false};
 };
 
 // Never destroyed: at process exit the system ends the workers.
