@@ -355,13 +355,19 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
   const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
                       srcSize.height - 1.0};
   const bool wide = WideVectors();
-  // Destination rows are independent: they run in bands.
-  fxbands::RunRowBands(dstSize.height, [&](int first, int end) {
+  auto rows = [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
       else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
     }
-  });
+  };
+  // Destination rows are independent unless the destination is drawn over
+  // the source: then a row may read what an earlier row wrote, in order.
+  const bool apart =
+      !SpansMeet(ByteSpan(src, srcStep, 0, srcSize.height - 1, 0, int64_t{srcSize.width} * 4 - 1),
+                 ByteSpan(dst, dstStep, 0, dstSize.height - 1, 0, int64_t{dstSize.width} * 4 - 1));
+  if (apart) fxbands::RunRowBands(dstSize.height, rows);
+  else rows(0, dstSize.height);
   return true;
 }
 

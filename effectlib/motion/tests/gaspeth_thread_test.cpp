@@ -51,7 +51,6 @@ TEST_F(GaspethBands, FourWorkersDrawWhatOneDraws) {
   struct Case {
     int effect;
     const char* settings[2][2];  // parameter index and text, up to two
-    bool in_place = true;        // also with the source as the destination
   };
   const Case cases[] = {
       {5, {{"5", "0"}, {nullptr, nullptr}}},  // Wiggle across rows
@@ -62,16 +61,13 @@ TEST_F(GaspethBands, FourWorkersDrawWhatOneDraws) {
       {9, {{"3", "4"}, {nullptr, nullptr}}},  // Warp in HSV
       {2, {{nullptr, nullptr}}},              // Motion Blur
       {4, {{nullptr, nullptr}}},              // Spin Blur
-      // Zoom Blur's last warp reads the source itself, which in place the
-      // warp's own bands overwrite: not run in place here.
-      {6, {{nullptr, nullptr}}, false},
+      {6, {{nullptr, nullptr}}},              // Zoom Blur (its last warp over its own source)
   };
   effectlib::IEffectLibrary* lib = NewLibrary();
   const int w = 67, h = 45;
   const std::vector<uint8_t> picture = host::FixturePicture(w, h);
   for (const Case& c : cases) {
     for (bool in_place : {false, true}) {
-      if (in_place && !c.in_place) continue;
       auto render = [&](int workers) {
         Workers(workers);
         effectlib::IVideoEffect* e = lib->CreateEffect(c.effect);

@@ -60,6 +60,20 @@ TEST_F(ImagingBands, AffineWarp) {
     }
 }
 
+// Drawn over its own source, the warp reads rows it has already written:
+// it stays one band, so four workers give one worker's bytes.
+TEST_F(ImagingBands, AffineWarpOverItsSource) {
+  const double m[6] = {0.9, 0.2, -0.15, 1.1, 3.5, -2.25};
+  for (const Layout& l : kLayouts) {
+    const size_t bytes = static_cast<size_t>(l.w * 4 + l.pad) * l.h;
+    ExpectSameOnFour(Random(bytes, 21), [&](uint8_t* picture) {
+      int step = 0;
+      uint8_t* p = First(picture, l, &step);
+      return fxi::WarpAffine_8u_C4R(p, {l.w, l.h}, step, p, step, {l.w, l.h}, m);
+    });
+  }
+}
+
 TEST_F(ImagingBands, FloatFilterApartAndOverItsSource) {
   const float kernel[9] = {0.05f, 0.1f, 0.05f, 0.1f, 0.4f, 0.1f, 0.05f, 0.1f, 0.05f};
   for (const Layout& l : kLayouts) {
