@@ -77,6 +77,22 @@ inline T RoundMean(uint32_t sum, const Divider& div) {
   }
 }
 
+// The source columns lo..hi (n of them) whose sums the output can reach,
+// clamped to the bounds; the padded row's length, where padded column q reads
+// source column clamp(q − anchor), and the padded columns qa..qb − 1 that
+// hold those n sums.
+struct Columns {
+  int lo, hi, n, padded, qa, qb;
+};
+Columns SumColumns(const BoxJob& j) {
+  const int W = j.width, bw = j.boxW, ax = j.anchorX;
+  const int lo = Clamp(-ax, j.bounds.x0, j.bounds.x1);
+  const int hi = Clamp(W - 1 - ax + bw - 1, j.bounds.x0, j.bounds.x1);
+  const int padded = W + bw - 1;
+  const int qa = Clamp(lo + ax, 0, padded);
+  return {lo, hi, hi - lo + 1, padded, qa, Clamp(hi + ax + 1, qa, padded)};
+}
+
 // Running sums: per-column sums over the box's rows, updated by one row in
 // and one row out; then the window sums of each output row as differences
 // of a prefix sum along the padded row. Arithmetic in uint32_t wraps, which
@@ -84,12 +100,7 @@ inline T RoundMean(uint32_t sum, const Divider& div) {
 template <class T, int C>
 void BoxRun(const BoxJob& j, const uint8_t* src) {
   const int W = j.width, bw = j.boxW, ax = j.anchorX;
-  // Source columns whose sums the output can reach, clamped to the bounds.
-  const int lo = Clamp(-ax, j.bounds.x0, j.bounds.x1);
-  const int hi = Clamp(W - 1 - ax + bw - 1, j.bounds.x0, j.bounds.x1);
-  const int n = hi - lo + 1;
-  const int padded = W + bw - 1;  // padded column q reads source column clamp(q − ax)
-  const int qa = Clamp(lo + ax, 0, padded), qb = Clamp(hi + ax + 1, qa, padded);
+  const auto [lo, hi, n, padded, qa, qb] = SumColumns(j);
   std::vector<uint32_t> col(static_cast<size_t>(n) * C, 0u);
   std::vector<uint32_t> pre(static_cast<size_t>(padded + 1) * C, 0u);
   auto row = [&](int y) {
@@ -233,12 +244,8 @@ inline void Differences16(const uint16_t* __restrict a, uint16_t* __restrict w, 
 
 template <int C>
 void BoxRun8(const BoxJob& j, const uint8_t* src) {
-  const int W = j.width, bw = j.boxW, ax = j.anchorX;
-  const int lo = Clamp(-ax, j.bounds.x0, j.bounds.x1);
-  const int hi = Clamp(W - 1 - ax + bw - 1, j.bounds.x0, j.bounds.x1);
-  const int n = hi - lo + 1;
-  const int padded = W + bw - 1;  // padded column q reads source column clamp(q − ax)
-  const int qa = Clamp(lo + ax, 0, padded), qb = Clamp(hi + ax + 1, qa, padded);
+  const int W = j.width, bw = j.boxW;
+  const auto [lo, hi, n, padded, qa, qb] = SumColumns(j);
   // b[q] is padded column q: qa copies of the first sum, the n running sums,
   // then copies of the last (qa == qb only when n == 1, one column extra).
   const int cols = qa + n + (padded - qb);
