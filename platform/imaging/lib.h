@@ -144,6 +144,8 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {
+bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor);
 // The tap loop, whatever the kernel.
 bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
                   const int32_t* kernel, int kernelSize, int anchor, int divisor);

@@ -372,6 +372,136 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
   return true;
 }
 
+#if defined(__SSE2__)
+// Eight bytes as floats.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+// The float filter's sums for the first n / 16 × 16 bytes of a piece, each
+// lane's taps in the plain loop's order (row by row), product then sum:
+// acc[t] = Σ k(j, i) × top[t − j × step − 4i]. Returns how many.
+[[gnu::noinline]] int FloatSumsSse2(float* __restrict acc, const uint8_t* top, ptrdiff_t step, const float* kernel,
+                                    int size, int n) {
+  const __m128i z = _mm_setzero_si128();
+  int t = 0;
+  for (; t + 16 <= n; t += 16) {
+    __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    const float* k = kernel;
+    for (int j = 0; j < size; ++j) {
+      const uint8_t* r = top - j * step + t;
+      for (int i = 0; i < size; ++i, ++k) {
+        const __m128 w = _mm_set1_ps(*k);
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r - i * 4));
+        const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
+        a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z))));
+        a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z))));
+        a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z))));
+        a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z))));
+      }
+    }
+    _mm_storeu_ps(acc + t, a0);
+    _mm_storeu_ps(acc + t + 4, a1);
+    _mm_storeu_ps(acc + t + 8, a2);
+    _mm_storeu_ps(acc + t + 12, a3);
+  }
+  return t;
+}
+
+// The same sums 32 bytes at a time in AVX2 lanes.
+[[gnu::noinline, gnu::target("avx2")]] int FloatSumsAvx2(float* __restrict acc, const uint8_t* top, ptrdiff_t step,
+                                                         const float* kernel, int size, int n) {
+  int t = 0;
+  for (; t + 32 <= n; t += 32) {
+    __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    const float* k = kernel;
+    for (int j = 0; j < size; ++j) {
+      const uint8_t* r = top - j * step + t;
+      for (int i = 0; i < size; ++i, ++k) {
+        const __m256 w = _mm256_set1_ps(*k);
+        const uint8_t* p = r - i * 4;
+        a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, FloatLanes(p)));
+        a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, FloatLanes(p + 8)));
+        a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, FloatLanes(p + 16)));
+        a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, FloatLanes(p + 24)));
+      }
+    }
+    _mm256_storeu_ps(acc + t, a0);
+    _mm256_storeu_ps(acc + t + 8, a1);
+    _mm256_storeu_ps(acc + t + 16, a2);
+    _mm256_storeu_ps(acc + t + 24, a3);
+  }
+  return t;
+}
+#endif
+
+int FloatSums(float* acc, const uint8_t* top, ptrdiff_t step, const float* kernel, int size, int n) {
+  int t = 0;
+#if defined(__SSE2__)
+  if (WideVectors()) t = FloatSumsAvx2(acc, top, step, kernel, size, n);
+  t += FloatSumsSse2(acc + t, top + t, step, kernel, size, n - t);
+#endif
+  return t;
+}
+
+// Bytes of the first n / 16 × 16 sums as the plain loop rounds them: 0 up
+// to 0 (and for NaN), 255 from 255, else s + 0.5 truncated. Returns how many.
+int FloatBytes(const float* acc, uint8_t* out, int n) {
+  int t = 0;
+#if defined(__SSE2__)
+  const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+  auto ints = [&](const float* p) {
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), lo), hi), half));
+  };
+  for (; t + 16 <= n; t += 16) {
+    const __m128i a = _mm_packs_epi32(ints(acc + t), ints(acc + t + 4));
+    const __m128i b = _mm_packs_epi32(ints(acc + t + 8), ints(acc + t + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t), _mm_packus_epi16(a, b));
+  }
+#endif
+  return t;
+}
+
+// The float 2-D filter; fast: the vector sums and bytes beside the plain loop.
+bool FloatFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel, int size,
+                 int anchor, bool fast) {
+  if (!kernel || size < 1 || size > 1024 || !ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4))
+    return false;
+  const int n = roi.width * 4;
+  // A row in pieces of the sums' own scratch (each sum adds its taps in the
+  // same order whatever the piece), so that a band allocates nothing.
+  auto rows = [&](int first, int end) {
+    constexpr int kPiece = 1024;
+    float acc[kPiece];
+    for (int y = first; y < end; ++y)
+      for (int t0 = 0; t0 < n; t0 += kPiece) {
+        const int m = std::min(kPiece, n - t0);
+        const uint8_t* top = RowOf(src, srcStep, y + anchor) + anchor * 4 + t0;
+        const int v = fast ? FloatSums(acc, top, srcStep, kernel, size, m) : 0;
+        std::fill(acc + v, acc + m, 0.0f);
+        for (int j = 0; j < size; ++j)
+          for (int i = 0; i < size; ++i) {
+            const float k = kernel[j * size + i];
+            const uint8_t* in = top - static_cast<ptrdiff_t>(j) * srcStep - i * 4;
+            for (int t = v; t < m; ++t) acc[t] += k * in[t];
+          }
+        uint8_t* out = RowOf(dst, dstStep, y) + t0;
+        for (int t = fast ? FloatBytes(acc, out, m) : 0; t < m; ++t) {
+          const float s = acc[t];
+          out[t] = s <= 0 ? 0 : s >= 255.0f ? 255 : static_cast<uint8_t>(s + 0.5f);
+        }
+      }
+  };
+  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
+                           int64_t{anchor} * 4 + n - 1);
+  const auto out = ByteSpan(dst, dstStep, 0, roi.height - 1, 0, n - 1);
+  // Rows read only the source: independent, in bands, unless the destination
+  // is written over the source.
+  if (SpansMeet(in, out)) rows(0, roi.height);
+  else fxbands::RunRowBands(roi.height, rows);
+  return true;
+}
+
 }  // namespace
 
 bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
@@ -386,39 +516,7 @@ bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
 
 bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
                       int size, int anchor) {
-  if (!kernel || size < 1 || size > 1024 || !ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4))
-    return false;
-  const int n = roi.width * 4;
-  // A row in pieces of the sums' own scratch (each sum adds its taps in the
-  // same order whatever the piece), so that a band allocates nothing.
-  auto rows = [&](int first, int end) {
-    constexpr int kPiece = 1024;
-    float acc[kPiece];
-    for (int y = first; y < end; ++y)
-      for (int t0 = 0; t0 < n; t0 += kPiece) {
-        const int m = std::min(kPiece, n - t0);
-        std::fill(acc, acc + m, 0.0f);
-        for (int j = 0; j < size; ++j)
-          for (int i = 0; i < size; ++i) {
-            const float k = kernel[j * size + i];
-            const uint8_t* in = RowOf(src, srcStep, y + anchor - j) + (anchor - i) * 4 + t0;
-            for (int t = 0; t < m; ++t) acc[t] += k * in[t];
-          }
-        uint8_t* out = RowOf(dst, dstStep, y) + t0;
-        for (int t = 0; t < m; ++t) {
-          const float s = acc[t];
-          out[t] = s <= 0 ? 0 : s >= 255.0f ? 255 : static_cast<uint8_t>(s + 0.5f);
-        }
-      }
-  };
-  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
-                           int64_t{anchor} * 4 + n - 1);
-  const auto out = ByteSpan(dst, dstStep, 0, roi.height - 1, 0, n - 1);
-  // Rows read only the source: independent, in bands, unless the destination
-  // is written over the source.
-  if (SpansMeet(in, out)) rows(0, roi.height);
-  else fxbands::RunRowBands(roi.height, rows);
-  return true;
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, true);
 }
 
 bool FilterLowpass5x5_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
@@ -448,6 +546,11 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 }
 
 namespace reference {
+bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor) {
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, false);
+}
+
 bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,
                   const int32_t* kernel, int kernelSize, int anchor, int divisor) {
   return Linear(src, srcStep, dst, dstStep, roi, channels, kernel, kernelSize, anchor, divisor, true, true);

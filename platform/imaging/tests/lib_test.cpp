@@ -567,6 +567,46 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
   fxi::AllowWideVectors(true);
 }
 
+// The float filter's vector sums against the plain loop: weights of mixed
+// signs and magnitudes (where another order of the sums rounds differently),
+// sums below 0 and past 255, widths around the vector steps and across the
+// row's pieces, padded and negative steps, in place, every path.
+TEST(LibFilter, FloatFilterMatchesPlainLoopBitForBit) {
+  std::mt19937 g(41);
+  std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
+  auto weights = [&](int size, float scale) {
+    std::vector<float> k(size * size);
+    for (size_t i = 0; i < k.size(); ++i) k[i] = spread(g) * (i % 3 == 0 ? scale : 1.0f / scale);
+    return k;
+  };
+  struct Kernel { std::vector<float> k; int size; } kernels[] = {
+      {{1.0f}, 1}, {{-0.1f, -0.2f, -0.1f, -0.2f, 2.2f, -0.2f, -0.1f, -0.2f, -0.1f}, 3}, {weights(3, 700.0f), 3},
+      {weights(5, 0.01f), 5}, {weights(7, 3.0f), 7}, {weights(2, 1.0f), 2}};
+  const int h = 4, pad = 8;
+  for (const auto& kn : kernels)
+    for (int w : {1, 3, 5, 8, 11, 13, 300})
+      for (bool negative : {false, true}) {
+        const int step = (w + 2 * pad) * 4, rows = h + 2 * pad, s = negative ? -step : step;
+        const auto src = Random(static_cast<size_t>(step) * rows, 7 + w);
+        const size_t origin = static_cast<size_t>(negative ? rows - 1 - pad : pad) * step + pad * 4;
+        const int anchor = kn.size / 2;
+        fxi::testing::OnEveryPath([&] {
+          std::vector<uint8_t> fast(src.size(), 5), plain(src.size(), 5);
+          ASSERT_TRUE(fxi::Filter32f_8u_C4R(src.data() + origin, s, fast.data() + origin, s, {w, h}, kn.k.data(),
+                                            kn.size, anchor));
+          ASSERT_TRUE(fxi::reference::Filter32f_8u_C4R(src.data() + origin, s, plain.data() + origin, s, {w, h},
+                                                       kn.k.data(), kn.size, anchor));
+          ASSERT_EQ(fast, plain) << "size " << kn.size << " w " << w << " negative " << negative;
+          std::vector<uint8_t> a = src, b = src;  // written over the source
+          ASSERT_TRUE(fxi::Filter32f_8u_C4R(a.data() + origin, s, a.data() + origin, s, {w, h}, kn.k.data(), kn.size,
+                                            anchor));
+          ASSERT_TRUE(fxi::reference::Filter32f_8u_C4R(b.data() + origin, s, b.data() + origin, s, {w, h},
+                                                       kn.k.data(), kn.size, anchor));
+          ASSERT_EQ(a, b) << "in place, size " << kn.size << " w " << w << " negative " << negative;
+        });
+      }
+}
+
 // Inner and whole-image windows (taps clamped at the edges), top-down and
 // bottom-up sources, output widths around the vector steps, every path.
 TEST(LibGeometry, FastResizeMatchesPlainLoops) {
