@@ -4,12 +4,18 @@
 // maximum of two windows of 2^k pixels (2^k <= L < 2^(k+1)) that cover it, so
 // every source row is prepared once as a table of window maxima for
 // k = 0..K (each level from the one before), and an output row is then two
-// byte-wise maxima per run, whatever the run lengths are.
+// byte-wise maxima per run, whatever the run lengths are. Bands of rows keep
+// rings of their own.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/simd.h"
 #include "platform/imaging/lib_view.h"
 
 namespace fxi {
@@ -30,15 +36,36 @@ bool MaskOk(const uint8_t* mask, Size maskSize, int ax, int ay) {
          maskSize.height <= 1 << 14 && ax >= 0 && ax < maskSize.width && ay >= 0 && ay < maskSize.height;
 }
 
-[[gnu::noinline]] void Max2(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+[[gnu::always_inline]] inline void Max2Of(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
   for (int i = 0; i < n; ++i) out[i] = a[i] > b[i] ? a[i] : b[i];
 }
 
-[[gnu::noinline]] void Max3(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+[[gnu::always_inline]] inline void Max3Of(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
   for (int i = 0; i < n; ++i) {
     const uint8_t m = a[i] > b[i] ? a[i] : b[i];
     out[i] = out[i] > m ? out[i] : m;
   }
+}
+
+// The same loops compiled for AVX2.
+FXI_WIDE [[gnu::noinline]] void Max2Wide(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                         const uint8_t* __restrict b, int n) {
+  Max2Of(out, a, b, n);
+}
+
+FXI_WIDE [[gnu::noinline]] void Max3Wide(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                         const uint8_t* __restrict b, int n) {
+  Max3Of(out, a, b, n);
+}
+
+[[gnu::noinline]] void Max2(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+  if (WideVectors()) Max2Wide(out, a, b, n);
+  else Max2Of(out, a, b, n);
+}
+
+[[gnu::noinline]] void Max3(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int n) {
+  if (WideVectors()) Max3Wide(out, a, b, n);
+  else Max3Of(out, a, b, n);
 }
 
 }  // namespace
@@ -72,41 +99,57 @@ bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstSte
   const int padded = W + mw - 1;
   const size_t levelBytes = static_cast<size_t>(padded) * 4;
   const size_t rowBytes = levelBytes * static_cast<size_t>(levels);
-  std::vector<uint8_t> ring(rowBytes * static_cast<size_t>(mh));
-  std::vector<int> held(static_cast<size_t>(mh), -1);  // padded row index in each ring slot
-  auto Prepare = [&](int i) -> const uint8_t* {
-    const size_t slot = static_cast<size_t>(i % mh);
-    uint8_t* base = ring.data() + slot * rowBytes;
-    if (held[slot] == i) return base;
-    held[slot] = i;
-    const uint8_t* row = RowOf(src, srcStep, std::clamp(i - anchorY, 0, H - 1));
-    for (int j = 0; j < padded; ++j) std::memcpy(base + j * 4, row + std::clamp(j - anchorX, 0, W - 1) * 4, 4);
-    for (int k = 1; k < levels; ++k) {
-      const int span = 1 << (k - 1), count = padded - (1 << k) + 1;
-      if (count < 1) break;
-      uint8_t* prev = base + levelBytes * static_cast<size_t>(k - 1);
-      Max2(base + levelBytes * static_cast<size_t>(k), prev, prev + span * 4, count * 4);
+  const size_t ringBytes = rowBytes * static_cast<size_t>(mh);
+  // Each band holds its own ring of prepared rows (in bands while the rings
+  // take 32 MB at most); false where a ring could not be had.
+  std::atomic<bool> ok{true};
+  auto band = [&](int first, int end) {
+    std::unique_ptr<uint8_t[]> ring(new (std::nothrow) uint8_t[ringBytes]);
+    std::unique_ptr<int[]> held(new (std::nothrow) int[static_cast<size_t>(mh)]);  // padded row in each slot
+    std::unique_ptr<const uint8_t*[]> rows(new (std::nothrow) const uint8_t*[static_cast<size_t>(mh)]);
+    if (!ring || !held || !rows) {
+      ok = false;
+      return;
     }
-    return base;
+    std::fill(held.get(), held.get() + mh, -1);
+    auto Prepare = [&](int i) -> const uint8_t* {
+      const size_t slot = static_cast<size_t>(i % mh);
+      uint8_t* base = ring.get() + slot * rowBytes;
+      if (held[slot] == i) return base;
+      held[slot] = i;
+      const uint8_t* row = RowOf(src, srcStep, std::clamp(i - anchorY, 0, H - 1));
+      // Edge pixels replicated left of the row and right of it, the row between.
+      for (int j = 0; j < anchorX; ++j) std::memcpy(base + j * 4, row, 4);
+      std::memcpy(base + anchorX * 4, row, static_cast<size_t>(W) * 4);
+      for (int j = anchorX + W; j < padded; ++j) std::memcpy(base + j * 4, row + (W - 1) * 4, 4);
+      for (int k = 1; k < levels; ++k) {
+        const int span = 1 << (k - 1), count = padded - (1 << k) + 1;
+        if (count < 1) break;
+        uint8_t* prev = base + levelBytes * static_cast<size_t>(k - 1);
+        Max2(base + levelBytes * static_cast<size_t>(k), prev, prev + span * 4, count * 4);
+      }
+      return base;
+    };
+    for (int y = first; y < end; ++y) {
+      std::fill(rows.get(), rows.get() + mh, nullptr);
+      uint8_t* out = RowOf(dst, dstStep, y);
+      bool firstRun = true;
+      for (const Run& r : runs) {
+        const uint8_t*& base = rows[static_cast<size_t>(r.v)];
+        if (base == nullptr) base = Prepare(y + r.v);
+        const uint8_t* level = base + levelBytes * static_cast<size_t>(r.level);
+        const uint8_t* a = level + static_cast<size_t>(r.u0) * 4;
+        const uint8_t* b = level + static_cast<size_t>(r.u0 + r.length - (1 << r.level)) * 4;
+        if (firstRun) Max2(out, a, b, W * 4);
+        else Max3(out, a, b, W * 4);
+        firstRun = false;
+      }
+    }
   };
-
-  std::vector<const uint8_t*> rows(static_cast<size_t>(mh));
-  for (int y = 0; y < H; ++y) {
-    for (int v = 0; v < mh; ++v) rows[static_cast<size_t>(v)] = nullptr;
-    uint8_t* out = RowOf(dst, dstStep, y);
-    bool first = true;
-    for (const Run& r : runs) {
-      const uint8_t*& base = rows[static_cast<size_t>(r.v)];
-      if (base == nullptr) base = Prepare(y + r.v);
-      const uint8_t* level = base + levelBytes * static_cast<size_t>(r.level);
-      const uint8_t* a = level + static_cast<size_t>(r.u0) * 4;
-      const uint8_t* b = level + static_cast<size_t>(r.u0 + r.length - (1 << r.level)) * 4;
-      if (first) Max2(out, a, b, W * 4);
-      else Max3(out, a, b, W * 4);
-      first = false;
-    }
-  }
-  return true;
+  if (ringBytes <= (size_t{32} << 20) / static_cast<size_t>(std::clamp(fxbands::FxWorkerCount.load(), 1, 8)))
+    fxbands::RunRowBands(H, band);
+  else band(0, H);
+  return ok;
 }
 
 namespace reference {

@@ -5,6 +5,7 @@
 
 #include "platform/imaging/lib.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -45,17 +46,20 @@ TEST(DilateMask, MatchesTheReferenceLoopBitForBit) {
       {31, 17, Disc(12), 12, 12, 6, 6},   // even diameter
       // rows with several runs and an empty row, anchored off the centre
       {25, 19, {1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0}, 6, 3, 5, 0},
+      {83, 9, Disc(15), 15, 15, 7, 7},  // rows past the vector steps, odd tails
   };
   uint32_t seed = 1;
   for (const Case& c : cases) {
     const auto src = Random(static_cast<size_t>(c.w) * c.h * 4, seed++);
-    std::vector<uint8_t> fast(src.size() + 8, 0x5A), slow(src.size(), 0);
-    ASSERT_TRUE(fxi::DilateMask_8u_C4R(src.data(), c.w * 4, fast.data(), c.w * 4, {c.w, c.h}, c.mask.data(),
-                                       {c.mw, c.mh}, c.ax, c.ay));
-    ASSERT_TRUE(fxi::reference::DilateMask_8u_C4R(src.data(), c.w * 4, slow.data(), c.w * 4, {c.w, c.h},
-                                                  c.mask.data(), {c.mw, c.mh}, c.ax, c.ay));
-    EXPECT_TRUE(std::equal(slow.begin(), slow.end(), fast.begin())) << c.w << "x" << c.h << " mask " << c.mw;
-    for (size_t i = src.size(); i < fast.size(); ++i) EXPECT_EQ(fast[i], 0x5A);  // nothing past the rows
+    fxi::testing::OnEveryPath([&] {
+      std::vector<uint8_t> fast(src.size() + 8, 0x5A), slow(src.size(), 0);
+      ASSERT_TRUE(fxi::DilateMask_8u_C4R(src.data(), c.w * 4, fast.data(), c.w * 4, {c.w, c.h}, c.mask.data(),
+                                         {c.mw, c.mh}, c.ax, c.ay));
+      ASSERT_TRUE(fxi::reference::DilateMask_8u_C4R(src.data(), c.w * 4, slow.data(), c.w * 4, {c.w, c.h},
+                                                    c.mask.data(), {c.mw, c.mh}, c.ax, c.ay));
+      EXPECT_TRUE(std::equal(slow.begin(), slow.end(), fast.begin())) << c.w << "x" << c.h << " mask " << c.mw;
+      for (size_t i = src.size(); i < fast.size(); ++i) EXPECT_EQ(fast[i], 0x5A);  // nothing past the rows
+    });
   }
 }
 

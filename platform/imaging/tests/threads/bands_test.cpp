@@ -96,6 +96,31 @@ TEST_F(ImagingBands, FloatFilterApartAndOverItsSource) {
   }
 }
 
+// Each band prepares its own rows of window maxima: discs taller than a
+// band, an anchor off the centre, rows of several runs.
+TEST_F(ImagingBands, DilateMaskDiscsAndRuns) {
+  auto disc = [](int m) {
+    std::vector<uint8_t> mask(static_cast<size_t>(m) * m);
+    const int c = m / 2;
+    for (int y = 0; y < m; ++y)
+      for (int x = 0; x < m; ++x) mask[static_cast<size_t>(y) * m + x] = (x - c) * (x - c) + (y - c) * (y - c) <= c * c;
+    return mask;
+  };
+  struct Mask { std::vector<uint8_t> m; int mw, mh, ax, ay; } masks[] = {
+      {disc(7), 7, 7, 3, 3}, {disc(25), 25, 25, 12, 12}, {{1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0}, 6, 3, 5, 0}};
+  for (const Layout& l : kLayouts)
+    for (const Mask& m : masks) {
+      const size_t bytes = static_cast<size_t>(l.w * 4 + l.pad) * l.h;
+      std::vector<uint8_t> src = Random(bytes, 15);
+      ExpectSameOnFour(Random(bytes, 16), [&](uint8_t* dst) {
+        int ss = 0, ds = 0;
+        const uint8_t* s = First(src.data(), l, &ss);
+        uint8_t* d = First(dst, l, &ds);
+        return fxi::DilateMask_8u_C4R(s, ss, d, ds, {l.w, l.h}, m.m.data(), {m.mw, m.mh}, m.ax, m.ay);
+      });
+    }
+}
+
 TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
   namespace im = fx::imaging;
   const int modes[] = {im::kInterNearest, im::kInterLinear, im::kInterCubic, im::kInterLinear | im::kSmoothEdge,
