@@ -128,7 +128,7 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 // src(x − anchorX + u, y − anchorY + v) over the set (u, v), each of the four
 // bytes alone, positions outside the image taken from its nearest edge pixel.
 // Source and destination must not overlap. False for a mask without a set
-// element, an anchor outside the mask, or scratch that could not be had.
+// element or an anchor outside the mask.
 bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
                        Size maskSize, int anchorX, int anchorY);
 

@@ -101,7 +101,8 @@ bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstSte
   const size_t rowBytes = levelBytes * static_cast<size_t>(levels);
   const size_t ringBytes = rowBytes * static_cast<size_t>(mh);
   // Each band holds its own ring of prepared rows (in bands while the rings
-  // take 32 MB at most); false where a ring could not be had.
+  // take 32 MB at most); a ring that cannot be had is std::bad_alloc on the
+  // calling thread, once every band is over.
   std::atomic<bool> ok{true};
   auto band = [&](int first, int end) {
     std::unique_ptr<uint8_t[]> ring(new (std::nothrow) uint8_t[ringBytes]);
@@ -149,7 +150,8 @@ bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstSte
   if (ringBytes <= (size_t{32} << 20) / static_cast<size_t>(std::clamp(fxbands::FxWorkerCount.load(), 1, 8)))
     fxbands::RunRowBands(H, band);
   else band(0, H);
-  return ok;
+  if (!ok) throw std::bad_alloc();
+  return true;
 }
 
 namespace reference {
