@@ -1,6 +1,8 @@
 // Resize and the affine warp.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -343,6 +345,81 @@ FXI_WIDE [[gnu::noinline]] void AffineRowWide(const AffineMap& m, uint8_t* out, 
   }
 }
 
+// AffineRowWide with a chunk's coordinates taken first, four pixels at a
+// time in doubles (the same operations as AffineMap::At), then its samples.
+// A pixel on the last column (u = width - 1, so fx = 0) is taken as its left
+// neighbour with fx = 1, which gives the same sums (p + 0 against 0 + p), so
+// that every pixel reads 8 bytes; likewise on the last row. Needs a source
+// of at least 2 x 2 whose offsets fit in 32 bits.
+FXI_WIDE [[gnu::noinline]] void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
+  const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
+  const __m256d zerod = _mm256_setzero_pd(), wmax = _mm256_set1_pd(m.wmax), hmax = _mm256_set1_pd(m.hmax);
+  const __m128i last_x = _mm_set1_epi32(m.size.width - 1), last_y = _mm_set1_epi32(m.size.height - 1);
+  const __m128i step = _mm_set1_epi32(m.srcStep);
+  const __m128 one = _mm_set1_ps(1);
+  constexpr int kChunk = 64;
+  alignas(16) int32_t offsets[kChunk], inside[kChunk];
+  alignas(16) float fxs[kChunk], fys[kChunk];
+  int x = 0;
+  while (x + 4 <= width) {
+    const int n = std::min(kChunk, (width - x) & ~3);
+    __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d dx = _mm256_sub_pd(xd, e);
+      const __m256d u = _mm256_add_pd(_mm256_mul_pd(ia, dx), ku), v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
+      const __m256d in = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, zerod, _CMP_GE_OQ), _mm256_cmp_pd(v, zerod, _CMP_GE_OQ)),
+                                       _mm256_and_pd(_mm256_cmp_pd(u, wmax, _CMP_LE_OQ), _mm256_cmp_pd(v, hmax, _CMP_LE_OQ)));
+      // Outside pixels are not drawn: map them to (0, 0) so that nothing reads far.
+      const __m256d uin = _mm256_and_pd(u, in), vin = _mm256_and_pd(v, in);
+      __m128i x0 = _mm256_cvttpd_epi32(uin), y0 = _mm256_cvttpd_epi32(vin);
+      __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(uin, _mm256_cvtepi32_pd(x0)));
+      __m128 fy = _mm256_cvtpd_ps(_mm256_sub_pd(vin, _mm256_cvtepi32_pd(y0)));
+      const __m128i at_x = _mm_cmpeq_epi32(x0, last_x), at_y = _mm_cmpeq_epi32(y0, last_y);
+      x0 = _mm_add_epi32(x0, at_x), fx = _mm_or_ps(fx, _mm_and_ps(_mm_castsi128_ps(at_x), one));
+      y0 = _mm_add_epi32(y0, at_y), fy = _mm_or_ps(fy, _mm_and_ps(_mm_castsi128_ps(at_y), one));
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(inside + i), _mm_castps_si128(_mm256_cvtpd_ps(in)));
+      _mm_store_ps(fxs + i, fx);
+      _mm_store_ps(fys + i, fy);
+      xd = _mm256_add_pd(xd, _mm256_set1_pd(4));
+    }
+    for (int i = 0; i < n; i += 2, x += 2) {
+      if (!inside[i] || !inside[i + 1]) {
+        for (int k = 0; k < 2; ++k) {
+          double u, v;
+          m.At(x + k, y, u, v);
+          if (inside[i + k]) AffinePixel(m, u, v, out + (x + k) * 4);
+        }
+        continue;
+      }
+      __m256 t[2], b[2];
+      for (int k = 0; k < 2; ++k) {
+        const uint8_t* r0 = m.src + offsets[i + k];
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
+        const __m256 wx = _mm256_blend_ps(_mm256_set1_ps(1 - fxs[i + k]), _mm256_set1_ps(fxs[i + k]), 0xF0);
+        t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
+        b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
+      }
+      const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
+      const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
+      const __m256 wy1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fys[i])), _mm_set1_ps(fys[i + 1]), 1);
+      const __m256 wy0 = _mm256_sub_ps(_mm256_set1_ps(1), wy1);
+      const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
+      const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)), _mm_setzero_si128());
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), bytes);
+    }
+  }
+  for (; x < width; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
 }  // namespace
 
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
@@ -355,9 +432,12 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
   const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
                       srcSize.height - 1.0};
   const bool wide = WideVectors();
+  const bool chunked = wide && srcSize.width >= 2 && srcSize.height >= 2 &&
+                       std::abs(int64_t{srcStep}) * srcSize.height + int64_t{srcSize.width} * 4 <= int64_t{INT32_MAX};
   auto rows = [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
+      if (chunked) AffineRowChunked(map, RowOf(dst, dstStep, y), dstSize.width, y);
+      else if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
       else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
     }
   };

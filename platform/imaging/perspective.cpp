@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -11,6 +13,7 @@
 #include "platform/bands/bands.h"
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::imaging {
 namespace {
@@ -306,11 +309,107 @@ inline void DrawInteriorPixel(const Plan& p, int mode, const Source& s, uint8_t*
   Sample(mode, s, u, v, d);
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// SampleLinearPacked on four pixels at once, their coordinates mapped as in
+// DrawInteriorRun on four doubles. A pixel on the last column (u = width - 1,
+// so wx = 0) is taken as its left neighbour with wx = 256, the same sums,
+// so that every pixel reads 8 bytes of its row and 8 of the row below;
+// likewise on the last row. Returns the first pixel left undrawn.
+// The 8 bytes at each of four offsets, two to a 128-bit lane.
+FXI_WIDE inline __m256i FourPairs(const uint8_t* base, const int32_t at[4]) {
+  auto two = [base](int32_t a, int32_t b) {
+    const __m128d first = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + a)));
+    return _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(base + b)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+}
+
+FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
+  const double(&m)[3][3] = p.inverse;
+  const double fy = y;
+  const __m256d ku = _mm256_set1_pd(m[0][1] * fy + m[0][2]), kv = _mm256_set1_pd(m[1][1] * fy + m[1][2]);
+  const __m256d kw = _mm256_set1_pd(m[2][1] * fy + m[2][2]);
+  const __m256d m00 = _mm256_set1_pd(m[0][0]), m10 = _mm256_set1_pd(m[1][0]), m20 = _mm256_set1_pd(m[2][0]);
+  const __m256d one = _mm256_set1_pd(1), zero = _mm256_setzero_pd();
+  const __m256d max_u = _mm256_set1_pd(double(p.src_width - 1)), max_v = _mm256_set1_pd(double(p.src_height - 1));
+  const __m256d k256 = _mm256_set1_pd(256), half = _mm256_set1_pd(0.5), step = _mm256_set1_pd(4);
+  const __m128i last_x = _mm_set1_epi32(s.width - 1), last_y = _mm_set1_epi32(s.height - 1);
+  const __m128i stride = _mm_set1_epi32(static_cast<int32_t>(s.stride)), k256i = _mm_set1_epi32(256);
+  const uint8_t* top_row = s.pixels;
+  const uint8_t* next_row = s.pixels + s.stride;
+  // Bytes a0..a3 b0..b3 of the lane's first (then second) pixel as a b pairs of 16-bit values.
+  const __m256i pairs_first = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1,
+                                               -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i pairs_second = _mm256_add_epi8(pairs_first, _mm256_set1_epi16(8));
+  const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i low = _mm256_set1_epi32(0xFF), round = _mm256_set1_epi32(32768);
+  __m256d fx = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
+  // A chunk's coordinates first, then its samples: two short chains of
+  // dependent steps rather than one long one.
+  constexpr int kChunk = 64;
+  alignas(16) int32_t offsets[kChunk], kxs[kChunk], kys[kChunk];
+  while (x + 3 <= last) {
+    const int n = std::min(kChunk, (last - x + 1) & ~3);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d r = _mm256_div_pd(one, _mm256_add_pd(_mm256_mul_pd(m20, fx), kw));
+      const __m256d mu = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m00, fx), ku), r);
+      const __m256d mv = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m10, fx), kv), r);
+      const __m256d u = _mm256_and_pd(_mm256_cmp_pd(mu, zero, _CMP_GT_OQ), _mm256_min_pd(mu, max_u));
+      const __m256d v = _mm256_and_pd(_mm256_cmp_pd(mv, zero, _CMP_GT_OQ), _mm256_min_pd(mv, max_v));
+      __m128i x0 = _mm256_cvttpd_epi32(u), y0 = _mm256_cvttpd_epi32(v);
+      __m128i wx = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)), k256), half));
+      __m128i wy = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(v, _mm256_cvtepi32_pd(y0)), k256), half));
+      const __m128i at_x = _mm_cmpeq_epi32(x0, last_x), at_y = _mm_cmpeq_epi32(y0, last_y);
+      x0 = _mm_add_epi32(x0, at_x), wx = _mm_sub_epi32(wx, _mm_slli_epi32(at_x, 8));
+      y0 = _mm_add_epi32(y0, at_y), wy = _mm_sub_epi32(wy, _mm_slli_epi32(at_y, 8));
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i),
+                      _mm_add_epi32(_mm_mullo_epi32(y0, stride), _mm_slli_epi32(x0, 2)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(kxs + i), _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(k256i, wx)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(kys + i), _mm_or_si128(_mm_slli_epi32(wy, 16), _mm_sub_epi32(k256i, wy)));
+      fx = _mm256_add_pd(fx, step);
+    }
+    for (int i = 0; i < n; i += 4, x += 4) {
+      const int32_t* at = offsets + i;
+      const __m256i ab = FourPairs(top_row, at), cd = FourPairs(next_row, at);
+      const __m256i kx = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kxs + i)));
+      const __m256i ky = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kys + i)));
+      __m256i out[2];
+      for (int half_index = 0; half_index < 2; ++half_index) {
+        // Lanes hold pixels 0 and 2, then 1 and 3.
+        const __m256i pick = half_index == 0 ? pairs_first : pairs_second;
+        const __m256i lanes = half_index == 0 ? even : odd;
+        const __m256i kxl = _mm256_permutevar8x32_epi32(kx, lanes), kyl = _mm256_permutevar8x32_epi32(ky, lanes);
+        const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(ab, pick), kxl);
+        const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(cd, pick), kxl);
+        const __m256i high_pairs =
+            _mm256_or_si256(_mm256_srli_epi32(top, 8), _mm256_slli_epi32(_mm256_srli_epi32(bottom, 8), 16));
+        const __m256i low_pairs =
+            _mm256_or_si256(_mm256_and_si256(top, low), _mm256_slli_epi32(_mm256_and_si256(bottom, low), 16));
+        const __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(_mm256_madd_epi16(high_pairs, kyl), 8),
+                                             _mm256_madd_epi16(low_pairs, kyl));
+        out[half_index] = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 16);
+      }
+      // Lanes: pixels 0 1, then 2 3; bytes in the first quadword of each.
+      const __m256i words = _mm256_packs_epi32(out[0], out[1]);
+      const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), _mm256_castsi256_si128(bytes));
+    }
+  }
+  return x;
+}
+#endif
+
 // Pixels x..last of row y, all well inside: MapToSource's operations, with
 // the row's terms taken once and two pixels mapped at a time where SSE2 is
 // (packed doubles round as the scalar ones do, so the bits are the same).
 template <int kMode>
 void DrawInteriorRun(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
+#if defined(__i386__) || defined(__x86_64__)
+  // The wide loop keeps offsets in 32 bits.
+  if (kMode == kInterLinear && s.tables == nullptr && fxi::WideVectors() &&
+      std::abs(int64_t{s.stride}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX})
+    x = DrawLinearRunWide(p, s, row, x, last, y);
+#endif
 #if defined(__SSE2__)
   const double(&m)[3][3] = p.inverse;
   const double fy = y;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/crt_rand.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace fx::imaging {
 namespace {
@@ -235,31 +236,33 @@ TEST(PerspectiveWarp, ChannelTablesReadAsAMappedSource) {
 }
 
 TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
-  CrtRand r(77);
-  auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
-  int drawn = 0;
-  for (int trial = 0; trial < 300; ++trial) {
-    const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
-    const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
-    Picture src(sw, sh, trial % 2 == 0), fast(dw, dh, trial % 3 == 0), ref(dw, dh);
-    FillPattern(src, trial);
-    FillPattern(fast, trial + 1000);
-    for (int y = 0; y < dh; ++y)
-      for (int x = 0; x < dw; ++x) std::memcpy(ref.At(x, y), fast.At(x, y), 4);
-    double q[4][2];
-    for (auto& p : q) p[0] = coord(dw * 2), p[1] = coord(dh * 2);
-    const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
-    const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
-    const unsigned hard = trial % 5 == 0 ? 0 : r.Next() % 16;
-    const bool a = Warp(src, fast, q, interpolation, false, hard);
-    const bool b = Warp(src, ref, q, interpolation, true, hard);
-    ASSERT_EQ(a, b);
-    drawn += a;
-    for (int y = 0; y < dh; ++y)
-      for (int x = 0; x < dw; ++x) ASSERT_EQ(0, std::memcmp(ref.At(x, y), fast.At(x, y), 4)) << trial;
-    EXPECT_TRUE(fast.GuardsIntact());
-  }
-  EXPECT_GT(drawn, 50);  // random quads are often not convex
+  fxi::testing::OnEveryPath([] {
+    CrtRand r(77);
+    auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
+    int drawn = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+      const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
+      const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
+      Picture src(sw, sh, trial % 2 == 0), fast(dw, dh, trial % 3 == 0), ref(dw, dh);
+      FillPattern(src, trial);
+      FillPattern(fast, trial + 1000);
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) std::memcpy(ref.At(x, y), fast.At(x, y), 4);
+      double q[4][2];
+      for (auto& p : q) p[0] = coord(dw * 2), p[1] = coord(dh * 2);
+      const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
+      const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
+      const unsigned hard = trial % 5 == 0 ? 0 : r.Next() % 16;
+      const bool a = Warp(src, fast, q, interpolation, false, hard);
+      const bool b = Warp(src, ref, q, interpolation, true, hard);
+      ASSERT_EQ(a, b);
+      drawn += a;
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) ASSERT_EQ(0, std::memcmp(ref.At(x, y), fast.At(x, y), 4)) << trial;
+      EXPECT_TRUE(fast.GuardsIntact());
+    }
+    EXPECT_GT(drawn, 50);  // random quads are often not convex
+  });
 }
 
 }  // namespace
