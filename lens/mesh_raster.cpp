@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -276,7 +277,7 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
 
   FaceTarget target{p.destination, p.width, p.height, 0, 0, p.width, p.height, p.stride};
   double dx = p.centerX, dy = p.centerY;
-  std::vector<uint8_t> grid;
+  std::unique_ptr<uint8_t[]> grid;  // each band clears its own rows
   long long blockX0 = 0, blockY0 = 0, blocksX = 0, blocksY = 0;
   const bool super = state.supersample && state.renderMode != LensModeSilhouette;
   if (super) {
@@ -302,12 +303,9 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
     blocksY = by1 - blockY0;
     if (blocksX <= 0 || blocksY <= 0) return true;
     if (16 * blocksX * blocksY * 4 > 0x7FFFFFFF) return false;
-    try {
-      grid.assign(static_cast<size_t>(16 * blocksX * blocksY * 4), 0);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    target = {grid.data(), static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
+    grid.reset(new (std::nothrow) uint8_t[static_cast<size_t>(16 * blocksX * blocksY * 4)]);
+    if (!grid) return false;
+    target = {grid.get(), static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
               static_cast<int>(4 * blockY0), static_cast<int>(4 * blocksX), static_cast<int>(4 * blocksY),
               static_cast<int>(16 * blocksX)};
     dx = static_cast<double>(offX);
@@ -389,9 +387,10 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
       FaceTarget band = target;
       band.bandFirst = 4 * first;
       band.bandEnd = 4 * end;
+      uint8_t* rows = grid.get() + static_cast<size_t>(4 * first) * gridStride;
+      std::memset(rows, 0, static_cast<size_t>(4 * (end - first)) * gridStride);
       drawFaces(band);
-      ResolveSupersample(p.destination, p.width, p.height, p.stride,
-                         grid.data() + static_cast<size_t>(4 * first) * gridStride, static_cast<int>(blocksX),
+      ResolveSupersample(p.destination, p.width, p.height, p.stride, rows, static_cast<int>(blocksX),
                          end - first, gridStride, static_cast<int>(blockX0), static_cast<int>(blockY0) + first);
     });
   } else {
