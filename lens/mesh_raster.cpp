@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -105,7 +108,7 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
     if (row > 0 && static_cast<float>(row) >= static_cast<float>(yb)) {
       do {
         const int wy = row - t.windowY;
-        if (wy >= 0 && wy < t.windowHeight) {
+        if (wy >= 0 && wy < t.windowHeight && wy >= t.bandFirst && wy < t.bandEnd) {
           int xStart = SaturatingTrunc((row - ya) * slope + xa + 0.5);
           int xEnd = static_cast<float>(row) > static_cast<float>(yb) ? EdgeXAtRow(edgeCount, e + 1, v, edges, row)
                                                                        : FaceRowMaxX(edgeCount, v, row);
@@ -248,15 +251,15 @@ void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const u
 
 bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass& p) {
   const double g = p.aberration == 0 ? 1 : (1 - p.aberration / 2) * (1 + p.aberration);
-  FaceGlass glass;
-  glass.refract.addR = p.addR;
-  glass.refract.addG = p.addG;
-  glass.refract.addB = p.addB;
-  glass.refract.kB = p.refraction;
-  glass.refract.kR = g * p.refraction;
-  glass.refract.kG = g * g * p.refraction;
-  glass.refract.originX = p.centerX;
-  glass.refract.originY = p.centerY;
+  FaceGlass faceGlass;
+  faceGlass.refract.addR = p.addR;
+  faceGlass.refract.addG = p.addG;
+  faceGlass.refract.addB = p.addB;
+  faceGlass.refract.kB = p.refraction;
+  faceGlass.refract.kR = g * p.refraction;
+  faceGlass.refract.kG = g * g * p.refraction;
+  faceGlass.refract.originX = p.centerX;
+  faceGlass.refract.originY = p.centerY;
   Vec L{std::cos(p.lightElevation) * std::sin(p.lightAzimuth), std::cos(p.lightElevation) * std::cos(p.lightAzimuth),
         std::sin(p.lightElevation)};
   const double ll = std::sqrt(L.x * L.x + L.y * L.y + L.z * L.z);
@@ -274,7 +277,7 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
 
   FaceTarget target{p.destination, p.width, p.height, 0, 0, p.width, p.height, p.stride};
   double dx = p.centerX, dy = p.centerY;
-  std::vector<uint8_t> grid;
+  std::unique_ptr<uint8_t[]> grid;  // each band clears its own rows
   long long blockX0 = 0, blockY0 = 0, blocksX = 0, blocksY = 0;
   const bool super = state.supersample && state.renderMode != LensModeSilhouette;
   if (super) {
@@ -288,10 +291,10 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
                            static_cast<long long>(4 * (p.centerX - std::trunc(p.centerX)));
     const long long offY = 4 * Quarter(static_cast<long long>(-minY)) + 4 +
                            static_cast<long long>(4 * (p.centerY - std::trunc(p.centerY)));
-    glass.sourceOffsetX = static_cast<double>(Quarter(static_cast<long long>(minX)));
-    glass.sourceOffsetY = static_cast<double>(Quarter(static_cast<long long>(minY)));
-    const long long ox = static_cast<long long>(glass.sourceOffsetX + p.centerX - 1);
-    const long long oy = static_cast<long long>(glass.sourceOffsetY + p.centerY - 1);
+    faceGlass.sourceOffsetX = static_cast<double>(Quarter(static_cast<long long>(minX)));
+    faceGlass.sourceOffsetY = static_cast<double>(Quarter(static_cast<long long>(minY)));
+    const long long ox = static_cast<long long>(faceGlass.sourceOffsetX + p.centerX - 1);
+    const long long oy = static_cast<long long>(faceGlass.sourceOffsetY + p.centerY - 1);
     // Only the blocks that land in the frame are kept.
     blockX0 = std::max(0LL, -ox);
     blockY0 = std::max(0LL, -oy);
@@ -300,12 +303,9 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
     blocksY = by1 - blockY0;
     if (blocksX <= 0 || blocksY <= 0) return true;
     if (16 * blocksX * blocksY * 4 > 0x7FFFFFFF) return false;
-    try {
-      grid.assign(static_cast<size_t>(16 * blocksX * blocksY * 4), 0);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    target = {grid.data(), static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
+    grid.reset(new (std::nothrow) uint8_t[static_cast<size_t>(16 * blocksX * blocksY * 4)]);
+    if (!grid) return false;
+    target = {grid.get(), static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
               static_cast<int>(4 * blockY0), static_cast<int>(4 * blocksX), static_cast<int>(4 * blocksY),
               static_cast<int>(16 * blocksX)};
     dx = static_cast<double>(offX);
@@ -314,69 +314,93 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
     blockY0 += oy;
   }
 
-  uint8_t edges[9];
   constexpr uint8_t kEdgeTemplate[9] = {0, 1, 0, 1, 2, 0, 2, 0, 0};
   const int style = p.solidStyle & 0xFF;
   const int light[3] = {p.lightR, p.lightG, p.lightB};
-  for (int t = 0; t < m.triangleCount; ++t) {
-    const int32_t* tri = &m.triangles[3 * static_cast<size_t>(t)];
-    const float* va = &m.vertices[3 * tri[0]];
-    const float* vb = &m.vertices[3 * tri[1]];
-    const float* vc = &m.vertices[3 * tri[2]];
-    const Vec u{static_cast<double>(va[0]) - vb[0], static_cast<double>(va[1]) - vb[1],
-                static_cast<double>(va[2]) - vb[2]};
-    const Vec w{static_cast<double>(vc[0]) - vb[0], static_cast<double>(vc[1]) - vb[1],
-                static_cast<double>(vc[2]) - vb[2]};
-    Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
-    const bool facing = n.z > 0;
-    const bool draw = (facing && !p.passByte) || (!facing && p.passByte) ||
-                      (state.renderMode == LensModeSilhouette && p.passByte);
-    if (!draw) continue;
-    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (len != 0 && len != 1) n = {n.x / len, n.y / len, n.z / len};
-    int shade[3] = {0, 0, 0};
-    if (style >= 2) {
-      const double d = n.x * L.x + n.y * L.y + n.z * L.z;
-      const double I = d * d * d * p.faceLight;
-      for (int c = 0; c < 3; ++c) {
-        const double s = style == 2 ? light[c] * I : (style == 3 ? light[c] + 155 * I : light[c] - 155 * I);
-        shade[c] = ClampByte(SaturatingTrunc(s));
+  const LensMesh& mesh = m;
+  // Every face in order, filled into the rows of `band`.
+  auto drawFaces = [&](const FaceTarget& band) {
+    FaceGlass glass = faceGlass;
+    uint8_t edges[9];
+    for (int t = 0; t < mesh.triangleCount; ++t) {
+      const int32_t* tri = &mesh.triangles[3 * static_cast<size_t>(t)];
+      const float* va = &mesh.vertices[3 * tri[0]];
+      const float* vb = &mesh.vertices[3 * tri[1]];
+      const float* vc = &mesh.vertices[3 * tri[2]];
+      const Vec u{static_cast<double>(va[0]) - vb[0], static_cast<double>(va[1]) - vb[1],
+                  static_cast<double>(va[2]) - vb[2]};
+      const Vec w{static_cast<double>(vc[0]) - vb[0], static_cast<double>(vc[1]) - vb[1],
+                  static_cast<double>(vc[2]) - vb[2]};
+      Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+      const bool facing = n.z > 0;
+      const bool draw = (facing && !p.passByte) || (!facing && p.passByte) ||
+                        (state.renderMode == LensModeSilhouette && p.passByte);
+      if (!draw) continue;
+      const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      if (len != 0 && len != 1) n = {n.x / len, n.y / len, n.z / len};
+      int shade[3] = {0, 0, 0};
+      if (style >= 2) {
+        const double d = n.x * L.x + n.y * L.y + n.z * L.z;
+        const double I = d * d * d * p.faceLight;
+        for (int c = 0; c < 3; ++c) {
+          const double s = style == 2 ? light[c] * I : (style == 3 ? light[c] + 155 * I : light[c] - 155 * I);
+          shade[c] = ClampByte(SaturatingTrunc(s));
+        }
+      }
+      glass.shadeR = shade[0];
+      glass.shadeG = shade[1];
+      glass.shadeB = shade[2];
+      glass.offsetX = n.x * p.curvature;
+      glass.offsetY = n.y * p.curvature;
+      float screen[9];
+      const float* src3[3] = {va, vb, vc};
+      for (int k = 0; k < 3; ++k) {
+        screen[3 * k] = static_cast<float>(src3[k][0] + dx);
+        screen[3 * k + 1] = static_cast<float>(src3[k][1] + dy);
+        screen[3 * k + 2] = src3[k][2];
+      }
+      std::memcpy(edges, kEdgeTemplate, 9);
+      double lowest;
+      const int top = FindTopVertexEdge(3, screen, edges, &lowest);
+      RotateEdgeList(3, top, edges);
+      // B and C, the ends of edge 1, in the order that keeps edge 0 the left side.
+      {
+        const int A = edges[0], B = edges[3], C = edges[4];
+        const double db = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * B], screen[3 * B + 1]);
+        const double dc = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * C], screen[3 * C + 1]);
+        if (dc - db < 0 || dc - db > 3.141592) std::swap_ranges(screen + 3 * B, screen + 3 * B + 3, screen + 3 * C);
+      }
+      if (state.renderMode == LensModeSilhouette) {
+        DrawFaceEdges(!facing, 2, screen, edges, p.destination, p.width, p.height, p.stride, p.addR, p.addG, p.addB);
+      } else {
+        FillMeshFace(state, glass, 3, screen, edges, SaturatingTrunc(lowest), band, p.width, p.height, p.stride,
+                     p.source);
       }
     }
-    glass.shadeR = shade[0];
-    glass.shadeG = shade[1];
-    glass.shadeB = shade[2];
-    glass.offsetX = n.x * p.curvature;
-    glass.offsetY = n.y * p.curvature;
-    float screen[9];
-    const float* src3[3] = {va, vb, vc};
-    for (int k = 0; k < 3; ++k) {
-      screen[3 * k] = static_cast<float>(src3[k][0] + dx);
-      screen[3 * k + 1] = static_cast<float>(src3[k][1] + dy);
-      screen[3 * k + 2] = src3[k][2];
-    }
-    std::memcpy(edges, kEdgeTemplate, 9);
-    double lowest;
-    const int top = FindTopVertexEdge(3, screen, edges, &lowest);
-    RotateEdgeList(3, top, edges);
-    // B and C, the ends of edge 1, in the order that keeps edge 0 the left side.
-    {
-      const int A = edges[0], B = edges[3], C = edges[4];
-      const double db = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * B], screen[3 * B + 1]);
-      const double dc = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * C], screen[3 * C + 1]);
-      if (dc - db < 0 || dc - db > 3.141592) std::swap_ranges(screen + 3 * B, screen + 3 * B + 3, screen + 3 * C);
-    }
-    if (state.renderMode == LensModeSilhouette) {
-      DrawFaceEdges(!facing, 2, screen, edges, p.destination, p.width, p.height, p.stride, p.addR, p.addG, p.addB);
-    } else {
-      FillMeshFace(state, glass, 3, screen, edges, SaturatingTrunc(lowest), target, p.width, p.height, p.stride,
-                   p.source);
-    }
+  };
+  if (state.renderMode == LensModeSilhouette) {
+    drawFaces(target);  // lines cross rows: one band
+  } else if (super) {
+    // A band of block rows fills its grid rows, then resolves them.
+    const int gridStride = static_cast<int>(16 * blocksX);
+    fxbands::RunRowBands(static_cast<int>(blocksY), [&](int first, int end) {
+      FaceTarget band = target;
+      band.bandFirst = 4 * first;
+      band.bandEnd = 4 * end;
+      uint8_t* rows = grid.get() + static_cast<size_t>(4 * first) * gridStride;
+      std::memset(rows, 0, static_cast<size_t>(4 * (end - first)) * gridStride);
+      drawFaces(band);
+      ResolveSupersample(p.destination, p.width, p.height, p.stride, rows, static_cast<int>(blocksX),
+                         end - first, gridStride, static_cast<int>(blockX0), static_cast<int>(blockY0) + first);
+    });
+  } else {
+    fxbands::RunRowBands(p.height, [&](int first, int end) {
+      FaceTarget band = target;
+      band.bandFirst = first;
+      band.bandEnd = end;
+      drawFaces(band);
+    });
   }
-  if (super)
-    ResolveSupersample(p.destination, p.width, p.height, p.stride, grid.data(), static_cast<int>(blocksX),
-                       static_cast<int>(blocksY), static_cast<int>(16 * blocksX), static_cast<int>(blockX0),
-                       static_cast<int>(blockY0));
   return true;
 }
 

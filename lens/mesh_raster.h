@@ -3,6 +3,7 @@
 // turns, sorts, shades and draws a whole mesh (RasterizeLensMesh).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "lens/lens_kernels.h"
@@ -20,11 +21,13 @@ int FaceRowMaxX(int edgeCount, const float* vertices, int row);
 // Where FillMeshFace writes: a buffer of width x height pixels of which only
 // the window [windowX, windowX + windowWidth) x [windowY, ...) is held, at
 // `pixels` with `stride` bytes a row. The whole buffer is the window when
-// the offsets are 0 and the sizes the buffer's.
+// the offsets are 0 and the sizes the buffer's. Only the window rows
+// [bandFirst, bandEnd) are written.
 struct FaceTarget {
   uint8_t* pixels = nullptr;
   int width = 0, height = 0;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0, stride = 0;
+  int bandFirst = 0, bandEnd = INT_MAX;
 };
 
 // The face's glass values: tint (already with the face shade) and factors,
@@ -72,7 +75,8 @@ struct MeshPass {
   double lightAzimuth = 0, lightElevation = 0, faceLight = 0;
 };
 
-// Draws one pass; turns the mesh in place. False when the supersample grid
+// Draws one pass; turns the mesh in place. Filled faces are drawn in bands
+// of rows, each band running every face in order over its own rows. False when the supersample grid
 // cannot be made (nothing is drawn then).
 bool RasterizeLensMesh(const LensRenderState& state, LensMesh& mesh, const MeshPass& pass);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lens/mesh_raster.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -15,6 +16,22 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 void Release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
+
+// Runs f(first byte, byte count) over the frame's rows in bands.
+template <typename F>
+void InRowBands(const SolidArgs& a, const F& f) {
+  fxbands::RunRowBands(a.height, [&](int first, int end) {
+    f(static_cast<size_t>(first) * a.stride, static_cast<size_t>(end - first) * a.stride);
+  });
+}
+
+void CopyInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) {
+  InRowBands(a, [&](size_t at, size_t n) { std::memcpy(dst + at, src + at, n); });
+}
+
+void CompositeInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) {
+  InRowBands(a, [&](size_t at, size_t n) { CompositeOver(dst + at, src + at, n / 4); });
+}
 
 // A render that cannot make its buffers draws no lens: the source, or
 // transparent black with cutAlpha.
@@ -88,13 +105,12 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
   const bool cut = a.cutAlpha;
   const bool silhouette = state.renderMode == LensModeSilhouette;
   const size_t bytes = static_cast<size_t>(a.stride) * a.height;
-  const size_t pixels = static_cast<size_t>(a.width) * a.height;
   const bool workIsOutput = cut && (!a.meshFlag || silhouette);
   std::vector<uint8_t> work, back;
   try {
     if (!workIsOutput) {
       work.assign(bytes, 0);
-      std::memcpy(a.output, a.source, bytes);
+      CopyInBands(a, a.output, a.source);
     }
     if (a.meshFlag) back.assign(bytes, 0);
     if (!silhouette) state.sourceCopy.assign(a.source, a.source + bytes);
@@ -136,7 +152,7 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
   const bool visible = !(a.centerX + size < 0 || a.centerY + size < 0 || a.centerX - size > a.width ||
                          a.centerY - size > a.height);
   if (mesh.vertexCount > 0 && mesh.triangleCount > 0 && visible) {
-    if (!a.meshFlag) std::memset(workBuffer, 0, bytes);
+    if (!a.meshFlag) InRowBands(a, [&](size_t at, size_t n) { std::memset(workBuffer + at, 0, n); });
     std::vector<float> saved;
     if (twoPass) saved = mesh.vertices;  // small: a few hundred floats
     for (int p = twoPass ? 1 : 0; p >= 0 && drawn; --p) {
@@ -147,18 +163,18 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
       drawn = RasterizeLensMesh(state, mesh, pass);
       if (drawn && p == 1) {
         mesh.vertices = saved;
-        CompositeOver(a.output, back.data(), pixels);
-        std::memcpy(workBuffer, back.data(), bytes);
+        CompositeInBands(a, a.output, back.data());
+        CopyInBands(a, workBuffer, back.data());
       }
       if (drawn && p == 0 && a.meshFlag && !silhouette)
-        std::memcpy(a.output, cut ? workBuffer : state.sourceCopy.data(), bytes);
+        CopyInBands(a, a.output, cut ? workBuffer : state.sourceCopy.data());
     }
   }
-  if (!silhouette) std::memcpy(a.source, state.sourceCopy.data(), bytes);
+  if (!silhouette) CopyInBands(a, a.source, state.sourceCopy.data());
   if (!drawn)
     StopEmpty(a, bytes);  // no supersample grid
   else if (!cut) {
-    CompositeOver(a.output, workBuffer, pixels);
+    CompositeInBands(a, a.output, workBuffer);
   }
   Release(state.sourceCopy);
   FreeLensMesh(mesh);

@@ -193,10 +193,8 @@ void AddBurinex(std::vector<Entry>& entries, Frames& f) {
   for (const auto& s : kShapes) {
     tLENSPARAMS block = DefaultLensParams();
     block.shapeId = s.id;
-    // The flat shapes draw in bands of rows; the solids on one thread.
-    const bool banded = s.id == kShapeEllipse || s.id == kShapeSquare || s.id == kShapeTorus || s.id == kShapeBorder ||
-                        s.id == kShapeDroplet || s.id == kShapeRose || s.id == kShapeClam;
-    Add(entries, "Burinex", s.name, banded, [block, &f] {
+    // Every shape draws in bands of rows.
+    Add(entries, "Burinex", s.name, true, [block, &f] {
                          RenderLens(block.antialias, 1, block, f.out.bgra.data(), f.a.bgra.data(), kW, kH);
                        });
   }

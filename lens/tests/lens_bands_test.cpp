@@ -18,9 +18,9 @@ struct Workers {
   int saved;
 };
 
-std::vector<uint8_t> Render(const tLENSPARAMS& b, int mode, int w, int h, int workers) {
+std::vector<uint8_t> Render(const tLENSPARAMS& b, int mode, int w, int h, int workers, int meshFlag = 1) {
   Workers hold(workers);
-  return testing::RenderOverCard(b, mode, w, h).output;
+  return testing::RenderOverCard(b, mode, w, h, meshFlag).output;
 }
 
 // Random lenses of every outline shape in every mode, centres inside and
@@ -61,9 +61,58 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
   }
 }
 
+// Random solids of every kind in every mode, with and without the back
+// faces, tilted, lit in each style, cut or laid over the card, centres inside
+// and beyond the frame: 4 and 3 workers match 1 bit for bit, and the source
+// comes back unchanged.
+TEST(LensBands, SolidsOnWorkersGiveTheBytesOfOne) {
+  const int kShapes[] = {kShapeCube, kShapePrism,         kShapePyramid, kShapeDiamond,
+                         kShapeStar, kShapeHexoctahedron, kShapeResolit};
+  std::mt19937 rng(342);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int i = 0; i < 112; ++i) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = kShapes[i % 7];
+    const int mode = (i / 7) % 4;
+    const int meshFlag = (i / 28) % 2;
+    const int w = 9 + static_cast<int>(uni(0, 120)), h = 8 + static_cast<int>(uni(0, 90));
+    b.centerX = uni(-0.3, 1.3);
+    b.centerY = uni(-0.3, 1.3);
+    b.sizeX = uni(0.05, 1.5);
+    b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
+    b.rotation = uni(-400, 400);
+    b.tiltX = uni(-90, 90);
+    b.tiltY = uni(-90, 90);
+    b.curvature = uni(-50, 50);
+    b.aberration = uni(0, 40);
+    b.refraction = uni(-60, 60);
+    b.solidHeight = uni(0.01, 1);
+    b.solidBase = uni(0.01, 1);
+    b.solidTwist = uni(-90, 90);
+    b.peak1 = uni(-1, 1);
+    b.peak2 = uni(-1, 1);
+    b.bevel = uni(0.01, 1);
+    b.vertexCount = 3 + i % 6;
+    b.solidStyle = i % 5;
+    b.lightDirection = uni(-180, 180);
+    b.lightElevation = uni(0, 90);
+    b.glassColor = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+    b.cutAlpha = i % 5 == 1;
+    const std::vector<uint8_t> one = Render(b, mode, w, h, 1, meshFlag);
+    EXPECT_EQ(Render(b, mode, w, h, 4, meshFlag), one)
+        << "case " << i << " shape " << b.shapeId << " mode " << mode << " mesh " << meshFlag;
+    if (i % 4 == 0) {
+      EXPECT_EQ(Render(b, mode, w, h, 3, meshFlag), one) << "case " << i;
+    }
+    Workers hold(4);
+    const testing::CardRender r = testing::RenderOverCard(b, mode, w, h, meshFlag);
+    EXPECT_EQ(r.source, r.card) << "case " << i;
+  }
+}
+
 // An HD frame at the default lens and at a large one, filtered.
 TEST(LensBands, HdFrameMatchesOneWorker) {
-  for (int id : {kShapeEllipse, kShapeRose, kShapeClam, kShapeDroplet, kShapeSquare})
+  for (int id : {kShapeEllipse, kShapeRose, kShapeClam, kShapeDroplet, kShapeSquare, kShapeCube, kShapeResolit})
     for (double size : {0.5, 2.0}) {
       tLENSPARAMS b = DefaultLensParams();
       b.shapeId = id;
