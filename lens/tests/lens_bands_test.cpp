@@ -23,6 +23,32 @@ std::vector<uint8_t> Render(const tLENSPARAMS& b, int mode, int w, int h, int wo
   return testing::RenderOverCard(b, mode, w, h, meshFlag).output;
 }
 
+// A random frame of odd size and a random centre, size and turn of case i.
+template <class Uniform>
+void PlaceRandomly(tLENSPARAMS& b, int& w, int& h, int i, Uniform& uni) {
+  w = 9 + static_cast<int>(uni(0, 120));
+  h = 8 + static_cast<int>(uni(0, 90));
+  b.centerX = uni(-0.3, 1.3);
+  b.centerY = uni(-0.3, 1.3);
+  b.sizeX = uni(0.05, 1.5);
+  b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
+  b.rotation = uni(-400, 400);
+}
+
+// 4 workers (and 3, every fourth case) draw what 1 draws, and the source
+// comes back unchanged.
+void ExpectWorkersAgree(const tLENSPARAMS& b, int mode, int w, int h, int meshFlag, int i) {
+  const std::vector<uint8_t> one = Render(b, mode, w, h, 1, meshFlag);
+  EXPECT_EQ(Render(b, mode, w, h, 4, meshFlag), one)
+      << "case " << i << " shape " << b.shapeId << " mode " << mode << " mesh " << meshFlag;
+  if (i % 4 == 0) {
+    EXPECT_EQ(Render(b, mode, w, h, 3, meshFlag), one) << "case " << i;
+  }
+  Workers hold(4);
+  const testing::CardRender r = testing::RenderOverCard(b, mode, w, h, meshFlag);
+  EXPECT_EQ(r.source, r.card) << "case " << i;
+}
+
 // Random lenses of every outline shape in every mode, centres inside and
 // beyond the frame, turned and stretched, on frames of odd sizes: 4 and 3
 // workers match 1 bit for bit, and the source comes back unchanged.
@@ -35,12 +61,8 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
     tLENSPARAMS b = DefaultLensParams();
     b.shapeId = kShapes[i % 7];
     const int mode = (i / 7) % 4;
-    const int w = 9 + static_cast<int>(uni(0, 120)), h = 8 + static_cast<int>(uni(0, 90));
-    b.centerX = uni(-0.3, 1.3);
-    b.centerY = uni(-0.3, 1.3);
-    b.sizeX = uni(0.05, 1.5);
-    b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
-    b.rotation = uni(-400, 400);
+    int w = 0, h = 0;
+    PlaceRandomly(b, w, h, i, uni);
     b.curvature = uni(-50, 50);
     b.aberration = uni(0, 40);
     b.refraction = uni(-60, 60);
@@ -50,14 +72,7 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
     b.dropletTip = uni(-2, 2);
     b.cutAlpha = i % 5 == 0;
     b.highlightMode = i % 17;
-    const std::vector<uint8_t> one = Render(b, mode, w, h, 1);
-    EXPECT_EQ(Render(b, mode, w, h, 4), one) << "case " << i << " shape " << b.shapeId << " mode " << mode;
-    if (i % 4 == 0) {
-      EXPECT_EQ(Render(b, mode, w, h, 3), one) << "case " << i;
-    }
-    Workers hold(4);
-    const testing::CardRender r = testing::RenderOverCard(b, mode, w, h);
-    EXPECT_EQ(r.source, r.card) << "case " << i;
+    ExpectWorkersAgree(b, mode, w, h, 1, i);
   }
 }
 
@@ -75,12 +90,8 @@ TEST(LensBands, SolidsOnWorkersGiveTheBytesOfOne) {
     b.shapeId = kShapes[i % 7];
     const int mode = (i / 7) % 4;
     const int meshFlag = (i / 28) % 2;
-    const int w = 9 + static_cast<int>(uni(0, 120)), h = 8 + static_cast<int>(uni(0, 90));
-    b.centerX = uni(-0.3, 1.3);
-    b.centerY = uni(-0.3, 1.3);
-    b.sizeX = uni(0.05, 1.5);
-    b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
-    b.rotation = uni(-400, 400);
+    int w = 0, h = 0;
+    PlaceRandomly(b, w, h, i, uni);
     b.tiltX = uni(-90, 90);
     b.tiltY = uni(-90, 90);
     b.curvature = uni(-50, 50);
@@ -98,15 +109,7 @@ TEST(LensBands, SolidsOnWorkersGiveTheBytesOfOne) {
     b.lightElevation = uni(0, 90);
     b.glassColor = static_cast<uint32_t>(rng()) & 0xFFFFFF;
     b.cutAlpha = i % 5 == 1;
-    const std::vector<uint8_t> one = Render(b, mode, w, h, 1, meshFlag);
-    EXPECT_EQ(Render(b, mode, w, h, 4, meshFlag), one)
-        << "case " << i << " shape " << b.shapeId << " mode " << mode << " mesh " << meshFlag;
-    if (i % 4 == 0) {
-      EXPECT_EQ(Render(b, mode, w, h, 3, meshFlag), one) << "case " << i;
-    }
-    Workers hold(4);
-    const testing::CardRender r = testing::RenderOverCard(b, mode, w, h, meshFlag);
-    EXPECT_EQ(r.source, r.card) << "case " << i;
+    ExpectWorkersAgree(b, mode, w, h, meshFlag, i);
   }
 }
 
