@@ -210,7 +210,7 @@ inline void WindowMeansToBytes(const uint32_t* p, int d, uint8_t* out, int count
 #if defined(__SSE2__)
 // Eight of WindowMeansToBytes's quotients, the same steps per lane.
 template <bool Correct>
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i MeanQuotients(const uint32_t* p, int d, __m256 iv, __m256 nv,
+FXI_WIDE [[gnu::always_inline]] inline __m256i MeanQuotients(const uint32_t* p, int d, __m256 iv, __m256 nv,
                                                                         __m256i hv) {
   const __m256i s = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + d)),
                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
@@ -226,7 +226,7 @@ template <bool Correct>
 
 // WindowMeansToBytes's first count / 32 × 32 means in AVX2 lanes; returns how many.
 template <bool Correct>
-[[gnu::target("avx2")]] inline int WindowMeansAvx2(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
+FXI_WIDE inline int WindowMeansAvx2(const uint32_t* p, int d, uint8_t* out, int count, uint32_t n) {
   const __m256 iv = _mm256_set1_ps(InverseRoundedUp(n)), nv = _mm256_set1_ps(static_cast<float>(n));
   const __m256i hv = _mm256_set1_epi32(static_cast<int32_t>(n / 2));
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);

@@ -102,7 +102,7 @@ template <int NP, int NS>
 
 // The same sums sixteen at a time in AVX2 lanes.
 template <int NP, int NS>
-[[gnu::noinline, gnu::target("avx2")]] int SumTapsFixedAvx2(uint16_t* __restrict acc, const Tap16* taps, int n) {
+FXI_WIDE [[gnu::noinline]] int SumTapsFixedAvx2(uint16_t* __restrict acc, const Tap16* taps, int n) {
   constexpr int NT = NP + NS;
   const uint8_t* a[NT];
   const uint8_t* b[NP > 0 ? NP : 1];
@@ -254,7 +254,7 @@ bool Linear(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi
 #if defined(__SSE2__)
 // Pick's first n / 32 × 32 bytes in AVX2 lanes; returns how many.
 template <bool Max>
-[[gnu::noinline, gnu::target("avx2")]] int PickAvx2(uint8_t* __restrict out, const uint8_t* __restrict a,
+FXI_WIDE [[gnu::noinline]] int PickAvx2(uint8_t* __restrict out, const uint8_t* __restrict a,
                                                     const uint8_t* __restrict b, int n) {
   int i = 0;
   for (; i + 32 <= n; i += 32) {
@@ -374,7 +374,7 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
 
 #if defined(__SSE2__)
 // Eight bytes as floats.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
+FXI_WIDE [[gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
@@ -409,7 +409,7 @@ bool Morph(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi,
 }
 
 // The same sums 32 bytes at a time in AVX2 lanes.
-[[gnu::noinline, gnu::target("avx2")]] int FloatSumsAvx2(float* __restrict acc, const uint8_t* top, ptrdiff_t step,
+FXI_WIDE [[gnu::noinline]] int FloatSumsAvx2(float* __restrict acc, const uint8_t* top, ptrdiff_t step,
                                                          const float* kernel, int size, int n) {
   int t = 0;
   for (; t + 32 <= n; t += 32) {
