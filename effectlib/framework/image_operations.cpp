@@ -4,6 +4,7 @@
 #include "effectlib/framework/pixel_loops.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/spans.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,15 +36,8 @@ int Weight255(float w) {
 // The w x h areas of 4-byte pixels at p and q (either step, up or down)
 // share no byte.
 bool BytesApart(const uint8_t* p, int p_stride, const uint8_t* q, int q_stride, int w, int h) {
-  const auto span = [&](const uint8_t* start, int stride) {
-    const intptr_t last = static_cast<intptr_t>(stride) * (h - 1);
-    const uintptr_t base = reinterpret_cast<uintptr_t>(start);
-    return std::pair<uintptr_t, uintptr_t>{base + static_cast<uintptr_t>(std::min<intptr_t>(last, 0)),
-                                           base + static_cast<uintptr_t>(std::max<intptr_t>(last, 0)) +
-                                               static_cast<uintptr_t>(w) * 4};
-  };
-  const auto a = span(p, p_stride), b = span(q, q_stride);
-  return a.second <= b.first || b.second <= a.first;
+  const int64_t last = int64_t{w} * 4 - 1;
+  return !fxi::SpansMeet(fxi::ByteSpan(p, p_stride, 0, h - 1, 0, last), fxi::ByteSpan(q, q_stride, 0, h - 1, 0, last));
 }
 
 // A w x h block of 4-byte pixels, in bands of rows when the two areas lie apart.

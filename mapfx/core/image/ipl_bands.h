@@ -10,15 +10,17 @@
 
 #include "mapfx/core/kernels/bands.h"
 #include "platform/imaging/ipl.h"
+#include "platform/imaging/spans.h"
 
 namespace fxpix {
 
 // True when no sample of one header's image lies within the other's block of rows.
 inline bool PixelsApart(const IplImage& a, const IplImage& b) {
-  const uint8_t* a0 = reinterpret_cast<const uint8_t*>(a.imageData);
-  const uint8_t* b0 = reinterpret_cast<const uint8_t*>(b.imageData);
-  return a0 + static_cast<ptrdiff_t>(a.widthStep) * a.height <= b0 ||
-         b0 + static_cast<ptrdiff_t>(b.widthStep) * b.height <= a0;
+  if (a.height < 1 || b.height < 1) return true;
+  const auto rows = [](const IplImage& m) {
+    return fxi::ByteSpan(m.imageData, m.widthStep, 0, m.height - 1, 0, int64_t{m.widthStep} - 1);
+  };
+  return !fxi::SpansMeet(rows(a), rows(b));
 }
 
 // True when a call that reads each row only for that row of the
