@@ -12,6 +12,7 @@
 #include "platform/imaging/geometry.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/noise.h"
+#include "platform/imaging/simd.h"
 
 namespace {
 
@@ -212,6 +213,89 @@ IppStatus fxi::reference::Rotate_8u_C4R(const Ipp8u* src, IppiSize srcSize, int 
 }
 
 namespace {
+// CubicWeights of four fractions at once, lane k of w[i] the weight of tap
+// i for f[k]: the same float steps as the scalar weights.
+FXI_WIDE [[gnu::always_inline]] inline void CubicWeights4(__m128 f, __m128 w[4]) {
+  const __m128 one = _mm_set1_ps(1), two = _mm_set1_ps(2);
+  auto near = [](__m128 t) {
+    const __m128 r = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(1.5f), t), _mm_set1_ps(2.5f)), t), t);
+    return _mm_add_ps(r, _mm_set1_ps(1));
+  };
+  auto far = [](__m128 t) {
+    __m128 r = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(-0.5f), t), _mm_set1_ps(-2.5f));
+    r = _mm_add_ps(_mm_mul_ps(r, t), _mm_set1_ps(-4.0f));
+    return _mm_sub_ps(_mm_mul_ps(r, t), _mm_set1_ps(-2.0f));
+  };
+  w[0] = far(_mm_add_ps(one, f)), w[1] = near(f), w[2] = near(_mm_sub_ps(one, f)), w[3] = far(_mm_sub_ps(two, f));
+}
+
+// Two cubic samples, one in each 128-bit half: each half is SampleQuad's
+// sum, term by term in the same order.
+FXI_WIDE [[gnu::always_inline]] inline __m256 SampleCubicPair(const Ipp8u* src, ptrdiff_t step, int w, int h,
+                                                               double u0, double v0, double u1, double v1) {
+  const int xa = fxi::FastFloor(u0), ya = fxi::FastFloor(v0), xb = fxi::FastFloor(u1), yb = fxi::FastFloor(v1);
+  __m128 weights[4];
+  CubicWeights4(_mm_setr_ps(static_cast<float>(u0 - xa), static_cast<float>(v0 - ya), static_cast<float>(u1 - xb),
+                            static_cast<float>(v1 - yb)),
+                weights);
+  const __m256i pickX = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), pickY = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  __m256 out = _mm256_setzero_ps();
+  for (int j = 0; j < 4; ++j) {
+    const Ipp8u* ra = src + fxi::ClampInt(ya - 1 + j, 0, h - 1) * step;
+    const Ipp8u* rb = src + fxi::ClampInt(yb - 1 + j, 0, h - 1) * step;
+    __m256 acc = _mm256_setzero_ps();
+    for (int i = 0; i < 4; ++i) {
+      int32_t pa, pb;
+      std::memcpy(&pa, ra + fxi::ClampInt(xa - 1 + i, 0, w - 1) * 4, 4);
+      std::memcpy(&pb, rb + fxi::ClampInt(xb - 1 + i, 0, w - 1) * 4, 4);
+      const __m256 p =
+          _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pa), _mm_cvtsi32_si128(pb))));
+      const __m256 wx = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(weights[i]), pickX);
+      acc = _mm256_add_ps(acc, _mm256_mul_ps(wx, p));
+    }
+    const __m256 wy = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(weights[j]), pickY);
+    out = _mm256_add_ps(out, _mm256_mul_ps(wy, acc));
+  }
+  return out;
+}
+
+// The cubic rotation's rows, two fully covered neighbours at a time
+// (AVX2); a pixel whose neighbour is not fully covered goes alone through
+// SampleQuad.
+FXI_WIDE [[gnu::noinline]] void RotateCubicRowsWide(const Ipp8u* origin, int srcStep, IppiRect sr, Ipp8u* dst,
+                                                    int dstStep, IppiRect dr, double c, double s, double xShift,
+                                                    double yShift, bool smooth) {
+  const double hw = sr.width - 0.5, hh = sr.height - 0.5;
+  for (int Y = dr.y; Y < dr.y + dr.height; ++Y) {
+    Ipp8u* out = Row(dst, dstStep, Y);
+    const double py = Y - yShift;
+    // Pixel X's source position and cover (0: not drawn).
+    auto place = [&](int X, double& u, double& v) {
+      const double px = X - xShift;
+      u = px * c - py * s - sr.x, v = px * s + py * c - sr.y;
+      const double dx = std::min(u + 0.5, hw - u), dy = std::min(v + 0.5, hh - v);
+      if (smooth) return static_cast<float>(std::clamp(dx + 0.5, 0.0, 1.0) * std::clamp(dy + 0.5, 0.0, 1.0));
+      return !(dx >= 0 && dy >= 0) || u >= hw || v >= hh ? 0.0f : 1.0f;
+    };
+    for (int X = dr.x; X < dr.x + dr.width; ++X) {
+      double u, v, u1, v1;
+      const float cover = place(X, u, v);
+      if (!(cover > 0)) continue;
+      if (cover >= 1 && X + 1 < dr.x + dr.width && place(X + 1, u1, v1) >= 1) {
+        const __m256 p = SampleCubicPair(origin, srcStep, sr.width, sr.height, u, v, u1, v1);
+        fxi::StoreRoundedBytes(_mm256_castps256_ps128(p), out + 4 * X);
+        fxi::StoreRoundedBytes(_mm256_extractf128_ps(p, 1), out + 4 * X + 4);
+        ++X;
+        continue;
+      }
+      __m128 p = fxi::SampleQuad<fxi::kCubic>(origin, srcStep, sr.width, sr.height, u, v);
+      if (!(cover >= 1))
+        p = _mm_add_ps(_mm_mul_ps(p, _mm_set1_ps(cover)), _mm_mul_ps(fxi::PixelFloats(out + 4 * X), _mm_set1_ps(1 - cover)));
+      fxi::StoreRoundedBytes(p, out + 4 * X);
+    }
+  }
+}
+
 // Fast: the sample and blend with the channels in SSE2 lanes; otherwise
 // the plain sampler and a loop over the channels.
 template <int Mode, bool Fast>
@@ -219,6 +303,12 @@ void RotateRows(const Ipp8u* src, int srcStep, IppiRect sr, Ipp8u* dst, int dstS
                 double xShift, double yShift, bool smooth) {
   const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
   const Ipp8u* origin = src + static_cast<ptrdiff_t>(sr.y) * srcStep + sr.x * 4;
+  if constexpr (Fast && Mode == fxi::kCubic) {
+    if (fxi::WideVectors()) {
+      RotateCubicRowsWide(origin, srcStep, sr, dst, dstStep, dr, c, s, xShift, yShift, smooth);
+      return;
+    }
+  }
   const double hw = sr.width - 0.5, hh = sr.height - 0.5;
   for (int Y = dr.y; Y < dr.y + dr.height; ++Y) {
     Ipp8u* out = Row(dst, dstStep, Y);

@@ -444,18 +444,21 @@ TEST(Ipp, RotateMatchesPlainLoop) {
         for (double angle : {0.0, -0.0, 10.0, -33.3, 90.0, 181.5})
           for (int mode : modes)
           for (int smooth : {0, IPPI_SMOOTH_EDGE}) {
-            auto a = fill, b = fill;
+            auto b = fill;
             auto base = [&](std::vector<Ipp8u>& v) {
               return flipDst ? v.data() + static_cast<size_t>(dPitch) * (rows - 1) : v.data();
             };
             const int dStep = flipDst ? -dPitch : dPitch;
-            ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, angle, xs, ys, mode | smooth),
-                      ippStsNoErr);
             ASSERT_EQ(fxi::reference::Rotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(b), dStep, dr, angle, xs, ys,
                                                     mode | smooth),
                       ippStsNoErr);
-            ASSERT_EQ(a, b) << w << "x" << h << " angle " << angle << " shift " << xs << "," << ys << " mode " << mode
-                            << " smooth " << smooth;
+            fxi::testing::OnEveryPath([&] {
+              auto a = fill;
+              ASSERT_EQ(ippiRotate_8u_C4R(s0, {w, h}, sStep, srcRoi, base(a), dStep, dr, angle, xs, ys, mode | smooth),
+                        ippStsNoErr);
+              ASSERT_EQ(a, b) << w << "x" << h << " angle " << angle << " shift " << xs << "," << ys << " mode "
+                              << mode << " smooth " << smooth;
+            });
           }
   }
 }
