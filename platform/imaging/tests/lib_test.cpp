@@ -423,7 +423,7 @@ TEST(Ipp, RotateShiftsAndSmoothEdges) {
 TEST(Ipp, RotateMatchesPlainLoop) {
   std::mt19937 g(31);
   const double yShifts[] = {0, 3, -2, 0.5, 0.25, -1.75, 2.3, 1e-9, 7.999, -40};
-  const double xShifts[] = {0, 2, -3, 1, -11, 40};
+  const double xShifts[] = {0, 2, -3, 1, -11, 40, 0.5};
   const int modes[] = {IPPI_INTER_NN, IPPI_INTER_LINEAR, IPPI_INTER_CUBIC};
   for (int round = 0; round < 6; ++round) {
     const int w = 1 + static_cast<int>(g() % 29), h = 1 + static_cast<int>(g() % 13);
