@@ -81,9 +81,17 @@ template <int N>
   }
 }
 
-// Both taps of output o of a two-tap row as (w0 × p0, w1 × p1): one load
-// where the pixels are neighbours.
-FXI_WIDE [[gnu::always_inline]] inline __m256 NeighbourTaps(const uint8_t* in, const int* idx, const float* wt, int o) {
+// Each output's two weights as (w0 x 4, w1 x 4).
+std::vector<float> PairWeights(const Taps& t, int outputs) {
+  std::vector<float> w(static_cast<size_t>(outputs) * 8);
+  for (int o = 0; o < outputs; ++o)
+    for (int k = 0; k < 8; ++k) w[static_cast<size_t>(o) * 8 + k] = t.weight[static_cast<size_t>(o) * 2 + k / 4];
+  return w;
+}
+
+// Both taps of output o of a two-tap row as (w0 × p0, w1 × p1), the weights
+// from PairWeights: one load where the pixels are neighbours.
+FXI_WIDE [[gnu::always_inline]] inline __m256 NeighbourTaps(const uint8_t* in, const int* idx, const float* w8, int o) {
   const int i0 = idx[2 * o], i1 = idx[2 * o + 1];
   __m128i pair;
   if (i1 == i0 + 1) {
@@ -93,8 +101,7 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 NeighbourTaps(const uint8_t* in, c
     std::memcpy(&p0, in + i0 * 4, 4), std::memcpy(&p1, in + i1 * 4, 4);
     pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(p0), _mm_cvtsi32_si128(p1));
   }
-  const __m256 w = _mm256_blend_ps(_mm256_set1_ps(wt[2 * o]), _mm256_set1_ps(wt[2 * o + 1]), 0xF0);
-  return _mm256_mul_ps(w, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pair)));
+  return _mm256_mul_ps(_mm256_loadu_ps(w8 + 8 * o), _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pair)));
 }
 
 // ResampleRow's vector sums (AVX2): two taps of one output per 256-bit
@@ -194,6 +201,7 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
   const uint8_t* origin = src + static_cast<ptrdiff_t>(r.y) * srcStep + r.x * 4;
   const int n = dstSize.width * 4;
   const bool wide = !plain && WideVectors();
+  const std::vector<float> w8 = wide && tx.n == 2 ? PairWeights(tx, dstSize.width) : std::vector<float>();
   // Horizontally resampled source rows, cached by source row.
   const int slots = ty.n + 1;
   std::vector<float> cache(static_cast<size_t>(slots) * n);
@@ -207,7 +215,7 @@ static bool ResizeImpl(const uint8_t* src, Size srcSize, int srcStep, Rect r, ui
     const int* idx = tx.index.data();
     const float* wt = tx.weight.data();
     if (wide && tx.n == 1) ResampleRowWide<1>(in, idx, wt, out, dstSize.width);
-    else if (wide && tx.n == 2) ResampleRowWide<2>(in, idx, wt, out, dstSize.width);
+    else if (wide && tx.n == 2) ResampleRowWide<2>(in, idx, w8.data(), out, dstSize.width);
     else if (wide) ResampleRowWide<4>(in, idx, wt, out, dstSize.width);
     else if (tx.n == 1) ResampleRow<1>(in, idx, wt, out, dstSize.width, plain);
     else if (tx.n == 2) ResampleRow<2>(in, idx, wt, out, dstSize.width, plain);
