@@ -7,6 +7,7 @@
 
 #include "dxtplugins/singlefx/interpolation.h"
 #include "platform/imaging/ipp.h"
+#include "platform/imaging/simd.h"
 
 namespace singlefx {
 
@@ -74,63 +75,74 @@ inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 
 }  // namespace
 
+namespace {
+
+// One channel of a transfer mode other than dodge and burn: frame value
+// fc, grain pc (clamped) and raw (unclamped), lumas lf and lg.
+template <int Transfer>
+[[gnu::always_inline]] inline int Mix(int fc, int pc, int raw, int lf, int lg, int b, int j) {
+  if constexpr (Transfer == 1) return lg < lf ? (fc * j + pc * b) / 255 : fc;
+  else if constexpr (Transfer == 2) return lf < lg ? (fc * j + pc * b) / 255 : fc;
+  else if constexpr (Transfer == 3) return ((255 - (255 - pc) * (255 - fc) / 255) * b + fc * j) / 255;
+  else if constexpr (Transfer == 4) return (fc * j + b * (pc * fc / 255)) / 255;
+  else if constexpr (Transfer == 5) return (std::abs(pc - fc) * b + fc * j) / 255;
+  else if constexpr (Transfer == 6) return (std::min(pc + fc, 255) * b + fc * j) / 255;
+  else return (raw * b + fc * j) / 255;  // normal: the unclamped mix
+}
+
+// One row of BlendGrain for one transfer mode (the mode fixed, so the
+// compiler can vectorise the loop).
+template <int Transfer>
+[[gnu::always_inline]] inline void BlendGrainRow(const uint8_t* __restrict fr, uint8_t* __restrict lr, int width,
+                                                 int b) {
+  const int j = 255 - b;
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* f = fr + x * 4;
+    uint8_t* g = lr + x * 4;
+    const int fb = f[0], fg = f[1], fred = f[2];
+    const int lf = Luma(fred, fg, fb), lg = Luma(g[2], g[1], g[0]);
+    const int w = 255 - std::abs(128 - lf);
+    const int dr = w * (g[2] - 128) / 255, dg = w * (g[1] - 128) / 255, db = w * (g[0] - 128) / 255;
+    const int rawB = fb + db - dr - dg, rawG = fg + dg - dr - db, rawR = fred + dr - dg - db;
+    const int pb = std::clamp(rawB, 0, 255), pg = std::clamp(rawG, 0, 255), pr = std::clamp(rawR, 0, 255);
+    if constexpr (Transfer == 7 || Transfer == 8) {
+      Hls h = RgbToHls(fred, fg, fb);
+      const int l2 = RgbToHls(pr, pg, pb).lightness;
+      h.lightness = Transfer == 7 ? std::min(h.lightness + b * l2 / 255, 255) : std::max(h.lightness - b * l2 / 255, 0);
+      int out[3];
+      HlsToRgb(h, out[2], out[1], out[0]);
+      for (int c = 0; c < 3; ++c) g[c] = Byte(out[c]);
+    } else {
+      g[0] = Byte(Mix<Transfer>(fb, pb, rawB, lf, lg, b, j));
+      g[1] = Byte(Mix<Transfer>(fg, pg, rawG, lf, lg, b, j));
+      g[2] = Byte(Mix<Transfer>(fred, pr, rawR, lf, lg, b, j));
+    }
+    g[3] = f[3];
+  }
+}
+
+// The normal mode's rows vectorised (AVX2).
+FXI_WIDE_LOOPS void BlendNormalRowsWide(const uint8_t* fr, uint8_t* lr, int width, int b) {
+  BlendGrainRow<0>(fr, lr, width, b);
+}
+
+}  // namespace
+
 void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& p) {
   const int b = std::min(255, static_cast<int>(p.amount * 2.55));
-  const int j = 255 - b;
-  for (int y = 0; y < layer.height(); ++y) {
-    const uint8_t* fr = frame.Row(y);
-    uint8_t* lr = layer.A().Row(y);
-    for (int x = 0; x < layer.width(); ++x) {
-      const uint8_t* f = fr + x * 4;
-      uint8_t* g = lr + x * 4;
-      const int fb = f[0], fg = f[1], fred = f[2];
-      const int lf = Luma(fred, fg, fb), lg = Luma(g[2], g[1], g[0]);
-      const int w = 255 - std::abs(128 - lf);
-      const int dr = w * (g[2] - 128) / 255, dg = w * (g[1] - 128) / 255, db = w * (g[0] - 128) / 255;
-      const int raw[3] = {fb + db - dr - dg, fg + dg - dr - db, fred + dr - dg - db};  // B, G, R
-      int P[3];
-      for (int c = 0; c < 3; ++c) P[c] = std::clamp(raw[c], 0, 255);
-      int out[3];
-      if (p.transfer == 7 || p.transfer == 8) {
-        Hls h = RgbToHls(fred, fg, fb);
-        const int l2 = RgbToHls(P[2], P[1], P[0]).lightness;
-        h.lightness = p.transfer == 7 ? std::min(h.lightness + b * l2 / 255, 255) : std::max(h.lightness - b * l2 / 255, 0);
-        HlsToRgb(h, out[2], out[1], out[0]);
-      } else {
-        const int fv[3] = {fb, fg, fred};
-        for (int c = 0; c < 3; ++c) {
-          const int fc = fv[c], pc = P[c];
-          switch (p.transfer) {
-            case 1:
-              out[c] = lg < lf ? (fc * j + pc * b) / 255 : fc;
-              break;
-            case 2:
-              out[c] = lf < lg ? (fc * j + pc * b) / 255 : fc;
-              break;
-            case 3:
-              out[c] = ((255 - (255 - pc) * (255 - fc) / 255) * b + fc * j) / 255;
-              break;
-            case 4:
-              out[c] = (fc * j + b * (pc * fc / 255)) / 255;
-              break;
-            case 5:
-              out[c] = (std::abs(pc - fc) * b + fc * j) / 255;
-              break;
-            case 6:
-              out[c] = (std::min(pc + fc, 255) * b + fc * j) / 255;
-              break;
-            default:  // normal: the unclamped mix
-              out[c] = (raw[c] * b + fc * j) / 255;
-              break;
-          }
-        }
-      }
-      g[0] = Byte(out[0]);
-      g[1] = Byte(out[1]);
-      g[2] = Byte(out[2]);
-      g[3] = f[3];
-    }
+  void (*row)(const uint8_t*, uint8_t*, int, int);
+  switch (p.transfer) {
+    case 1: row = BlendGrainRow<1>; break;
+    case 2: row = BlendGrainRow<2>; break;
+    case 3: row = BlendGrainRow<3>; break;
+    case 4: row = BlendGrainRow<4>; break;
+    case 5: row = BlendGrainRow<5>; break;
+    case 6: row = BlendGrainRow<6>; break;
+    case 7: row = BlendGrainRow<7>; break;
+    case 8: row = BlendGrainRow<8>; break;
+    default: row = fxi::WideVectors() ? BlendNormalRowsWide : BlendGrainRow<0>; break;
   }
+  for (int y = 0; y < layer.height(); ++y) row(frame.Row(y), layer.A().Row(y), layer.width(), b);
 }
 
 void CopyChannel(const CImageBuffer& layer, const fx::ByteView& frame, int which) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <emmintrin.h>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/imaging/simd.h"
 
 namespace fxi {
 
@@ -100,6 +103,59 @@ inline __m128d FastZ2(const uint32_t* a, const uint32_t* b) {
   return _mm_mul_pd(radius, _mm_xor_pd(v, flip));
 }
 
+// FastZ2 for four pairs at once (AVX2): the same steps lane by lane.
+FXI_WIDE [[gnu::always_inline]] inline __m256d FastZ4(const uint32_t* a, const uint32_t* b) {
+  const __m128i ai = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_set1_epi32(INT32_MIN));
+  const __m256d n = _mm256_add_pd(_mm256_cvtepi32_pd(ai), _mm256_set1_pd(2147483649.0));
+  const __m256i bits = _mm256_castpd_si256(n);
+  const __m256i mantissaMask = _mm256_set1_epi64x(0x000FFFFFFFFFFFFFll), one = _mm256_set1_epi64x(0x3FF0000000000000ll);
+  __m256d m = _mm256_castsi256_pd(_mm256_or_si256(_mm256_and_si256(bits, mantissaMask), one));
+  // Exponents (the top bits hold only sign 0 and exponent) into four 32-bit lanes.
+  const __m256i ex64 = _mm256_srli_epi64(bits, 52);
+  const __m128i ex = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(ex64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+  __m256d e = _mm256_sub_pd(_mm256_cvtepi32_pd(ex), _mm256_set1_pd(1023 + 32));
+  const __m256d high = _mm256_cmp_pd(m, _mm256_set1_pd(1.4142135623730951), _CMP_GT_OQ);
+  m = _mm256_blendv_pd(m, _mm256_mul_pd(m, _mm256_set1_pd(0.5)), high);
+  e = _mm256_add_pd(e, _mm256_and_pd(high, _mm256_set1_pd(1.0)));
+  const __m256d onePd = _mm256_set1_pd(1.0);
+  const __m256d sl = _mm256_div_pd(_mm256_sub_pd(m, onePd), _mm256_add_pd(m, onePd)), s2 = _mm256_mul_pd(sl, sl);
+  __m256d p = _mm256_set1_pd(1.0 / 19);
+  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0})
+    p = _mm256_add_pd(_mm256_mul_pd(p, s2), _mm256_set1_pd(1 / d));
+  p = _mm256_add_pd(_mm256_mul_pd(p, s2), onePd);
+  const __m256d ln = _mm256_add_pd(_mm256_mul_pd(e, _mm256_set1_pd(0.6931471805599453)),
+                                   _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), sl), p));
+  const __m256d radius = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(-2.0), ln));
+
+  const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i q = _mm_srli_epi32(_mm_add_epi32(bv, _mm_set1_epi32(0x20000000)), 30);
+  const __m128i rest = _mm_sub_epi32(bv, _mm_slli_epi32(q, 30));
+  const __m256d x = _mm256_mul_pd(_mm256_cvtepi32_pd(rest), _mm256_set1_pd(6.283185307179586 / 4294967296.0));
+  const __m256d x2 = _mm256_mul_pd(x, x);
+  __m256d c = _mm256_set1_pd(1.0 / 20922789888000.0);
+  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
+                   1.0 / 24.0, -0.5})
+    c = _mm256_add_pd(_mm256_mul_pd(c, x2), _mm256_set1_pd(f));
+  c = _mm256_add_pd(_mm256_mul_pd(c, x2), onePd);
+  __m256d sn = _mm256_set1_pd(1.0 / 355687428096000.0);
+  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                   1.0 / 120.0, -1.0 / 6})
+    sn = _mm256_add_pd(_mm256_mul_pd(sn, x2), _mm256_set1_pd(f));
+  sn = _mm256_add_pd(x, _mm256_mul_pd(_mm256_mul_pd(x, x2), sn));
+  // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
+  const __m256d odd = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_sub_epi32(_mm_setzero_si128(), _mm_and_si128(q, _mm_set1_epi32(1)))));
+  const __m256d flip = _mm256_castsi256_pd(
+      _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_and_si128(_mm_add_epi32(q, _mm_set1_epi32(1)), _mm_set1_epi32(2))), 62));
+  const __m256d v = _mm256_blendv_pd(c, sn, odd);
+  return _mm256_mul_pd(radius, _mm256_xor_pd(v, flip));
+}
+
+FXI_WIDE [[gnu::noinline]] int GaussianZWide(const uint32_t* a, const uint32_t* b, int count, double* z) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) _mm256_storeu_pd(z + i, FastZ4(a + i, b + i));
+  return i;
+}
+
 // How far the fast sum may lie from the plain one: both evaluations agree
 // with the exact value to about 1e-14 of |z| <= 6.7, times sd <= 255; the
 // margin is a hundred times that.
@@ -113,6 +169,31 @@ inline uint8_t Settle(uint8_t v, uint32_t a, uint32_t b, double z, double mean, 
   auto clamped = [](double u) { return u < 0 ? 0 : (u >= 255 ? 255 : static_cast<int>(u)); };
   const int lo = clamped(t - kSlack), hi = clamped(t + kSlack);
   return lo == hi ? static_cast<uint8_t>(lo) : RoundToByte(v + Noise::GaussianOf(a, b, mean, sd));
+}
+
+// Settle over four bytes at a time (AVX2): the same sums and clamps, and
+// the plain evaluation for a lane whose bounds disagree. Returns how many
+// bytes it settled.
+FXI_WIDE [[gnu::noinline]] int SettleWide(uint8_t* bytes, int count, const uint32_t* a, const uint32_t* b,
+                                          const double* z, double mean, double sd) {
+  const __m256d m = _mm256_set1_pd(mean), s = _mm256_set1_pd(sd), half = _mm256_set1_pd(0.5);
+  const __m256d slack = _mm256_set1_pd(kSlack), zero = _mm256_setzero_pd(), top = _mm256_set1_pd(255);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    int32_t four;
+    std::memcpy(&four, bytes + i, 4);
+    const __m256d v = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(four)));
+    const __m256d t = _mm256_add_pd(_mm256_add_pd(v, _mm256_add_pd(m, _mm256_mul_pd(s, _mm256_loadu_pd(z + i)))), half);
+    const __m128i lo = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(t, slack), zero), top));
+    const __m128i hi = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_add_pd(t, slack), zero), top));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(lo, hi)) == 0xFFFF) {
+      const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(lo, lo), lo));
+      std::memcpy(bytes + i, &out, 4);
+      continue;
+    }
+    for (int k = i; k < i + 4; ++k) bytes[k] = Settle(bytes[k], a[k], b[k], z[k], mean, sd);
+  }
+  return i;
 }
 
 }  // namespace
@@ -130,7 +211,7 @@ void AddGaussianBytesPlain(uint8_t* bytes, int count, Noise& gen, double mean, d
 }
 
 void GaussianZ(const uint32_t* a, const uint32_t* b, int count, double* z) {
-  int i = 0;
+  int i = WideVectors() ? GaussianZWide(a, b, count, z) : 0;
   for (; i + 2 <= count; i += 2) _mm_storeu_pd(z + i, FastZ2(a + i, b + i));
   for (; i < count; ++i) z[i] = FastZ(a[i], b[i]);
 }
@@ -138,10 +219,12 @@ void GaussianZ(const uint32_t* a, const uint32_t* b, int count, double* z) {
 void AddGaussianBatch(uint8_t* bytes, int count, const uint32_t* a, const uint32_t* b, double mean, double sd) {
   constexpr int kBatch = 64;
   double z[kBatch];
+  const bool wide = WideVectors();
   for (int start = 0; start < count; start += kBatch) {
     const int n = std::min(kBatch, count - start);
     GaussianZ(a + start, b + start, n, z);
-    for (int i = 0; i < n; ++i) bytes[start + i] = Settle(bytes[start + i], a[start + i], b[start + i], z[i], mean, sd);
+    int i = wide ? SettleWide(bytes + start, n, a + start, b + start, z, mean, sd) : 0;
+    for (; i < n; ++i) bytes[start + i] = Settle(bytes[start + i], a[start + i], b[start + i], z[i], mean, sd);
   }
 }
 

@@ -31,6 +31,11 @@ struct Lanes {
 // A function compiled for AVX2 (called only where WideVectors() holds).
 #if defined(__i386__) || defined(__x86_64__)
 #define FXI_WIDE [[gnu::target("avx2")]]
+// A plain loop compiled for AVX2 and vectorised by the compiler: the same
+// operations lane by lane (no reassociation, no contraction), so the same
+// results as the loop on any other path.
+#define FXI_WIDE_LOOPS [[gnu::target("avx2"), gnu::optimize("tree-loop-vectorize", "vect-cost-model=dynamic")]]
 #else
 #define FXI_WIDE
+#define FXI_WIDE_LOOPS
 #endif

@@ -6,6 +6,7 @@
 
 #include "dxtplugins/singlefx/grain.h"
 #include "dxtplugins/singlefx/interpolation.h"
+#include "platform/imaging/simd.h"
 
 namespace singlefx {
 namespace {
@@ -74,6 +75,29 @@ TEST(Grain, MidTonesGetTheFullDeviation) {
   EXPECT_EQ(layer.a()[4], 0);
   // White: w = 128, deviation 63; 255 - 63 = 192.
   EXPECT_EQ(layer.a()[8], (192 * b + 255 * j) / 255);
+}
+
+// The vectorised rows give the plain rows' bytes, in every mode, at widths
+// around the vector steps.
+TEST(Grain, BlendIsTheSameOnEveryPath) {
+  for (int w : {1, 7, 8, 9, 33})
+    for (int transfer = 0; transfer <= 9; ++transfer)
+      for (double amount : {10.0, 100.0}) {
+        const int h = 3;
+        const auto frame = Pattern(w, h);
+        std::vector<uint8_t> out[2];
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          CImageBuffer layer;
+          ASSERT_TRUE(layer.Load(w, h));
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) layer.A().Row(y)[x] = static_cast<uint8_t>((x * 91 + y * 53) % 256);
+          BlendGrain({frame.data(), w * 4, w, h}, layer, {amount, 0, 0, transfer, 0, 0});
+          for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), layer.A().Row(y), layer.A().Row(y) + w * 4);
+        }
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
+      }
 }
 
 TEST(Grain, SizeSetsTheNoiseRegionAndNarrowFramesStayBlack) {

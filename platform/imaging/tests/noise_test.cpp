@@ -1,4 +1,5 @@
 #include "platform/imaging/noise.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(GaussianBytes, FastEqualsPlainAtTheEdgesOfBothValues) {
         bytes.push_back(static_cast<uint8_t>(v));
       }
   for (const auto& s : kSpreads)
-    for (int shift : {0, 1}) {  // each case in both lanes of a pair
+    for (int shift : {0, 1, 2, 3}) fxi::testing::OnEveryPath([&] {  // each case in every lane
       const int n = static_cast<int>(bytes.size()) - shift;
       std::vector<uint8_t> fast(bytes.begin() + shift, bytes.end());
       fxi::AddGaussianBatch(fast.data(), n, va.data() + shift, vb.data() + shift, s[0], s[1]);
@@ -35,11 +36,12 @@ TEST(GaussianBytes, FastEqualsPlainAtTheEdgesOfBothValues) {
             << "a " << va[k] << " b " << vb[k] << " v " << int{bytes[k]} << " mean " << s[0] << " sd " << s[1];
         ASSERT_EQ(fxi::AddGaussianByte(bytes[k], va[k], vb[k], s[0], s[1]), fast[i]);
       }
-    }
+    });
 }
 
 // The fast z stays within a hundredth of the slack the byte test allows
-// (1e-9 over sd <= 255 and |z| <= 6.7), in both lanes and the odd tail.
+// (1e-9 over sd <= 255 and |z| <= 6.7), in every lane and the odd tail, and
+// the wide lanes give the narrow ones' values.
 TEST(GaussianBytes, FastZKeepsItsErrorBound) {
   std::vector<uint32_t> a, b;
   const uint32_t edges[] = {0, 1, 2, 0x1FFFFFFF, 0x20000000, 0x3FFFFFFF, 0x40000000, 0x5FFFFFFF, 0x60000000,
@@ -54,14 +56,19 @@ TEST(GaussianBytes, FastZKeepsItsErrorBound) {
     a.push_back(gen.Next());
     b.push_back(gen.Next());
   }
-  for (int shift : {0, 1}) {
+  for (int shift : {0, 1, 2, 3}) {
     const int n = static_cast<int>(a.size()) - shift;
-    std::vector<double> z(n);
-    fxi::GaussianZ(a.data() + shift, b.data() + shift, n, z.data());
+    std::vector<double> narrow(n);
+    fxi::AllowWideVectors(false);
+    fxi::GaussianZ(a.data() + shift, b.data() + shift, n, narrow.data());
+    fxi::AllowWideVectors(true);
     for (int i = 0; i < n; ++i) {
       const double plain = fxi::Noise::GaussianOf(a[i + shift], b[i + shift], 0, 1);
-      ASSERT_NEAR(z[i], plain, 1e-13) << "a " << a[i + shift] << " b " << b[i + shift];
+      ASSERT_NEAR(narrow[i], plain, 1e-13) << "a " << a[i + shift] << " b " << b[i + shift];
     }
+    std::vector<double> z(n);
+    fxi::GaussianZ(a.data() + shift, b.data() + shift, n, z.data());
+    for (int i = 0; i < n; ++i) ASSERT_EQ(z[i], narrow[i]) << "a " << a[i + shift] << " b " << b[i + shift];
   }
 }
 
@@ -71,11 +78,16 @@ TEST(GaussianBytes, FastEqualsPlainOverLongRuns) {
     fxi::Noise bytes(77);
     for (auto& v : fast) v = static_cast<uint8_t>(bytes.Next());
     plain = fast;
-    fxi::Noise g1(0xC0FFEE), g2(0xC0FFEE);
-    fxi::AddGaussianBytes(fast.data(), static_cast<int>(fast.size()), g1, s[0], s[1]);
+    fxi::Noise g2(0xC0FFEE);
     fxi::AddGaussianBytesPlain(plain.data(), static_cast<int>(plain.size()), g2, s[0], s[1]);
-    ASSERT_EQ(fast, plain) << "mean " << s[0] << " sd " << s[1];
-    EXPECT_EQ(g1.Next(), g2.Next());
+    fxi::testing::OnEveryPath([&] {
+      auto out = fast;
+      fxi::Noise g1(0xC0FFEE), g3(0xC0FFEE);
+      g3.Skip(2 * out.size());
+      fxi::AddGaussianBytes(out.data(), static_cast<int>(out.size()), g1, s[0], s[1]);
+      ASSERT_EQ(out, plain) << "mean " << s[0] << " sd " << s[1];
+      EXPECT_EQ(g1.Next(), g3.Next());
+    });
   }
 }
 
