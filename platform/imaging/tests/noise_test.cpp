@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr double kSpreads[][2] = {{128, 100}, {0, 255}, {255, 255}, {0, 0}, {3, 1}, {200, 37}};
+// {0.5, 0} puts every byte on a rounding edge, where the plain evaluation decides.
+constexpr double kSpreads[][2] = {{128, 100}, {0, 255}, {255, 255}, {0, 0}, {3, 1}, {200, 37}, {0.5, 0}};
 
 TEST(GaussianBytes, FastEqualsPlainAtTheEdgesOfBothValues) {
   // a: u1 at 2^-32, just under and at 1; b: every quarter turn and both
