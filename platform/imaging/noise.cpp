@@ -17,6 +17,34 @@ namespace {
 
 inline uint8_t RoundToByte(double v) { return static_cast<uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
 
+// The series of FastZ, in any lanes (a double or a vector of doubles, the
+// same steps on each): 2 atanh(s) = ln((1 + s) / (1 - s)) for small s, and
+// the cosine and sine of x within an eighth of a turn.
+// (Lanes by reference: no vector crosses a call of the default target.)
+template <class V>
+[[gnu::always_inline]] inline void AtanhSeries(const V& s, V& out) {
+  const V s2 = s * s;
+  V p = V{} + 1.0 / 19;
+  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0}) p = p * s2 + 1 / d;
+  p = p * s2 + 1.0;
+  out = 2.0 * s * p;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void TurnSeries(const V& x, V& c, V& s) {
+  const V x2 = x * x;
+  c = V{} + 1.0 / 20922789888000.0;  // 1 / 16!
+  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
+                   1.0 / 24.0, -0.5})
+    c = c * x2 + f;
+  c = c * x2 + 1.0;
+  s = V{} + 1.0 / 355687428096000.0;  // 1 / 17!
+  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                   1.0 / 120.0, -1.0 / 6})
+    s = s * x2 + f;
+  s = x + x * x2 * s;
+}
+
 // ln(n / 2^32) for n in 1 .. 2^32, relative error below 1e-15: n = m 2^e
 // with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s), s = (m - 1) / (m + 1).
 // Branch-free, so a batch of them pipelines.
@@ -27,11 +55,9 @@ inline double LogOfCount(uint64_t n) {
   const bool high = m > 1.4142135623730951;
   m = high ? m * 0.5 : m;
   e += high;
-  const double s = (m - 1) / (m + 1), s2 = s * s;
-  double p = 1.0 / 19;
-  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0}) p = p * s2 + 1 / d;
-  p = p * s2 + 1;
-  return static_cast<double>(e - 32) * 0.6931471805599453 + 2 * s * p;
+  double series;
+  AtanhSeries((m - 1) / (m + 1), series);
+  return static_cast<double>(e - 32) * 0.6931471805599453 + series;
 }
 
 // cos(2 pi k / 2^32), absolute error below 1e-15: the quarter turns are
@@ -39,17 +65,8 @@ inline double LogOfCount(uint64_t n) {
 inline double CosOfTurn(uint32_t k) {
   const uint32_t quarter = (k + 0x20000000u) >> 30;  // nearest quarter turn
   const int32_t rest = static_cast<int32_t>(k - (quarter << 30));
-  const double x = rest * (6.283185307179586 / 4294967296.0), x2 = x * x;
-  double c = 1.0 / 20922789888000.0;  // 1 / 16!
-  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
-                   1.0 / 24.0, -0.5})
-    c = c * x2 + f;
-  c = c * x2 + 1;
-  double s = 1.0 / 355687428096000.0;  // 1 / 17!
-  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
-                   1.0 / 120.0, -1.0 / 6})
-    s = s * x2 + f;
-  s = x + x * x2 * s;
+  double c, s;
+  TurnSeries(rest * (6.283185307179586 / 4294967296.0), c, s);
   // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
   const double v = (quarter & 1) ? s : c;
   return ((quarter + 1) & 2) ? -v : v;
@@ -74,28 +91,16 @@ inline __m128d FastZ2(const uint32_t* a, const uint32_t* b) {
   m = _mm_or_pd(_mm_and_pd(high, _mm_mul_pd(m, _mm_set1_pd(0.5))), _mm_andnot_pd(high, m));
   e = _mm_add_pd(e, _mm_and_pd(high, _mm_set1_pd(1.0)));
   const __m128d onePd = _mm_set1_pd(1.0);
-  const __m128d sl = _mm_div_pd(_mm_sub_pd(m, onePd), _mm_add_pd(m, onePd)), s2 = _mm_mul_pd(sl, sl);
-  __m128d p = _mm_set1_pd(1.0 / 19);
-  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0}) p = _mm_add_pd(_mm_mul_pd(p, s2), _mm_set1_pd(1 / d));
-  p = _mm_add_pd(_mm_mul_pd(p, s2), onePd);
-  const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(0.6931471805599453)),
-                                _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.0), sl), p));
+  __m128d series;
+  AtanhSeries(_mm_div_pd(_mm_sub_pd(m, onePd), _mm_add_pd(m, onePd)), series);
+  const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(0.6931471805599453)), series);
   const __m128d radius = _mm_sqrt_pd(_mm_mul_pd(_mm_set1_pd(-2.0), ln));
 
   const uint32_t q0 = (b[0] + 0x20000000u) >> 30, q1 = (b[1] + 0x20000000u) >> 30;
   const __m128i rest = _mm_set_epi32(0, 0, static_cast<int32_t>(b[1] - (q1 << 30)), static_cast<int32_t>(b[0] - (q0 << 30)));
   const __m128d x = _mm_mul_pd(_mm_cvtepi32_pd(rest), _mm_set1_pd(6.283185307179586 / 4294967296.0));
-  const __m128d x2 = _mm_mul_pd(x, x);
-  __m128d c = _mm_set1_pd(1.0 / 20922789888000.0);
-  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
-                   1.0 / 24.0, -0.5})
-    c = _mm_add_pd(_mm_mul_pd(c, x2), _mm_set1_pd(f));
-  c = _mm_add_pd(_mm_mul_pd(c, x2), onePd);
-  __m128d sn = _mm_set1_pd(1.0 / 355687428096000.0);
-  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
-                   1.0 / 120.0, -1.0 / 6})
-    sn = _mm_add_pd(_mm_mul_pd(sn, x2), _mm_set1_pd(f));
-  sn = _mm_add_pd(x, _mm_mul_pd(_mm_mul_pd(x, x2), sn));
+  __m128d c, sn;
+  TurnSeries(x, c, sn);
   // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
   const __m128d odd = _mm_castsi128_pd(_mm_set_epi64x(-static_cast<int64_t>(q1 & 1), -static_cast<int64_t>(q0 & 1)));
   const __m128d flip = _mm_castsi128_pd(_mm_set_epi64x(((q1 + 1) & 2) ? INT64_MIN : 0, ((q0 + 1) & 2) ? INT64_MIN : 0));
@@ -118,30 +123,17 @@ FXI_WIDE [[gnu::always_inline]] inline __m256d FastZ4(const uint32_t* a, const u
   m = _mm256_blendv_pd(m, _mm256_mul_pd(m, _mm256_set1_pd(0.5)), high);
   e = _mm256_add_pd(e, _mm256_and_pd(high, _mm256_set1_pd(1.0)));
   const __m256d onePd = _mm256_set1_pd(1.0);
-  const __m256d sl = _mm256_div_pd(_mm256_sub_pd(m, onePd), _mm256_add_pd(m, onePd)), s2 = _mm256_mul_pd(sl, sl);
-  __m256d p = _mm256_set1_pd(1.0 / 19);
-  for (double d : {17.0, 15.0, 13.0, 11.0, 9.0, 7.0, 5.0, 3.0})
-    p = _mm256_add_pd(_mm256_mul_pd(p, s2), _mm256_set1_pd(1 / d));
-  p = _mm256_add_pd(_mm256_mul_pd(p, s2), onePd);
-  const __m256d ln = _mm256_add_pd(_mm256_mul_pd(e, _mm256_set1_pd(0.6931471805599453)),
-                                   _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), sl), p));
+  __m256d series;
+  AtanhSeries(_mm256_div_pd(_mm256_sub_pd(m, onePd), _mm256_add_pd(m, onePd)), series);
+  const __m256d ln = _mm256_add_pd(_mm256_mul_pd(e, _mm256_set1_pd(0.6931471805599453)), series);
   const __m256d radius = _mm256_sqrt_pd(_mm256_mul_pd(_mm256_set1_pd(-2.0), ln));
 
   const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
   const __m128i q = _mm_srli_epi32(_mm_add_epi32(bv, _mm_set1_epi32(0x20000000)), 30);
   const __m128i rest = _mm_sub_epi32(bv, _mm_slli_epi32(q, 30));
   const __m256d x = _mm256_mul_pd(_mm256_cvtepi32_pd(rest), _mm256_set1_pd(6.283185307179586 / 4294967296.0));
-  const __m256d x2 = _mm256_mul_pd(x, x);
-  __m256d c = _mm256_set1_pd(1.0 / 20922789888000.0);
-  for (double f : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0,
-                   1.0 / 24.0, -0.5})
-    c = _mm256_add_pd(_mm256_mul_pd(c, x2), _mm256_set1_pd(f));
-  c = _mm256_add_pd(_mm256_mul_pd(c, x2), onePd);
-  __m256d sn = _mm256_set1_pd(1.0 / 355687428096000.0);
-  for (double f : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
-                   1.0 / 120.0, -1.0 / 6})
-    sn = _mm256_add_pd(_mm256_mul_pd(sn, x2), _mm256_set1_pd(f));
-  sn = _mm256_add_pd(x, _mm256_mul_pd(_mm256_mul_pd(x, x2), sn));
+  __m256d c, sn;
+  TurnSeries(x, c, sn);
   // Quarter 0: cos, 1: -sin, 2: -cos, 3: sin.
   const __m256d odd = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_sub_epi32(_mm_setzero_si128(), _mm_and_si128(q, _mm_set1_epi32(1)))));
   const __m256d flip = _mm256_castsi256_pd(
