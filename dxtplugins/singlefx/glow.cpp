@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dxtplugins/singlefx/interpolation.h"
+#include "platform/imaging/simd.h"
 
 namespace singlefx {
 
@@ -55,48 +56,67 @@ inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255));
 
 }  // namespace
 
+namespace {
+
+// One channel of one transfer mode: frame fv, glow gv, lumas lf and lg,
+// weights o of the glow and t of the frame.
+template <int Transfer>
+[[gnu::always_inline]] inline int GlowMix(int fv, int gv, int lf, int lg, int o, int t) {
+  if constexpr (Transfer == 1) return lg < lf ? (fv * t + gv * o) / 255 : fv;  // darken
+  else if constexpr (Transfer == 3) return (fv * t + (255 - (255 - gv) * (255 - fv) / 255) * o) / 255;  // screen
+  else if constexpr (Transfer == 4) return (fv * t + o * (gv * fv / 255)) / 255;  // multiply
+  else if constexpr (Transfer == 5) return (o * std::abs(gv - fv) + fv * t) / 255;  // difference
+  else if constexpr (Transfer == 6) return (o * std::min(gv + fv, 255) + fv * t) / 255;  // additive
+  else return lg > lf ? (fv * t + gv * o) / 255 : fv;  // normal, lighten and anything else
+}
+
+// One row of BlendGlow for one transfer mode (fixed, so the compiler can
+// vectorise the loop).
+template <int Transfer>
+[[gnu::always_inline]] inline void BlendGlowRow(const uint8_t* __restrict gr, uint8_t* __restrict fr, int width, int a,
+                                                int c, int n) {
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* g = gr + x * 4;
+    uint8_t* f = fr + x * 4;
+    const int lg = Luma(g), lf = Luma(f);
+    const int o = lg < c ? std::max(0, a - n * (c - lg)) : a;
+    const int t = 255 - o;
+    const int b = GlowMix<Transfer>(f[0], g[0], lf, lg, o, t), gn = GlowMix<Transfer>(f[1], g[1], lf, lg, o, t),
+              r = GlowMix<Transfer>(f[2], g[2], lf, lg, o, t);
+    f[0] = Byte(b);
+    f[1] = Byte(gn);
+    f[2] = Byte(r);
+  }
+}
+
+using GlowRow = void (*)(const uint8_t*, uint8_t*, int, int, int, int);
+
+template <int Transfer>
+FXI_WIDE_LOOPS void BlendGlowRowWide(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n) {
+  BlendGlowRow<Transfer>(gr, fr, width, a, c, n);
+}
+
+template <int Transfer>
+GlowRow GlowRowFor() {
+  return fxi::WideVectors() ? BlendGlowRowWide<Transfer> : BlendGlowRow<Transfer>;
+}
+
+}  // namespace
+
 void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView& frame) {
   const int a = std::min(255, static_cast<int>(p.blend * 2.55));
   const int c = static_cast<int>(p.clipping * 2.55);
   const int n = (100 - static_cast<int>(p.size)) / 20;
-  const int w = glow.width(), h = glow.height();
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* gr = glow.A().Row(y);
-    uint8_t* fr = frame.Row(y);
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* g = gr + x * 4;
-      uint8_t* f = fr + x * 4;
-      const int lg = Luma(g), lf = Luma(f);
-      int o = a;
-      if (lg < c) o = std::max(0, a - n * (c - lg));
-      const int t = 255 - o;
-      for (int ch = 0; ch < 3; ++ch) {
-        const int fv = f[ch], gv = g[ch];
-        int v;
-        switch (p.transfer) {
-          case 1:  // darken
-            v = lg < lf ? (fv * t + gv * o) / 255 : fv;
-            break;
-          case 3:  // screen
-            v = (fv * t + (255 - (255 - gv) * (255 - fv) / 255) * o) / 255;
-            break;
-          case 4:  // multiply
-            v = (fv * t + o * (gv * fv / 255)) / 255;
-            break;
-          case 5:  // difference
-            v = (o * std::abs(gv - fv) + fv * t) / 255;
-            break;
-          case 6:  // additive
-            v = (o * std::min(gv + fv, 255) + fv * t) / 255;
-            break;
-          default:  // normal, lighten and anything else
-            v = lg > lf ? (fv * t + gv * o) / 255 : fv;
-            break;
-        }
-        f[ch] = Byte(v);
-      }
-    }
+  GlowRow row;
+  switch (p.transfer) {
+    case 1: row = GlowRowFor<1>(); break;
+    case 3: row = GlowRowFor<3>(); break;
+    case 4: row = GlowRowFor<4>(); break;
+    case 5: row = GlowRowFor<5>(); break;
+    case 6: row = GlowRowFor<6>(); break;
+    default: row = GlowRowFor<0>(); break;
   }
+  for (int y = 0; y < glow.height(); ++y) row(glow.A().Row(y), frame.Row(y), glow.width(), a, c, n);
 }
 
 void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& p, const fx::ByteView& frame) {

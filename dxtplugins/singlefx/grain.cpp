@@ -121,26 +121,36 @@ template <int Transfer>
   }
 }
 
-// The normal mode's rows vectorised (AVX2).
-FXI_WIDE_LOOPS void BlendNormalRowsWide(const uint8_t* fr, uint8_t* lr, int width, int b) {
-  BlendGrainRow<0>(fr, lr, width, b);
+using GrainRow = void (*)(const uint8_t*, uint8_t*, int, int);
+
+template <int Transfer>
+FXI_WIDE_LOOPS void BlendGrainRowWide(const uint8_t* fr, uint8_t* lr, int width, int b) {
+  BlendGrainRow<Transfer>(fr, lr, width, b);
+}
+
+// The mixing modes' rows vectorised where the processor allows; dodge and
+// burn go through the HLS steps pixel by pixel.
+template <int Transfer>
+GrainRow GrainRowFor() {
+  if constexpr (Transfer == 7 || Transfer == 8) return BlendGrainRow<Transfer>;
+  else return fxi::WideVectors() ? BlendGrainRowWide<Transfer> : BlendGrainRow<Transfer>;
 }
 
 }  // namespace
 
 void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& p) {
   const int b = std::min(255, static_cast<int>(p.amount * 2.55));
-  void (*row)(const uint8_t*, uint8_t*, int, int);
+  GrainRow row;
   switch (p.transfer) {
-    case 1: row = BlendGrainRow<1>; break;
-    case 2: row = BlendGrainRow<2>; break;
-    case 3: row = BlendGrainRow<3>; break;
-    case 4: row = BlendGrainRow<4>; break;
-    case 5: row = BlendGrainRow<5>; break;
-    case 6: row = BlendGrainRow<6>; break;
-    case 7: row = BlendGrainRow<7>; break;
-    case 8: row = BlendGrainRow<8>; break;
-    default: row = fxi::WideVectors() ? BlendNormalRowsWide : BlendGrainRow<0>; break;
+    case 1: row = GrainRowFor<1>(); break;
+    case 2: row = GrainRowFor<2>(); break;
+    case 3: row = GrainRowFor<3>(); break;
+    case 4: row = GrainRowFor<4>(); break;
+    case 5: row = GrainRowFor<5>(); break;
+    case 6: row = GrainRowFor<6>(); break;
+    case 7: row = GrainRowFor<7>(); break;
+    case 8: row = GrainRowFor<8>(); break;
+    default: row = GrainRowFor<0>(); break;
   }
   for (int y = 0; y < layer.height(); ++y) row(frame.Row(y), layer.A().Row(y), layer.width(), b);
 }

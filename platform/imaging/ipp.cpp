@@ -450,18 +450,22 @@ IppStatus ippiMulC_8u_AC4IRSfs(const Ipp8u value[3], Ipp8u* p, int step, IppiSiz
   if (IppStatus s = Check(p, step, roi, 4); s != ippStsNoErr) return s;
   if (!value) return ippStsNullPtrErr;
   if (scale < 0 || scale > 31) return ippStsSizeErr;
+  // Each channel's 256 products, scaled and rounded half to even, then looked up.
+  Ipp8u table[3][256];
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) {
+      const uint64_t prod = uint64_t(v) * value[c];
+      uint64_t q = prod >> scale;
+      if (scale > 0) {
+        const uint64_t rem = prod & ((uint64_t{1} << scale) - 1), half = uint64_t{1} << (scale - 1);
+        q += rem > half || (rem == half && (q & 1));
+      }
+      table[c][v] = static_cast<Ipp8u>(std::min<uint64_t>(q, 255));
+    }
   for (int y = 0; y < roi.height; ++y) {
     Ipp8u* row = Row(p, step, y);
     for (int x = 0; x < roi.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        const uint64_t prod = uint64_t{row[4 * x + c]} * value[c];
-        uint64_t q = prod >> scale;
-        if (scale > 0) {
-          const uint64_t rem = prod & ((uint64_t{1} << scale) - 1), half = uint64_t{1} << (scale - 1);
-          q += rem > half || (rem == half && (q & 1));
-        }
-        row[4 * x + c] = static_cast<Ipp8u>(std::min<uint64_t>(q, 255));
-      }
+      for (int c = 0; c < 3; ++c) row[4 * x + c] = table[c][row[4 * x + c]];
   }
   return ippStsNoErr;
 }

@@ -6,6 +6,7 @@
 
 #include "dxtplugins/singlefx/blur.h"
 #include "dxtplugins/singlefx/glow.h"
+#include "platform/imaging/simd.h"
 
 namespace singlefx {
 namespace {
@@ -102,6 +103,30 @@ TEST(Glow, BlendModesAsIntegers) {
   };
   for (const Case& c : cases) EXPECT_EQ(GlowOne(c.transfer, c.glow, c.frame), c.want) << c.transfer;
   for (int transfer = 0; transfer < 8; ++transfer) EXPECT_EQ(GlowOne(transfer, 200, 100, 0), 100);  // blend 0
+}
+
+// The vectorised rows give the plain rows' bytes in every mode, with and
+// without the clipping's softened opacity, at widths around the vector steps.
+TEST(Glow, BlendIsTheSameOnEveryPath) {
+  for (int w : {1, 7, 8, 9, 33})
+    for (int transfer = 0; transfer <= 7; ++transfer)
+      for (const tGLOWPROPS& p : {tGLOWPROPS{25, 0, 0, 100, transfer, 0}, tGLOWPROPS{5, 0, 90, 60, transfer, 0}}) {
+        const int h = 3;
+        std::vector<uint8_t> glow(static_cast<size_t>(w) * h * 4), frame(glow.size());
+        for (size_t i = 0; i < glow.size(); ++i) {
+          glow[i] = static_cast<uint8_t>(i * 91 % 256);
+          frame[i] = static_cast<uint8_t>(i * 37 % 256);
+        }
+        CImageBuffer b;
+        ASSERT_TRUE(b.Load({glow.data(), w * 4, w, h}));
+        std::vector<uint8_t> out[2] = {frame, frame};
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          BlendGlow(b, p, {out[wide].data(), w * 4, w, h});
+        }
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " clipping " << p.clipping;
+      }
 }
 
 TEST(Glow, ThresholdSoftnessAndPresets) {
