@@ -13,6 +13,7 @@
 #include "platform/bands/bands.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,46 @@
 
 namespace fxi {
 namespace {
+
+// Bytes of a column block at most: its three running sums stay in cache.
+constexpr int kBlock = 2048;
+
+#if defined(__i386__) || defined(__x86_64__)
+// Sums to bytes for sums below 2^24 in eight lanes: the same single-precision
+// quotient and correction as DivideToBytes, 32 sums a step; answers how many
+// it wrote (a multiple of 32, so the fourth bytes keep their place).
+FXI_WIDE inline __m256i QuotientsWide(const uint32_t* at, __m256 nv, __m256 inv, __m256i hv, __m256i lim) {
+  const __m256i c = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lim);
+  const __m256i pos = _mm256_cmpgt_epi32(c, _mm256_setzero_si256());
+  const __m256 fx = _mm256_cvtepi32_ps(_mm256_add_epi32(c, hv));
+  __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(fx, inv));
+  const __m256 r = _mm256_sub_ps(fx, _mm256_mul_ps(_mm256_cvtepi32_ps(q), nv));
+  q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, nv, _CMP_GE_OQ)));
+  q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ)));
+  return _mm256_and_si256(q, pos);
+}
+FXI_WIDE [[gnu::noinline]] int BytesWide(const uint32_t* __restrict sums, uint8_t* __restrict out, int n,
+                                         uint32_t divisor, uint32_t half, uint32_t limit, bool keep) {
+  const __m256 nv = _mm256_set1_ps(static_cast<float>(divisor)), inv = _mm256_set1_ps(1.0f / static_cast<float>(divisor));
+  const __m256i hv = _mm256_set1_epi32(static_cast<int32_t>(half)), lim = _mm256_set1_epi32(static_cast<int32_t>(limit));
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  int j = 0;
+  for (; j + 32 <= n; j += 32) {
+    const __m256i lo = _mm256_packs_epi32(QuotientsWide(sums + j, nv, inv, hv, lim),
+                                          QuotientsWide(sums + j + 8, nv, inv, hv, lim));
+    const __m256i hi = _mm256_packs_epi32(QuotientsWide(sums + j + 16, nv, inv, hv, lim),
+                                          QuotientsWide(sums + j + 24, nv, inv, hv, lim));
+    __m256i v = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+    __m256i* o = reinterpret_cast<__m256i*>(out + j);
+    if (keep) v = _mm256_blendv_epi8(v, _mm256_loadu_si256(o), alpha);
+    _mm256_storeu_si256(o, v);
+  }
+  return j;
+}
+#else
+int BytesWide(const uint32_t*, uint8_t*, int, uint32_t, uint32_t, uint32_t, bool) { return 0; }
+#endif
 
 // Sums to bytes exactly as the generic path: (s + divisor / 2) / divisor
 // for s > 0, 0 for s = 0, at most 255; the fourth byte kept for AC4.
@@ -36,6 +77,8 @@ class Bytes {
   // `at`: where this call's piece of the scratch starts (bands write apart).
   void Write(const uint32_t* __restrict sums, uint8_t* out, int n, size_t at) {
     if (small_) {
+      const int done = wide_ ? BytesWide(sums, out, n, small_div_.divisor(), half_, limit_, keep_) : 0;
+      sums += done, out += done, n -= done;
       int32_t* __restrict t = tmp_.data() + at;
       for (int j = 0; j < n; ++j) t[j] = static_cast<int32_t>(std::min(sums[j], limit_));
       DivideToBytes(t, out, n, small_div_, static_cast<int32_t>(half_), static_cast<int32_t>(limit_), keep_);
@@ -50,10 +93,11 @@ class Bytes {
   }
 
  private:
+
   Divider div_;
   SmallDivider small_div_;
   uint32_t half_, limit_;
-  bool keep_, small_ = false;
+  bool keep_, small_ = false, wide_ = WideVectors();
   std::vector<int32_t> tmp_;
 };
 
@@ -67,14 +111,23 @@ class Bytes {
 // One output row further down a column band: the leading box sum takes its
 // next row, the total gains it and loses the trailing box sum, which then
 // moves on by one row.
-[[gnu::noinline]] void SlideBoxes(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
-                                  const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
-                                  const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
+inline void SlideBoxesOf(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
+                         const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
+                         const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
   for (int j = 0; j < n; ++j) {
     lead[j] += static_cast<uint32_t>(lead_in[j]) - static_cast<uint32_t>(lead_out[j]);
     total[j] += lead[j] - trail[j];
     trail[j] += static_cast<uint32_t>(trail_in[j]) - static_cast<uint32_t>(trail_out[j]);
   }
+}
+[[gnu::noinline]] void SlideBoxes(uint32_t* total, uint32_t* lead, uint32_t* trail, const uint8_t* lead_in,
+                                  const uint8_t* lead_out, const uint8_t* trail_in, const uint8_t* trail_out, int n) {
+  SlideBoxesOf(total, lead, trail, lead_in, lead_out, trail_in, trail_out, n);
+}
+FXI_WIDE [[gnu::noinline]] void SlideBoxesWide(uint32_t* total, uint32_t* lead, uint32_t* trail,
+                                               const uint8_t* lead_in, const uint8_t* lead_out,
+                                               const uint8_t* trail_in, const uint8_t* trail_out, int n) {
+  SlideBoxesOf(total, lead, trail, lead_in, lead_out, trail_in, trail_out, n);
 }
 
 #if defined(__SSE2__)
@@ -179,35 +232,47 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     else band(0, H);
     return;
   }
-  // Columns, in bands of rows: output row y totals the box sums of l1
+  // Columns, in bands of columns: each band slides down the whole height,
+  // so nothing is summed twice. Output row y totals the box sums of l1
   // source rows for box rows y .. y + l2 - 1; two box sums slide down, the
   // one entering the total and the one leaving it.
+  // In bands: at least 8 blocks (the executor's least extent for bands),
+  // multiples of 32 bytes (the wide byte writer's step).
   const int slots = banded ? 8 : 1;
-  const size_t size = static_cast<size_t>(wb);
-  std::vector<uint32_t> sums(3 * size * slots);  // zeros; each slot serves one band
+  const int block = std::min({wb, kBlock, banded ? (wb / 8 + 31) / 32 * 32 : kBlock});
+  const int blocks = (wb + block - 1) / block;
+  const size_t size = static_cast<size_t>(block);
+  std::vector<uint32_t> sums(3 * size * slots);
   Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
   std::atomic<int> next{0};
-  auto band = [&](int y0, int y1) {
+  const bool wide = WideVectors();
+  auto band = [&](int b0, int b1) {
     const size_t slot = static_cast<size_t>(next.fetch_add(1));
     uint32_t* total = sums.data() + 3 * size * slot;
     uint32_t* lead = total + size;
     uint32_t* trail = lead + size;
-    auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
-    for (int v = 0; v < l1; ++v) AddRow(lead, row(y0 + v), wb);
-    std::copy(lead, lead + size, trail);
-    for (int j = y0; j < y0 + l2; ++j) {
-      for (int i = 0; i < wb; ++i) total[i] += lead[i];
-      if (j + 1 < y0 + l2) SlideRow(lead, row(j + l1), row(j), wb);
-    }
-    bytes.Write(total, RowOf(dst, dstStep, y0), wb, slot * size);
-    for (int y = y0 + 1; y < y1; ++y) {
-      const int j = y + l2 - 2;  // the leading box row, moving to j + 1
-      SlideBoxes(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), wb);
-      bytes.Write(total, RowOf(dst, dstStep, y), wb, slot * size);
+    for (int b = b0; b < b1; ++b) {
+      const int x0 = b * block, nb = std::min(block, wb - x0);
+      auto row = [&](int j) { return RowOf(src, srcStep, first + j) + x0; };
+      auto out = [&](int y) { return RowOf(dst, dstStep, y) + x0; };
+      std::fill(total, total + 3 * size, 0u);
+      for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
+      std::copy(lead, lead + nb, trail);
+      for (int j = 0; j < l2; ++j) {
+        for (int i = 0; i < nb; ++i) total[i] += lead[i];
+        if (j + 1 < l2) SlideRow(lead, row(j + l1), row(j), nb);
+      }
+      bytes.Write(total, out(0), nb, slot * size);
+      const auto slide = wide ? SlideBoxesWide : SlideBoxes;
+      for (int y = 1; y < H; ++y) {
+        const int j = y + l2 - 2;  // the leading box row, moving to j + 1
+        slide(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), nb);
+        bytes.Write(total, out(y), nb, slot * size);
+      }
     }
   };
-  if (banded) fxbands::RunRowBands(H, band);
-  else band(0, H);
+  if (banded) fxbands::RunRowBands(blocks, band);
+  else band(0, blocks);
 }
 
 }  // namespace fxi
