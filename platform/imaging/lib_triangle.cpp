@@ -166,6 +166,48 @@ void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, i
 }
 #endif
 
+#if defined(__i386__) || defined(__x86_64__)
+// The row pass on four channels, two rows at once: row y's channels in the
+// low four lanes, row y + 1's in the high four, each lane the same running
+// sums as TriangleRows4's. Scratch: twice TriangleRows4's.
+FXI_WIDE inline __m256i WidenTwo(const uint8_t* a, const uint8_t* b) {
+  int32_t u, v;
+  std::memcpy(&u, a, 4);
+  std::memcpy(&v, b, 4);
+  return _mm256_cvtepu8_epi32(_mm_unpacklo_epi32(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v)));
+}
+
+FXI_WIDE [[gnu::noinline]] void TriangleRowPairs4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W,
+                                                  int y0, int y1, int l1, int l2, int first, uint32_t* box_storage,
+                                                  uint32_t* sums_storage, Bytes& bytes, size_t at) {
+  const int span = W + l2 - 1;
+  __m256i* box = reinterpret_cast<__m256i*>(box_storage);
+  __m128i* upper = reinterpret_cast<__m128i*>(sums_storage);
+  __m128i* lower = upper + W;
+  for (int y = y0; y < y1; y += 2) {
+    const uint8_t* a = RowOf(src, srcStep, y) + first * 4;
+    const uint8_t* b = RowOf(src, srcStep, y + 1) + first * 4;
+    __m256i s = _mm256_setzero_si256();
+    for (int v = 0; v < l1; ++v) s = _mm256_add_epi32(s, WidenTwo(a + v * 4, b + v * 4));
+    for (int j = 0; j + 1 < span; ++j) {
+      _mm256_storeu_si256(box + j, s);
+      s = _mm256_sub_epi32(_mm256_add_epi32(s, WidenTwo(a + (j + l1) * 4, b + (j + l1) * 4)),
+                           WidenTwo(a + j * 4, b + j * 4));
+    }
+    _mm256_storeu_si256(box + span - 1, s);
+    __m256i t = _mm256_setzero_si256();
+    for (int u = 0; u < l2; ++u) t = _mm256_add_epi32(t, _mm256_loadu_si256(box + u));
+    for (int x = 0; x < W; ++x) {
+      _mm_storeu_si128(upper + x, _mm256_castsi256_si128(t));
+      _mm_storeu_si128(lower + x, _mm256_extracti128_si256(t, 1));
+      if (x + 1 < W) t = _mm256_sub_epi32(_mm256_add_epi32(t, _mm256_loadu_si256(box + x + l2)), _mm256_loadu_si256(box + x));
+    }
+    bytes.Write(sums_storage, RowOf(dst, dstStep, y), W * 4, at);
+    bytes.Write(sums_storage + static_cast<size_t>(W) * 4, RowOf(dst, dstStep, y + 1), W * 4, at);
+  }
+}
+#endif
+
 }  // namespace
 
 bool IsTriangleKernel(const int32_t* kernel, int n) {
@@ -195,7 +237,9 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     // band takes the next slot (at most 8 bands).
     const int slots = banded ? 8 : 1;
     const int span = W + l2 - 1;  // box sums of l1 taps needed per row
-    const size_t box_size = static_cast<size_t>(span) * C, sums_size = static_cast<size_t>(wb);
+    const bool pairs = C == 4 && WideVectors();
+    const size_t box_size = static_cast<size_t>(span) * C * (pairs ? 2 : 1);
+    const size_t sums_size = static_cast<size_t>(wb) * (pairs ? 2 : 1);
     std::vector<uint32_t> boxes(box_size * slots), all_sums(sums_size * slots);
     Bytes bytes(divisor, channels == 3, static_cast<int>(sums_size * slots));
     std::atomic<int> next{0};
@@ -203,6 +247,13 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
       const size_t slot = static_cast<size_t>(next.fetch_add(1));
       uint32_t* box = boxes.data() + slot * box_size;
       uint32_t* sums = all_sums.data() + slot * sums_size;
+#if defined(__i386__) || defined(__x86_64__)
+      if (pairs) {
+        const int y2 = y0 + (y1 - y0) / 2 * 2;
+        TriangleRowPairs4(src, srcStep, dst, dstStep, W, y0, y2, l1, l2, first, box, sums, bytes, slot * sums_size);
+        y0 = y2;
+      }
+#endif
 #if defined(__SSE2__)
       if (C == 4) {
         TriangleRows4(src, srcStep, dst, dstStep, W, y0, y1, l1, l2, first, box, sums, bytes, slot * sums_size);
