@@ -306,7 +306,7 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
       const int x0 = b * block, nb = std::min(block, wb - x0);
       auto row = [&](int j) { return RowOf(src, srcStep, first + j) + x0; };
       auto out = [&](int y) { return RowOf(dst, dstStep, y) + x0; };
-      std::fill(total, total + 3 * size, 0u);
+      std::fill(total, total + 2 * size, 0u);  // the total and the leading sum; the trailing one is copied
       for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
       std::copy(lead, lead + nb, trail);
       for (int j = 0; j < l2; ++j) {
