@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/imaging/table.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/lib.h"
@@ -139,6 +140,16 @@ FX_BENCH("ours", "triangle 425-tap columns AC4",
          fxi::FilterColumn_8u(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3, Wide().k, 425, 212, WideTriangle::sum));
 FX_BENCH("ours", "triangle 425-tap rows AC4",
          fxi::FilterRow_8u(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3, Wide().k, 425, 212, WideTriangle::sum));
+// The same passes in bands on four workers.
+template <bool rows>
+void WideOnFour() {
+  fxbands::FxWorkerCount = 4;
+  (rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u)(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3,
+                                                    Wide().k, 425, 212, WideTriangle::sum);
+  fxbands::FxWorkerCount = 1;
+}
+FX_BENCH("ours", "triangle 425-tap columns AC4, 4 workers", WideOnFour<false>());
+FX_BENCH("ours", "triangle 425-tap rows AC4, 4 workers", WideOnFour<true>());
 FX_BENCH("ours", "gaussian 3x3 C4 (fixed filter)", iplFixedFilter(&Bgra().ipl, &Out().ipl, IPL_GAUSSIAN_3x3));
 FX_CV("gaussian 3x3 C4 (fixed filter)", cv::GaussianBlur(Bgra().mat(), Out().mat(), {3, 3}, 0, 0, cv::BORDER_REPLICATE));
 FX_BENCH("ours", "gaussian 5x5 C4 (fixed filter)", iplFixedFilter(&Bgra().ipl, &Out().ipl, IPL_GAUSSIAN_5x5));
