@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/imaging/table.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/ipl.h"
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/lib.h"
@@ -119,6 +120,36 @@ FX_CV("separable 7-tap C4", {
   static cv::Mat k = (cv::Mat_<float>(1, 7) << 1 / 16.f, 2 / 16.f, 3 / 16.f, 4 / 16.f, 3 / 16.f, 2 / 16.f, 1 / 16.f);
   cv::sepFilter2D(Bgra().mat(), Out().mat(), -1, k, k, {-1, -1}, 0, cv::BORDER_REPLICATE);
 });
+// Wide triangle kernels (425 taps: a blur of radius 212), one pass each over
+// a frame with the taps' margin around it; three channels of four, as the
+// effects' blurs run them.
+struct WideTriangle {
+  static constexpr int n = 425, sum = 213 * 213;
+  int32_t k[n];
+  int step = (kW + n) * 4;
+  std::vector<uint8_t> src;
+  WideTriangle() : src(static_cast<size_t>(step) * (kH + n)) {
+    for (int i = 0; i < n; ++i) k[i] = i < (n + 1) / 2 ? i + 1 : n - i;
+    std::mt19937 g(6);
+    for (auto& b : src) b = static_cast<uint8_t>(g());
+  }
+  const uint8_t* at() const { return src.data() + static_cast<size_t>(n / 2) * step + n / 2 * 4; }
+};
+WideTriangle& Wide() { static WideTriangle w; return w; }
+FX_BENCH("ours", "triangle 425-tap columns AC4",
+         fxi::FilterColumn_8u(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3, Wide().k, 425, 212, WideTriangle::sum));
+FX_BENCH("ours", "triangle 425-tap rows AC4",
+         fxi::FilterRow_8u(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3, Wide().k, 425, 212, WideTriangle::sum));
+// The same passes in bands on four workers.
+template <bool rows>
+void WideOnFour() {
+  fxbands::FxWorkerCount = 4;
+  (rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u)(Wide().at(), Wide().step, Out().data(), Out().step, kFull, 3,
+                                                    Wide().k, 425, 212, WideTriangle::sum);
+  fxbands::FxWorkerCount = 1;
+}
+FX_BENCH("ours", "triangle 425-tap columns AC4, 4 workers", WideOnFour<false>());
+FX_BENCH("ours", "triangle 425-tap rows AC4, 4 workers", WideOnFour<true>());
 FX_BENCH("ours", "gaussian 3x3 C4 (fixed filter)", iplFixedFilter(&Bgra().ipl, &Out().ipl, IPL_GAUSSIAN_3x3));
 FX_CV("gaussian 3x3 C4 (fixed filter)", cv::GaussianBlur(Bgra().mat(), Out().mat(), {3, 3}, 0, 0, cv::BORDER_REPLICATE));
 FX_BENCH("ours", "gaussian 5x5 C4 (fixed filter)", iplFixedFilter(&Bgra().ipl, &Out().ipl, IPL_GAUSSIAN_5x5));

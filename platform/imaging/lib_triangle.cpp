@@ -13,6 +13,7 @@
 #include "platform/bands/bands.h"
 #include "platform/imaging/divide.h"
 #include "platform/imaging/lib_view.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,46 @@
 
 namespace fxi {
 namespace {
+
+// Bytes of a column block at most: its three running sums stay in cache.
+constexpr int kBlock = 2048;
+
+#if defined(__i386__) || defined(__x86_64__)
+// Sums to bytes for sums below 2^24 in eight lanes: the same single-precision
+// quotient and correction as DivideToBytes, 32 sums a step; answers how many
+// it wrote (a multiple of 32, so the fourth bytes keep their place).
+FXI_WIDE inline __m256i QuotientsWide(const uint32_t* at, __m256 nv, __m256 inv, __m256i hv, __m256i lim) {
+  const __m256i c = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), lim);
+  const __m256i pos = _mm256_cmpgt_epi32(c, _mm256_setzero_si256());
+  const __m256 fx = _mm256_cvtepi32_ps(_mm256_add_epi32(c, hv));
+  __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(fx, inv));
+  const __m256 r = _mm256_sub_ps(fx, _mm256_mul_ps(_mm256_cvtepi32_ps(q), nv));
+  q = _mm256_sub_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, nv, _CMP_GE_OQ)));
+  q = _mm256_add_epi32(q, _mm256_castps_si256(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ)));
+  return _mm256_and_si256(q, pos);
+}
+FXI_WIDE [[gnu::noinline]] int BytesWide(const uint32_t* __restrict sums, uint8_t* __restrict out, int n,
+                                         uint32_t divisor, uint32_t half, uint32_t limit, bool keep) {
+  const __m256 nv = _mm256_set1_ps(static_cast<float>(divisor)), inv = _mm256_set1_ps(1.0f / static_cast<float>(divisor));
+  const __m256i hv = _mm256_set1_epi32(static_cast<int32_t>(half)), lim = _mm256_set1_epi32(static_cast<int32_t>(limit));
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  int j = 0;
+  for (; j + 32 <= n; j += 32) {
+    const __m256i lo = _mm256_packs_epi32(QuotientsWide(sums + j, nv, inv, hv, lim),
+                                          QuotientsWide(sums + j + 8, nv, inv, hv, lim));
+    const __m256i hi = _mm256_packs_epi32(QuotientsWide(sums + j + 16, nv, inv, hv, lim),
+                                          QuotientsWide(sums + j + 24, nv, inv, hv, lim));
+    __m256i v = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+    __m256i* o = reinterpret_cast<__m256i*>(out + j);
+    if (keep) v = _mm256_blendv_epi8(v, _mm256_loadu_si256(o), alpha);
+    _mm256_storeu_si256(o, v);
+  }
+  return j;
+}
+#else
+int BytesWide(const uint32_t*, uint8_t*, int, uint32_t, uint32_t, uint32_t, bool) { return 0; }
+#endif
 
 // Sums to bytes exactly as the generic path: (s + divisor / 2) / divisor
 // for s > 0, 0 for s = 0, at most 255; the fourth byte kept for AC4.
@@ -36,6 +77,8 @@ class Bytes {
   // `at`: where this call's piece of the scratch starts (bands write apart).
   void Write(const uint32_t* __restrict sums, uint8_t* out, int n, size_t at) {
     if (small_) {
+      const int done = wide_ ? BytesWide(sums, out, n, small_div_.divisor(), half_, limit_, keep_) : 0;
+      sums += done, out += done, n -= done;
       int32_t* __restrict t = tmp_.data() + at;
       for (int j = 0; j < n; ++j) t[j] = static_cast<int32_t>(std::min(sums[j], limit_));
       DivideToBytes(t, out, n, small_div_, static_cast<int32_t>(half_), static_cast<int32_t>(limit_), keep_);
@@ -50,10 +93,11 @@ class Bytes {
   }
 
  private:
+
   Divider div_;
   SmallDivider small_div_;
   uint32_t half_, limit_;
-  bool keep_, small_ = false;
+  bool keep_, small_ = false, wide_ = WideVectors();
   std::vector<int32_t> tmp_;
 };
 
@@ -67,14 +111,23 @@ class Bytes {
 // One output row further down a column band: the leading box sum takes its
 // next row, the total gains it and loses the trailing box sum, which then
 // moves on by one row.
-[[gnu::noinline]] void SlideBoxes(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
-                                  const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
-                                  const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
+inline void SlideBoxesOf(uint32_t* __restrict total, uint32_t* __restrict lead, uint32_t* __restrict trail,
+                         const uint8_t* __restrict lead_in, const uint8_t* __restrict lead_out,
+                         const uint8_t* __restrict trail_in, const uint8_t* __restrict trail_out, int n) {
   for (int j = 0; j < n; ++j) {
     lead[j] += static_cast<uint32_t>(lead_in[j]) - static_cast<uint32_t>(lead_out[j]);
     total[j] += lead[j] - trail[j];
     trail[j] += static_cast<uint32_t>(trail_in[j]) - static_cast<uint32_t>(trail_out[j]);
   }
+}
+[[gnu::noinline]] void SlideBoxes(uint32_t* total, uint32_t* lead, uint32_t* trail, const uint8_t* lead_in,
+                                  const uint8_t* lead_out, const uint8_t* trail_in, const uint8_t* trail_out, int n) {
+  SlideBoxesOf(total, lead, trail, lead_in, lead_out, trail_in, trail_out, n);
+}
+FXI_WIDE [[gnu::noinline]] void SlideBoxesWide(uint32_t* total, uint32_t* lead, uint32_t* trail,
+                                               const uint8_t* lead_in, const uint8_t* lead_out,
+                                               const uint8_t* trail_in, const uint8_t* trail_out, int n) {
+  SlideBoxesOf(total, lead, trail, lead_in, lead_out, trail_in, trail_out, n);
 }
 
 #if defined(__SSE2__)
@@ -113,6 +166,48 @@ void TriangleRows4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, i
 }
 #endif
 
+#if defined(__i386__) || defined(__x86_64__)
+// The row pass on four channels, two rows at once: row y's channels in the
+// low four lanes, row y + 1's in the high four, each lane the same running
+// sums as TriangleRows4's. Scratch: twice TriangleRows4's.
+FXI_WIDE inline __m256i WidenTwo(const uint8_t* a, const uint8_t* b) {
+  int32_t u, v;
+  std::memcpy(&u, a, 4);
+  std::memcpy(&v, b, 4);
+  return _mm256_cvtepu8_epi32(_mm_unpacklo_epi32(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v)));
+}
+
+FXI_WIDE [[gnu::noinline]] void TriangleRowPairs4(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W,
+                                                  int y0, int y1, int l1, int l2, int first, uint32_t* box_storage,
+                                                  uint32_t* sums_storage, Bytes& bytes, size_t at) {
+  const int span = W + l2 - 1;
+  __m256i* box = reinterpret_cast<__m256i*>(box_storage);
+  __m128i* upper = reinterpret_cast<__m128i*>(sums_storage);
+  __m128i* lower = upper + W;
+  for (int y = y0; y < y1; y += 2) {
+    const uint8_t* a = RowOf(src, srcStep, y) + first * 4;
+    const uint8_t* b = RowOf(src, srcStep, y + 1) + first * 4;
+    __m256i s = _mm256_setzero_si256();
+    for (int v = 0; v < l1; ++v) s = _mm256_add_epi32(s, WidenTwo(a + v * 4, b + v * 4));
+    for (int j = 0; j + 1 < span; ++j) {
+      _mm256_storeu_si256(box + j, s);
+      s = _mm256_sub_epi32(_mm256_add_epi32(s, WidenTwo(a + (j + l1) * 4, b + (j + l1) * 4)),
+                           WidenTwo(a + j * 4, b + j * 4));
+    }
+    _mm256_storeu_si256(box + span - 1, s);
+    __m256i t = _mm256_setzero_si256();
+    for (int u = 0; u < l2; ++u) t = _mm256_add_epi32(t, _mm256_loadu_si256(box + u));
+    for (int x = 0; x < W; ++x) {
+      _mm_storeu_si128(upper + x, _mm256_castsi256_si128(t));
+      _mm_storeu_si128(lower + x, _mm256_extracti128_si256(t, 1));
+      if (x + 1 < W) t = _mm256_sub_epi32(_mm256_add_epi32(t, _mm256_loadu_si256(box + x + l2)), _mm256_loadu_si256(box + x));
+    }
+    bytes.Write(sums_storage, RowOf(dst, dstStep, y), W * 4, at);
+    bytes.Write(sums_storage + static_cast<size_t>(W) * 4, RowOf(dst, dstStep, y + 1), W * 4, at);
+  }
+}
+#endif
+
 }  // namespace
 
 bool IsTriangleKernel(const int32_t* kernel, int n) {
@@ -142,7 +237,9 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     // band takes the next slot (at most 8 bands).
     const int slots = banded ? 8 : 1;
     const int span = W + l2 - 1;  // box sums of l1 taps needed per row
-    const size_t box_size = static_cast<size_t>(span) * C, sums_size = static_cast<size_t>(wb);
+    const bool pairs = C == 4 && WideVectors();
+    const size_t box_size = static_cast<size_t>(span) * C * (pairs ? 2 : 1);
+    const size_t sums_size = static_cast<size_t>(wb) * (pairs ? 2 : 1);
     std::vector<uint32_t> boxes(box_size * slots), all_sums(sums_size * slots);
     Bytes bytes(divisor, channels == 3, static_cast<int>(sums_size * slots));
     std::atomic<int> next{0};
@@ -150,6 +247,13 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
       const size_t slot = static_cast<size_t>(next.fetch_add(1));
       uint32_t* box = boxes.data() + slot * box_size;
       uint32_t* sums = all_sums.data() + slot * sums_size;
+#if defined(__i386__) || defined(__x86_64__)
+      if (pairs) {
+        const int y2 = y0 + (y1 - y0) / 2 * 2;
+        TriangleRowPairs4(src, srcStep, dst, dstStep, W, y0, y2, l1, l2, first, box, sums, bytes, slot * sums_size);
+        y0 = y2;
+      }
+#endif
 #if defined(__SSE2__)
       if (C == 4) {
         TriangleRows4(src, srcStep, dst, dstStep, W, y0, y1, l1, l2, first, box, sums, bytes, slot * sums_size);
@@ -179,35 +283,47 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     else band(0, H);
     return;
   }
-  // Columns, in bands of rows: output row y totals the box sums of l1
+  // Columns, in bands of columns: each band slides down the whole height,
+  // so nothing is summed twice. Output row y totals the box sums of l1
   // source rows for box rows y .. y + l2 - 1; two box sums slide down, the
   // one entering the total and the one leaving it.
+  // In bands: at least 8 blocks (the executor's least extent for bands),
+  // multiples of 32 bytes (the wide byte writer's step).
   const int slots = banded ? 8 : 1;
-  const size_t size = static_cast<size_t>(wb);
-  std::vector<uint32_t> sums(3 * size * slots);  // zeros; each slot serves one band
+  const int block = std::min({wb, kBlock, banded ? (wb / 8 + 31) / 32 * 32 : kBlock});
+  const int blocks = (wb + block - 1) / block;
+  const size_t size = static_cast<size_t>(block);
+  std::vector<uint32_t> sums(3 * size * slots);
   Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
   std::atomic<int> next{0};
-  auto band = [&](int y0, int y1) {
+  const bool wide = WideVectors();
+  auto band = [&](int b0, int b1) {
     const size_t slot = static_cast<size_t>(next.fetch_add(1));
     uint32_t* total = sums.data() + 3 * size * slot;
     uint32_t* lead = total + size;
     uint32_t* trail = lead + size;
-    auto row = [&](int j) { return RowOf(src, srcStep, first + j); };
-    for (int v = 0; v < l1; ++v) AddRow(lead, row(y0 + v), wb);
-    std::copy(lead, lead + size, trail);
-    for (int j = y0; j < y0 + l2; ++j) {
-      for (int i = 0; i < wb; ++i) total[i] += lead[i];
-      if (j + 1 < y0 + l2) SlideRow(lead, row(j + l1), row(j), wb);
-    }
-    bytes.Write(total, RowOf(dst, dstStep, y0), wb, slot * size);
-    for (int y = y0 + 1; y < y1; ++y) {
-      const int j = y + l2 - 2;  // the leading box row, moving to j + 1
-      SlideBoxes(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), wb);
-      bytes.Write(total, RowOf(dst, dstStep, y), wb, slot * size);
+    for (int b = b0; b < b1; ++b) {
+      const int x0 = b * block, nb = std::min(block, wb - x0);
+      auto row = [&](int j) { return RowOf(src, srcStep, first + j) + x0; };
+      auto out = [&](int y) { return RowOf(dst, dstStep, y) + x0; };
+      std::fill(total, total + 2 * size, 0u);  // the total and the leading sum; the trailing one is copied
+      for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
+      std::copy(lead, lead + nb, trail);
+      for (int j = 0; j < l2; ++j) {
+        for (int i = 0; i < nb; ++i) total[i] += lead[i];
+        if (j + 1 < l2) SlideRow(lead, row(j + l1), row(j), nb);
+      }
+      bytes.Write(total, out(0), nb, slot * size);
+      const auto slide = wide ? SlideBoxesWide : SlideBoxes;
+      for (int y = 1; y < H; ++y) {
+        const int j = y + l2 - 2;  // the leading box row, moving to j + 1
+        slide(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), nb);
+        bytes.Write(total, out(y), nb, slot * size);
+      }
     }
   };
-  if (banded) fxbands::RunRowBands(H, band);
-  else band(0, H);
+  if (banded) fxbands::RunRowBands(blocks, band);
+  else band(0, blocks);
 }
 
 }  // namespace fxi

@@ -4,6 +4,7 @@
 
 #include "platform/imaging/lib.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -19,31 +20,72 @@ std::vector<int32_t> Triangle(int n) {
 // for both directions, every channel layout, odd and even lengths, anchors
 // off the centre, divisors other than the kernel's sum and a large one.
 TEST(TriangleFilter, MatchesTheTapLoopBitForBit) {
-  const int w = 37, h = 23, margin = 152;  // the longest kernel reaches 150 pixels out
-  const int W = w + 2 * margin, H = h + 2 * margin;
-  uint32_t seed = 5;
-  for (int channels : {1, 3, 4}) {
-    const int bpp = channels == 1 ? 1 : 4;
-    for (int n : {8, 9, 16, 31, 64, 151}) {
-      const std::vector<int32_t> k = Triangle(n);
-      int sum = 0;
-      for (int v : k) sum += v;
-      for (int divisor : {sum, sum / 3 + 1, sum * 7 + 3, 70000}) {
-        for (int anchor : {n / 2, n - 1, 0}) {
-          const auto src = Random(static_cast<size_t>(W) * H * bpp, seed++);
-          const uint8_t* at = src.data() + (static_cast<size_t>(margin) * W + margin) * bpp;
-          for (bool rows : {true, false}) {
-            std::vector<uint8_t> fast(static_cast<size_t>(w) * h * bpp, 0x3C), slow = fast;
-            const auto run = rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u;
-            const auto ref = rows ? fxi::reference::FilterRow_8u : fxi::reference::FilterColumn_8u;
-            ASSERT_TRUE(run(at, W * bpp, fast.data(), w * bpp, {w, h}, channels, k.data(), n, anchor, divisor));
-            ASSERT_TRUE(ref(at, W * bpp, slow.data(), w * bpp, {w, h}, channels, k.data(), n, anchor, divisor));
-            ASSERT_EQ(fast, slow) << channels << " n " << n << " d " << divisor << " a " << anchor << " rows " << rows;
+  fxi::testing::OnEveryPath([] {
+    const int w = 37, h = 23, margin = 152;  // the longest kernel reaches 150 pixels out
+    const int W = w + 2 * margin, H = h + 2 * margin;
+    uint32_t seed = 5;
+    for (int channels : {1, 3, 4}) {
+      const int bpp = channels == 1 ? 1 : 4;
+      for (int n : {8, 9, 16, 31, 64, 151}) {
+        const std::vector<int32_t> k = Triangle(n);
+        int sum = 0;
+        for (int v : k) sum += v;
+        for (int divisor : {sum, sum / 3 + 1, sum * 7 + 3, 70000}) {
+          for (int anchor : {n / 2, n - 1, 0}) {
+            const auto src = Random(static_cast<size_t>(W) * H * bpp, seed++);
+            const uint8_t* at = src.data() + (static_cast<size_t>(margin) * W + margin) * bpp;
+            for (bool rows : {true, false}) {
+              std::vector<uint8_t> fast(static_cast<size_t>(w) * h * bpp, 0x3C), slow = fast;
+              const auto run = rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u;
+              const auto ref = rows ? fxi::reference::FilterRow_8u : fxi::reference::FilterColumn_8u;
+              ASSERT_TRUE(run(at, W * bpp, fast.data(), w * bpp, {w, h}, channels, k.data(), n, anchor, divisor));
+              ASSERT_TRUE(ref(at, W * bpp, slow.data(), w * bpp, {w, h}, channels, k.data(), n, anchor, divisor));
+              ASSERT_EQ(fast, slow) << channels << " n " << n << " d " << divisor << " a " << anchor << " rows "
+                                    << rows;
+            }
           }
         }
       }
     }
-  }
+  });
+}
+
+// Pictures wider than one column block of the column pass (2048 bytes), with
+// widths that leave a ragged last block and tails the eight-lane byte writer
+// leaves to the plain one; padded and bottom-up steps; a kernel longer than
+// the picture is high.
+TEST(TriangleFilter, WidePicturesMatchTheTapLoop) {
+  struct Case {
+    int w, h, channels, n, pad;
+    bool flipped;
+  };
+  const Case cases[] = {{601, 13, 4, 8, 0, false},
+                        {523, 11, 3, 151, 12, true},
+                        {2111, 9, 1, 31, 5, false},
+                        {1031, 7, 4, 64, 4, true},
+                        {777, 6, 3, 9, 0, false}};
+  fxi::testing::OnEveryPath([&] {
+    for (const Case& c : cases) {
+      const int bpp = c.channels == 1 ? 1 : 4, margin = c.n;
+      const std::vector<int32_t> k = Triangle(c.n);
+      int sum = 0;
+      for (int v : k) sum += v;
+      const int W = c.w + 2 * margin, H = c.h + 2 * margin, step = W * bpp + c.pad;
+      const auto src = Random(static_cast<size_t>(step) * H, static_cast<uint32_t>(c.w));
+      const uint8_t* top = src.data() + static_cast<size_t>(margin) * step + margin * bpp;
+      const uint8_t* at = c.flipped ? top + static_cast<ptrdiff_t>(step) * (c.h - 1) : top;
+      const int srcStep = c.flipped ? -step : step;
+      for (bool rows : {true, false}) {
+        const int dstStep = c.w * bpp + c.pad;
+        std::vector<uint8_t> fast = Random(static_cast<size_t>(dstStep) * c.h, 3), slow = fast;
+        const auto run = rows ? fxi::FilterRow_8u : fxi::FilterColumn_8u;
+        const auto ref = rows ? fxi::reference::FilterRow_8u : fxi::reference::FilterColumn_8u;
+        ASSERT_TRUE(run(at, srcStep, fast.data(), dstStep, {c.w, c.h}, c.channels, k.data(), c.n, c.n / 2, sum));
+        ASSERT_TRUE(ref(at, srcStep, slow.data(), dstStep, {c.w, c.h}, c.channels, k.data(), c.n, c.n / 2, sum));
+        ASSERT_EQ(fast, slow) << c.w << "x" << c.h << " C" << c.channels << " n " << c.n << " rows " << rows;
+      }
+    }
+  });
 }
 
 TEST(TriangleFilter, OneRowOneColumnAndBottomUp) {

@@ -140,9 +140,10 @@ TEST_F(ImagingBands, PerspectiveWarpEveryInterpolation) {
   }
 }
 
-// Triangle kernels (the running-sum path): both passes in bands of rows,
-// each band starting its sums afresh. Every channel
-// layout, kernels longer than a band, anchors at both ends.
+// Triangle kernels (the running-sum path): the row pass in bands of rows,
+// the column pass in bands of column blocks, each band starting its sums
+// afresh. Every channel layout, kernels longer than a band, anchors at both
+// ends.
 TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
   for (const Layout& l : kLayouts)
     for (int channels : {1, 3, 4})
