@@ -18,16 +18,7 @@
 namespace fx::imaging {
 namespace {
 
-// Everything the per-pixel rules need, checked once per call.
-struct Plan {
-  double inverse[3][3];  // destination -> source, up to scale
-  double edges[4][3];    // a x + b y + c: signed distance in pixels, positive inside
-  double min_x, max_x, min_y, max_y;
-  int src_width, src_height;
-  int mode;
-  bool smooth;
-  unsigned hard;  // edges drawn without smoothing
-};
+using Plan = PerspectivePlan;
 
 bool AllFinite(const double* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -492,20 +483,50 @@ void DrawRow(const Plan& p, const Source& s, uint8_t* dst, int dst_width, ptrdif
   for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
 }
 
-template <int kMode, bool kSmooth>
-void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
-  const double reach = kSmooth ? 0.5 : 0.0;
+// The destination rows [first, end) the plan can write.
+void PlanRows(const Plan& p, int dst_height, int& first, int& end) {
+  const double reach = p.smooth ? 0.5 : 0.0;
   const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
   const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
-  if (top > bottom) return;
-  const int first_row = static_cast<int>(top), rows = static_cast<int>(bottom) - first_row + 1;
+  first = end = 0;
+  if (!(top <= bottom)) return;
+  first = static_cast<int>(top);
+  end = static_cast<int>(bottom) + 1;
+}
+
+// Rows first..end - 1 of the destination, in order.
+template <int kMode, bool kSmooth>
+void DrawRowRange(const Plan& p, const Source& s, uint8_t* dst, int dst_width, ptrdiff_t dst_stride, int first,
+                  int end) {
+  const double reach = kSmooth ? 0.5 : 0.0;
+  for (int y = first; y < end; ++y) DrawRow<kMode, kSmooth>(p, s, dst, dst_width, dst_stride, y, reach);
+}
+
+using RowRangeDrawer = void (*)(const Plan&, const Source&, uint8_t*, int, ptrdiff_t, int, int);
+
+RowRangeDrawer PickDrawer(const Plan& p) {
+  switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
+    case kInterNearest * 2: return DrawRowRange<kInterNearest, false>;
+    case kInterNearest * 2 + 1: return DrawRowRange<kInterNearest, true>;
+    case kInterLinear * 2: return DrawRowRange<kInterLinear, false>;
+    case kInterLinear * 2 + 1: return DrawRowRange<kInterLinear, true>;
+    case kInterCubic * 2: return DrawRowRange<kInterCubic, false>;
+    default: return DrawRowRange<kInterCubic, true>;
+  }
+}
+
+void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
+  int first_row, end_row;
+  PlanRows(p, dst_height, first_row, end_row);
+  if (first_row >= end_row) return;
+  const int rows = end_row - first_row;
+  const RowRangeDrawer draw = PickDrawer(p);
   // Rows are independent unless the destination is drawn over the source.
   const bool apart = !fxi::SpansMeet(fxi::ByteSpan(s.pixels, s.stride, 0, s.height - 1, 0, int64_t{s.width} * 4 - 1),
-                                     fxi::ByteSpan(dst, dst_stride, first_row, first_row + rows - 1, 0,
+                                     fxi::ByteSpan(dst, dst_stride, first_row, end_row - 1, 0,
                                                    int64_t{dst_width} * 4 - 1));
   auto band = [&](int band_first, int band_end) {
-    for (int y = first_row + band_first; y < first_row + band_end; ++y)
-      DrawRow<kMode, kSmooth>(p, s, dst, dst_width, dst_stride, y, reach);
+    draw(p, s, dst, dst_width, dst_stride, first_row + band_first, first_row + band_end);
   };
   if (apart) fxbands::RunRowBands(rows, band);
   else band(0, rows);
@@ -554,14 +575,7 @@ bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, p
       !MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, p))
     return false;
   const Source s{src, src_stride, src_width, src_height, channel_tables};
-  switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
-    case kInterNearest * 2: WarpRows<kInterNearest, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterNearest * 2 + 1: WarpRows<kInterNearest, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterLinear * 2: WarpRows<kInterLinear, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterLinear * 2 + 1: WarpRows<kInterLinear, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterCubic * 2: WarpRows<kInterCubic, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    default: WarpRows<kInterCubic, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-  }
+  WarpRows(p, s, dst, dst_width, dst_height, dst_stride);
   return true;
 }
 
@@ -577,6 +591,35 @@ bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_
   for (int y = 0; y < dst_height; ++y)
     for (int x = 0; x < dst_width; ++x) DrawPixel(p, p.mode, p.smooth, s, dst + y * dst_stride + x * 4, x, y);
   return true;
+}
+
+bool PerspectiveWarp::Prepare(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
+                              const double coeffs[3][3], int interpolation, const uint8_t* const channel_tables[4],
+                              unsigned hard_edges) {
+  ready_ = CheckImages(src, src_width, src_height, src, 1, 1) && coeffs != nullptr &&
+           MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, plan_);
+  src_ = src;
+  src_stride_ = src_stride;
+  has_tables_ = channel_tables != nullptr;
+  for (int k = 0; k < 4; ++k) tables_[k] = has_tables_ ? channel_tables[k] : nullptr;
+  return ready_;
+}
+
+void PerspectiveWarp::Rows(int dst_height, int& first, int& end) const {
+  first = end = 0;
+  if (ready_ && dst_height >= 1) PlanRows(plan_, dst_height, first, end);
+}
+
+void PerspectiveWarp::DrawRows(uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride, int first_row,
+                               int end_row) const {
+  if (!ready_ || dst == nullptr || dst_width < 1 || dst_height < 1) return;
+  int first, end;
+  PlanRows(plan_, dst_height, first, end);
+  first = std::max(first, first_row);
+  end = std::min(end, end_row);
+  if (first >= end) return;
+  const Source s{src_, src_stride_, plan_.src_width, plan_.src_height, has_tables_ ? tables_ : nullptr};
+  PickDrawer(plan_)(plan_, s, dst, dst_width, dst_stride, first, end);
 }
 
 }  // namespace fx::imaging
