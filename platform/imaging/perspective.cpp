@@ -315,6 +315,21 @@ FXI_WIDE inline __m256i FourPairs(const uint8_t* base, const int32_t at[4]) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
 }
 
+// The same eight bytes each read through its channel's table (every entry
+// of `tables` set).
+FXI_WIDE inline __m256i FourMappedPairs(const uint8_t* base, const int32_t at[4], const uint8_t* const tables[4]) {
+  auto pair = [&](int32_t a) {
+    const uint8_t* q = base + a;
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = tables[i & 3][q[i]];
+    int64_t v;
+    std::memcpy(&v, b, 8);
+    return v;
+  };
+  return _mm256_setr_epi64x(pair(at[0]), pair(at[1]), pair(at[2]), pair(at[3]));
+}
+
+template <bool kTables>
 FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
   const double(&m)[3][3] = p.inverse;
   const double fy = y;
@@ -326,6 +341,13 @@ FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s,
   const __m256d k256 = _mm256_set1_pd(256), half = _mm256_set1_pd(0.5), step = _mm256_set1_pd(4);
   const __m128i last_x = _mm_set1_epi32(s.width - 1), last_y = _mm_set1_epi32(s.height - 1);
   const __m128i stride = _mm_set1_epi32(static_cast<int32_t>(s.stride)), k256i = _mm_set1_epi32(256);
+  // Channels without a table read through the identity.
+  uint8_t identity[256];
+  const uint8_t* tables[4] = {};
+  if constexpr (kTables) {
+    for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+    for (int k = 0; k < 4; ++k) tables[k] = s.tables[k] != nullptr ? s.tables[k] : identity;
+  }
   const uint8_t* top_row = s.pixels;
   const uint8_t* next_row = s.pixels + s.stride;
   // Bytes a0..a3 b0..b3 of the lane's first (then second) pixel as a b pairs of 16-bit values.
@@ -361,7 +383,14 @@ FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s,
     }
     for (int i = 0; i < n; i += 4, x += 4) {
       const int32_t* at = offsets + i;
-      const __m256i ab = FourPairs(top_row, at), cd = FourPairs(next_row, at);
+      __m256i ab, cd;
+      if constexpr (kTables) {
+        ab = FourMappedPairs(top_row, at, tables);
+        cd = FourMappedPairs(next_row, at, tables);
+      } else {
+        ab = FourPairs(top_row, at);
+        cd = FourPairs(next_row, at);
+      }
       const __m256i kx = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kxs + i)));
       const __m256i ky = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kys + i)));
       __m256i out[2];
@@ -397,9 +426,10 @@ template <int kMode>
 void DrawInteriorRun(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
 #if defined(__i386__) || defined(__x86_64__)
   // The wide loop keeps offsets in 32 bits.
-  if (kMode == kInterLinear && s.tables == nullptr && fxi::WideVectors() &&
+  if (kMode == kInterLinear && fxi::WideVectors() &&
       std::abs(int64_t{s.stride}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX})
-    x = DrawLinearRunWide(p, s, row, x, last, y);
+    x = s.tables == nullptr ? DrawLinearRunWide<false>(p, s, row, x, last, y)
+                            : DrawLinearRunWide<true>(p, s, row, x, last, y);
 #endif
 #if defined(__SSE2__)
   const double(&m)[3][3] = p.inverse;
