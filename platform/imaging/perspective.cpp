@@ -377,6 +377,11 @@ FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s,
       y0 = _mm_add_epi32(y0, at_y), wy = _mm_sub_epi32(wy, _mm_slli_epi32(at_y, 8));
       _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i),
                       _mm_add_epi32(_mm_mullo_epi32(y0, stride), _mm_slli_epi32(x0, 2)));
+      // Fetched ahead: a shrunk picture is read far apart, from memory.
+      for (int k = i; k < i + 4; ++k) {
+        _mm_prefetch(reinterpret_cast<const char*>(top_row + offsets[k]), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next_row + offsets[k]), _MM_HINT_T0);
+      }
       _mm_store_si128(reinterpret_cast<__m128i*>(kxs + i), _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(k256i, wx)));
       _mm_store_si128(reinterpret_cast<__m128i*>(kys + i), _mm_or_si128(_mm_slli_epi32(wy, 16), _mm_sub_epi32(k256i, wy)));
       fx = _mm256_add_pd(fx, step);
