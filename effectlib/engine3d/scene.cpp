@@ -346,17 +346,9 @@ bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, i
   rect = {x0, y0, x1 - x0, y1 - y0};
   if (rect.width < 1 || rect.height < 1) return false;
   ImageBuffer view;
-  const uint8_t* const* tables = nullptr;
   if (post_effects_.empty()) {
-    // Nothing to run on a copy: the rectangle is sampled in place and lit
-    // through the level table, which draws the same pixels as a lit copy.
+    // Nothing to run on a copy: the rectangle is sampled in place.
     view.Attach(texture->PixelAt(rect.x, rect.y, 0), rect.width, rect.height, texture->stride, 4, texture->tag);
-    if (intensity < 1) {
-      LevelTable(intensity, out.levels);
-      out.tables[0] = out.levels;
-      if (texture->tag != 2) out.tables[1] = out.tables[2] = out.levels;
-      tables = out.tables;
-    }
   } else {
     out.scratch = std::make_unique<ImageBuffer>();
     ImageBuffer& scratch = *out.scratch;
@@ -364,8 +356,16 @@ bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, i
         !CopyImageRect(*texture, rect.x, rect.y, rect.width, rect.height, scratch, 0, 0))
       return false;
     ApplyPostEffects(scratch);
-    if (intensity < 1) ScaleImageLevels(scratch, intensity);
     view.Attach(scratch.pixels, scratch.width, scratch.height, scratch.stride, 4, scratch.tag);
+  }
+  // The face is lit through the level table, which draws the same pixels as
+  // a copy with its levels scaled.
+  const uint8_t* const* tables = nullptr;
+  if (intensity < 1) {
+    LevelTable(intensity, out.levels);
+    out.tables[0] = out.levels;
+    if (view.tag != 2) out.tables[1] = out.tables[2] = out.levels;
+    tables = out.tables;
   }
   double quad[4][2];
   for (int i = 0; i < 4; ++i) quad[i][0] = on_screen.points[i].x, quad[i][1] = on_screen.points[i].y;
