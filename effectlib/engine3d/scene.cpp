@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "effectlib/framework/image_operations.h"
@@ -392,12 +393,30 @@ void Scene3D::DrawPrepared(const std::vector<std::unique_ptr<PreparedFace>>& fac
     end = std::max(end, f->end);
     apart = apart && f->apart;
   }
-  const auto rows = [&](int band_first, int band_end) {
-    for (const auto& f : faces) f->warp.DrawRows(t.pixels, width, height, t.stride, first + band_first, first + band_end);
+  // Every face over rows first..end - 1 (of the target).
+  const auto draw = [&](int from, int to) {
+    for (const auto& f : faces)
+      if (f->first < to && from < f->end) f->warp.DrawRows(t.pixels, width, height, t.stride, from, to);
   };
   // A face read from the target itself draws as one band, in order.
-  if (apart) fxbands::RunRowBands(end - first, rows);
-  else rows(0, end - first);
+  if (!apart) {
+    draw(first, end);
+    return;
+  }
+  // Strips of rows, each band taking strips spread over the whole height, so
+  // that bands share the work where faces crowd into part of the frame.
+  // Up to 16 rows a strip, fewer on a low frame so that it still has about 32.
+  const int strip_rows = std::clamp((end - first + 31) / 32, 1, 16);
+  const int strips = (end - first + strip_rows - 1) / strip_rows;
+  int step = std::max(1, static_cast<int>(strips * 0.618));
+  while (std::gcd(step, strips) != 1) --step;
+  fxbands::RunRowBands(strips, [&](int a, int b) {
+    for (int j = a; j < b; ++j) {
+      const int strip = static_cast<int>(int64_t{j} * step % strips);
+      const int from = first + strip * strip_rows;
+      draw(from, std::min(end, from + strip_rows));
+    }
+  });
 }
 
 void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
