@@ -448,47 +448,53 @@ TEST(DrawFace, InPlaceSamplingDrawsWhatALitCopyDraws) {
 }
 
 // The scene draws its faces in one pass of strips of rows; each row gets
-// what the faces warped one after another give it, on frames of any height.
+// what the faces warped one after another give it, on frames of any height,
+// also when the faces are textured with the frame they are drawn on (then
+// in order, row after row).
 TEST(DrawFaces, OnePassDrawsWhatTheFacesWarpedInTurnDraw) {
   fx::CrtRand r(11);
   const int sizes[][2] = {{9, 1}, {13, 2}, {31, 7}, {40, 33}, {57, 64}, {23, 65}, {70, 97}, {64, 140}};
   int drawn = 0;  // on a frame one row high every face is flat
-  for (const auto& size : sizes) {
-    const int w = size[0], h = size[1];
-    TestImage texture(17, 13), passed(w, h, kUnder), in_turn(w, h, kUnder);
-    texture.FillGradient();
-    Scene3D scene;
-    ASSERT_TRUE(scene.SetTarget(passed.buffer()));
-    // Overlapping quads strictly inside the frame, so that no edge is drawn hard.
-    std::vector<QuadFace> faces;
-    const double a = scene.aspect();
-    for (int i = 0; i < 12; ++i) {
-      const double cx = a * ((r.Next() % 1000) / 1000.0 - 0.5), cy = (r.Next() % 1000) / 1000.0 - 0.5;
-      const double sx = a * (0.05 + (r.Next() % 300) / 1000.0), sy = 0.05 + (r.Next() % 300) / 1000.0;
-      const double j = sx / 4 * ((r.Next() % 100) / 100.0);
-      faces.push_back(QuadFace({Vec3{cx - sx, cy + sy, 0}, Vec3{cx + sx + j, cy + sy, 0},
-                                Vec3{cx + sx, cy - sy - j, 0}, Vec3{cx - sx + j, cy - sy, 0}},
-                               TexRect{}, TexRect{}, &texture.buffer(), nullptr, 0));
-    }
-    std::vector<int> order(faces.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    scene.DrawFaces(faces, order, kSmoothLinear);
-
-    Scene3D plain;
-    ASSERT_TRUE(plain.SetTarget(in_turn.buffer()));
-    for (const QuadFace& face : faces) {
-      std::array<ScreenPoint, 4> points;
-      for (int k = 0; k < 4; ++k) {
-        const ScreenPoint p = plain.ToScreen(face.vertices()[k]);
-        points[k] = {SnapNearInteger(p.x), SnapNearInteger(p.y)};
+  for (bool from_frame : {false, true})
+    for (const auto& size : sizes) {
+      const int w = size[0], h = size[1];
+      TestImage texture(17, 13), passed(w, h), in_turn(w, h);
+      texture.FillGradient();
+      passed.FillGradient();
+      in_turn.FillGradient();
+      Scene3D scene;
+      ASSERT_TRUE(scene.SetTarget(passed.buffer()));
+      // Overlapping quads strictly inside the frame, so that no edge is drawn hard.
+      std::vector<QuadFace> faces;
+      const double a = scene.aspect();
+      for (int i = 0; i < 12; ++i) {
+        const double cx = a * ((r.Next() % 1000) / 1000.0 - 0.5), cy = (r.Next() % 1000) / 1000.0 - 0.5;
+        const double sx = a * (0.05 + (r.Next() % 300) / 1000.0), sy = 0.05 + (r.Next() % 300) / 1000.0;
+        const double j = sx / 4 * ((r.Next() % 100) / 100.0);
+        faces.push_back(QuadFace({Vec3{cx - sx, cy + sy, 0}, Vec3{cx + sx + j, cy + sy, 0},
+                                  Vec3{cx + sx, cy - sy - j, 0}, Vec3{cx - sx + j, cy - sy, 0}},
+                                 TexRect{}, TexRect{}, from_frame ? &passed.buffer() : &texture.buffer(), nullptr, 0));
       }
-      drawn += plain.DrawQuad(points, texture.buffer(), kSmoothLinear);
+      std::vector<int> order(faces.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+      scene.DrawFaces(faces, order, kSmoothLinear);
+
+      Scene3D plain;
+      ASSERT_TRUE(plain.SetTarget(in_turn.buffer()));
+      for (const QuadFace& face : faces) {
+        std::array<ScreenPoint, 4> points;
+        for (int k = 0; k < 4; ++k) {
+          const ScreenPoint p = plain.ToScreen(face.vertices()[k]);
+          points[k] = {SnapNearInteger(p.x), SnapNearInteger(p.y)};
+        }
+        drawn += plain.DrawQuad(points, from_frame ? in_turn.buffer() : texture.buffer(), kSmoothLinear);
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(passed.At(x, y), in_turn.At(x, y)) << from_frame << " " << w << "x" << h << " " << x << "," << y;
+      EXPECT_TRUE(passed.GuardIntact());
     }
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) ASSERT_EQ(passed.At(x, y), in_turn.At(x, y)) << w << "x" << h << " " << x << "," << y;
-    EXPECT_TRUE(passed.GuardIntact());
-  }
-  EXPECT_GT(drawn, 50);
+  EXPECT_GT(drawn, 100);
 }
 
 TEST(DrawFace, RandomFacesNeverWriteOutsideTheTarget) {
