@@ -312,6 +312,8 @@ TEST(PerspectiveWarp, RowRangesDrawWhatTheWholeWarpDraws) {
       std::sort(cuts.begin(), cuts.end());
       for (size_t k = cuts.size() - 1; k > 0; --k)
         warp.DrawRows(ranges.Row0(), dw, dh, ranges.Stride(), cuts[k - 1], cuts[k]);
+      warp.DrawRows(nullptr, dw, dh, ranges.Stride(), 0, dh);  // nothing to draw on
+      PerspectiveWarp().DrawRows(ranges.Row0(), dw, dh, ranges.Stride(), 0, dh);  // never prepared
       int first = 0, end = 0;
       warp.Rows(dh, first, end);
       for (int y = 0; y < dh; ++y)
