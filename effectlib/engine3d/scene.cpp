@@ -47,6 +47,13 @@ constexpr double kEdgeGrid = 1024;
 constexpr size_t kScratchBudget = size_t{64} << 20;
 constexpr double kFarOff = 1e9;  // points farther out than this pair with nothing
 
+// The image's pixels share a byte with the first width x height pixels of the target.
+bool Meets(const ImageBuffer& image, const ImageBuffer& target, int width, int height) {
+  return fxi::SpansMeet(
+      fxi::ByteSpan(image.pixels, image.stride, 0, image.height - 1, 0, int64_t{image.width} * 4 - 1),
+      fxi::ByteSpan(target.pixels, target.stride, 0, height - 1, 0, int64_t{width} * 4 - 1));
+}
+
 double Cross(const ScreenPoint& a, const ScreenPoint& b, double x, double y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
@@ -266,8 +273,9 @@ void Scene3D::DrawFaces(const std::vector<QuadFace>& faces, const std::vector<in
   for (size_t k = 0; k < shown.size(); ++k) {
     auto face = std::make_unique<PreparedFace>();
     if (!PrepareFace(faces[static_cast<size_t>(drawn[k])], shown[k], interpolation,
-                     shared[k] | BorderEdges(shown[k].points), *face))
+                     shared[k] | BorderEdges(shown[k].points), *face, &prepared))
       continue;
+    if (prepared.empty()) scratch_bytes = 0;
     if (face->scratch) scratch_bytes += static_cast<size_t>(face->scratch->height) * face->scratch->stride;
     prepared.push_back(std::move(face));
     if (scratch_bytes > kScratchBudget) {
@@ -330,9 +338,9 @@ int Scene3D::ProjectFace(const QuadFace& face, bool back_only, FaceOnScreen& out
   return 1;
 }
 
-
 bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
-                          unsigned hard_edges, PreparedFace& out) {
+                          unsigned hard_edges, PreparedFace& out,
+                          std::vector<std::unique_ptr<PreparedFace>>* pending) {
   if (!Drawable()) return false;
   const bool back = on_screen.back;
   const double intensity = on_screen.intensity;
@@ -351,6 +359,11 @@ bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, i
     // Nothing to run on a copy: the rectangle is sampled in place.
     view.Attach(texture->PixelAt(rect.x, rect.y, 0), rect.width, rect.height, texture->stride, 4, texture->tag);
   } else {
+    // A copy of the target's own pixels sees the faces before it drawn.
+    if (pending != nullptr && !pending->empty() && Meets(*texture, target_->image, target_->width, target_->height)) {
+      DrawPrepared(*pending);
+      pending->clear();
+    }
     out.scratch = std::make_unique<ImageBuffer>();
     ImageBuffer& scratch = *out.scratch;
     if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
@@ -375,10 +388,7 @@ bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, i
       !out.warp.Prepare(view.pixels, view.width, view.height, view.stride, coeffs, interpolation, tables, hard_edges))
     return false;
   out.warp.Rows(target_->height, out.first, out.end);
-  const ImageBuffer& t = target_->image;
-  out.apart = !fxi::SpansMeet(
-      fxi::ByteSpan(view.pixels, view.stride, 0, view.height - 1, 0, int64_t{view.width} * 4 - 1),
-      fxi::ByteSpan(t.pixels, t.stride, 0, target_->height - 1, 0, int64_t{target_->width} * 4 - 1));
+  out.apart = !Meets(view, target_->image, target_->width, target_->height);
   return out.first < out.end;
 }
 
@@ -423,7 +433,7 @@ void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int
                         unsigned hard_edges) {
   std::vector<std::unique_ptr<PreparedFace>> prepared;
   prepared.push_back(std::make_unique<PreparedFace>());
-  if (PrepareFace(face, on_screen, interpolation, hard_edges, *prepared.back())) DrawPrepared(prepared);
+  if (PrepareFace(face, on_screen, interpolation, hard_edges, *prepared.back(), nullptr)) DrawPrepared(prepared);
 }
 
 }  // namespace effectlib::engine3d
