@@ -43,8 +43,6 @@ struct EdgeKey {
 };
 
 constexpr double kEdgeGrid = 1024;
-// Scratch copies held at once by a pass of faces with post effects.
-constexpr size_t kScratchBudget = size_t{64} << 20;
 constexpr double kFarOff = 1e9;  // points farther out than this pair with nothing
 
 // The image's pixels share a byte with the first width x height pixels of the target.
@@ -269,19 +267,19 @@ void Scene3D::DrawFaces(const std::vector<QuadFace>& faces, const std::vector<in
   }
   const std::vector<unsigned> shared = SharedEdges(shown);
   std::vector<std::unique_ptr<PreparedFace>> prepared;
-  size_t scratch_bytes = 0;
   for (size_t k = 0; k < shown.size(); ++k) {
     auto face = std::make_unique<PreparedFace>();
     if (!PrepareFace(faces[static_cast<size_t>(drawn[k])], shown[k], interpolation,
-                     shared[k] | BorderEdges(shown[k].points), *face, &prepared))
+                     shared[k] | BorderEdges(shown[k].points), *face))
       continue;
-    if (prepared.empty()) scratch_bytes = 0;
-    if (face->scratch) scratch_bytes += static_cast<size_t>(face->scratch->height) * face->scratch->stride;
+    const bool copied = face->scratch != nullptr;
     prepared.push_back(std::move(face));
-    if (scratch_bytes > kScratchBudget) {
+    // A face drawn from a copy is drawn before the next copy is made, as if
+    // faces were drawn one by one: copies never pile up, and a copy of the
+    // target's own pixels shows the faces before it.
+    if (copied) {
       DrawPrepared(prepared);
       prepared.clear();
-      scratch_bytes = 0;
     }
   }
   DrawPrepared(prepared);
@@ -339,8 +337,7 @@ int Scene3D::ProjectFace(const QuadFace& face, bool back_only, FaceOnScreen& out
 }
 
 bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
-                          unsigned hard_edges, PreparedFace& out,
-                          std::vector<std::unique_ptr<PreparedFace>>* pending) {
+                          unsigned hard_edges, PreparedFace& out) {
   if (!Drawable()) return false;
   const bool back = on_screen.back;
   const double intensity = on_screen.intensity;
@@ -359,11 +356,6 @@ bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, i
     // Nothing to run on a copy: the rectangle is sampled in place.
     view.Attach(texture->PixelAt(rect.x, rect.y, 0), rect.width, rect.height, texture->stride, 4, texture->tag);
   } else {
-    // A copy of the target's own pixels sees the faces before it drawn.
-    if (pending != nullptr && !pending->empty() && Meets(*texture, target_->image, target_->width, target_->height)) {
-      DrawPrepared(*pending);
-      pending->clear();
-    }
     out.scratch = std::make_unique<ImageBuffer>();
     ImageBuffer& scratch = *out.scratch;
     if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
@@ -433,7 +425,7 @@ void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int
                         unsigned hard_edges) {
   std::vector<std::unique_ptr<PreparedFace>> prepared;
   prepared.push_back(std::make_unique<PreparedFace>());
-  if (PrepareFace(face, on_screen, interpolation, hard_edges, *prepared.back(), nullptr)) DrawPrepared(prepared);
+  if (PrepareFace(face, on_screen, interpolation, hard_edges, *prepared.back())) DrawPrepared(prepared);
 }
 
 }  // namespace effectlib::engine3d

@@ -159,12 +159,10 @@ class Scene3D {
   // in `hard_edges` (bit k: from point k to point k + 1) not smoothed.
   void PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation, unsigned hard_edges);
   // PaintFace up to the warp, which is left ready in `out`; false when the
-  // face draws nothing. The `pending` faces are drawn (and the list emptied)
-  // first when the face's post effects are to run on a copy of the target's
-  // own pixels.
+  // face draws nothing.
   struct PreparedFace;
   bool PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation, unsigned hard_edges,
-                   PreparedFace& out, std::vector<std::unique_ptr<PreparedFace>>* pending);
+                   PreparedFace& out);
   // The faces in order, in one pass of bands over the target's rows, each
   // band drawing every face clipped to its rows.
   void DrawPrepared(const std::vector<std::unique_ptr<PreparedFace>>& faces);
