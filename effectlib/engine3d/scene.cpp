@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/lib_view.h"
 #include "platform/imaging/perspective.h"
 
 namespace effectlib::engine3d {
@@ -41,6 +44,13 @@ struct EdgeKey {
 
 constexpr double kEdgeGrid = 1024;
 constexpr double kFarOff = 1e9;  // points farther out than this pair with nothing
+
+// The image's pixels share a byte with the first width x height pixels of the target.
+bool Meets(const ImageBuffer& image, const ImageBuffer& target, int width, int height) {
+  return fxi::SpansMeet(
+      fxi::ByteSpan(image.pixels, image.stride, 0, image.height - 1, 0, int64_t{image.width} * 4 - 1),
+      fxi::ByteSpan(target.pixels, target.stride, 0, height - 1, 0, int64_t{width} * 4 - 1));
+}
 
 double Cross(const ScreenPoint& a, const ScreenPoint& b, double x, double y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
@@ -90,6 +100,15 @@ std::vector<unsigned> SharedEdges(const std::vector<Scene3D::FaceOnScreen>& face
 }
 
 }  // namespace
+
+struct Scene3D::PreparedFace {
+  std::unique_ptr<ImageBuffer> scratch;  // the copy post effects ran on, when there are any
+  uint8_t levels[256];
+  const uint8_t* tables[4] = {};
+  fx::imaging::PerspectiveWarp warp;
+  int first = 0, end = 0;  // the target rows it can write
+  bool apart = false;      // what it reads shares no byte with the target
+};
 
 double LinearLight::GetIntensity(const Vec3& normal, const Vec3&, bool two_sided) const {
   const double d = direction.Dot(normal);
@@ -247,8 +266,23 @@ void Scene3D::DrawFaces(const std::vector<QuadFace>& faces, const std::vector<in
     drawn.push_back(i);
   }
   const std::vector<unsigned> shared = SharedEdges(shown);
-  for (size_t k = 0; k < shown.size(); ++k)
-    PaintFace(faces[static_cast<size_t>(drawn[k])], shown[k], interpolation, shared[k] | BorderEdges(shown[k].points));
+  std::vector<std::unique_ptr<PreparedFace>> prepared;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    auto face = std::make_unique<PreparedFace>();
+    if (!PrepareFace(faces[static_cast<size_t>(drawn[k])], shown[k], interpolation,
+                     shared[k] | BorderEdges(shown[k].points), *face))
+      continue;
+    const bool copied = face->scratch != nullptr;
+    prepared.push_back(std::move(face));
+    // A face drawn from a copy is drawn before the next copy is made, as if
+    // faces were drawn one by one: copies never pile up, and a copy of the
+    // target's own pixels shows the faces before it.
+    if (copied) {
+      DrawPrepared(prepared);
+      prepared.clear();
+    }
+  }
+  DrawPrepared(prepared);
 }
 
 bool Scene3D::DrawFace(const QuadFace& face, int interpolation, bool back_only) {
@@ -302,42 +336,96 @@ int Scene3D::ProjectFace(const QuadFace& face, bool back_only, FaceOnScreen& out
   return 1;
 }
 
-void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
-                        unsigned hard_edges) {
+bool Scene3D::PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
+                          unsigned hard_edges, PreparedFace& out) {
+  if (!Drawable()) return false;
   const bool back = on_screen.back;
   const double intensity = on_screen.intensity;
   PixelRect rect = face.TextureRect(back);
   const ImageBuffer* texture = face.TextureFor(back);
-  if (texture == nullptr || texture->pixels == nullptr || texture->bytes_per_pixel != 4) return;
+  if (texture == nullptr || texture->pixels == nullptr || texture->bytes_per_pixel != 4) return false;
   // The rectangle is measured on texture 1; keep it inside the texture in use
   // so that every scratch pixel is copied.
   const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
   const int x1 = static_cast<int>(std::min<int64_t>(int64_t{rect.x} + rect.width, texture->width));
   const int y1 = static_cast<int>(std::min<int64_t>(int64_t{rect.y} + rect.height, texture->height));
   rect = {x0, y0, x1 - x0, y1 - y0};
-  if (rect.width < 1 || rect.height < 1) return;
+  if (rect.width < 1 || rect.height < 1) return false;
+  ImageBuffer view;
   if (post_effects_.empty()) {
-    // Nothing to run on a copy: the rectangle is sampled in place and lit
-    // through the level table, which draws the same pixels as a lit copy.
-    ImageBuffer view;
+    // Nothing to run on a copy: the rectangle is sampled in place.
     view.Attach(texture->PixelAt(rect.x, rect.y, 0), rect.width, rect.height, texture->stride, 4, texture->tag);
-    uint8_t levels[256];
-    const uint8_t* tables[4] = {};
-    if (intensity < 1) {
-      LevelTable(intensity, levels);
-      tables[0] = levels;
-      if (texture->tag != 2) tables[1] = tables[2] = levels;
-    }
-    DrawQuad(on_screen.points, view, interpolation, intensity < 1 ? tables : nullptr, hard_edges);
+  } else {
+    out.scratch = std::make_unique<ImageBuffer>();
+    ImageBuffer& scratch = *out.scratch;
+    if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
+        !CopyImageRect(*texture, rect.x, rect.y, rect.width, rect.height, scratch, 0, 0))
+      return false;
+    ApplyPostEffects(scratch);
+    view.Attach(scratch.pixels, scratch.width, scratch.height, scratch.stride, 4, scratch.tag);
+  }
+  // The face is lit through the level table, which draws the same pixels as
+  // a copy with its levels scaled.
+  const uint8_t* const* tables = nullptr;
+  if (intensity < 1) {
+    LevelTable(intensity, out.levels);
+    out.tables[0] = out.levels;
+    if (view.tag != 2) out.tables[1] = out.tables[2] = out.levels;
+    tables = out.tables;
+  }
+  double quad[4][2];
+  for (int i = 0; i < 4; ++i) quad[i][0] = on_screen.points[i].x, quad[i][1] = on_screen.points[i].y;
+  double coeffs[3][3];
+  if (view.pixels == nullptr || !fx::imaging::GetPerspectiveTransform(view.width, view.height, quad, coeffs) ||
+      !out.warp.Prepare(view.pixels, view.width, view.height, view.stride, coeffs, interpolation, tables, hard_edges))
+    return false;
+  out.warp.Rows(target_->height, out.first, out.end);
+  out.apart = !Meets(view, target_->image, target_->width, target_->height);
+  return out.first < out.end;
+}
+
+void Scene3D::DrawPrepared(const std::vector<std::unique_ptr<PreparedFace>>& faces) {
+  if (faces.empty()) return;
+  const ImageBuffer& t = target_->image;
+  const int width = target_->width, height = target_->height;
+  int first = height, end = 0;
+  bool apart = std::abs(int64_t{t.stride}) >= int64_t{width} * 4;  // rows of the target apart
+  for (const auto& f : faces) {
+    first = std::min(first, f->first);
+    end = std::max(end, f->end);
+    apart = apart && f->apart;
+  }
+  // Every face over rows first..end - 1 (of the target).
+  const auto draw = [&](int from, int to) {
+    for (const auto& f : faces)
+      if (f->first < to && from < f->end) f->warp.DrawRows(t.pixels, width, height, t.stride, from, to);
+  };
+  // A face read from the target itself draws as one band, in order.
+  if (!apart) {
+    draw(first, end);
     return;
   }
-  ImageBuffer scratch;
-  if (!scratch.Allocate(rect.width, rect.height, 4, allocator, texture->tag) ||
-      !CopyImageRect(*texture, rect.x, rect.y, rect.width, rect.height, scratch, 0, 0))
-    return;
-  ApplyPostEffects(scratch);
-  if (intensity < 1) ScaleImageLevels(scratch, intensity);
-  DrawQuad(on_screen.points, scratch, interpolation, nullptr, hard_edges);
+  // Strips of rows, each band taking strips spread over the whole height, so
+  // that bands share the work where faces crowd into part of the frame.
+  // Up to 16 rows a strip, fewer on a low frame so that it still has about 32.
+  const int strip_rows = std::clamp((end - first + 31) / 32, 1, 16);
+  const int strips = (end - first + strip_rows - 1) / strip_rows;
+  int step = std::max(1, static_cast<int>(strips * 0.618));
+  while (std::gcd(step, strips) != 1) --step;
+  fxbands::RunRowBands(strips, [&](int a, int b) {
+    for (int j = a; j < b; ++j) {
+      const int strip = static_cast<int>(int64_t{j} * step % strips);
+      const int from = first + strip * strip_rows;
+      draw(from, std::min(end, from + strip_rows));
+    }
+  });
+}
+
+void Scene3D::PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation,
+                        unsigned hard_edges) {
+  std::vector<std::unique_ptr<PreparedFace>> prepared;
+  prepared.push_back(std::make_unique<PreparedFace>());
+  if (PrepareFace(face, on_screen, interpolation, hard_edges, *prepared.back())) DrawPrepared(prepared);
 }
 
 }  // namespace effectlib::engine3d

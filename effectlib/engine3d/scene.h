@@ -158,6 +158,14 @@ class Scene3D {
   // The rest: the texture rectangle warped onto the points, the edges named
   // in `hard_edges` (bit k: from point k to point k + 1) not smoothed.
   void PaintFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation, unsigned hard_edges);
+  // PaintFace up to the warp, which is left ready in `out`; false when the
+  // face draws nothing.
+  struct PreparedFace;
+  bool PrepareFace(const QuadFace& face, const FaceOnScreen& on_screen, int interpolation, unsigned hard_edges,
+                   PreparedFace& out);
+  // The faces in order, in one pass of bands over the target's rows, each
+  // band drawing every face clipped to its rows.
+  void DrawPrepared(const std::vector<std::unique_ptr<PreparedFace>>& faces);
   // The edges of a face whose ends both lie on or beyond one border line of
   // the target (x <= 0, x >= width - 1, y <= 0 or y >= height - 1).
   unsigned BorderEdges(const std::array<ScreenPoint, 4>& points) const;

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "effectlib/explosions/leaf_flight.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::kaboral {
 namespace {
@@ -114,10 +116,13 @@ bool D3DVortex::Render(IVideoHost* host, const VideoFrame* source_a, const Video
                        const double q = RemapProgress(f.p, depth);
                        faces = grid.GetFaces();
                        const int32_t n = static_cast<int32_t>(faces.size());
-                       for (int32_t i = 0; i < n; ++i) {
-                         const double amount = wobble ? WobbleAmount(faces[i], &f.a, &f.b) : 0;
-                         FaceTransform(faces[i], n, i, q, c, axis, turbulence, amount);
-                       }
+                       // Each face's wobble reads only its own pictures' means: faces in bands.
+                       std::vector<double> amounts(faces.size(), 0.0);
+                       if (wobble)
+                         fxbands::RunRowBands(n, [&](int first, int end) {
+                           for (int i = first; i < end; ++i) amounts[i] = WobbleAmount(faces[i], &f.a, &f.b);
+                         });
+                       for (int32_t i = 0; i < n; ++i) FaceTransform(faces[i], n, i, q, c, axis, turbulence, amounts[i]);
                        return true;
                      });
 }

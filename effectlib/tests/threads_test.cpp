@@ -47,12 +47,17 @@ class EffectBands : public fxtest::WithWorkers {
 TEST_F(EffectBands, FourWorkersDrawWhatOneDraws) {
   // Not the film library: its film state lives on from frame to frame across
   // effect objects, so no two of its renders are alike.
-  IEffectLibrary* (*const kLibraries[])() = {kaboral::NewLibrary, kelvoran::NewLibrary, pictova::NewLibrary,
-                                             gaspeth::NewLibrary, mixolve::NewLibrary};
+  // The 3-D libraries also on a larger frame, where each band draws parts of
+  // many faces and the faces' interior runs are long.
+  const struct {
+    IEffectLibrary* (*make)();
+    bool faces;
+  } kLibraries[] = {{kaboral::NewLibrary, true}, {kelvoran::NewLibrary, true}, {pictova::NewLibrary, false},
+                    {gaspeth::NewLibrary, false}, {mixolve::NewLibrary, false}};
   // Odd sizes, so that bands differ in height; every preset, for the
   // settings that reach the banded steps (fog, shine, smears).
-  const int sizes[][2] = {{61, 37}, {33, 9}};
-  for (auto make : kLibraries) {
+  const int sizes[][2] = {{61, 37}, {33, 9}, {203, 117}};
+  for (const auto& [make, faces] : kLibraries) {
     IEffectLibrary* library = make();
     ASSERT_NE(library, nullptr);
     for (int i = 0;; ++i) {
@@ -61,6 +66,7 @@ TEST_F(EffectBands, FourWorkersDrawWhatOneDraws) {
       SCOPED_TRACE(effect->GetName());
       for (int p = -1; p < 0 || effect->GetPresetName(p) != nullptr; ++p)
         for (const auto& s : sizes) {
+          if (s[0] > 100 && !faces) continue;
           const std::vector<uint32_t> one = Render(*library, i, p, 1, s[0], s[1]);
           EXPECT_EQ(Render(*library, i, p, 4, s[0], s[1]), one) << "preset " << p << " " << s[0] << "x" << s[1];
         }

@@ -18,16 +18,7 @@
 namespace fx::imaging {
 namespace {
 
-// Everything the per-pixel rules need, checked once per call.
-struct Plan {
-  double inverse[3][3];  // destination -> source, up to scale
-  double edges[4][3];    // a x + b y + c: signed distance in pixels, positive inside
-  double min_x, max_x, min_y, max_y;
-  int src_width, src_height;
-  int mode;
-  bool smooth;
-  unsigned hard;  // edges drawn without smoothing
-};
+using Plan = PerspectivePlan;
 
 bool AllFinite(const double* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -324,6 +315,21 @@ FXI_WIDE inline __m256i FourPairs(const uint8_t* base, const int32_t at[4]) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
 }
 
+// The same eight bytes each read through its channel's table (every entry
+// of `tables` set).
+FXI_WIDE inline __m256i FourMappedPairs(const uint8_t* base, const int32_t at[4], const uint8_t* const tables[4]) {
+  auto pair = [&](int32_t a) {
+    const uint8_t* q = base + a;
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = tables[i & 3][q[i]];
+    int64_t v;
+    std::memcpy(&v, b, 8);
+    return v;
+  };
+  return _mm256_setr_epi64x(pair(at[0]), pair(at[1]), pair(at[2]), pair(at[3]));
+}
+
+template <bool kTables>
 FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
   const double(&m)[3][3] = p.inverse;
   const double fy = y;
@@ -335,6 +341,13 @@ FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s,
   const __m256d k256 = _mm256_set1_pd(256), half = _mm256_set1_pd(0.5), step = _mm256_set1_pd(4);
   const __m128i last_x = _mm_set1_epi32(s.width - 1), last_y = _mm_set1_epi32(s.height - 1);
   const __m128i stride = _mm_set1_epi32(static_cast<int32_t>(s.stride)), k256i = _mm_set1_epi32(256);
+  // Channels without a table read through the identity.
+  uint8_t identity[256];
+  const uint8_t* tables[4] = {};
+  if constexpr (kTables) {
+    for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+    for (int k = 0; k < 4; ++k) tables[k] = s.tables[k] != nullptr ? s.tables[k] : identity;
+  }
   const uint8_t* top_row = s.pixels;
   const uint8_t* next_row = s.pixels + s.stride;
   // Bytes a0..a3 b0..b3 of the lane's first (then second) pixel as a b pairs of 16-bit values.
@@ -364,13 +377,25 @@ FXI_WIDE [[gnu::noinline]] int DrawLinearRunWide(const Plan& p, const Source& s,
       y0 = _mm_add_epi32(y0, at_y), wy = _mm_sub_epi32(wy, _mm_slli_epi32(at_y, 8));
       _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i),
                       _mm_add_epi32(_mm_mullo_epi32(y0, stride), _mm_slli_epi32(x0, 2)));
+      // Fetched ahead: a shrunk picture is read far apart, from memory.
+      for (int k = i; k < i + 4; ++k) {
+        _mm_prefetch(reinterpret_cast<const char*>(top_row + offsets[k]), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next_row + offsets[k]), _MM_HINT_T0);
+      }
       _mm_store_si128(reinterpret_cast<__m128i*>(kxs + i), _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(k256i, wx)));
       _mm_store_si128(reinterpret_cast<__m128i*>(kys + i), _mm_or_si128(_mm_slli_epi32(wy, 16), _mm_sub_epi32(k256i, wy)));
       fx = _mm256_add_pd(fx, step);
     }
     for (int i = 0; i < n; i += 4, x += 4) {
       const int32_t* at = offsets + i;
-      const __m256i ab = FourPairs(top_row, at), cd = FourPairs(next_row, at);
+      __m256i ab, cd;
+      if constexpr (kTables) {
+        ab = FourMappedPairs(top_row, at, tables);
+        cd = FourMappedPairs(next_row, at, tables);
+      } else {
+        ab = FourPairs(top_row, at);
+        cd = FourPairs(next_row, at);
+      }
       const __m256i kx = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kxs + i)));
       const __m256i ky = _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kys + i)));
       __m256i out[2];
@@ -406,9 +431,10 @@ template <int kMode>
 void DrawInteriorRun(const Plan& p, const Source& s, uint8_t* row, int x, int last, int y) {
 #if defined(__i386__) || defined(__x86_64__)
   // The wide loop keeps offsets in 32 bits.
-  if (kMode == kInterLinear && s.tables == nullptr && fxi::WideVectors() &&
+  if (kMode == kInterLinear && fxi::WideVectors() &&
       std::abs(int64_t{s.stride}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX})
-    x = DrawLinearRunWide(p, s, row, x, last, y);
+    x = s.tables == nullptr ? DrawLinearRunWide<false>(p, s, row, x, last, y)
+                            : DrawLinearRunWide<true>(p, s, row, x, last, y);
 #endif
 #if defined(__SSE2__)
   const double(&m)[3][3] = p.inverse;
@@ -492,20 +518,50 @@ void DrawRow(const Plan& p, const Source& s, uint8_t* dst, int dst_width, ptrdif
   for (; x <= hi; ++x) DrawPixel(p, kMode, kSmooth, s, row + x * 4, x, y);
 }
 
-template <int kMode, bool kSmooth>
-void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
-  const double reach = kSmooth ? 0.5 : 0.0;
+// The destination rows [first, end) the plan can write.
+void PlanRows(const Plan& p, int dst_height, int& first, int& end) {
+  const double reach = p.smooth ? 0.5 : 0.0;
   const double top = std::max(0.0, std::floor(p.min_y - reach) - 1);
   const double bottom = std::min(double(dst_height - 1), std::ceil(p.max_y + reach) + 1);
-  if (top > bottom) return;
-  const int first_row = static_cast<int>(top), rows = static_cast<int>(bottom) - first_row + 1;
+  first = end = 0;
+  if (!(top <= bottom)) return;
+  first = static_cast<int>(top);
+  end = static_cast<int>(bottom) + 1;
+}
+
+// Rows first..end - 1 of the destination, in order.
+template <int kMode, bool kSmooth>
+void DrawRowRange(const Plan& p, const Source& s, uint8_t* dst, int dst_width, ptrdiff_t dst_stride, int first,
+                  int end) {
+  const double reach = kSmooth ? 0.5 : 0.0;
+  for (int y = first; y < end; ++y) DrawRow<kMode, kSmooth>(p, s, dst, dst_width, dst_stride, y, reach);
+}
+
+using RowRangeDrawer = void (*)(const Plan&, const Source&, uint8_t*, int, ptrdiff_t, int, int);
+
+RowRangeDrawer PickDrawer(const Plan& p) {
+  switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
+    case kInterNearest * 2: return DrawRowRange<kInterNearest, false>;
+    case kInterNearest * 2 + 1: return DrawRowRange<kInterNearest, true>;
+    case kInterLinear * 2: return DrawRowRange<kInterLinear, false>;
+    case kInterLinear * 2 + 1: return DrawRowRange<kInterLinear, true>;
+    case kInterCubic * 2: return DrawRowRange<kInterCubic, false>;
+    default: return DrawRowRange<kInterCubic, true>;
+  }
+}
+
+void WarpRows(const Plan& p, const Source& s, uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride) {
+  int first_row, end_row;
+  PlanRows(p, dst_height, first_row, end_row);
+  if (first_row >= end_row) return;
+  const int rows = end_row - first_row;
+  const RowRangeDrawer draw = PickDrawer(p);
   // Rows are independent unless the destination is drawn over the source.
   const bool apart = !fxi::SpansMeet(fxi::ByteSpan(s.pixels, s.stride, 0, s.height - 1, 0, int64_t{s.width} * 4 - 1),
-                                     fxi::ByteSpan(dst, dst_stride, first_row, first_row + rows - 1, 0,
+                                     fxi::ByteSpan(dst, dst_stride, first_row, end_row - 1, 0,
                                                    int64_t{dst_width} * 4 - 1));
   auto band = [&](int band_first, int band_end) {
-    for (int y = first_row + band_first; y < first_row + band_end; ++y)
-      DrawRow<kMode, kSmooth>(p, s, dst, dst_width, dst_stride, y, reach);
+    draw(p, s, dst, dst_width, dst_stride, first_row + band_first, first_row + band_end);
   };
   if (apart) fxbands::RunRowBands(rows, band);
   else band(0, rows);
@@ -554,14 +610,7 @@ bool WarpPerspective_8u_C4R(const uint8_t* src, int src_width, int src_height, p
       !MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, p))
     return false;
   const Source s{src, src_stride, src_width, src_height, channel_tables};
-  switch (p.mode * 2 + (p.smooth ? 1 : 0)) {
-    case kInterNearest * 2: WarpRows<kInterNearest, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterNearest * 2 + 1: WarpRows<kInterNearest, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterLinear * 2: WarpRows<kInterLinear, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterLinear * 2 + 1: WarpRows<kInterLinear, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    case kInterCubic * 2: WarpRows<kInterCubic, false>(p, s, dst, dst_width, dst_height, dst_stride); break;
-    default: WarpRows<kInterCubic, true>(p, s, dst, dst_width, dst_height, dst_stride); break;
-  }
+  WarpRows(p, s, dst, dst_width, dst_height, dst_stride);
   return true;
 }
 
@@ -577,6 +626,35 @@ bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_
   for (int y = 0; y < dst_height; ++y)
     for (int x = 0; x < dst_width; ++x) DrawPixel(p, p.mode, p.smooth, s, dst + y * dst_stride + x * 4, x, y);
   return true;
+}
+
+bool PerspectiveWarp::Prepare(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride,
+                              const double coeffs[3][3], int interpolation, const uint8_t* const channel_tables[4],
+                              unsigned hard_edges) {
+  ready_ = CheckImages(src, src_width, src_height, src, 1, 1) && coeffs != nullptr &&
+           MakePlan(src_width, src_height, coeffs, interpolation, hard_edges, plan_);
+  src_ = src;
+  src_stride_ = src_stride;
+  has_tables_ = channel_tables != nullptr;
+  for (int k = 0; k < 4; ++k) tables_[k] = has_tables_ ? channel_tables[k] : nullptr;
+  return ready_;
+}
+
+void PerspectiveWarp::Rows(int dst_height, int& first, int& end) const {
+  first = end = 0;
+  if (ready_ && dst_height >= 1) PlanRows(plan_, dst_height, first, end);
+}
+
+void PerspectiveWarp::DrawRows(uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride, int first_row,
+                               int end_row) const {
+  if (!ready_ || dst == nullptr || dst_width < 1 || dst_height < 1) return;
+  int first, end;
+  PlanRows(plan_, dst_height, first, end);
+  first = std::max(first, first_row);
+  end = std::min(end, end_row);
+  if (first >= end) return;
+  const Source s{src_, src_stride_, plan_.src_width, plan_.src_height, has_tables_ ? tables_ : nullptr};
+  PickDrawer(plan_)(plan_, s, dst, dst_width, dst_stride, first, end);
 }
 
 }  // namespace fx::imaging

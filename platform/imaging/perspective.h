@@ -74,4 +74,43 @@ bool WarpPerspectiveReference_8u_C4R(const uint8_t* src, int src_width, int src_
                                      const double coeffs[3][3], int interpolation,
                                      const uint8_t* const channel_tables[4] = nullptr, unsigned hard_edges = 0);
 
+// What the per-pixel rules need, checked once per warp.
+struct PerspectivePlan {
+  double inverse[3][3];  // destination -> source, up to scale
+  double edges[4][3];    // a x + b y + c: signed distance in pixels, positive inside
+  double min_x, max_x, min_y, max_y;
+  int src_width, src_height;
+  int mode;
+  bool smooth;
+  unsigned hard;  // edges drawn without smoothing
+};
+
+// A warp checked once and then drawn a range of destination rows at a time
+// on the calling thread, so that a caller can draw several warps inside one
+// banded pass. Each row gets exactly the bytes WarpPerspective_8u_C4R gives
+// it. The source pixels and the tables must outlive the drawing; rows drawn
+// at the same time from several threads need a destination apart from the
+// source.
+class PerspectiveWarp {
+ public:
+  // False, and nothing is drawn, where WarpPerspective_8u_C4R would answer
+  // false for these arguments (any destination of at least 1 x 1).
+  bool Prepare(const uint8_t* src, int src_width, int src_height, ptrdiff_t src_stride, const double coeffs[3][3],
+               int interpolation, const uint8_t* const channel_tables[4] = nullptr, unsigned hard_edges = 0);
+  bool ready() const { return ready_; }
+  // The destination rows first..end - 1 that the warp can write on a
+  // destination of that height (first == end when none).
+  void Rows(int dst_height, int& first, int& end) const;
+  // Draws the rows of first_row..end_row - 1 that it can write, in order.
+  void DrawRows(uint8_t* dst, int dst_width, int dst_height, ptrdiff_t dst_stride, int first_row, int end_row) const;
+
+ private:
+  PerspectivePlan plan_{};
+  const uint8_t* src_ = nullptr;
+  ptrdiff_t src_stride_ = 0;
+  const uint8_t* tables_[4] = {};
+  bool has_tables_ = false;
+  bool ready_ = false;
+};
+
 }  // namespace fx::imaging

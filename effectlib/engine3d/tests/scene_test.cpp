@@ -447,6 +447,65 @@ TEST(DrawFace, InPlaceSamplingDrawsWhatALitCopyDraws) {
   }
 }
 
+// The scene draws its faces in one pass of strips of rows; each row gets
+// what the faces warped one after another give it, on frames of any height,
+// also when the faces are textured with the frame they are drawn on (then
+// in order, row after row), with post effects too (each face's copy then
+// shows the faces before it).
+TEST(DrawFaces, OnePassDrawsWhatTheFacesWarpedInTurnDraw) {
+  enum Texture { kOwn, kFrame, kFrameWithPostEffect };
+  fx::CrtRand r(11);
+  const int sizes[][2] = {{9, 1}, {13, 2}, {31, 7}, {40, 33}, {57, 64}, {23, 65}, {70, 97}, {64, 140}};
+  int drawn = 0;  // on a frame one row high every face is flat
+  for (Texture source : {kOwn, kFrame, kFrameWithPostEffect})
+    for (const auto& size : sizes) {
+      const int w = size[0], h = size[1];
+      TestImage texture(17, 13), passed(w, h), in_turn(w, h);
+      texture.FillGradient();
+      passed.FillGradient();
+      in_turn.FillGradient();
+      Scene3D scene;
+      ASSERT_TRUE(scene.SetTarget(passed.buffer()));
+      if (source == kFrameWithPostEffect) scene.AddPostEffect(new NoOp());
+      // Overlapping quads strictly inside the frame, so that no edge is drawn hard.
+      std::vector<QuadFace> faces;
+      const double a = scene.aspect();
+      for (int i = 0; i < 12; ++i) {
+        const double cx = a * ((r.Next() % 1000) / 1000.0 - 0.5), cy = (r.Next() % 1000) / 1000.0 - 0.5;
+        const double sx = a * (0.05 + (r.Next() % 300) / 1000.0), sy = 0.05 + (r.Next() % 300) / 1000.0;
+        const double j = sx / 4 * ((r.Next() % 100) / 100.0);
+        faces.push_back(QuadFace({Vec3{cx - sx, cy + sy, 0}, Vec3{cx + sx + j, cy + sy, 0},
+                                  Vec3{cx + sx, cy - sy - j, 0}, Vec3{cx - sx + j, cy - sy, 0}},
+                                 TexRect{}, TexRect{}, source == kOwn ? &texture.buffer() : &passed.buffer(), nullptr,
+                                 0));
+      }
+      std::vector<int> order(faces.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+      scene.DrawFaces(faces, order, kSmoothLinear);
+
+      Scene3D plain;
+      ASSERT_TRUE(plain.SetTarget(in_turn.buffer()));
+      for (const QuadFace& face : faces) {
+        std::array<ScreenPoint, 4> points;
+        for (int k = 0; k < 4; ++k) {
+          const ScreenPoint p = plain.ToScreen(face.vertices()[k]);
+          points[k] = {SnapNearInteger(p.x), SnapNearInteger(p.y)};
+        }
+        TestImage copy(w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) copy.Set(x, y, in_turn.At(x, y));
+        const ImageBuffer& read =
+            source == kOwn ? texture.buffer() : (source == kFrame ? in_turn.buffer() : copy.buffer());
+        drawn += plain.DrawQuad(points, read, kSmoothLinear);
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(passed.At(x, y), in_turn.At(x, y)) << source << " " << w << "x" << h << " " << x << "," << y;
+      EXPECT_TRUE(passed.GuardIntact());
+    }
+  EXPECT_GT(drawn, 150);
+}
+
 TEST(DrawFace, RandomFacesNeverWriteOutsideTheTarget) {
   fx::CrtRand r(3);
   auto coord = [&] { return (r.Next() - 16384) / 2000.0; };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -51,14 +52,14 @@ void FillPattern(Picture& p, uint32_t seed) {
 }
 
 bool Warp(Picture& src, Picture& dst, const double quad[4][2], int interpolation, bool reference = false,
-          unsigned hard_edges = 0) {
+          unsigned hard_edges = 0, const uint8_t* const* tables = nullptr) {
   double c[3][3];
   if (!GetPerspectiveTransform(src.width, src.height, quad, c)) return false;
   return reference ? WarpPerspectiveReference_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(),
-                                                     dst.width, dst.height, dst.Stride(), c, interpolation, nullptr,
+                                                     dst.width, dst.height, dst.Stride(), c, interpolation, tables,
                                                      hard_edges)
                    : WarpPerspective_8u_C4R(src.Row0(), src.width, src.height, src.Stride(), dst.Row0(), dst.width,
-                                            dst.height, dst.Stride(), c, interpolation, nullptr, hard_edges);
+                                            dst.height, dst.Stride(), c, interpolation, tables, hard_edges);
 }
 
 TEST(PerspectiveTransform, MapsTheSourceCornersOntoTheQuad) {
@@ -239,6 +240,9 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
   fxi::testing::OnEveryPath([] {
     CrtRand r(77);
     auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
+    uint8_t levels[256], invert[256];
+    for (int i = 0; i < 256; ++i) levels[i] = uint8_t(i * 5 / 8), invert[i] = uint8_t(255 - i);
+    const uint8_t* const tables[4] = {levels, invert, levels, nullptr};
     int drawn = 0;
     for (int trial = 0; trial < 300; ++trial) {
       const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
@@ -253,8 +257,10 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
       const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
       const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
       const unsigned hard = trial % 5 == 0 ? 0 : r.Next() % 16;
-      const bool a = Warp(src, fast, q, interpolation, false, hard);
-      const bool b = Warp(src, ref, q, interpolation, true, hard);
+      // Some trials read the source through channel tables (one channel as stored).
+      const uint8_t* const* t = trial % 7 < 3 ? tables : nullptr;
+      const bool a = Warp(src, fast, q, interpolation, false, hard, t);
+      const bool b = Warp(src, ref, q, interpolation, true, hard, t);
       ASSERT_EQ(a, b);
       drawn += a;
       for (int y = 0; y < dh; ++y)
@@ -262,6 +268,64 @@ TEST(PerspectiveWarp, FastLoopMatchesTheReferenceBitForBit) {
       EXPECT_TRUE(fast.GuardsIntact());
     }
     EXPECT_GT(drawn, 50);  // random quads are often not convex
+  });
+}
+
+// A prepared warp drawn in ranges of rows, the ranges in any order, gives
+// every row the bytes of the whole warp and writes nothing else; it is
+// refused where the whole warp is.
+TEST(PerspectiveWarp, RowRangesDrawWhatTheWholeWarpDraws) {
+  fxi::testing::OnEveryPath([] {
+    CrtRand r(91);
+    auto coord = [&](int range) { return (r.Next() % (range * 100)) / 100.0 - range / 4.0; };
+    uint8_t levels[256];
+    for (int i = 0; i < 256; ++i) levels[i] = uint8_t(i * 3 / 4);
+    const uint8_t* const tables[4] = {levels, levels, nullptr, levels};
+    int drawn = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+      const int sw = 2 + r.Next() % 30, sh = 2 + r.Next() % 30;
+      const int dw = 1 + r.Next() % 50, dh = 1 + r.Next() % 40;
+      Picture src(sw, sh, trial % 2 == 0), whole(dw, dh, trial % 3 == 0), ranges(dw, dh, trial % 3 == 1), before(dw, dh);
+      FillPattern(src, trial);
+      FillPattern(whole, trial + 1000);
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+          std::memcpy(ranges.At(x, y), whole.At(x, y), 4);
+          std::memcpy(before.At(x, y), whole.At(x, y), 4);
+        }
+      double q[4][2];
+      for (auto& p : q) p[0] = coord(dw * 2), p[1] = coord(dh * 2);
+      const int modes[] = {kInterNearest, kInterLinear, kInterCubic};
+      const int interpolation = modes[trial % 3] | (trial % 4 < 2 ? kSmoothEdge : 0);
+      const unsigned hard = r.Next() % 16;
+      const uint8_t* const* t = trial % 5 < 2 ? tables : nullptr;
+      double c[3][3];
+      if (!GetPerspectiveTransform(sw, sh, q, c)) continue;
+      PerspectiveWarp warp;
+      const bool a = WarpPerspective_8u_C4R(src.Row0(), sw, sh, src.Stride(), whole.Row0(), dw, dh, whole.Stride(), c,
+                                            interpolation, t, hard);
+      ASSERT_EQ(warp.Prepare(src.Row0(), sw, sh, src.Stride(), c, interpolation, t, hard), a) << trial;
+      drawn += a;
+      // Cuts at random rows, some beyond the destination; drawn last range first.
+      std::vector<int> cuts = {-3, dh + 2};
+      for (int k = 0; k < 3; ++k) cuts.push_back(int(r.Next() % (dh + 4)) - 2);
+      std::sort(cuts.begin(), cuts.end());
+      for (size_t k = cuts.size() - 1; k > 0; --k)
+        warp.DrawRows(ranges.Row0(), dw, dh, ranges.Stride(), cuts[k - 1], cuts[k]);
+      warp.DrawRows(nullptr, dw, dh, ranges.Stride(), 0, dh);  // nothing to draw on
+      PerspectiveWarp().DrawRows(ranges.Row0(), dw, dh, ranges.Stride(), 0, dh);  // never prepared
+      int first = 0, end = 0;
+      warp.Rows(dh, first, end);
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+          ASSERT_EQ(0, std::memcmp(whole.At(x, y), ranges.At(x, y), 4)) << trial << " " << x << "," << y;
+          if (y < first || y >= end) {
+            ASSERT_EQ(0, std::memcmp(before.At(x, y), whole.At(x, y), 4)) << trial;
+          }
+        }
+      EXPECT_TRUE(ranges.GuardsIntact());
+    }
+    EXPECT_GT(drawn, 40);
   });
 }
 
