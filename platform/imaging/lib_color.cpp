@@ -273,6 +273,7 @@ bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   return true;
 }
 
+namespace reference {
 bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
     const int H = p[0], S = p[1], V = p[2];
@@ -290,6 +291,58 @@ bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
     const uint8_t table[6][3] = {{v, t, pp}, {qq, v, pp}, {pp, v, t}, {pp, qq, v}, {t, pp, v}, {v, pp, qq}};
     q[0] = table[i][0], q[1] = table[i][1], q[2] = table[i][2];
   });
+}
+
+}  // namespace reference
+
+namespace {
+
+// What the plain loop derives from H and S alone, by the same operations:
+// s = S / 255, and of hp = H 6 / 255 its whole sixths (6 as 0) and the rest f.
+struct HsvBackTables {
+  double s[256], f[256];
+  uint8_t sector[256];
+  HsvBackTables() {
+    for (int i = 0; i < 256; ++i) {
+      s[i] = i / 255.0;
+      const double hp = i * 6.0 / 255.0;
+      const int whole = static_cast<int>(std::floor(hp));
+      f[i] = hp - whole;
+      sector[i] = static_cast<uint8_t>(whole >= 6 ? 0 : whole);
+    }
+  }
+};
+
+const HsvBackTables& BackTables() {
+  static const HsvBackTables tables;
+  return tables;
+}
+
+// Per sector, the channels' picks of {V, V (1 - s), V (1 - s f), V (1 - s (1 - f))}.
+constexpr uint8_t kSectorPicks[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+
+// One pixel as the plain loop computes it: its three products are at least
+// 0, so floor(x + 0.5) is the cut, and at most 255.5 (no clamp); with S = 0
+// all three are V, the plain loop's grey.
+inline void RgbOfHsv(const HsvBackTables& t, const uint8_t* p, uint8_t* q) {
+  const int H = p[0], V = p[2];
+  const double s = t.s[p[1]], f = t.f[H];
+  uint8_t terms[4];
+  terms[0] = static_cast<uint8_t>(V);
+  terms[1] = static_cast<uint8_t>(static_cast<int>(V * (1 - s) + 0.5));
+  terms[2] = static_cast<uint8_t>(static_cast<int>(V * (1 - s * f) + 0.5));
+  terms[3] = static_cast<uint8_t>(static_cast<int>(V * (1 - s * (1 - f)) + 0.5));
+  const uint8_t* pick = kSectorPicks[t.sector[H]];
+  q[0] = terms[pick[0]], q[1] = terms[pick[1]], q[2] = terms[pick[2]];
+}
+
+}  // namespace
+
+// The plain loop's operations with its divisions and floors taken from
+// tables; equal bytes on every colour (tested).
+bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  const HsvBackTables& t = BackTables();
+  return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [&t](const uint8_t* p, uint8_t* q) { RgbOfHsv(t, p, q); });
 }
 
 }  // namespace fxi
