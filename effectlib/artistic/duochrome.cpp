@@ -150,8 +150,8 @@ void DuochromeRows(const DuochromeRamp& ramp, const ImageBuffer& source, ImageBu
       const double ratio = (l - from[k]) * scale[k];
       for (int c = 0; c < 3; ++c) {
         const double v = static_cast<double>(keep * s[c]) + md * (base[k][c] + ratio * span[k][c]);
-        const double near = static_cast<int>(v + 0.5);
-        d[c] = std::fabs(v - near) > kMargin ? static_cast<uint8_t>(CutTo(v, 0, 255))
+        const double whole = static_cast<int>(v + 0.5);
+        d[c] = std::fabs(v - whole) > kMargin ? static_cast<uint8_t>(CutTo(v, 0, 255))
                                              : PlainChannel(ramp, PlainLum(ramp, s), c, s[c]);
       }
       d[3] = s[3];

@@ -2,8 +2,11 @@
 // steep curve (areas of even colour), a pencil-sketch layer (the grey picture
 // dodged by its blurred negative, then sharpened) where the untouched picture
 // shows through the lines, and a mix with the picture by "Blend".
+#include "effectlib/artistic/posterise.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
@@ -100,6 +103,60 @@ void Posterise(const uint8_t* s, uint8_t* d, float colour, const float* values) 
   d[2] = static_cast<uint8_t>(CutTo(rgb[0] * 255, 0, 255));
   d[1] = static_cast<uint8_t>(CutTo(rgb[1] * 255, 0, 255));
   d[0] = static_cast<uint8_t>(CutTo(rgb[2] * 255, 0, 255));
+}
+
+// Four lanes of floats or 32-bit integers (one SSE2 register).
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+
+// Posterise on four pixels: every branch computed, the lanes' own picked.
+void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* values) {
+  Ints px, old;
+  std::memcpy(&px, s, sizeof px), std::memcpy(&old, d, sizeof old);
+  const Ints bb = px & 255, gb = (px >> 8) & 255, rb = (px >> 16) & 255;
+  const Floats r = __builtin_convertvector(rb, Floats) * 0.003921569f, g = __builtin_convertvector(gb, Floats) * 0.003921569f,
+               b = __builtin_convertvector(bb, Floats) * 0.003921569f;
+  Floats v = r > g ? r : g, low = r < g ? r : g;
+  v = v > b ? v : b, low = low < b ? low : b;
+  const Floats zero = {}, one = zero + 1.0f;
+  const Floats delta = v - low;
+  const Ints lit = v > zero, varied = delta > zero;
+  const Floats across = varied ? delta : one;
+  Floats hue = r == v ? (g - b) / across : g == v ? 2.0f + (b - r) / across : 4.0f + (r - g) / across;
+  hue *= 60.0f;
+  hue = hue < zero ? hue + 360.0f : hue;
+  hue = (lit & varied) ? hue : zero;
+  Floats sat = lit ? delta / (lit ? v : one) : zero;
+  const Floats level = zero + colour;
+  auto TenthPowers = [](Floats t) {
+    const Floats t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    return t8 * t2;
+  };
+  const Floats raised = level + (1.0f - level) * TenthPowers((sat - level) / (1.0f - level));
+  const Floats lowered = level * (1.0f - TenthPowers(1.0f - sat / level));
+  sat = sat > level ? raised : lowered;
+  Ints top = rb > gb ? rb : gb;
+  top = top > bb ? top : bb;
+  Floats value;
+  for (int k = 0; k < 4; ++k) value[k] = values[top[k]];
+  // The hue is at least 0: the cut is the floor; a sector of 6 is sector 0.
+  const Floats sector = hue * 0.016666668f;
+  Ints i = __builtin_convertvector(sector, Ints);
+  const Floats f = sector - __builtin_convertvector(i, Floats);
+  i = i == 6 ? Ints{} : i;
+  const Floats p = value * (1.0f - sat), q = value * (1.0f - sat * f), t = value * (1.0f - sat * (1.0f - f));
+  const Ints grey = !(sat > zero);
+  const Floats red = grey ? value : i == 0 || i == 5 ? value : i == 1 ? q : i == 4 ? t : p;
+  const Floats green = grey ? value : i == 0 ? t : i == 1 || i == 2 ? value : i == 3 ? q : p;
+  const Floats blue = grey ? value : i <= 1 ? p : i == 2 ? t : i == 5 ? q : value;
+  // CutTo(x 255, 0, 255) lane by lane.
+  auto byte = [&](Floats x) {
+    x *= 255.0f;
+    const Ints cut = __builtin_convertvector(x, Ints);
+    return !(x > zero) ? Ints{} : x >= 255.0f ? Ints{} + 255 : cut;
+  };
+  const Ints out = byte(blue) | byte(green) << 8 | byte(red) << 16 | (old & static_cast<int32_t>(0xFF000000u));
+  std::memcpy(d, &out, sizeof out);
 }
 
 // Soft kernel of radius r (1..8): centre 1, others x / (dx^2 + dy^2)^(1/4), normalised.
@@ -219,6 +276,16 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
 
 }  // namespace
 
+void PosteriseRowPlain(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
+  for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, values);
+}
+
+void PosteriseRow(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
+  int x = 0;
+  for (; x + 4 <= w; x += 4) PosteriseLanes(s + 4 * x, d + 4 * x, colour, values);
+  PosteriseRowPlain(s + 4 * x, d + 4 * x, w - x, colour, values);
+}
+
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                      VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
@@ -245,7 +312,7 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   EachRow(h, [&](int y) {
     const uint8_t* s = f.source.Row(y);
     uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, values);
+    PosteriseRow(s, d, w, colour, values);
   });
 
   if (amount > 0.01f) {
