@@ -2,7 +2,7 @@
 // steep curve (areas of even colour), a pencil-sketch layer (the grey picture
 // dodged by its blurred negative, then sharpened) where the untouched picture
 // shows through the lines, and a mix with the picture by "Blend".
-#include "effectlib/artistic/posterise.h"
+#include "effectlib/artistic/hand_drawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,9 +245,7 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
     const uint8_t* s = k2.Row(y);
     uint8_t* g = k1.Row(y);
     for (int x = 0; x < k2.width; ++x, s += 4, g += 4) {
-      const long double grey = static_cast<long double>(0.113f) * s[0] + static_cast<long double>(0.586f) * s[1] +
-                               static_cast<long double>(0.298f) * s[2];
-      g[0] = g[1] = g[2] = static_cast<uint8_t>(CutTo(static_cast<double>(grey / 255 * 255), 0, 255));
+      g[0] = g[1] = g[2] = PencilGrey(s);
       g[3] = 0;
     }
   });
@@ -284,6 +282,24 @@ void PosteriseRow(const uint8_t* s, uint8_t* d, int w, float colour, const float
   int x = 0;
   for (; x + 4 <= w; x += 4) PosteriseLanes(s + 4 * x, d + 4 * x, colour, values);
   PosteriseRowPlain(s + 4 * x, d + 4 * x, w - x, colour, values);
+}
+
+uint8_t PencilGreyPlain(const uint8_t* s) {
+  const long double grey = static_cast<long double>(0.113f) * s[0] + static_cast<long double>(0.586f) * s[1] +
+                           static_cast<long double>(0.298f) * s[2];
+  return static_cast<uint8_t>(CutTo(static_cast<double>(grey / 255 * 255), 0, 255));
+}
+
+// The sum is exact in doubles as in extended precision (products of 32 bits,
+// all in units of 2^-27, below 2^8), and below 255. Over 255 and times 255 it
+// strays by far less than 1e-12, so a sum that is not a whole number (then
+// at least 2^-27 from one) cuts to its own whole part; a whole sum, the plain
+// steps decide.
+uint8_t PencilGrey(const uint8_t* s) {
+  const double grey = static_cast<double>(0.113f) * s[0] + static_cast<double>(0.586f) * s[1] +
+                      static_cast<double>(0.298f) * s[2];
+  const int cut = static_cast<int>(grey);
+  return grey != cut ? static_cast<uint8_t>(cut) : PencilGreyPlain(s);
 }
 
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,

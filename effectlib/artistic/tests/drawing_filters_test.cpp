@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "effectlib/artistic/posterise.h"
+#include "effectlib/artistic/hand_drawn.h"
 #include "effectlib/artistic/tests/render.h"
 
 namespace effectlib::pictova::testing {
@@ -133,6 +133,13 @@ TEST(HandDrawn, FastPosteriseMatchesThePlainLoop) {
   const int every = (1 << 24) / w + 1;
   check(0.3f, [&](int row, int x) { return static_cast<uint32_t>(row * w + x) | 0xA5000000u; }, every);
   for (float colour : {0.001f, 0.5f, 0.999f}) check(colour, [&](int, int) { return random(); }, 64);
+}
+
+TEST(HandDrawn, FastPencilGreyMatchesThePlainStepsOnEveryColour) {
+  for (uint32_t c = 0; c < (1u << 24); ++c) {
+    const uint8_t px[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)};
+    ASSERT_EQ(PencilGrey(px), PencilGreyPlain(px)) << std::hex << c;
+  }
 }
 
 TEST(HandDrawn, NullHostIsRefused) {
