@@ -69,6 +69,55 @@ void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy,
 
 float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapAngle(angle) : angle; }
 
+#if defined(__SSE2__)
+// floor(x) in four lanes: the cut, one down where it lies above x; x itself
+// where |x| is 2^23 or more (already whole) or NaN.
+__m128 FloorLanes(__m128 x) {
+  const __m128 cut = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+  const __m128 down = _mm_sub_ps(cut, _mm_and_ps(_mm_cmpgt_ps(cut, x), _mm_set1_ps(1.0f)));
+  const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(8388608.0f));
+  return _mm_or_ps(_mm_and_ps(small, down), _mm_andnot_ps(small, x));
+}
+
+// WrapAngle in four lanes.
+__m128 WrapLanes(__m128 a) {
+  const __m128 inside = _mm_and_ps(_mm_cmpge_ps(a, _mm_setzero_ps()), _mm_cmple_ps(a, _mm_set1_ps(kTwoPi)));
+  const __m128 turned =
+      _mm_sub_ps(a, _mm_mul_ps(_mm_set1_ps(kTwoPi), FloorLanes(_mm_mul_ps(a, _mm_set1_ps(0.15915494f)))));
+  return _mm_or_ps(_mm_and_ps(inside, a), _mm_andnot_ps(inside, turned));
+}
+#endif
+
+}  // namespace
+
+void WrappedSinesPlain(const float* angle, float* sine, int n) {
+  for (int i = 0; i < n; ++i) sine[i] = SineTable(WrapIfOutside(angle[i]));
+}
+
+// WrapIfOutside leaves [0, 2 pi] alone and WrapAngle does too, so the
+// lookup's own WrapAngle after one WrapAngle is the plain loop.
+void WrappedSines(const float* angle, float* sine, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  alignas(16) int32_t at[4];
+  for (; i + 4 <= n; i += 4) {
+    const __m128 a = WrapLanes(WrapLanes(_mm_loadu_ps(angle + i)));
+    // The lookup's index: 628 at or past the end, 0 for NaN or at most 0.
+    const __m128 x = _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(100.0f)), _mm_set1_ps(0.5f));
+    const __m128i cut = _mm_cvttps_epi32(x);
+    const __m128i end = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(628.0f)));
+    const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(x, _mm_setzero_ps()));
+    const __m128i index = _mm_or_si128(_mm_and_si128(end, _mm_set1_epi32(628)),
+                                       _mm_andnot_si128(end, _mm_and_si128(above, cut)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    for (int k = 0; k < 4; ++k) sine[i + k] = SineAt(at[k]);
+  }
+#endif
+  WrappedSinesPlain(angle + i, sine + i, n - i);
+}
+
+namespace {
+
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
 void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float fade, bool doubling) {
   const int px = TruncToInt(cx * g.width + 0.5), py = TruncToInt(cy * g.height + 0.5);
@@ -81,7 +130,7 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
     // y is a running sum: a band repeats the sums of the rows before it.
     float y = y0;
     for (int j = 0; j < first; ++j) y += ay;
-    float q[kRun], root[kRun];
+    float q[kRun], root[kRun], angle[kRun], sine[kRun];
     for (int j = first; j < end; ++j, y += ay) {
       uint8_t* row = g.Row(j);
       const float yy = 0.01f * y * y;
@@ -90,9 +139,11 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
         const int n = std::min(kRun, g.width - run);
         for (int i = 0; i < n; ++i, x += a) q[i] = 0.01f * x * x + yy;
         NewtonSqrts(q, root, n);
+        for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
+        WrappedSines(angle, sine, n);
         for (int i = 0; i < n; ++i) {
           const float dist = 10.0f * root[i];
-          float s = SineTable(WrapIfOutside(phase * 6.283f + dist));
+          float s = sine[i];
           if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
           row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
         }
@@ -109,14 +160,19 @@ void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
   const float c = std::cos(theta), s = std::sin(theta);
   const float offset = phase * 6.2831855f;
   fxbands::RunRowBands(g.height, [&](int first, int end) {
+    float angle[kRun], sine[kRun];
     for (int j = first; j < end; ++j) {
       uint8_t* row = g.Row(j);
       const float y = -py * ay + j * ay;
       const float ys = y * s;
       float x = -px * a;
-      for (int i = 0; i < g.width; ++i, x += a) {
-        const float angle = WrapIfOutside(x * c + ys + offset);
-        row[i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (SineTable(angle) + 1.0f), 0.0f, 255.0f));
+      for (int run = 0; run < g.width; run += kRun) {
+        const int n = std::min(kRun, g.width - run);
+        for (int i = 0; i < n; ++i, x += a) angle[i] = x * c + ys + offset;
+        WrappedSines(angle, sine, n);
+        for (int i = 0; i < n; ++i) {
+          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
+        }
       }
     }
   });

@@ -17,6 +17,12 @@ struct WaveSettings {
   double sp;
 };
 
+// sine[i] = SineTable(angle[i]) for i < n, the angle first brought into
+// [0, 2 pi] where it lies outside (the plain loop's steps); four at a time
+// where SSE2 is there, the same bits (tested).
+void WrappedSinesPlain(const float* angle, float* sine, int n);
+void WrappedSines(const float* angle, float* sine, int n);
+
 // Renders the waves of `c` from source A into the destination; false for
 // frames it cannot attach or scratch it cannot allocate.
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
