@@ -72,7 +72,7 @@ float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapA
 #if defined(__SSE2__)
 // floor(x) in four lanes: the cut, one down where it lies above x; x itself
 // where |x| is 2^23 or more (already whole) or NaN.
-__m128 FloorLanes(__m128 x) {
+inline __m128 FloorLanes(__m128 x) {
   const __m128 cut = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
   const __m128 down = _mm_sub_ps(cut, _mm_and_ps(_mm_cmpgt_ps(cut, x), _mm_set1_ps(1.0f)));
   const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(8388608.0f));
@@ -80,7 +80,7 @@ __m128 FloorLanes(__m128 x) {
 }
 
 // WrapAngle in four lanes.
-__m128 WrapLanes(__m128 a) {
+inline __m128 WrapLanes(__m128 a) {
   const __m128 inside = _mm_and_ps(_mm_cmpge_ps(a, _mm_setzero_ps()), _mm_cmple_ps(a, _mm_set1_ps(kTwoPi)));
   const __m128 turned =
       _mm_sub_ps(a, _mm_mul_ps(_mm_set1_ps(kTwoPi), FloorLanes(_mm_mul_ps(a, _mm_set1_ps(0.15915494f)))));
@@ -178,6 +178,26 @@ void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
   });
 }
 
+// The shading by the height gv of a sampled byte, per byte, as rows of t:
+// row gv the value (below 128 darkened, from 128 on lightened), row 128 + gv
+// for gv from 128 on the saturation paled.
+void MakeShadeRows(float sh, ImageBuffer& t) {
+  for (int gv = 0; gv < 256; ++gv) {
+    uint8_t* value_row = t.Row(gv);
+    uint8_t* saturation_row = t.Row(128 + gv);
+    for (int b = 0; b < 256; ++b) {
+      const float value = static_cast<float>(b), saturation = static_cast<float>(b);
+      if (gv < 128) {
+        value_row[b] = static_cast<uint8_t>(value - sh * value * (1.0f - gv * 0.007874016f));
+      } else {
+        const float lightening = (gv - 128) * 0.007874016f;
+        value_row[b] = static_cast<uint8_t>(value + sh * lightening * (255.0f - value));
+        saturation_row[b] = static_cast<uint8_t>(saturation - sh * saturation * lightening);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
@@ -232,6 +252,11 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     along_x[gv] = travel[gv] * r * wave_cos;
     along_y[gv] = travel[gv] * r * wave_sin;
   }
+  ImageBuffer shade;
+  if (c.sh > 0.0f) {
+    if (!shade.Allocate(256, 384, 1, &allocator, 0)) return false;
+    MakeShadeRows(c.sh, shade);
+  }
   fxbands::RunRowBands(h, [&](int first, int end) {
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
@@ -278,16 +303,10 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
           const float sy = ClampFloat(y + ey, 0.0f, static_cast<float>(h - 2));
           // Both are at least 0: the cut is the floor.
           const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-          SampleBilinear(p.PixelAt(ix, iy, 0), p.stride_pixels, out, sx - ix, sy - iy);
+          SampleBilinear(p.Row(iy) + 4 * ix, p.stride_pixels, out, sx - ix, sy - iy);
           if (c.sh > 0.0f) {
-            const float value = out[2], saturation = out[1];
-            if (gv < 128) {
-              out[2] = static_cast<uint8_t>(value - c.sh * value * (1.0f - gv * 0.007874016f));
-            } else {
-              const float lightening = (gv - 128) * 0.007874016f;
-              out[2] = static_cast<uint8_t>(value + c.sh * lightening * (255.0f - value));
-              out[1] = static_cast<uint8_t>(saturation - c.sh * saturation * lightening);
-            }
+            out[2] = shade.Row(gv)[out[2]];
+            if (gv >= 128) out[1] = shade.Row(128 + gv)[out[1]];
           }
         }
       }
