@@ -128,7 +128,11 @@ void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* val
   hue = (lit & varied) ? hue : zero;
   Floats sat = lit ? delta / (lit ? v : one) : zero;
   const Floats level = zero + colour;
-  auto TenthPowers = [](Floats t) {
+  // Below 2^-4 a tenth power (under 2^-40) moves neither level (at least
+  // 0.001) nor 1 by half a unit, so it may be 0: no lane then works through
+  // subnormal numbers, which cost the processor dearly.
+  auto TenthPowers = [zero](Floats t) {
+    t = (t < 0.0625f && t > -0.0625f) ? zero : t;
     const Floats t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
     return t8 * t2;
   };
@@ -292,14 +296,13 @@ uint8_t PencilGreyPlain(const uint8_t* s) {
 
 // The sum is exact in doubles as in extended precision (products of 32 bits,
 // all in units of 2^-27, below 2^8), and below 255. Over 255 and times 255 it
-// strays by far less than 1e-12, so a sum that is not a whole number (then
-// at least 2^-27 from one) cuts to its own whole part; a whole sum, the plain
-// steps decide.
+// strays by under 2^-62 of itself: a sum that is not a whole number (then at
+// least 2^-27 from one) cuts to its own whole part, and a whole one k comes
+// back as a number that rounds to the double k.
 uint8_t PencilGrey(const uint8_t* s) {
   const double grey = static_cast<double>(0.113f) * s[0] + static_cast<double>(0.586f) * s[1] +
                       static_cast<double>(0.298f) * s[2];
-  const int cut = static_cast<int>(grey);
-  return grey != cut ? static_cast<uint8_t>(cut) : PencilGreyPlain(s);
+  return static_cast<uint8_t>(static_cast<int>(grey));
 }
 
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
