@@ -232,10 +232,15 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   // Copies and conversions read and write only their own rows: in bands.
   fxbands::RunRowBands(h, [&](int first, int end) {
     const ImageBuffer from = RowSlice(source, first, end);
-    ImageBuffer blurred = RowSlice(k, first, end), hsv = RowSlice(p, first, end);
-    if (!(c.warp > 0.0f)) effectlib::CopyImage(from, blurred);
+    ImageBuffer hsv = RowSlice(p, first, end);
     ConvertToHsv(from, hsv);
-    ConvertToHsv(blurred, blurred);
+    // Of the blurred picture only the warp reads, and only its HSV value
+    // (byte 2): the largest of the three bytes.
+    if (!(c.warp > 0.0f)) return;
+    for (int y = first; y < end; ++y) {
+      uint8_t* q = k.Row(y);
+      for (int x = 0; x < w; ++x, q += 4) q[2] = std::max({q[0], q[1], q[2]});
+    }
   });
   float lift[256];
   for (int i = 0; i < 256; ++i) lift[i] = i * 0.019608f * c.warp;
