@@ -152,7 +152,7 @@ void DuochromeRows(const DuochromeRamp& ramp, const ImageBuffer& source, ImageBu
         const double v = static_cast<double>(keep * s[c]) + md * (base[k][c] + ratio * span[k][c]);
         const double whole = static_cast<int>(v + 0.5);
         d[c] = std::fabs(v - whole) > kMargin ? static_cast<uint8_t>(CutTo(v, 0, 255))
-                                             : PlainChannel(ramp, PlainLum(ramp, s), c, s[c]);
+                                              : PlainChannel(ramp, PlainLum(ramp, s), c, s[c]);
       }
       d[3] = s[3];
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -116,6 +117,43 @@ void WrappedSines(const float* angle, float* sine, int n) {
   WrappedSinesPlain(angle + i, sine + i, n - i);
 }
 
+void RippleBytesPlain(const float* root, const float* sine, int n, float fade, float k, uint8_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const float dist = 10.0f * root[i];
+    float s = sine[i];
+    if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
+    out[i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
+  }
+}
+
+// std::max and std::clamp as selects on the same comparisons; the rounded
+// value (0.5..255.5) cut to 32 bits, then packed.
+void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minus = _mm_set1_ps(-1.0f);
+  const __m128 top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), kk = _mm_set1_ps(k);
+  const auto pick = [](__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); };
+  for (; i + 4 <= n; i += 4) {
+    __m128 s = _mm_loadu_ps(sine + i);
+    if (fade > 0.0f) {
+      const __m128 dist = _mm_mul_ps(_mm_set1_ps(10.0f), _mm_loadu_ps(root + i));
+      __m128 f = _mm_sub_ps(one, _mm_mul_ps(dist, kk));
+      f = pick(_mm_cmplt_ps(f, zero), zero, f);
+      s = _mm_mul_ps(s, f);
+      s = pick(_mm_cmplt_ps(s, minus), minus, pick(_mm_cmplt_ps(one, s), one, s));
+    }
+    __m128 v = _mm_mul_ps(_mm_mul_ps(top, _mm_add_ps(s, one)), half);
+    v = pick(_mm_cmpgt_ps(v, zero), pick(_mm_cmplt_ps(v, top), v, top), zero);
+    const __m128i cut = _mm_cvttps_epi32(_mm_add_ps(v, half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(cut, cut), _mm_setzero_si128());
+    const int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + i, &four, 4);
+  }
+#endif
+  RippleBytesPlain(root + i, sine + i, n - i, fade, k, out + i);
+}
+
 namespace {
 
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
@@ -141,12 +179,7 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
         NewtonSqrts(q, root, n);
         for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
         WrappedSines(angle, sine, n);
-        for (int i = 0; i < n; ++i) {
-          const float dist = 10.0f * root[i];
-          float s = sine[i];
-          if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
-          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
-        }
+        RippleBytes(root, sine, n, fade, k, row + run);
       }
     }
   });

@@ -156,6 +156,30 @@ TEST(GaspethFilters, WrappedSinesMatchThePlainSteps) {
   }
 }
 
+// The four-lane ripple bytes against the plain steps: sines at and past the
+// ends of -1..1, fades that cut to 0 and that leave the sine alone, a run
+// with a tail.
+TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
+  const int n = 4003;
+  std::vector<float> root(n), sine(n);
+  std::srand(5);
+  auto uniform = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
+  for (int i = 0; i < n; ++i) {
+    root[i] = i % 7 == 0 ? 0.0f : 40.0f * uniform();
+    sine[i] = i % 5 == 0 ? SineTable(0.01f * static_cast<float>(i % 629)) : 2.2f * uniform() - 1.1f;
+  }
+  sine[1] = 1.0f, sine[2] = -1.0f, sine[3] = 0.0f, sine[4] = -0.0f, sine[6] = 0.998039f, sine[8] = -0.998039f;
+  const struct {
+    float fade, k;
+  } cases[] = {{0.0f, 0.0f}, {0.0f, 5.0f}, {1.5f, 0.01f}, {3.0f, 0.3f}, {0.7f, 1000.0f}, {2.0f, -0.2f}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> plain(n, 1), fast(n, 2);
+    RippleBytesPlain(root.data(), sine.data(), n, c.fade, c.k, plain.data());
+    RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
+    EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
+  }
+}
+
 TEST(GaspethFilters, WiggleAtStrengthZeroScalesEveryByteButTheLastLine) {
   for (int orientation : {0, 1}) {
     Rig wiggle(kWiggle);
