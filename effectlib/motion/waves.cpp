@@ -296,6 +296,16 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     MakeShadeRows(c.sh, shade);
   }
   fxbands::RunRowBands(h, [&](int first, int end) {
+    // Everything the loop reads, as locals: its byte stores could otherwise
+    // alias each captured value, to be loaded again every pixel.
+    const bool circular = c.circular, warped = c.warp > 0.0f, shaded = c.sh > 0.0f;
+    const float cx = c.cx, cy = c.cy, unit = vu, right = static_cast<float>(w - 2), bottom = static_cast<float>(h - 2);
+    const float *travel_of = travel, *lift_of = lift, *along_x_of = along_x, *along_y_of = along_y;
+    const uint8_t* const hsv = p.pixels;
+    const intptr_t hsv_stride = p.stride;
+    const int hsv_pixels = p.stride_pixels;
+    const uint8_t* const shades = shade.pixels;
+    const intptr_t shade_stride = shade.stride;
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
@@ -307,10 +317,10 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
       float u = 0.0f;
       for (int run = 0; run < w; run += kRun) {
         const int n = std::min(kRun, w - run);
-        if (c.circular) {
-          const float dy = c.cy - v;
+        if (circular) {
+          const float dy = cy - v;
           for (int i = 0; i < n; ++i, u += step_u) {
-            dxs[i] = c.cx - u;
+            dxs[i] = cx - u;
             q[i] = dxs[i] * dxs[i] + dy * dy;
           }
           NewtonSqrts(q, root, n);
@@ -319,32 +329,32 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
         for (int x = run; x < run + n; ++x, out += 4) {
           const int gv = map[x];
           float ex, ey;
-          if (c.circular) {
-            const float t = travel[gv];
+          if (circular) {
+            const float t = travel_of[gv];
             ex = ux[x - run] * t;
             ey = uy[x - run] * t;
-            if (c.warp > 0.0f) {
-              const float factor = 1.0f + lift[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * vu;
+            if (warped) {
+              const float factor = 1.0f + lift_of[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * unit;
               ex *= factor;
               ey *= factor;
             }
           } else {
-            ex = along_x[gv];
-            ey = along_y[gv];
-            if (c.warp > 0.0f) {
-              const float factor = 1.0f + lift[blur[4 * x + 2]];
+            ex = along_x_of[gv];
+            ey = along_y_of[gv];
+            if (warped) {
+              const float factor = 1.0f + lift_of[blur[4 * x + 2]];
               ex *= factor;
               ey *= factor;
             }
           }
-          const float sx = ClampFloat(x + ex, 0.0f, static_cast<float>(w - 2));
-          const float sy = ClampFloat(y + ey, 0.0f, static_cast<float>(h - 2));
+          const float sx = ClampFloat(x + ex, 0.0f, right);
+          const float sy = ClampFloat(y + ey, 0.0f, bottom);
           // Both are at least 0: the cut is the floor.
           const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-          SampleBilinear(p.Row(iy) + 4 * ix, p.stride_pixels, out, sx - ix, sy - iy);
-          if (c.sh > 0.0f) {
-            out[2] = shade.Row(gv)[out[2]];
-            if (gv >= 128) out[1] = shade.Row(128 + gv)[out[1]];
+          SampleBilinear(hsv + iy * hsv_stride + 4 * ix, hsv_pixels, out, sx - ix, sy - iy);
+          if (shaded) {
+            out[2] = shades[gv * shade_stride + out[2]];
+            if (gv >= 128) out[1] = shades[(128 + gv) * shade_stride + out[1]];
           }
         }
       }
