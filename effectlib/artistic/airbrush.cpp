@@ -6,6 +6,7 @@
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
+#include "effectlib/framework/image_operations.h"
 
 namespace effectlib::pictova {
 
@@ -36,9 +37,9 @@ const EffectTable& CAirbrush::Table() { return kTable; }
 
 namespace {
 
-// Step 10 over the W x H work area: `out` holds the blur in its colour bytes.
-void Combine(const ImageBuffer& source, ImageBuffer& out, int w, int h, int gain) {
-  for (int y = 0; y < h; ++y) {
+// Rows [first, end) of Combine.
+void CombineRows(const ImageBuffer& source, ImageBuffer& out, int w, int first, int end, int gain) {
+  for (int y = first; y < end; ++y) {
     const uint8_t* s = source.Row(y);
     uint8_t* d = out.Row(y);
     for (int x = 0; x < w; ++x, s += 4, d += 4) {
@@ -53,6 +54,12 @@ void Combine(const ImageBuffer& source, ImageBuffer& out, int w, int h, int gain
       d[3] = s[3];
     }
   }
+}
+
+// Step 10 over the W x H work area: `out` holds the blur in its colour bytes.
+// Each pixel from its own pixels: in bands.
+void Combine(const ImageBuffer& source, ImageBuffer& out, int w, int h, int gain) {
+  effectlib::RunOwnRows(source, out, w, h, [&](int first, int end) { CombineRows(source, out, w, first, end, gain); });
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // steep curve (areas of even colour), a pencil-sketch layer (the grey picture
 // dodged by its blurred negative, then sharpened) where the untouched picture
 // shows through the lines, and a mix with the picture by "Blend".
+#include "effectlib/artistic/hand_drawn.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "effectlib/artistic/filters.h"
 #include "effectlib/artistic/pictova_ops.h"
@@ -102,6 +105,64 @@ void Posterise(const uint8_t* s, uint8_t* d, float colour, const float* values) 
   d[0] = static_cast<uint8_t>(CutTo(rgb[2] * 255, 0, 255));
 }
 
+// Four lanes of floats or 32-bit integers (one SSE2 register).
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+
+// Posterise on four pixels: every branch computed, the lanes' own picked.
+void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* values) {
+  Ints px, old;
+  std::memcpy(&px, s, sizeof px), std::memcpy(&old, d, sizeof old);
+  const Ints bb = px & 255, gb = (px >> 8) & 255, rb = (px >> 16) & 255;
+  const Floats r = __builtin_convertvector(rb, Floats) * 0.003921569f, g = __builtin_convertvector(gb, Floats) * 0.003921569f,
+               b = __builtin_convertvector(bb, Floats) * 0.003921569f;
+  Floats v = r > g ? r : g, low = r < g ? r : g;
+  v = v > b ? v : b, low = low < b ? low : b;
+  const Floats zero = {}, one = zero + 1.0f;
+  const Floats delta = v - low;
+  const Ints lit = v > zero, varied = delta > zero;
+  const Floats across = varied ? delta : one;
+  Floats hue = r == v ? (g - b) / across : g == v ? 2.0f + (b - r) / across : 4.0f + (r - g) / across;
+  hue *= 60.0f;
+  hue = hue < zero ? hue + 360.0f : hue;
+  hue = (lit & varied) ? hue : zero;
+  Floats sat = lit ? delta / (lit ? v : one) : zero;
+  const Floats level = zero + colour;
+  // Below 2^-4 a tenth power (under 2^-40) moves neither level (at least
+  // 0.001) nor 1 by half a unit, so it may be 0: no lane then works through
+  // subnormal numbers, which cost the processor dearly.
+  auto TenthPowers = [zero](Floats t) {
+    t = (t < 0.0625f && t > -0.0625f) ? zero : t;
+    const Floats t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    return t8 * t2;
+  };
+  const Floats raised = level + (1.0f - level) * TenthPowers((sat - level) / (1.0f - level));
+  const Floats lowered = level * (1.0f - TenthPowers(1.0f - sat / level));
+  sat = sat > level ? raised : lowered;
+  Ints top = rb > gb ? rb : gb;
+  top = top > bb ? top : bb;
+  Floats value;
+  for (int k = 0; k < 4; ++k) value[k] = values[top[k]];
+  // The hue is at least 0: the cut is the floor; a sector of 6 is sector 0.
+  const Floats sector = hue * 0.016666668f;
+  Ints i = __builtin_convertvector(sector, Ints);
+  const Floats f = sector - __builtin_convertvector(i, Floats);
+  i = i == 6 ? Ints{} : i;
+  const Floats p = value * (1.0f - sat), q = value * (1.0f - sat * f), t = value * (1.0f - sat * (1.0f - f));
+  const Ints grey = !(sat > zero);
+  const Floats red = grey ? value : i == 0 || i == 5 ? value : i == 1 ? q : i == 4 ? t : p;
+  const Floats green = grey ? value : i == 0 ? t : i == 1 || i == 2 ? value : i == 3 ? q : p;
+  const Floats blue = grey ? value : i <= 1 ? p : i == 2 ? t : i == 5 ? q : value;
+  // CutTo(x 255, 0, 255) lane by lane.
+  auto byte = [&](Floats x) {
+    x *= 255.0f;
+    const Ints cut = __builtin_convertvector(x, Ints);
+    return !(x > zero) ? Ints{} : x >= 255.0f ? Ints{} + 255 : cut;
+  };
+  const Ints out = byte(blue) | byte(green) << 8 | byte(red) << 16 | (old & static_cast<int32_t>(0xFF000000u));
+  std::memcpy(d, &out, sizeof out);
+}
+
 // Soft kernel of radius r (1..8): centre 1, others x / (dx^2 + dy^2)^(1/4), normalised.
 int SoftKernel(float* k, int r, float x) {
   const int n = 2 * r + 1;
@@ -188,9 +249,7 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
     const uint8_t* s = k2.Row(y);
     uint8_t* g = k1.Row(y);
     for (int x = 0; x < k2.width; ++x, s += 4, g += 4) {
-      const long double grey = static_cast<long double>(0.113f) * s[0] + static_cast<long double>(0.586f) * s[1] +
-                               static_cast<long double>(0.298f) * s[2];
-      g[0] = g[1] = g[2] = static_cast<uint8_t>(CutTo(static_cast<double>(grey / 255 * 255), 0, 255));
+      g[0] = g[1] = g[2] = PencilGrey(s);
       g[3] = 0;
     }
   });
@@ -219,6 +278,33 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuf
 
 }  // namespace
 
+void PosteriseRowPlain(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
+  for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, values);
+}
+
+void PosteriseRow(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
+  int x = 0;
+  for (; x + 4 <= w; x += 4) PosteriseLanes(s + 4 * x, d + 4 * x, colour, values);
+  PosteriseRowPlain(s + 4 * x, d + 4 * x, w - x, colour, values);
+}
+
+uint8_t PencilGreyPlain(const uint8_t* s) {
+  const long double grey = static_cast<long double>(0.113f) * s[0] + static_cast<long double>(0.586f) * s[1] +
+                           static_cast<long double>(0.298f) * s[2];
+  return static_cast<uint8_t>(CutTo(static_cast<double>(grey / 255 * 255), 0, 255));
+}
+
+// The sum is exact in doubles as in extended precision (products of 32 bits,
+// all in units of 2^-27, below 2^8), and below 255. Over 255 and times 255 it
+// strays by under 2^-62 of itself: a sum that is not a whole number (then at
+// least 2^-27 from one) cuts to its own whole part, and a whole one k comes
+// back as a number that rounds to the double k.
+uint8_t PencilGrey(const uint8_t* s) {
+  const double grey = static_cast<double>(0.113f) * s[0] + static_cast<double>(0.586f) * s[1] +
+                      static_cast<double>(0.298f) * s[2];
+  return static_cast<uint8_t>(static_cast<int>(grey));
+}
+
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
                      VideoFrame* destination, const FrameInfo* /*info*/) {
   MemoryAllocator allocator(host);
@@ -245,7 +331,7 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
   EachRow(h, [&](int y) {
     const uint8_t* s = f.source.Row(y);
     uint8_t* d = f.out.Row(y);
-    for (int x = 0; x < w; ++x) Posterise(s + 4 * x, d + 4 * x, colour, values);
+    PosteriseRow(s, d, w, colour, values);
   });
 
   if (amount > 0.01f) {

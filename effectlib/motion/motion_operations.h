@@ -150,13 +150,17 @@ struct SineEntries {
     v[628] = 0.0f;
   }
 };
-inline float SineTable(float angle) {
+// Entry i (0..628).
+inline float SineAt(int i) {
   static const SineEntries table;
+  return table.v[i];
+}
+inline float SineTable(float angle) {
   const float a = WrapAngle(angle);
   // NaN and rounding at the ends land on the nearest end entry.
   const float at = a * 100.0f + 0.5f;
   const int i = at >= 628.0f ? 628 : at > 0.0f ? static_cast<int>(at) : 0;
-  return table.v[i];
+  return SineAt(i);
 }
 
 // A double cut toward zero into an int, saturating; NaN gives 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,6 +70,92 @@ void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy,
 
 float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapAngle(angle) : angle; }
 
+#if defined(__SSE2__)
+// floor(x) in four lanes: the cut, one down where it lies above x; x itself
+// where |x| is 2^23 or more (already whole) or NaN.
+inline __m128 FloorLanes(__m128 x) {
+  const __m128 cut = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+  const __m128 down = _mm_sub_ps(cut, _mm_and_ps(_mm_cmpgt_ps(cut, x), _mm_set1_ps(1.0f)));
+  const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), x), _mm_set1_ps(8388608.0f));
+  return _mm_or_ps(_mm_and_ps(small, down), _mm_andnot_ps(small, x));
+}
+
+// WrapAngle in four lanes.
+inline __m128 WrapLanes(__m128 a) {
+  const __m128 inside = _mm_and_ps(_mm_cmpge_ps(a, _mm_setzero_ps()), _mm_cmple_ps(a, _mm_set1_ps(kTwoPi)));
+  const __m128 turned =
+      _mm_sub_ps(a, _mm_mul_ps(_mm_set1_ps(kTwoPi), FloorLanes(_mm_mul_ps(a, _mm_set1_ps(0.15915494f)))));
+  return _mm_or_ps(_mm_and_ps(inside, a), _mm_andnot_ps(inside, turned));
+}
+#endif
+
+}  // namespace
+
+void WrappedSinesPlain(const float* angle, float* sine, int n) {
+  for (int i = 0; i < n; ++i) sine[i] = SineTable(WrapIfOutside(angle[i]));
+}
+
+// WrapIfOutside leaves [0, 2 pi] alone and WrapAngle does too, so the
+// lookup's own WrapAngle after one WrapAngle is the plain loop.
+void WrappedSines(const float* angle, float* sine, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  alignas(16) int32_t at[4];
+  for (; i + 4 <= n; i += 4) {
+    const __m128 a = WrapLanes(WrapLanes(_mm_loadu_ps(angle + i)));
+    // The lookup's index: 628 at or past the end, 0 for NaN or at most 0.
+    const __m128 x = _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(100.0f)), _mm_set1_ps(0.5f));
+    const __m128i cut = _mm_cvttps_epi32(x);
+    const __m128i end = _mm_castps_si128(_mm_cmpge_ps(x, _mm_set1_ps(628.0f)));
+    const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(x, _mm_setzero_ps()));
+    const __m128i index = _mm_or_si128(_mm_and_si128(end, _mm_set1_epi32(628)),
+                                       _mm_andnot_si128(end, _mm_and_si128(above, cut)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    for (int k = 0; k < 4; ++k) sine[i + k] = SineAt(at[k]);
+  }
+#endif
+  WrappedSinesPlain(angle + i, sine + i, n - i);
+}
+
+void RippleBytesPlain(const float* root, const float* sine, int n, float fade, float k, uint8_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const float dist = 10.0f * root[i];
+    float s = sine[i];
+    if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
+    out[i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
+  }
+}
+
+// std::max and std::clamp as selects on the same comparisons; the rounded
+// value (0.5..255.5) cut to 32 bits, then packed.
+void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minus = _mm_set1_ps(-1.0f);
+  const __m128 top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), kk = _mm_set1_ps(k);
+  const auto pick = [](__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); };
+  for (; i + 4 <= n; i += 4) {
+    __m128 s = _mm_loadu_ps(sine + i);
+    if (fade > 0.0f) {
+      const __m128 dist = _mm_mul_ps(_mm_set1_ps(10.0f), _mm_loadu_ps(root + i));
+      __m128 f = _mm_sub_ps(one, _mm_mul_ps(dist, kk));
+      f = pick(_mm_cmplt_ps(f, zero), zero, f);
+      s = _mm_mul_ps(s, f);
+      s = pick(_mm_cmplt_ps(s, minus), minus, pick(_mm_cmplt_ps(one, s), one, s));
+    }
+    __m128 v = _mm_mul_ps(_mm_mul_ps(top, _mm_add_ps(s, one)), half);
+    v = pick(_mm_cmpgt_ps(v, zero), pick(_mm_cmplt_ps(v, top), v, top), zero);
+    const __m128i cut = _mm_cvttps_epi32(_mm_add_ps(v, half));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(cut, cut), _mm_setzero_si128());
+    const int32_t four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out + i, &four, 4);
+  }
+#endif
+  RippleBytesPlain(root + i, sine + i, n - i, fade, k, out + i);
+}
+
+namespace {
+
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
 void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float fade, bool doubling) {
   const int px = TruncToInt(cx * g.width + 0.5), py = TruncToInt(cy * g.height + 0.5);
@@ -81,7 +168,7 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
     // y is a running sum: a band repeats the sums of the rows before it.
     float y = y0;
     for (int j = 0; j < first; ++j) y += ay;
-    float q[kRun], root[kRun];
+    float q[kRun], root[kRun], angle[kRun], sine[kRun];
     for (int j = first; j < end; ++j, y += ay) {
       uint8_t* row = g.Row(j);
       const float yy = 0.01f * y * y;
@@ -90,12 +177,9 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
         const int n = std::min(kRun, g.width - run);
         for (int i = 0; i < n; ++i, x += a) q[i] = 0.01f * x * x + yy;
         NewtonSqrts(q, root, n);
-        for (int i = 0; i < n; ++i) {
-          const float dist = 10.0f * root[i];
-          float s = SineTable(WrapIfOutside(phase * 6.283f + dist));
-          if (fade > 0.0f) s = std::clamp(s * std::max(1.0f - dist * k, 0.0f), -1.0f, 1.0f);
-          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * (s + 1.0f) * 0.5f, 0.0f, 255.0f) + 0.5f);
-        }
+        for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
+        WrappedSines(angle, sine, n);
+        RippleBytes(root, sine, n, fade, k, row + run);
       }
     }
   });
@@ -109,17 +193,42 @@ void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
   const float c = std::cos(theta), s = std::sin(theta);
   const float offset = phase * 6.2831855f;
   fxbands::RunRowBands(g.height, [&](int first, int end) {
+    float angle[kRun], sine[kRun];
     for (int j = first; j < end; ++j) {
       uint8_t* row = g.Row(j);
       const float y = -py * ay + j * ay;
       const float ys = y * s;
       float x = -px * a;
-      for (int i = 0; i < g.width; ++i, x += a) {
-        const float angle = WrapIfOutside(x * c + ys + offset);
-        row[i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (SineTable(angle) + 1.0f), 0.0f, 255.0f));
+      for (int run = 0; run < g.width; run += kRun) {
+        const int n = std::min(kRun, g.width - run);
+        for (int i = 0; i < n; ++i, x += a) angle[i] = x * c + ys + offset;
+        WrappedSines(angle, sine, n);
+        for (int i = 0; i < n; ++i) {
+          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
+        }
       }
     }
   });
+}
+
+// The shading by the height gv of a sampled byte, per byte, as rows of t:
+// row gv the value (below 128 darkened, from 128 on lightened), row 128 + gv
+// for gv from 128 on the saturation paled.
+void MakeShadeRows(float sh, ImageBuffer& t) {
+  for (int gv = 0; gv < 256; ++gv) {
+    uint8_t* value_row = t.Row(gv);
+    uint8_t* saturation_row = t.Row(128 + gv);
+    for (int b = 0; b < 256; ++b) {
+      const float value = static_cast<float>(b), saturation = static_cast<float>(b);
+      if (gv < 128) {
+        value_row[b] = static_cast<uint8_t>(value - sh * value * (1.0f - gv * 0.007874016f));
+      } else {
+        const float lightening = (gv - 128) * 0.007874016f;
+        value_row[b] = static_cast<uint8_t>(value + sh * lightening * (255.0f - value));
+        saturation_row[b] = static_cast<uint8_t>(saturation - sh * saturation * lightening);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -156,10 +265,15 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   // Copies and conversions read and write only their own rows: in bands.
   fxbands::RunRowBands(h, [&](int first, int end) {
     const ImageBuffer from = RowSlice(source, first, end);
-    ImageBuffer blurred = RowSlice(k, first, end), hsv = RowSlice(p, first, end);
-    if (!(c.warp > 0.0f)) effectlib::CopyImage(from, blurred);
+    ImageBuffer hsv = RowSlice(p, first, end);
     ConvertToHsv(from, hsv);
-    ConvertToHsv(blurred, blurred);
+    // Of the blurred picture only the warp reads, and only its HSV value
+    // (byte 2): the largest of the three bytes.
+    if (!(c.warp > 0.0f)) return;
+    for (int y = first; y < end; ++y) {
+      uint8_t* q = k.Row(y);
+      for (int x = 0; x < w; ++x, q += 4) q[2] = std::max({q[0], q[1], q[2]});
+    }
   });
   float lift[256];
   for (int i = 0; i < 256; ++i) lift[i] = i * 0.019608f * c.warp;
@@ -176,7 +290,22 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     along_x[gv] = travel[gv] * r * wave_cos;
     along_y[gv] = travel[gv] * r * wave_sin;
   }
+  ImageBuffer shade;
+  if (c.sh > 0.0f) {
+    if (!shade.Allocate(256, 384, 1, &allocator, 0)) return false;
+    MakeShadeRows(c.sh, shade);
+  }
   fxbands::RunRowBands(h, [&](int first, int end) {
+    // Everything the loop reads, as locals: its byte stores could otherwise
+    // alias each captured value, to be loaded again every pixel.
+    const bool circular = c.circular, warped = c.warp > 0.0f, shaded = c.sh > 0.0f;
+    const float cx = c.cx, cy = c.cy, unit = vu, right = static_cast<float>(w - 2), bottom = static_cast<float>(h - 2);
+    const float *travel_of = travel, *lift_of = lift, *along_x_of = along_x, *along_y_of = along_y;
+    const uint8_t* const hsv = p.pixels;
+    const intptr_t hsv_stride = p.stride;
+    const int hsv_pixels = p.stride_pixels;
+    const uint8_t* const shades = shade.pixels;
+    const intptr_t shade_stride = shade.stride;
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
@@ -188,10 +317,10 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
       float u = 0.0f;
       for (int run = 0; run < w; run += kRun) {
         const int n = std::min(kRun, w - run);
-        if (c.circular) {
-          const float dy = c.cy - v;
+        if (circular) {
+          const float dy = cy - v;
           for (int i = 0; i < n; ++i, u += step_u) {
-            dxs[i] = c.cx - u;
+            dxs[i] = cx - u;
             q[i] = dxs[i] * dxs[i] + dy * dy;
           }
           NewtonSqrts(q, root, n);
@@ -200,38 +329,32 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
         for (int x = run; x < run + n; ++x, out += 4) {
           const int gv = map[x];
           float ex, ey;
-          if (c.circular) {
-            const float t = travel[gv];
+          if (circular) {
+            const float t = travel_of[gv];
             ex = ux[x - run] * t;
             ey = uy[x - run] * t;
-            if (c.warp > 0.0f) {
-              const float factor = 1.0f + lift[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * vu;
+            if (warped) {
+              const float factor = 1.0f + lift_of[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * unit;
               ex *= factor;
               ey *= factor;
             }
           } else {
-            ex = along_x[gv];
-            ey = along_y[gv];
-            if (c.warp > 0.0f) {
-              const float factor = 1.0f + lift[blur[4 * x + 2]];
+            ex = along_x_of[gv];
+            ey = along_y_of[gv];
+            if (warped) {
+              const float factor = 1.0f + lift_of[blur[4 * x + 2]];
               ex *= factor;
               ey *= factor;
             }
           }
-          const float sx = ClampFloat(x + ex, 0.0f, static_cast<float>(w - 2));
-          const float sy = ClampFloat(y + ey, 0.0f, static_cast<float>(h - 2));
+          const float sx = ClampFloat(x + ex, 0.0f, right);
+          const float sy = ClampFloat(y + ey, 0.0f, bottom);
           // Both are at least 0: the cut is the floor.
           const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-          SampleBilinear(p.PixelAt(ix, iy, 0), p.stride_pixels, out, sx - ix, sy - iy);
-          if (c.sh > 0.0f) {
-            const float value = out[2], saturation = out[1];
-            if (gv < 128) {
-              out[2] = static_cast<uint8_t>(value - c.sh * value * (1.0f - gv * 0.007874016f));
-            } else {
-              const float lightening = (gv - 128) * 0.007874016f;
-              out[2] = static_cast<uint8_t>(value + c.sh * lightening * (255.0f - value));
-              out[1] = static_cast<uint8_t>(saturation - c.sh * saturation * lightening);
-            }
+          SampleBilinear(hsv + iy * hsv_stride + 4 * ix, hsv_pixels, out, sx - ix, sy - iy);
+          if (shaded) {
+            out[2] = shades[gv * shade_stride + out[2]];
+            if (gv >= 128) out[1] = shades[(128 + gv) * shade_stride + out[1]];
           }
         }
       }

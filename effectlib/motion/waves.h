@@ -17,6 +17,19 @@ struct WaveSettings {
   double sp;
 };
 
+// sine[i] = SineTable(angle[i]) for i < n, the angle first brought into
+// [0, 2 pi] where it lies outside (the plain loop's steps); four at a time
+// where SSE2 is there, the same bits (tested).
+void WrappedSinesPlain(const float* angle, float* sine, int n);
+void WrappedSines(const float* angle, float* sine, int n);
+
+// The ripple map's bytes from the roots (a tenth of the distance) and the
+// looked-up sines, for i < n: the sine faded by 1 - k dist (not below 0)
+// where `fade` is above 0, then taken from -1..1 to 0..255, rounded. Four
+// at a time where SSE2 is there, the same bits (tested).
+void RippleBytesPlain(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
+void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
+
 // Renders the waves of `c` from source A into the destination; false for
 // frames it cannot attach or scratch it cannot allocate.
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,

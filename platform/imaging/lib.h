@@ -159,6 +159,7 @@ bool RGBToYUV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
 bool Resize_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, Rect srcRect, uint8_t* dst, int dstStep,
                    Size dstSize, double xFactor, double yFactor, int interpolation);
 bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
+bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
 bool AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi,
                  int channels, int scaleFactor);
 }  // namespace reference

@@ -273,6 +273,7 @@ bool RGBToHSV_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
   return true;
 }
 
+namespace reference {
 bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
   return PerPixel(src, srcStep, 4, dst, dstStep, 4, roi, [](const uint8_t* p, uint8_t* q) {
     const int H = p[0], S = p[1], V = p[2];
@@ -290,6 +291,106 @@ bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep
     const uint8_t table[6][3] = {{v, t, pp}, {qq, v, pp}, {pp, v, t}, {pp, qq, v}, {t, pp, v}, {v, pp, qq}};
     q[0] = table[i][0], q[1] = table[i][1], q[2] = table[i][2];
   });
+}
+
+}  // namespace reference
+
+namespace {
+
+// What the plain loop derives from H and S alone, by the same operations:
+// s = S / 255, and of hp = H 6 / 255 its whole sixths (6 as 0) and the rest f.
+struct HsvBackTables {
+  double s[256], f[256];
+  uint8_t sector[256];
+  HsvBackTables() {
+    for (int i = 0; i < 256; ++i) {
+      s[i] = i / 255.0;
+      const double hp = i * 6.0 / 255.0;
+      const int whole = static_cast<int>(std::floor(hp));
+      f[i] = hp - whole;
+      sector[i] = static_cast<uint8_t>(whole >= 6 ? 0 : whole);
+    }
+  }
+};
+
+const HsvBackTables& BackTables() {
+  static const HsvBackTables tables;
+  return tables;
+}
+
+// Per sector, the channels' picks of {V, V (1 - s), V (1 - s f), V (1 - s (1 - f))}.
+constexpr uint8_t kSectorPicks[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+
+// One pixel as the plain loop computes it: its three products are at least
+// 0, so floor(x + 0.5) is the cut, and at most 255.5 (no clamp); with S = 0
+// all three are V, the plain loop's grey.
+inline void RgbOfHsv(const HsvBackTables& t, const uint8_t* p, uint8_t* q) {
+  const int H = p[0], V = p[2];
+  const double s = t.s[p[1]], f = t.f[H];
+  uint8_t terms[4];
+  terms[0] = static_cast<uint8_t>(V);
+  terms[1] = static_cast<uint8_t>(static_cast<int>(V * (1 - s) + 0.5));
+  terms[2] = static_cast<uint8_t>(static_cast<int>(V * (1 - s * f) + 0.5));
+  terms[3] = static_cast<uint8_t>(static_cast<int>(V * (1 - s * (1 - f)) + 0.5));
+  const uint8_t* pick = kSectorPicks[t.sector[H]];
+  q[0] = terms[pick[0]], q[1] = terms[pick[1]], q[2] = terms[pick[2]];
+}
+
+// RgbOfHsv on N pixels at once: the same double operations lane by lane
+// (s and f from the tables), the cuts of the lanes, and the picks by sector
+// as selects; the sector is the count of the hues 43, 85, 128, 170, 213 it
+// reaches (H 6 / 255 is a whole number or at least 1/255 from one), 255
+// wrapping to 0. The alpha bytes of out kept.
+template <int N>
+struct DoubleLanes {
+  typedef double D __attribute__((vector_size(8 * N)));
+};
+
+template <int N>
+[[gnu::always_inline]] inline void RgbLanes(const HsvBackTables& t, const uint8_t* in, uint8_t* out) {
+  using I = typename Lanes<N>::I;
+  using D = typename DoubleLanes<N>::D;
+  I px, old;
+  std::memcpy(&px, in, sizeof px), std::memcpy(&old, out, sizeof old);
+  const I h = px & 255, v = (px >> 16) & 255;
+  D s, f;
+  for (int k = 0; k < N; ++k) s[k] = t.s[(px[k] >> 8) & 255], f[k] = t.f[h[k]];
+  const D vd = __builtin_convertvector(v, D), one = D{} + 1.0, half = D{} + 0.5;
+  const I a = __builtin_convertvector(vd * (one - s) + half, I);
+  const I b = __builtin_convertvector(vd * (one - s * f) + half, I);
+  const I c = __builtin_convertvector(vd * (one - s * (one - f)) + half, I);
+  const I sector = (h >= 255) ? I{} : -((h >= 43) + (h >= 85) + (h >= 128) + (h >= 170) + (h >= 213));
+  const I red = sector == 0 || sector == 5 ? v : sector == 1 ? b : sector == 4 ? c : a;
+  const I green = sector == 0 ? c : sector == 1 || sector == 2 ? v : sector == 3 ? b : a;
+  const I blue = sector <= 1 ? a : sector == 2 ? c : sector == 5 ? b : v;
+  const I q = red | green << 8 | blue << 16 | (old & static_cast<int32_t>(0xFF000000u));
+  std::memcpy(out, &q, sizeof q);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void RgbRowOf(const HsvBackTables& t, const uint8_t* in, uint8_t* out, int width) {
+  int x = 0;
+  for (; x + N <= width; x += N) RgbLanes<N>(t, in + 4 * x, out + 4 * x);
+  for (; x < width; ++x) RgbOfHsv(t, in + 4 * x, out + 4 * x);
+}
+
+[[gnu::noinline]] void RgbRow(const HsvBackTables& t, const uint8_t* in, uint8_t* out, int width) {
+  RgbRowOf<4>(t, in, out, width);
+}
+FXI_WIDE [[gnu::noinline]] void RgbRowWide(const HsvBackTables& t, const uint8_t* in, uint8_t* out, int width) {
+  RgbRowOf<8>(t, in, out, width);
+}
+
+}  // namespace
+
+// The plain loop's operations with its divisions and floors taken from
+// tables, four or eight pixels at a time; equal bytes on every colour (tested).
+bool HSVToRGB_8u_AC4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
+  if (!ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  const HsvBackTables& t = BackTables();
+  const auto row = WideVectors() ? RgbRowWide : RgbRow;
+  for (int y = 0; y < roi.height; ++y) row(t, RowOf(src, srcStep, y), RowOf(dst, dstStep, y), roi.width);
+  return true;
 }
 
 }  // namespace fxi

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
+#include "effectlib/artistic/duochrome_ramp.h"
 #include "effectlib/artistic/tests/render.h"
 #include "platform/imaging/lib.h"
 
@@ -121,6 +123,36 @@ TEST(Duochrome, DarkerPaperInvertsAndEqualLuminanceTakesTheBrightColour) {
   same.source = {0, 0, 0, 200};
   ASSERT_TRUE(same.Run(kDuochrome, {{0, C(0x000000)}, {1, C(0x000000)}, {2, S(1.0f)}}));
   EXPECT_EQ(same.out, (std::vector<uint8_t>{0, 0, 0, 200}));
+}
+
+// The double-precision ramp against the extended-precision plain loop, bit
+// for bit: random pixels and every grey on padded rows of odd width, over
+// presets (blends 0 and 1 give whole numbers the plain loop must decide),
+// a darker paper, one luminance, tiny and corrupt blends.
+TEST(Duochrome, FastRampMatchesThePlainLoop) {
+  const struct {
+    uint32_t paper, ink;
+    float m;
+  } ramps[] = {{0x00FFFF00, 0x000000FF, 0.94f}, {0xFFFFFF, 0x000000, 1.0f}, {0xFFFFFF, 0x0C0F13, 0.0f},
+               {0x0AE1E1, 0xA0, 0.19f},         {0x808080, 0xC0C0C0, 0.35f}, {0x0A8181, 0xFFD7AA, 1.0f},
+               {0x000000, 0xFFFFFF, 0.5f},       {0x404040, 0x404040, 0.7f}, {0x010000, 0x000000, 0.33f},
+               {0x62E3EA, 0xBF9162, 1e-30f},     {0x62E3EA, 0xBF9162, 1.5f}, {0x62E3EA, 0xBF9162, -0.25f}};
+  const int w = 301, h = 7, stride = 4 * w + 12;
+  std::vector<uint8_t> source(stride * h);
+  std::mt19937 random(34);
+  for (auto& byte : source) byte = static_cast<uint8_t>(random());
+  for (int i = 0; i < 256; ++i) std::fill_n(&source[(i / w) * stride + 4 * (i % w)], 3, static_cast<uint8_t>(i));
+  ImageBuffer in, plain, fast;
+  std::vector<uint8_t> a(source.size(), 7), b(source.size(), 7);
+  ASSERT_TRUE(in.Attach(source.data(), w, h, stride, 4, 0));
+  ASSERT_TRUE(plain.Attach(a.data(), w, h, stride, 4, 0));
+  ASSERT_TRUE(fast.Attach(b.data(), w, h, stride, 4, 0));
+  for (const auto& r : ramps) {
+    const DuochromeRamp ramp = MakeDuochromeRamp(SplitColour(r.paper), SplitColour(r.ink), r.m);
+    DuochromeRowsPlain(ramp, in, plain, w, 0, h);
+    DuochromeRows(ramp, in, fast, w, 0, h);
+    ASSERT_EQ(a, b) << std::hex << r.paper << " " << r.ink << " " << r.m;
+  }
 }
 
 TEST(Dreamglow, ResetToNoneGivesThePictureAndBlackColourOnlyRaisesAlpha) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
+#include "effectlib/artistic/hand_drawn.h"
 #include "effectlib/artistic/tests/render.h"
 
 namespace effectlib::pictova::testing {
@@ -104,6 +106,40 @@ TEST(HandDrawn, BlackStaysBlackAndWeakDetailsDrawNoLines) {
   ASSERT_TRUE(strong.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(1.0f)}}));
   EXPECT_EQ(none.out, weak.out);
   EXPECT_NE(none.out, strong.out);
+}
+
+// The four-lane colour step against its plain loop, bit for bit: every
+// colour once (rows of an odd width: a tail after the lanes), and random
+// pixels at the extreme pulls; a value table reaching past 1 meets the clamp.
+TEST(HandDrawn, FastPosteriseMatchesThePlainLoop) {
+  std::mt19937 random(9);
+  float values[256];
+  for (float& v : values) v = std::uniform_real_distribution<float>(0.0f, 1.05f)(random);
+  values[0] = 0.0f, values[255] = 1.0f;
+  const int w = 4099;
+  std::vector<uint8_t> s(4 * w), plain(4 * w), fast(4 * w);
+  auto check = [&](float colour, auto pixel, int rows) {
+    for (int row = 0; row < rows; ++row) {
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = pixel(row, x);
+        for (int k = 0; k < 4; ++k) s[4 * x + k] = static_cast<uint8_t>(c >> (8 * k));
+        plain[4 * x + 3] = fast[4 * x + 3] = static_cast<uint8_t>(random());
+      }
+      PosteriseRowPlain(s.data(), plain.data(), w, colour, values);
+      PosteriseRow(s.data(), fast.data(), w, colour, values);
+      ASSERT_EQ(plain, fast) << colour << " row " << row;
+    }
+  };
+  const int every = (1 << 24) / w + 1;
+  check(0.3f, [&](int row, int x) { return static_cast<uint32_t>(row * w + x) | 0xA5000000u; }, every);
+  for (float colour : {0.001f, 0.5f, 0.999f}) check(colour, [&](int, int) { return random(); }, 64);
+}
+
+TEST(HandDrawn, FastPencilGreyMatchesThePlainStepsOnEveryColour) {
+  for (uint32_t c = 0; c < (1u << 24); ++c) {
+    const uint8_t px[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)};
+    ASSERT_EQ(PencilGrey(px), PencilGreyPlain(px)) << std::hex << c;
+  }
 }
 
 TEST(HandDrawn, NullHostIsRefused) {

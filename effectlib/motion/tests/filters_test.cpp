@@ -12,6 +12,7 @@
 #include "effectlib/motion/filters.h"
 #include "effectlib/motion/gaspeth.h"
 #include "effectlib/motion/motion_operations.h"
+#include "effectlib/motion/waves.h"
 #include "effectlib/motion/tests/gaspeth_fixture.h"
 #include "platform/imaging/lib.h"
 #include "testhost/effectlib/effect_host.h"
@@ -125,6 +126,57 @@ TEST(GaspethFilters, WavesResetToNoneIsTheHsvRoundTripWithTheSamplersRounding) {
     const int reset = index == kRipple ? 5 : 9;
     for (size_t p = 0; p < rig.description.params.size(); ++p) rig.Set(static_cast<int>(p), rig.description.preset_cells[reset][p]);
     EXPECT_EQ(rig.Render(kFixture, kW, kH, 1.7), expected) << rig.description.name;
+  }
+}
+
+// The four-lane wrapped sine lookup against the plain steps, bit for bit:
+// angles around the ends of the turn and of the table, negative ones, far
+// ones past whole floats, infinities and NaN, and a random spread.
+TEST(GaspethFilters, WrappedSinesMatchThePlainSteps) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> angles = {0.0f, -0.0f, kTwoPi, std::nextafter(kTwoPi, 10.0f), std::nextafter(kTwoPi, 0.0f),
+                               -1e-7f, 1e-7f, 6.275f, 6.285f, -6.2831855f, -12.566371f, 12.566371f, 8388607.5f,
+                               8388608.0f, -8388609.0f, 3e9f, -3e9f, 1e30f, inf, -inf, nan, 314.0f, -0.005f};
+  std::srand(3);
+  for (int i = 0; i < 100000; ++i) {
+    const float spread = i % 3 == 0 ? 20.0f : i % 3 == 1 ? 4000.0f : 5e7f;
+    angles.push_back((static_cast<float>(std::rand()) / RAND_MAX - 0.5f) * spread);
+  }
+  // Every entry's rounding edges: a 100 + 0.5 on either side of a whole number.
+  for (int k = 0; k <= 629; ++k) {
+    const float edge = (k - 0.5f) / 100.0f;
+    angles.insert(angles.end(), {edge, std::nextafter(edge, -1.0f), std::nextafter(edge, 10.0f), edge + kTwoPi});
+  }
+  const int n = static_cast<int>(angles.size());
+  std::vector<float> plain(n), fast(n);
+  WrappedSinesPlain(angles.data(), plain.data(), n);
+  for (int offset : {0, 1, 3}) {
+    WrappedSines(angles.data() + offset, fast.data() + offset, n - offset);
+    for (int i = offset; i < n; ++i) ASSERT_EQ(std::memcmp(&plain[i], &fast[i], 4), 0) << angles[i] << " " << i;
+  }
+}
+
+// The four-lane ripple bytes against the plain steps: sines at and past the
+// ends of -1..1, fades that cut to 0 and that leave the sine alone, a run
+// with a tail.
+TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
+  const int n = 4003;
+  std::vector<float> root(n), sine(n);
+  std::srand(5);
+  auto uniform = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
+  for (int i = 0; i < n; ++i) {
+    root[i] = i % 7 == 0 ? 0.0f : 40.0f * uniform();
+    sine[i] = i % 5 == 0 ? SineTable(0.01f * static_cast<float>(i % 629)) : 2.2f * uniform() - 1.1f;
+  }
+  sine[1] = 1.0f, sine[2] = -1.0f, sine[3] = 0.0f, sine[4] = -0.0f, sine[6] = 0.998039f, sine[8] = -0.998039f;
+  const struct {
+    float fade, k;
+  } cases[] = {{0.0f, 0.0f}, {0.0f, 5.0f}, {1.5f, 0.01f}, {3.0f, 0.3f}, {0.7f, 1000.0f}, {2.0f, -0.2f}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> plain(n, 1), fast(n, 2);
+    RippleBytesPlain(root.data(), sine.data(), n, c.fade, c.k, plain.data());
+    RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
+    EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
   }
 }
 

@@ -71,7 +71,8 @@ TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryView) {
     const char* name;
     Convert fast, plain;
   } conversions[] = {{"yuv", fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R},
-                     {"hsv", fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R}};
+                     {"hsv", fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R},
+                     {"hsv to rgb", fxi::HSVToRGB_8u_AC4R, fxi::reference::HSVToRGB_8u_AC4R}};
   uint8_t px[8] = {};
   for (const auto& c : conversions) {
     EXPECT_FALSE(c.fast(nullptr, 8, px, 8, {2, 1})) << c.name;
@@ -670,13 +671,14 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
         });
 }
 
-// Every colour: the vector HSV (integers) and YUV against their plain loops,
-// once as one long row (vector lanes) and once as a column of single pixels
-// (the tail), on every vector path.
+// Every colour: the vector HSV (integers), YUV and the table-driven HSV to
+// RGB against their plain loops, once as one long row (vector lanes) and once
+// as a column of single pixels (the tail), on every vector path.
 TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryColour) {
   using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
   const Convert pairs[][2] = {{fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R},
-                              {fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R}};
+                              {fxi::RGBToYUV_8u_AC4R, fxi::reference::RGBToYUV_8u_AC4R},
+                              {fxi::HSVToRGB_8u_AC4R, fxi::reference::HSVToRGB_8u_AC4R}};
   std::vector<uint8_t> px(256 * 256 * 4), a(px.size()), b(px.size());
   for (int r = 0; r < 256; ++r) {
     for (int i = 0; i < 256 * 256; ++i)
