@@ -25,12 +25,12 @@ bool RenderSmear(IVideoHost* host, FramePair& frames, const Smear& smear, const 
 
   ImageBuffer a, b;
   if (!a.Allocate(w, h, 4, &allocator, 0) || !b.Allocate(w, h, 4, &allocator, 0)) return true;
-  auto smear_passes = [&](ImageBuffer& copy, int count, float step) {
-    CopyImageInto(copy, h, w, source, 0, 0);
-    for (int i = 0; i < count; ++i, step *= 2.0f) SmearPass(smear.At(step), destination, copy);
-  };
-  smear_passes(a, passes.forward, passes.forward_step);
-  smear_passes(b, passes.backward, passes.backward_step);
+  // The destination is the partner of both smears: worked in picture to
+  // picture where it is just the frame's size and apart from the source.
+  const bool plain = destination.width != w || destination.height != h || !effectlib::AreasApart(source, destination, w, h);
+  auto at = [&](float step) { return smear.At(step); };
+  SmearPasses(source, w, h, passes.forward, passes.forward_step, at, a, destination, nullptr, plain);
+  SmearPasses(source, w, h, passes.backward, passes.backward_step, at, b, destination, nullptr, plain);
   const float wa = passes.weight_forward;
   MixImages(a, static_cast<int>(wa), static_cast<int>(255.0f - wa), b);
   effectlib::CopyImage(source, destination);

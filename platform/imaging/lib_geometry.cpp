@@ -422,24 +422,42 @@ FXI_WIDE [[gnu::noinline]] void AffineRowChunked(const AffineMap& m, uint8_t* ou
 
 }  // namespace
 
-bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
-                       const double m[6]) {
-  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
-  // x′ = a x + b y + e, y′ = c x + d y + f.
+namespace {
+
+// The inverse map of x′ = a x + b y + e, y′ = c x + d y + f; false for a
+// singular or non-finite one.
+bool MakeAffineMap(const uint8_t* src, Size srcSize, int srcStep, const double m[6], AffineMap& map) {
   const double a = m[0], c = m[1], b = m[2], d = m[3], e = m[4], f = m[5];
   const double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
-                      srcSize.height - 1.0};
+  map = AffineMap{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
+                  srcSize.height - 1.0};
+  return true;
+}
+
+// Destination rows first..end - 1 of the map's warp, row y at RowOf(dst, dstStep, y - first).
+void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+  const Size& s = map.size;
   const bool wide = WideVectors();
-  const bool chunked = wide && srcSize.width >= 2 && srcSize.height >= 2 &&
-                       std::abs(int64_t{srcStep}) * srcSize.height + int64_t{srcSize.width} * 4 <= int64_t{INT32_MAX};
+  const bool chunked = wide && s.width >= 2 && s.height >= 2 &&
+                       std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+  for (int y = first; y < end; ++y) {
+    uint8_t* row = RowOf(dst, dstStep, y - first);
+    if (chunked) AffineRowChunked(map, row, width, y);
+    else if (wide) AffineRowWide(map, row, width, y);
+    else AffineRow(map, row, width, y);
+  }
+}
+
+}  // namespace
+
+bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                       const double m[6]) {
+  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
   auto rows = [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      if (chunked) AffineRowChunked(map, RowOf(dst, dstStep, y), dstSize.width, y);
-      else if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
-      else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
-    }
+    AffineRows(map, RowOf(dst, dstStep, first), dstStep, dstSize.width, first, end);
   };
   // Destination rows are independent unless the destination is drawn over
   // the source: then a row may read what an earlier row wrote, in order.
@@ -448,6 +466,15 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
                  ByteSpan(dst, dstStep, 0, dstSize.height - 1, 0, int64_t{dstSize.width} * 4 - 1));
   if (apart) fxbands::RunRowBands(dstSize.height, rows);
   else rows(0, dstSize.height);
+  return true;
+}
+
+bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                           int firstRow, const double m[6]) {
+  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
+  AffineRows(map, dst, dstStep, dstSize.width, firstRow, firstRow + dstSize.height);
   return true;
 }
 
