@@ -681,8 +681,6 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
 // the edges): the warp against the plain sampler, and any range of rows
 // drawn alone against the whole warp's rows; singular maps refused by both.
 TEST(LibGeometry, WarpRowsMatchPlainSamplerOverRandomMaps) {
-  const int w = 21, h = 14;
-  auto src = Random(w * h * 4, 23);
   std::vector<std::array<double, 6>> maps = {
       {1e-7, 0, 0, 1e-7, 10, 7},   {1e4, 0, 0, 1e4, -3e4, 2e4}, {1, 0, 0, 1, 1e6, -3e5}, {-1, 0, 0, 1, 20, 0},
       {0, 1, -1, 0, 13, 0},        {1, 1e-9, -1e-9, 1, 0, 0},   {2e-6, 1e-6, 1e-6, 5e-7, 0, 0},
@@ -694,10 +692,13 @@ TEST(LibGeometry, WarpRowsMatchPlainSamplerOverRandomMaps) {
                     shift(random), shift(random)});
   }
   int64_t drawn = 0;
+  // Sources one pixel high or wide, and 2 x 2, leave the four-pixel paths.
+  for (auto [w, h] : {std::pair{21, 14}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}})
   for (const auto& m : maps)
     for (int dw : {27, 5})
       for (bool up : {false, true})
-        fxi::testing::OnEveryPath([&] {
+        fxi::testing::OnEveryPath([&, w = w, h = h] {
+          const auto src = Random(w * h * 4, 23);
           const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
           const int step = up ? -w * 4 : w * 4, dh = 19;
           const double det = m[0] * m[3] - m[2] * m[1];
@@ -724,6 +725,13 @@ TEST(LibGeometry, WarpRowsMatchPlainSamplerOverRandomMaps) {
           }
         });
   EXPECT_GT(drawn, 10000);  // the maps sample, not just miss
+  // No map, no source or no rows to draw into: refused.
+  const double identity[6] = {1, 0, 0, 1, 0, 0};
+  std::vector<uint8_t> px(64, 3);
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(px.data(), {4, 4}, 16, px.data(), 16, {4, 1}, 0, nullptr));
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(nullptr, {4, 4}, 16, px.data(), 16, {4, 1}, 0, identity));
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(px.data(), {4, 4}, 16, nullptr, 16, {4, 1}, 0, identity));
+  EXPECT_EQ(px, std::vector<uint8_t>(64, 3));
 }
 
 // Every colour: the vector HSV (integers) and YUV against their plain loops,
