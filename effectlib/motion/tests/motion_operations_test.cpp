@@ -219,6 +219,9 @@ TEST(MotionOperations, WarpMeanRefusesPicturesThatMeet) {
   EXPECT_FALSE(WarpMean(identity, a.image, b.image, &b.image, 8, 6));
   EXPECT_FALSE(WarpMean(identity, a.image, b.image, nullptr, 9, 6));
   EXPECT_FALSE(WarpMean(identity, a.image, b.image, nullptr, 8, 0));
+  ImageBuffer empty;
+  EXPECT_FALSE(WarpMean(identity, empty, b.image, nullptr, 8, 6));
+  EXPECT_FALSE(WarpMean(identity, a.image, b.image, &empty, 8, 6));
   EXPECT_EQ(b.bytes, before);
   ASSERT_TRUE(WarpMean(identity, a.image, b.image, nullptr, 8, 6));
   EXPECT_EQ(b.bytes, a.bytes);  // the mean of a picture and itself
