@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
@@ -48,6 +49,29 @@ bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& sour
   const double coefficients[6] = {m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]};
   return fxi::WarpAffine_8u_C4R(source.pixels, size, source.stride, destination.pixels, destination.stride, size,
                                 coefficients);
+}
+
+bool WarpMean(const Mat3& m, const ImageBuffer& from, ImageBuffer& to, ImageBuffer* warped, int w, int h) {
+  if (!Usable4(from) || !Usable4(to) || (warped != nullptr && !Usable4(*warped))) return false;
+  if (w < 1 || h < 1 || w > std::min(from.width, to.width) || h > std::min(from.height, to.height)) return false;
+  if (warped != nullptr && (w > warped->width || h > warped->height)) return false;
+  if (!effectlib::AreasApart(from, to, w, h) ||
+      (warped != nullptr && (!effectlib::AreasApart(from, *warped, w, h) || !effectlib::AreasApart(to, *warped, w, h)))) {
+    return false;
+  }
+  const double coefficients[6] = {m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]};
+  const fxi::Size size{w, h}, one_row{w, 1};
+  // Each row warped into its place (after a clear: the warp leaves pixels
+  // it does not reach), then averaged with from's row, while still in cache.
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      uint8_t* row = warped != nullptr ? warped->Row(y) : to.Row(y);
+      std::memset(row, 0, static_cast<size_t>(w) * 4);
+      fxi::WarpAffineRows_8u_C4R(from.pixels, size, from.stride, row, w * 4, one_row, y, coefficients);
+      fxi::AddScale_8u(from.Row(y), from.stride, row, w * 4, to.Row(y), to.stride, one_row, 4, 1);
+    }
+  });
+  return true;
 }
 
 bool ClearImage(ImageBuffer& image) {

@@ -50,6 +50,13 @@ Mat3 Chain(const F&... factors) {
 // destination pixels the moved source rectangle does not cover keep their
 // bytes. False for a singular matrix.
 bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source);
+// One smear step over the top-left w x h blocks: to = the mean (as
+// AverageInto) of from and from warped by m, 0 where the warp writes
+// nothing; `warped`, when given, gets that warped picture. What clearing a
+// destination, warping into it and averaging it into from gives, with from's
+// bytes in `to` instead. The blocks must lie apart (false, nothing written,
+// when not); rows run in bands.
+bool WarpMean(const Mat3& m, const ImageBuffer& from, ImageBuffer& to, ImageBuffer* warped, int w, int h);
 // The point operations below run in bands of rows (a row of them reads only
 // its own rows; one band where one image lies partly over another's rows).
 // Zeroes every byte; 4- or 1-byte images only.

@@ -39,6 +39,33 @@ struct Smear {
 // and averaged with it.
 void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy);
 
+// `count` passes of a smear of the source's top-left w x h block, steps
+// at(step), at(2 step), ..: the result in `result`, `partner` (w x h or
+// larger) worked in, `warped` (may be null) given the last pass's warped
+// picture. What copying the block into result and running SmearPass(at(..),
+// partner, result) count times gives in result and partner, with the partner
+// left unspecified when `warped` is given. The source, result, partner and
+// warped must lie apart, else `plain` must be set: then that plain loop runs,
+// in place (with warped, if given, the partner itself).
+template <class At>
+void SmearPasses(const ImageBuffer& source, int w, int h, int count, float step, const At& at, ImageBuffer& result,
+                 ImageBuffer& partner, ImageBuffer* warped, bool plain) {
+  if (plain || count < 1) {
+    CopyImageInto(result, h, w, source, 0, 0);
+    for (int i = 0; i < count; ++i, step *= 2.0f) SmearPass(at(step), partner, result);
+    return;
+  }
+  // From picture to picture, so that nothing is copied or cleared apart:
+  // the first pass reads the source, the last writes the result.
+  const ImageBuffer* from = &source;
+  ImageBuffer* to = count % 2 != 0 ? &result : &partner;
+  for (int i = 0; i < count; ++i, step *= 2.0f) {
+    WarpMean(at(step), *from, *to, i + 1 == count ? warped : nullptr, w, h);
+    from = to;
+    to = to == &result ? &partner : &result;
+  }
+}
+
 // The passes of the shared routine: forward and backward counts and first
 // steps, and the forward half's weight (0..255).
 struct Passes {

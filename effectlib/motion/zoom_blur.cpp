@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effectlib/framework/image_operations.h"
+
 namespace effectlib::gaspeth {
 
 namespace {
@@ -44,10 +46,15 @@ bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   const int passes = std::clamp(TruncToInt(std::log2(0.6 * h * zoom + 0.5) + 1.0), 0, 64);
   float z = static_cast<float>(2.0 * zoom / std::exp2(passes));
 
-  ImageBuffer k;
+  // Picture to picture through a second work image where one can be had and
+  // the destination is just the frame's size and apart from the source; the
+  // destination then gets the last pass's warped picture, as in place.
+  ImageBuffer k, partner;
   if (!k.Allocate(w, h, 4, &allocator, 0)) return true;
-  CopyImageInto(k, h, w, source, 0, 0);
-  for (int i = 0; i < passes; ++i, z *= 2.0f) SmearPass(enlarge(1.0f + z), destination, k);
+  const bool plain = destination.width != w || destination.height != h ||
+                     !effectlib::AreasApart(source, destination, w, h) || !partner.Allocate(w, h, 4, &allocator, 0);
+  SmearPasses(source, w, h, passes, z, [&](float s) { return enlarge(1.0f + s); }, k, plain ? destination : partner,
+              &destination, plain);
   WarpAffine(enlarge(1.0f + zp), destination, source);
   MixImages(destination, static_cast<int>(255.0f - bl), static_cast<int>(bl), k);
   return true;

@@ -141,6 +141,11 @@ bool AlphaOver_8u_AC4R(const uint8_t* a, int aStep, const uint8_t* b, int bStep,
 // m = {m0, m1, m3, m4, m6, m7} as in the comment above.
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                        const double m[6]);
+// Destination rows firstRow .. firstRow + dstSize.height - 1 of that warp
+// drawn into dst (its row 0 is destination row firstRow), on the caller's
+// thread: the same bytes as the whole warp gives those rows.
+bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                           int firstRow, const double m[6]);
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {

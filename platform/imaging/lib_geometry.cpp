@@ -353,13 +353,14 @@ FXI_WIDE [[gnu::noinline]] void AffineRowWide(const AffineMap& m, uint8_t* out, 
   }
 }
 
-// AffineRowWide with a chunk's coordinates taken first, four pixels at a
-// time in doubles (the same operations as AffineMap::At), then its samples.
+// AffineRowWide over columns first..width - 1 with a chunk's coordinates
+// taken first, four pixels at a time in doubles (the same operations as
+// AffineMap::At), then its samples.
 // A pixel on the last column (u = width - 1, so fx = 0) is taken as its left
 // neighbour with fx = 1, which gives the same sums (p + 0 against 0 + p), so
 // that every pixel reads 8 bytes; likewise on the last row. Needs a source
 // of at least 2 x 2 whose offsets fit in 32 bits.
-FXI_WIDE [[gnu::noinline]] void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
+FXI_WIDE [[gnu::noinline]] void AffineSpanChunked(const AffineMap& m, uint8_t* out, int first, int width, int y) {
   const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
   const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
   const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
@@ -370,7 +371,7 @@ FXI_WIDE [[gnu::noinline]] void AffineRowChunked(const AffineMap& m, uint8_t* ou
   constexpr int kChunk = 64;
   alignas(16) int32_t offsets[kChunk], inside[kChunk];
   alignas(16) float fxs[kChunk], fys[kChunk];
-  int x = 0;
+  int x = first;
   while (x + 4 <= width) {
     const int n = std::min(kChunk, (width - x) & ~3);
     __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
@@ -428,26 +429,168 @@ FXI_WIDE [[gnu::noinline]] void AffineRowChunked(const AffineMap& m, uint8_t* ou
   }
 }
 
+
+// The columns of row y whose source points lie inside with room for both
+// neighbours (0 <= u < w - 1, 0 <= v < h - 1): an interval, since u and v
+// each move one way along a row (x - e, the product and the sum are each
+// rounded monotonically), found by bisection with the exact coordinates.
+// Empty (first >= end) where the coefficients are large enough that a sum
+// could overflow or give NaN.
+struct Columns {
+  int first, end;
+};
+Columns CoreColumns(const AffineMap& m, int width, int y) {
+  const double limit = 1e100;
+  for (double c : {m.ia, m.ib, m.ic, m.id, m.e, m.f})
+    if (!(std::fabs(c) <= limit)) return {0, 0};
+  int first = 0, end = width;
+  // One condition at a time: where it holds is a run at one end of the row.
+  auto keep = [&](auto holds) {
+    if (first >= end) return;
+    const bool at_first = holds(first), at_last = holds(end - 1);
+    if (at_first && at_last) return;
+    if (!at_first && !at_last) {
+      first = end;
+      return;
+    }
+    // Bisect for the switch between first and end - 1.
+    int lo = first, hi = end - 1;  // holds(lo) == at_first, holds(hi) == at_last
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      (holds(mid) == at_first ? lo : hi) = mid;
+    }
+    if (at_first) end = lo + 1;
+    else first = hi;
+  };
+  auto u = [&](int x) {
+    double uu, vv;
+    m.At(x, y, uu, vv);
+    return uu;
+  };
+  auto v = [&](int x) {
+    double uu, vv;
+    m.At(x, y, uu, vv);
+    return vv;
+  };
+  keep([&](int x) { return u(x) >= 0; });
+  keep([&](int x) { return u(x) < m.wmax; });
+  keep([&](int x) { return v(x) >= 0; });
+  keep([&](int x) { return v(x) < m.hmax; });
+  return {first, end};
+}
+
+// Columns first..end - 1 of row y, every source point inside with both
+// neighbours in the source: AffinePixel's sums with no tests, four pixels
+// at a time (the coordinates as in AffineSpanChunked).
+FXI_WIDE [[gnu::noinline]] void AffineSpanCore(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+  const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
+  const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
+  const __m128i step = _mm_set1_epi32(m.srcStep);
+  const __m128 one = _mm_set1_ps(1);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  constexpr int kChunk = 64;
+  alignas(16) int32_t offsets[kChunk];
+  alignas(16) float fxs[kChunk], gxs[kChunk], fys[kChunk], gys[kChunk];  // g = 1 - f
+  int x = first;
+  while (x + 4 <= end) {
+    const int n = std::min(kChunk, (end - x) & ~3);
+    __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d dx = _mm256_sub_pd(xd, e);
+      const __m256d u = _mm256_add_pd(_mm256_mul_pd(ia, dx), ku), v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
+      const __m128i x0 = _mm256_cvttpd_epi32(u), y0 = _mm256_cvttpd_epi32(v);
+      const __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
+      const __m128 fy = _mm256_cvtpd_ps(_mm256_sub_pd(v, _mm256_cvtepi32_pd(y0)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
+      _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
+      _mm_store_ps(fys + i, fy), _mm_store_ps(gys + i, _mm_sub_ps(one, fy));
+      xd = _mm256_add_pd(xd, _mm256_set1_pd(4));
+    }
+    for (int i = 0; i < n; i += 4, x += 4) {
+      __m256i q[2];
+      for (int p = 0; p < 2; ++p) {
+        __m256 t[2], b[2];
+        for (int k = 0; k < 2; ++k) {
+          const int j = i + 2 * p + k;
+          const uint8_t* r0 = m.src + offsets[j];
+          const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
+          const __m256 wx = _mm256_blend_ps(_mm256_broadcast_ss(gxs + j), _mm256_broadcast_ss(fxs + j), 0xF0);
+          t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
+          b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
+        }
+        const int j = i + 2 * p;
+        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
+        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
+        const __m256 wy1 = _mm256_set_m128(_mm_broadcast_ss(fys + j + 1), _mm_broadcast_ss(fys + j));
+        const __m256 wy0 = _mm256_set_m128(_mm_broadcast_ss(gys + j + 1), _mm_broadcast_ss(gys + j));
+        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
+        q[p] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
+      }
+      // Lanes (0 1 | 2 3) in 16 then 8 bits as (0 2 0 2 | 1 3 1 3): put back in order.
+      const __m256i words = _mm256_packs_epi32(q[0], q[1]);
+      const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm256_castsi256_si128(bytes));
+    }
+  }
+  for (; x < end; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+// AffineSpanChunked with the row's core columns taken without tests.
+FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
+  const Columns core = CoreColumns(m, width, y);
+  if (core.end - core.first < 8) {
+    AffineSpanChunked(m, out, 0, width, y);
+    return;
+  }
+  AffineSpanChunked(m, out, 0, core.first, y);
+  AffineSpanCore(m, out, core.first, core.end, y);
+  AffineSpanChunked(m, out, core.end, width, y);
+}
+
+}  // namespace
+
+namespace {
+
+// The inverse map of x′ = a x + b y + e, y′ = c x + d y + f; false for a
+// singular or non-finite one.
+bool MakeAffineMap(const uint8_t* src, Size srcSize, int srcStep, const double m[6], AffineMap& map) {
+  const double a = m[0], c = m[1], b = m[2], d = m[3], e = m[4], f = m[5];
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  map = AffineMap{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
+                  srcSize.height - 1.0};
+  return true;
+}
+
+// Destination rows first..end - 1 of the map's warp, row y at RowOf(dst, dstStep, y - first).
+void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+  const Size& s = map.size;
+  const bool wide = WideVectors();
+  const bool chunked = wide && s.width >= 2 && s.height >= 2 &&
+                       std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+  for (int y = first; y < end; ++y) {
+    uint8_t* row = RowOf(dst, dstStep, y - first);
+    if (chunked) AffineRowChunked(map, row, width, y);
+    else if (wide) AffineRowWide(map, row, width, y);
+    else AffineRow(map, row, width, y);
+  }
+}
+
 }  // namespace
 
 bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                        const double m[6]) {
   if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
-  // x′ = a x + b y + e, y′ = c x + d y + f.
-  const double a = m[0], c = m[1], b = m[2], d = m[3], e = m[4], f = m[5];
-  const double det = a * d - b * c;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
-  const AffineMap map{src, srcStep, srcSize, d / det, -b / det, -c / det, a / det, e, f, srcSize.width - 1.0,
-                      srcSize.height - 1.0};
-  const bool wide = WideVectors();
-  const bool chunked = wide && srcSize.width >= 2 && srcSize.height >= 2 &&
-                       std::abs(int64_t{srcStep}) * srcSize.height + int64_t{srcSize.width} * 4 <= int64_t{INT32_MAX};
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
   auto rows = [&](int first, int end) {
-    for (int y = first; y < end; ++y) {
-      if (chunked) AffineRowChunked(map, RowOf(dst, dstStep, y), dstSize.width, y);
-      else if (wide) AffineRowWide(map, RowOf(dst, dstStep, y), dstSize.width, y);
-      else AffineRow(map, RowOf(dst, dstStep, y), dstSize.width, y);
-    }
+    AffineRows(map, RowOf(dst, dstStep, first), dstStep, dstSize.width, first, end);
   };
   // Destination rows are independent unless the destination is drawn over
   // the source: then a row may read what an earlier row wrote, in order.
@@ -456,6 +599,15 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
                  ByteSpan(dst, dstStep, 0, dstSize.height - 1, 0, int64_t{dstSize.width} * 4 - 1));
   if (apart) fxbands::RunRowBands(dstSize.height, rows);
   else rows(0, dstSize.height);
+  return true;
+}
+
+bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                           int firstRow, const double m[6]) {
+  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
+  AffineRows(map, dst, dstStep, dstSize.width, firstRow, firstRow + dstSize.height);
   return true;
 }
 

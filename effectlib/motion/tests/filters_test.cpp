@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "effectlib/motion/filters.h"
@@ -442,6 +443,45 @@ TEST(GaspethFilters, NoSmearMixesThePictureWithItself) {
   forward.Slider(2, 1.0f);
   forward.Set(4, ParamValue::Menu(0));
   EXPECT_NE(forward.Render(kFixture, kW, kH), kFixture);
+}
+
+// The smears work picture to picture when the destination is just the
+// frame's size and apart from the source, else in place: a destination
+// larger than the source takes the in-place loop, and its frame-sized
+// corner must hold the same bytes. Odd sizes, several settings each.
+TEST(GaspethFilters, SmearsDrawTheSameInPlaceAndPictureToPicture) {
+  struct Case {
+    int index;
+    std::vector<std::pair<int, ParamValue>> settings;
+  };
+  const Case cases[] = {
+      {kMotion, {}},
+      {kMotion, {{2, ParamValue::Slider(0.8f)}, {1, ParamValue::Slider(0.3f)}, {4, ParamValue::Menu(0)}}},
+      {kShear, {}},
+      {kShear, {{0, ParamValue::Slider(1.0f)}}},
+      {kSpin, {}},
+      {kSpin, {{0, ParamValue::Slider(0.9f)}}},
+      {kZoom, {}},
+      {kZoom, {{3, ParamValue::Point(1.2f, -0.3f)}, {1, ParamValue::Slider(1.0f)}}},
+  };
+  const int w = 67, h = 45;
+  const std::vector<uint8_t> picture = host::FixturePicture(w, h);
+  for (const Case& c : cases) {
+    Rig rig(c.index);
+    for (const auto& [i, v] : c.settings) rig.Set(i, v);
+    auto render = [&](int dw, int dh) {
+      std::vector<uint8_t> a = picture, out(static_cast<size_t>(dw) * dh * 4, kCanary);
+      VideoFrame fa = host::MakeFrame(a.data(), w, h, w * 4), fo = host::MakeFrame(out.data(), dw, dh, dw * 4);
+      const host::FrameInfo info = host::MakeFrameInfo(0.5, 2.0, 25.0);
+      EXPECT_TRUE(rig.effect->Process(&rig.params, &fa, nullptr, &fo, &info));
+      std::vector<uint8_t> corner;
+      for (int y = 0; y < h; ++y) corner.insert(corner.end(), &out[y * dw * 4], &out[y * dw * 4] + w * 4);
+      return corner;
+    };
+    const std::vector<uint8_t> apart = render(w, h);
+    EXPECT_EQ(render(w + 3, h + 2), apart) << rig.description.name << " " << c.settings.size();
+    EXPECT_NE(apart, picture) << rig.description.name;
+  }
 }
 
 TEST(GaspethFilters, FieldDoublingDoublesOnlyTheVerticalScale) {

@@ -60,6 +60,7 @@ TEST_F(GaspethBands, FourWorkersDrawWhatOneDraws) {
       {8, {{nullptr, nullptr}}},              // Rolling Waves (warped)
       {9, {{"3", "4"}, {nullptr, nullptr}}},  // Warp in HSV
       {2, {{nullptr, nullptr}}},              // Motion Blur
+      {3, {{nullptr, nullptr}}},              // Shear Energy
       {4, {{nullptr, nullptr}}},              // Spin Blur
       {6, {{nullptr, nullptr}}},              // Zoom Blur (its last warp over its own source)
   };

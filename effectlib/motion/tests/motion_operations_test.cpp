@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "effectlib/framework/memory_allocator.h"
+#include "effectlib/motion/smear.h"
 
 namespace effectlib::gaspeth {
 namespace {
@@ -141,6 +145,86 @@ TEST(MotionOperations, WarpClearAndCopyInto) {
   EXPECT_EQ(into.at(4, 3)[0], 77);
   EXPECT_EQ(into.at(5, 4)[0], 77);
   EXPECT_EQ(into.at(3, 3)[0], 0);
+}
+
+// A w x h picture of random bytes in a larger block: rows `pad` bytes
+// longer, bottom-up in memory when flipped.
+struct Padded {
+  std::vector<uint8_t> bytes;
+  ImageBuffer image;
+  Padded(int w, int h, int pad, bool flipped, uint32_t seed) : bytes(static_cast<size_t>(w * 4 + pad) * h) {
+    for (uint8_t& b : bytes) seed = seed * 1103515245u + 12345u, b = static_cast<uint8_t>(seed >> 23);
+    const int stride = w * 4 + pad;
+    image.Attach(bytes.data() + (flipped ? static_cast<size_t>(stride) * (h - 1) : 0), w, h, flipped ? -stride : stride,
+                 4, 0);
+  }
+};
+
+// Picture to picture against the plain loop in place: the result, and the
+// warped picture the plain loop leaves in its partner, for the smears'
+// steps (shift, shear, spin, zoom), steps far off the picture, a singular
+// step and a huge one, over odd, tiny, padded and bottom-up pictures; on
+// one band worker here (the band tests take four).
+TEST(MotionOperations, SmearPicturePasses) {
+  using Step = Mat3 (*)(float);
+  const Step steps[] = {
+      [](float s) { return Smear{Smear::kShift, 0.7f, 0, 0}.At(s); },
+      [](float s) { return Smear{Smear::kShift, 3.1415927f, 0, 0}.At(s); },
+      [](float s) { return Smear{Smear::kShear, 1.3f, 11.5f, 7.25f, 0.01f, -0.02f}.At(s); },
+      [](float s) { return Smear{Smear::kSpin, 0, 18.0f, 11.0f}.At(s); },
+      [](float s) { return Chain(Translation(-20.0f, -3.0f), Scaling(1.0f + s), Translation(20.0f, 3.0f)); },
+      [](float s) { return Chain(Translation(-40.0f, 90.0f), Scaling(1.0f + s), Translation(40.0f, -90.0f)); },
+      [](float s) { return Translation(s * 1e6f, -s * 3e5f); },
+      [](float s) { return Scaling(s * 1e-7f); },
+      [](float s) { return Chain(Rotation(s), Scaling(1e4f * s)); },
+  };
+  struct Shape {
+    int w, h, pad;
+    bool flipped;
+  };
+  const Shape shapes[] = {{37, 23, 0, false}, {36, 17, 12, true}, {1, 1, 0, false}, {2, 5, 4, false}, {9, 1, 0, true}};
+  for (const Shape& sh : shapes)
+    for (size_t k = 0; k < std::size(steps); ++k)
+      for (int count : {0, 1, 2, 5})
+        for (float first : {0.37f, 0.015625f}) {
+          const int w = sh.w, h = sh.h;
+          Padded source(w + 3, h + 2, sh.pad, sh.flipped, 5u + static_cast<uint32_t>(k));
+          // The plain loop: a copy stepped in place, its partner the warped picture.
+          Padded plain(w, h, 0, false, 1), plain_partner(w, h, 0, false, 2);
+          SmearPasses(source.image, w, h, count, first, steps[k], plain.image, plain_partner.image, nullptr, true);
+          Padded fast(w, h, sh.pad, false, 3), partner(w, h, 0, sh.flipped, 4), warped(w, h, 8, false, 5);
+          const std::vector<uint8_t> warped_before = warped.bytes;
+          SmearPasses(source.image, w, h, count, first, steps[k], fast.image, partner.image, &warped.image, false);
+          const std::string where = std::to_string(w) + "x" + std::to_string(h) + " step " + std::to_string(k) +
+                                    " count " + std::to_string(count) + " first " + std::to_string(first);
+          for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(0, std::memcmp(fast.image.Row(y), plain.image.Row(y), static_cast<size_t>(w) * 4))
+                << where << " row " << y;
+            if (count > 0) {
+              ASSERT_EQ(0, std::memcmp(warped.image.Row(y), plain_partner.image.Row(y), static_cast<size_t>(w) * 4))
+                  << where << " warped row " << y;
+            }
+          }
+          if (count == 0) EXPECT_EQ(warped.bytes, warped_before) << where;
+        }
+}
+
+// The step refuses pictures that meet and sizes beyond them, writing nothing.
+TEST(MotionOperations, WarpMeanRefusesPicturesThatMeet) {
+  Padded a(8, 6, 0, false, 1), b(8, 6, 0, false, 2);
+  const std::vector<uint8_t> before = b.bytes;
+  Mat3 identity;
+  Mat3Identity(identity);
+  EXPECT_FALSE(WarpMean(identity, a.image, a.image, nullptr, 8, 6));
+  EXPECT_FALSE(WarpMean(identity, a.image, b.image, &b.image, 8, 6));
+  EXPECT_FALSE(WarpMean(identity, a.image, b.image, nullptr, 9, 6));
+  EXPECT_FALSE(WarpMean(identity, a.image, b.image, nullptr, 8, 0));
+  ImageBuffer empty;
+  EXPECT_FALSE(WarpMean(identity, empty, b.image, nullptr, 8, 6));
+  EXPECT_FALSE(WarpMean(identity, a.image, b.image, &empty, 8, 6));
+  EXPECT_EQ(b.bytes, before);
+  ASSERT_TRUE(WarpMean(identity, a.image, b.image, nullptr, 8, 6));
+  EXPECT_EQ(b.bytes, a.bytes);  // the mean of a picture and itself
 }
 
 TEST(MotionOperations, MatricesChainLeftToRight) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -633,6 +636,26 @@ TEST(LibGeometry, FastResizeMatchesPlainLoops) {
         }
 }
 
+// What the warp must leave in a dw x dh destination that held `fill`: the
+// plain sampler's bytes where the pixel maps inside the source; counts them.
+int PlainWarp(const uint8_t* base, int step, int w, int h, const double m[6], int dw, int dh, uint8_t fill,
+              std::vector<uint8_t>& out) {
+  out.assign(static_cast<size_t>(dw) * dh * 4, fill);
+  const double det = m[0] * m[3] - m[2] * m[1];
+  int written = 0;
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
+      const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
+      if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) continue;
+      float px[4];
+      fxi::SamplePixel(base, step, w, h, u, v, fxi::kLinear, px);
+      for (int k = 0; k < 4; ++k) out[(static_cast<size_t>(y) * dw + x) * 4 + k] = fxi::RoundByte(px[k]);
+      ++written;
+    }
+  return written;
+}
+
 // The warp's four-channel sampling against the plain sampler, pixel by pixel.
 // Maps that leave pixels outside, land on the last column and row
 // exactly (identity, and shifted so that the last column pairs with the
@@ -649,24 +672,10 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
         fxi::testing::OnEveryPath([&] {
           const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
           const int step = up ? -w * 4 : w * 4;
-          std::vector<uint8_t> d(dw * 17 * 4, 3);
+          std::vector<uint8_t> d(dw * 17 * 4, 3), expected;
           ASSERT_TRUE(fxi::WarpAffine_8u_C4R(base, {w, h}, step, d.data(), dw * 4, {dw, 17}, m));
-          const double det = m[0] * m[3] - m[2] * m[1];
-          int written = 0;
-          for (int y = 0; y < 17; ++y)
-            for (int x = 0; x < dw; ++x) {
-              const double u = m[3] / det * (x - m[4]) + -m[2] / det * (y - m[5]);
-              const double v = -m[1] / det * (x - m[4]) + m[0] / det * (y - m[5]);
-              const uint8_t* got = &d[(y * dw + x) * 4];
-              if (!(u >= 0 && v >= 0 && u <= w - 1 && v <= h - 1)) {
-                for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], 3);
-                continue;
-              }
-              float px[4];
-              fxi::SamplePixel(base, step, w, h, u, v, fxi::kLinear, px);
-              for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], fxi::RoundByte(px[k])) << m[0] << " " << dw << " " << x << "," << y;
-              ++written;
-            }
+          const int written = PlainWarp(base, step, w, h, m, dw, 17, 3, expected);
+          ASSERT_EQ(d, expected) << m[0] << " " << dw;
           EXPECT_GT(written, 40);
         });
 }
@@ -674,6 +683,67 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
 // Every colour: the vector HSV (integers), YUV and the table-driven HSV to
 // RGB against their plain loops, once as one long row (vector lanes) and once
 // as a column of single pixels (the tail), on every vector path.
+// Random maps, and the extremes smears give (a step nearly singular, huge
+// scales and shifts, a mirror, a quarter turn that puts whole columns on
+// the edges): the warp against the plain sampler, and any range of rows
+// drawn alone against the whole warp's rows; singular maps refused by both.
+TEST(LibGeometry, WarpRowsMatchPlainSamplerOverRandomMaps) {
+  std::vector<std::array<double, 6>> maps = {
+      {1e-7, 0, 0, 1e-7, 10, 7},   {1e4, 0, 0, 1e4, -3e4, 2e4}, {1, 0, 0, 1, 1e6, -3e5}, {-1, 0, 0, 1, 20, 0},
+      {0, 1, -1, 0, 13, 0},        {1, 1e-9, -1e-9, 1, 0, 0},   {2e-6, 1e-6, 1e-6, 5e-7, 0, 0},
+      {1, 2, 2, 4, 0, 0},          {1e-7, 0, 0, 1e-6, 0, 0}};
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> coefficient(-2.0, 2.0), shift(-4.0, 16.0);
+  for (int i = 0; i < 40; ++i) {
+    maps.push_back({coefficient(random), coefficient(random) * 0.3, coefficient(random) * 0.3, coefficient(random),
+                    shift(random), shift(random)});
+  }
+  int64_t drawn = 0;
+  // Sources one pixel high or wide, and 2 x 2, leave the four-pixel paths.
+  for (auto [w, h] : {std::pair{21, 14}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}})
+  for (const auto& m : maps)
+    for (int dw : {27, 5})
+      for (bool up : {false, true})
+        fxi::testing::OnEveryPath([&, w = w, h = h] {
+          const auto src = Random(w * h * 4, 23);
+          const uint8_t* base = up ? src.data() + (h - 1) * w * 4 : src.data();
+          const int step = up ? -w * 4 : w * 4, dh = 19;
+          const double det = m[0] * m[3] - m[2] * m[1];
+          std::vector<uint8_t> whole(dw * dh * 4, 3), expected;
+          const bool usable = std::fabs(det) >= 1e-12;
+          ASSERT_EQ(fxi::WarpAffine_8u_C4R(base, {w, h}, step, whole.data(), dw * 4, {dw, dh}, m.data()), usable);
+          if (!usable) {
+            std::vector<uint8_t> rows(dw * 4, 3);
+            EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(base, {w, h}, step, rows.data(), dw * 4, {dw, 1}, 2, m.data()));
+            EXPECT_EQ(rows, std::vector<uint8_t>(dw * 4, 3));
+            return;
+          }
+          drawn += PlainWarp(base, step, w, h, m.data(), dw, dh, 3, expected);
+          ASSERT_EQ(whole, expected) << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << dw;
+          for (auto [first, count] : {std::pair{0, dh}, std::pair{5, 1}, std::pair{7, 9}}) {
+            // Drawn bottom-up into a padded block.
+            const int rstep = dw * 4 + 8;
+            std::vector<uint8_t> rows(static_cast<size_t>(rstep) * count, 3);
+            uint8_t* last = rows.data() + static_cast<size_t>(rstep) * (count - 1);
+            ASSERT_TRUE(fxi::WarpAffineRows_8u_C4R(base, {w, h}, step, last, -rstep, {dw, count}, first, m.data()));
+            for (int r = 0; r < count; ++r)
+              ASSERT_EQ(0, std::memcmp(last - static_cast<ptrdiff_t>(rstep) * r, &whole[(first + r) * dw * 4], dw * 4))
+                  << "rows from " << first << ", row " << r;
+          }
+        });
+  EXPECT_GT(drawn, 10000);  // the maps sample, not just miss
+  // No map, no source or no rows to draw into: refused.
+  const double identity[6] = {1, 0, 0, 1, 0, 0};
+  std::vector<uint8_t> px(64, 3);
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(px.data(), {4, 4}, 16, px.data(), 16, {4, 1}, 0, nullptr));
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(nullptr, {4, 4}, 16, px.data(), 16, {4, 1}, 0, identity));
+  EXPECT_FALSE(fxi::WarpAffineRows_8u_C4R(px.data(), {4, 4}, 16, nullptr, 16, {4, 1}, 0, identity));
+  EXPECT_EQ(px, std::vector<uint8_t>(64, 3));
+}
+
+// Every colour: the vector HSV (integers) and YUV against their plain loops,
+// once as one long row (vector lanes) and once as a column of single pixels
+// (the tail), on every vector path.
 TEST(LibColour, FastConversionsMatchPlainLoopsOnEveryColour) {
   using Convert = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size);
   const Convert pairs[][2] = {{fxi::RGBToHSV_8u_AC4R, fxi::reference::RGBToHSV_8u_AC4R},
