@@ -304,7 +304,10 @@ class QuarterLanes {
   QuarterLanes(QuarterQueue& queue, const MaskPlot& plot) : queue_(queue), plot_(plot) {}
 
   void Run() {
-    for (int l = 0; l < kLanes; ++l) Load(l);
+    for (int l = 0; l < kLanes; ++l) {
+      Load(l);
+      Settle(l);
+    }
     for (;;) {
       long long n = LLONG_MAX;
       for (int l = 0; l < kLanes; ++l) n = std::min(n, left_[l]);
@@ -317,8 +320,7 @@ class QuarterLanes {
         for (int l = 0; l < kLanes; ++l)
           if (left_[l] != LLONG_MAX) left_[l] -= block;
       }
-      for (int l = 0; l < kLanes; ++l)
-        if (left_[l] == 0) EndRun(l);
+      for (int l = 0; l < kLanes; ++l) Settle(l);
     }
   }
 
@@ -364,7 +366,11 @@ class QuarterLanes {
     j.gx = static_cast<long long>(gx);
     j.y = w.y;
     left_[l] = w.steps1;
-    if (left_[l] == 0) EndRun(l);
+  }
+
+  // Ends the lane's runs with no steps left, one after another.
+  void Settle(int l) {
+    while (left_[l] == 0) EndRun(l);
   }
 
   // The lane's run is over: on to the second run, or to the next quarter.
@@ -383,7 +389,7 @@ class QuarterLanes {
         dS_[l] = j.twoA;
         sg_[l] = -0.0;
         left_[l] = std::llabs(static_cast<long long>(y + j.e));
-        if (left_[l] > 0) return;
+        return;
       }
     }
     Load(l);
