@@ -20,6 +20,24 @@ inline void MarkCoverageSample(int x, int y, uint8_t* mask, int maskRowBytes, in
   mask[static_cast<size_t>(y) * maskRowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
 }
 
+// Sets subsamples x0 .. x1 of row y; those outside the mask stay as they are.
+inline void MarkCoverageRun(long long x0, long long x1, long long y, uint8_t* mask, int maskRowBytes, int maskRows) {
+  if (y < 0 || y >= maskRows) return;
+  x0 = x0 < 0 ? 0 : x0;
+  x1 = x1 >= maskRowBytes * 8LL ? maskRowBytes * 8LL - 1 : x1;
+  if (x0 > x1) return;
+  uint8_t* row = mask + static_cast<size_t>(y) * maskRowBytes;
+  const long long b0 = x0 / 8, b1 = x1 / 8;
+  const unsigned first = 0xFFu << (x0 % 8), last = 0xFFu >> (7 - x1 % 8);
+  if (b0 == b1) {
+    row[b0] |= static_cast<uint8_t>(first & last);
+    return;
+  }
+  row[b0] |= static_cast<uint8_t>(first);
+  for (long long b = b0 + 1; b < b1; ++b) row[b] = 0xFF;
+  row[b1] |= static_cast<uint8_t>(last);
+}
+
 // True when setting subsample (x, y) would change nothing: it lies outside
 // the mask or is set.
 inline bool CoverageSampleSettled(int x, int y, const uint8_t* mask, int maskRowBytes, int maskRows) {

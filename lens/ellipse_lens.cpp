@@ -4,7 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
@@ -41,10 +46,99 @@ bool MissesTarget(double a, double b, double c, double s, double lx, double hx, 
   return true;
 }
 
+// The conic of one ellipse on the doubled grid and the rows it may change.
+struct ConicSetup {
+  double X0 = 0, Y0 = 0;  // doubled-grid centre
+  double b = 0;           // the semi-axis across
+  double A = 0, C = 0, H = 0, F = 0, D = 0;
+  bool degenerate = false;  // plots the centre alone
+  bool missed = false;      // culled: no plot can change the target
+  long long rowLo = 0, rowHi = -1;
+};
+
+ConicSetup SetUpConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
+                      const ConicTarget& t, bool cull) {
+  ConicSetup k;
+  k.X0 = std::trunc(2 * centerX);
+  k.Y0 = std::trunc(2 * centerY);
+  k.b = b;
+  const double s = rotSin, c = rotCos;
+  k.A = c * c * b * b + s * s * a * a;
+  k.C = s * s * b * b + c * c * a * a;
+  k.H = (b * b - a * a) * s * c;
+  k.F = (c * c + s * s) * a * a * b * b;
+  k.D = k.A * k.C - k.H * k.H;
+  if (!(a > 0) || !(b > 0) || !(k.D > 0) || !(k.F > 0)) {
+    k.degenerate = true;
+    return k;
+  }
+  // Plotted rows that can change the target: [rowLo, rowHi].
+  k.rowLo = std::max<long long>(t.offsetY, t.rowFirst);
+  k.rowHi = std::min<long long>(static_cast<long long>(t.offsetY) + t.height, t.rowEnd) - 1;
+  if (cull) {
+    const double len = std::sqrt(c * c + s * s);
+    const double lx = 2.0 * (t.offsetX) - 2 - k.X0, hx = 2.0 * (t.offsetX + t.width) - k.X0;
+    const double ly = 2.0 * k.rowLo - 2 - k.Y0, hy = 2.0 * (k.rowHi + 1) - k.Y0;
+    k.missed = k.rowLo > k.rowHi || MissesTarget(a, b, c / len, s / len, lx, hx, ly, hy);
+  }
+  return k;
+}
+
+// Quarter q runs in the frame x' = mx x, y' = my y, in which the conic has the
+// cross term hq; it walks from the point of largest y' to that of largest x'.
+// The residual E and its steps to (x + 1, y) and (x, y - 1) are kept up to
+// date by their first and second differences.
+struct ConicQuarter {
+  int mx = 1, my = 1;
+  double hq = 0, e = 0;
+  double x = 0, y = 0, E = 0, stepX = 0, stepY = 0;
+  long long steps1 = 0;  // steps of the first run
+};
+
+// The plotted row of walk ordinate y in a quarter mirrored by my.
+inline long long RowOf(const ConicSetup& k, int my, double y) { return static_cast<long long>((k.Y0 + my * y) * 0.5); }
+
+// True once a quarter's walk at ordinate y has passed the target's rows for good.
+inline bool PastRows(const ConicSetup& k, int my, double y) {
+  const long long row = RowOf(k, my, y);
+  return my > 0 ? row < k.rowLo : row > k.rowHi;
+}
+
+// False when culling finds that quarter q cannot change the target.
+bool SetUpQuarter(const ConicSetup& k, int q, bool cull, ConicQuarter& w) {
+  constexpr int kMirror[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  const double A = k.A, C = k.C, D = k.D, F = k.F, H = k.H;
+  w.mx = kMirror[q][0];
+  w.my = kMirror[q][1];
+  const double hq = (q % 2 == 0) ? H : -H;
+  w.hq = hq;
+  const double p = H == 0 ? 0 : RoundUp(hq * std::sqrt(F / (A * D)));
+  const double qy = H == 0 ? k.b : RoundUp(std::sqrt(F * A / D));
+  const double d2 = RoundUp(std::sqrt((C - hq) * (C - hq) * F / ((A + C - 2 * hq) * D)));
+  w.e = RoundUp(hq * std::sqrt(F * C / D) / C);
+  // Every step of the quarter moves y down by 0 or 1: the first run by at
+  // most steps1, the second ends at -e, or at 2 y + e when y + e < 0. Its
+  // rows are therefore monotonic, from RowOf(qy) toward RowOf(low).
+  w.steps1 = std::llabs(static_cast<long long>(-p - d2));
+  if (cull) {
+    const double low = std::min({-w.e, qy - w.steps1, 2 * (qy - w.steps1) + w.e});
+    const long long r0 = RowOf(k, w.my, qy), r1 = RowOf(k, w.my, low);
+    if (std::max(r0, r1) < k.rowLo || std::min(r0, r1) > k.rowHi) return false;
+  }
+  const double x = -p, y = qy;
+  w.x = x;
+  w.y = y;
+  w.E = F - (A * x * x + 2 * hq * x * y + C * y * y);
+  w.stepX = -(A * (2 * x + 1) + 2 * hq * y);
+  w.stepY = -(C * (1 - 2 * y) - 2 * hq * x);
+  return true;
+}
+
 template <class Plot>
 void TraceConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
                 const ConicTarget& t, bool cull, Plot&& plot) {
-  const double X0 = std::trunc(2 * centerX), Y0 = std::trunc(2 * centerY);
+  const ConicSetup k = SetUpConic(centerX, centerY, a, b, rotSin, rotCos, t, cull);
+  const double X0 = k.X0, Y0 = k.Y0;
   // A pixel plotted again at once would get the same value: skipped.
   int lastX = INT_MIN, lastY = INT_MIN;
   auto put = [&](double x, double y) {
@@ -54,59 +148,19 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
     lastY = py;
     plot(px, py);
   };
-  const double s = rotSin, c = rotCos;
-  const double A = c * c * b * b + s * s * a * a;
-  const double C = s * s * b * b + c * c * a * a;
-  const double H = (b * b - a * a) * s * c;
-  const double F = (c * c + s * s) * a * a * b * b;
-  const double D = A * C - H * H;
-  if (!(a > 0) || !(b > 0) || !(D > 0) || !(F > 0)) {
+  if (k.degenerate) {
     put(0, 0);
     return;
   }
-  // Plotted rows that can change the target: [rowLo, rowHi].
-  const long long rowLo = std::max<long long>(t.offsetY, t.rowFirst);
-  const long long rowHi = std::min<long long>(static_cast<long long>(t.offsetY) + t.height, t.rowEnd) - 1;
-  if (cull) {
-    const double len = std::sqrt(c * c + s * s);
-    const double lx = 2.0 * (t.offsetX) - 2 - X0, hx = 2.0 * (t.offsetX + t.width) - X0;
-    const double ly = 2.0 * rowLo - 2 - Y0, hy = 2.0 * (rowHi + 1) - Y0;
-    if (rowLo > rowHi || MissesTarget(a, b, c / len, s / len, lx, hx, ly, hy)) return;
-  }
-  // The plotted row of walk ordinate y in quarter my.
-  auto rowOf = [&](int my, double y) { return static_cast<long long>((Y0 + my * y) * 0.5); };
-  // Quarter q runs in the frame x' = mx x, y' = my y, in which the conic has
-  // the cross term hq; it walks from the point of largest y' to that of
-  // largest x'.
-  constexpr int kMirror[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  if (k.missed) return;
+  const double A = k.A, C = k.C;
   for (int q = 0; q < 4; ++q) {
-    const int mx = kMirror[q][0], my = kMirror[q][1];
-    const double hq = (q % 2 == 0) ? H : -H;
-    const double p = H == 0 ? 0 : RoundUp(hq * std::sqrt(F / (A * D)));
-    const double qy = H == 0 ? b : RoundUp(std::sqrt(F * A / D));
-    const double d2 = RoundUp(std::sqrt((C - hq) * (C - hq) * F / ((A + C - 2 * hq) * D)));
-    const double e = RoundUp(hq * std::sqrt(F * C / D) / C);
-    // The residual E and its steps to (x + 1, y) and (x, y - 1), kept up to
-    // date by their first and second differences.
-    double x = -p, y = qy;
-    // Every step of the quarter moves y down by 0 or 1: the first run by at
-    // most steps1, the second ends at -e, or at 2 y + e when y + e < 0. Its
-    // rows are therefore monotonic, from rowOf(my, qy) toward rowOf(my, low).
-    const long long steps1 = std::llabs(static_cast<long long>(-p - d2));
-    if (cull) {
-      const double low = std::min({-e, qy - steps1, 2 * (qy - steps1) + e});
-      const long long r0 = rowOf(my, qy), r1 = rowOf(my, low);
-      if (std::max(r0, r1) < rowLo || std::min(r0, r1) > rowHi) continue;
-    }
-    // True once the walk has passed the rows for good.
-    auto past = [&] {
-      if (!cull) return false;
-      const long long row = rowOf(my, y);
-      return my > 0 ? row < rowLo : row > rowHi;
-    };
-    double E = F - (A * x * x + 2 * hq * x * y + C * y * y);
-    double stepX = -(A * (2 * x + 1) + 2 * hq * y);
-    double stepY = -(C * (1 - 2 * y) - 2 * hq * x);
+    ConicQuarter w;
+    if (!SetUpQuarter(k, q, cull, w)) continue;
+    const int mx = w.mx, my = w.my;
+    const double hq = w.hq;
+    double x = w.x, y = w.y, E = w.E, stepX = w.stepX, stepY = w.stepY;
+    auto past = [&] { return cull && PastRows(k, my, y); };
     auto moveX = [&] {
       E += stepX;
       stepX -= 2 * A;
@@ -120,7 +174,7 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       y -= 1;
     };
     put(mx * x, my * y);
-    for (long long i = 0; i < steps1; ++i) {
+    for (long long i = 0; i < w.steps1; ++i) {
       const double e1 = E + stepX;  // straight: (x + 1, y)
       bool diagonal = false;
       if (e1 < 0) {
@@ -133,7 +187,7 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       if (diagonal && past()) break;
     }
     if (past()) continue;
-    const long long steps2 = std::llabs(static_cast<long long>(y + e));
+    const long long steps2 = std::llabs(static_cast<long long>(y + w.e));
     for (long long i = 0; i < steps2; ++i) {
       const double e1 = E + stepY;  // straight: (x, y - 1)
       bool diagonal = false;
@@ -148,6 +202,283 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
     }
   }
 }
+
+// The mask plot of a target: a subsample is set when it lies in the mask and
+// in the target's rows. Marking is idempotent, so repeated plots need no check.
+struct MaskPlot {
+  uint8_t* mask;
+  size_t rowBytes;
+  unsigned width, rowSkip, rows;  // mask columns; first row and count of the target's rows
+  int offsetX, offsetY;
+  explicit MaskPlot(const ConicTarget& t) : mask(t.pixels), rowBytes(t.stride > 0 ? t.stride : 0) {
+    width = static_cast<unsigned>(rowBytes * 8);
+    const long long lo = std::max<long long>(0, static_cast<long long>(t.rowFirst) - t.offsetY);
+    const long long hi = std::min<long long>(std::max(t.height, 0), static_cast<long long>(t.rowEnd) - t.offsetY);
+    rowSkip = static_cast<unsigned>(lo);
+    rows = hi > lo ? static_cast<unsigned>(hi - lo) : 0;
+    offsetX = t.offsetX;
+    offsetY = t.offsetY;
+  }
+  void Mark(long long px, long long py) const {
+    const unsigned long long x = static_cast<unsigned long long>(px - offsetX);
+    const unsigned long long y = static_cast<unsigned long long>(py - offsetY);
+    if (x < width && y - rowSkip < rows) mask[y * rowBytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
+  }
+};
+
+// The quarters of a list of rings for the mask: the rings in groups of
+// kGroup, each group quarter by quarter, so that walks taken together stay
+// close on the mask.
+class QuarterQueue {
+ public:
+  static constexpr int kGroup = 8;
+
+  QuarterQueue(double centerX, double centerY, const double* radii, int count, double xScale, double yScale,
+               double rotSin, double rotCos, const ConicTarget& t, const MaskPlot& plot)
+      : centerX_(centerX), centerY_(centerY), radii_(radii), count_(count), xScale_(xScale), yScale_(yScale),
+        rotSin_(rotSin), rotCos_(rotCos), t_(t), plot_(plot) {}
+  // The next quarter that can change the target and its ring's conic; false
+  // when none is left. A degenerate ring's centre is marked on the way.
+  bool Next(ConicQuarter& w, const ConicSetup*& k) {
+    for (;;) {
+      while (quarter_ < 4) {
+        const int g = member_++;
+        const int q = quarter_;
+        if (member_ == size_) {
+          member_ = 0;
+          ++quarter_;
+        }
+        if (!setups_[g].degenerate && !setups_[g].missed && SetUpQuarter(setups_[g], q, true, w)) {
+          k = &setups_[g];
+          return true;
+        }
+      }
+      if (ring_ >= count_) return false;
+      size_ = std::min(kGroup, count_ - ring_);
+      for (int g = 0; g < size_; ++g) {
+        const double r = radii_[ring_++];
+        ConicSetup& c = setups_[g];
+        c = SetUpConic(centerX_, centerY_, r * xScale_, r * yScale_, rotSin_, rotCos_, t_, true);
+        if (c.degenerate) plot_.Mark(static_cast<int>((c.X0 + 0) * 0.5), static_cast<int>((c.Y0 + 0) * 0.5));
+      }
+      member_ = 0;
+      quarter_ = 0;
+    }
+  }
+
+ private:
+  double centerX_, centerY_;
+  const double* radii_;
+  int count_;
+  double xScale_, yScale_, rotSin_, rotCos_;
+  const ConicTarget& t_;
+  const MaskPlot& plot_;
+  // Conics handed out stay put while any lane walks them: a group is set up
+  // only once all its quarters are out, and a lane copies what it keeps.
+  ConicSetup setups_[kGroup];
+  int ring_ = 0, size_ = 0, member_ = 0, quarter_ = 4;
+};
+
+// Every ring through the plain walk.
+void MarkRingsOneByOne(double centerX, double centerY, const double* radii, int count, double xScale, double yScale,
+                       double rotSin, double rotCos, const ConicTarget& t, const MaskPlot& plot) {
+  for (int i = 0; i < count; ++i)
+    TraceConic(centerX, centerY, radii[i] * xScale, radii[i] * yScale, rotSin, rotCos, t, true,
+               [&](int x, int y) { plot.Mark(x, y); });
+}
+
+#if defined(__SSE2__)
+// Eight quarters walk at once, two to an SSE2 vector, each lane with the
+// plain walk's operations in its order; a lane that finishes takes the next
+// quarter. The two runs of a quarter are one step with the roles of x and y
+// swapped: the first run's primary step is (x + 1, y), its test on the sign
+// of the residual; the second's (x, y - 1) with the signs flipped (exact).
+// The vector walk keeps only each step's diagonal flags; each lane's points
+// are then replayed from them in whole numbers. Plots are not culled step by
+// step: those past the target's rows fall outside its rows (the rows of a
+// run are monotonic).
+class QuarterLanes {
+ public:
+  static constexpr int kVectors = 4, kLanes = 2 * kVectors, kBlock = 256;
+
+  QuarterLanes(QuarterQueue& queue, const MaskPlot& plot) : queue_(queue), plot_(plot) {}
+
+  void Run() {
+    for (int l = 0; l < kLanes; ++l) {
+      Load(l);
+      Settle(l);
+    }
+    for (;;) {
+      long long n = LLONG_MAX;
+      for (int l = 0; l < kLanes; ++l) n = std::min(n, left_[l]);
+      if (n == LLONG_MAX) return;
+      while (n > 0) {
+        const int block = static_cast<int>(std::min<long long>(n, kBlock));
+        Walk(block);
+        Replay(block);
+        n -= block;
+        for (int l = 0; l < kLanes; ++l)
+          if (left_[l] != LLONG_MAX) left_[l] -= block;
+      }
+      for (int l = 0; l < kLanes; ++l) Settle(l);
+    }
+  }
+
+ private:
+  struct Job {
+    int mx = 1, my = 1;
+    double e = 0, twoA = 0, twoC = 0, Y0 = 0;
+    long long rowLo = 0, rowHi = -1;
+    long long gx = 0;  // the last point's doubled-grid column
+    double y = 0;      // its walk ordinate, as the plain walk keeps it (it may be fractional)
+    bool second = false;
+  };
+
+  void Load(int l) {
+    ConicQuarter w;
+    const ConicSetup* k = nullptr;
+    if (!queue_.Next(w, k)) {
+      // Idle: no steps counted, nothing replayed.
+      E_[l] = P_[l] = S_[l] = dP_[l] = dS_[l] = h2_[l] = sg_[l] = 0;
+      left_[l] = LLONG_MAX;
+      return;
+    }
+    Job& j = jobs_[l];
+    j.mx = w.mx;
+    j.my = w.my;
+    j.e = w.e;
+    j.twoA = 2 * k->A;
+    j.twoC = 2 * k->C;
+    j.Y0 = k->Y0;
+    j.rowLo = k->rowLo;
+    j.rowHi = k->rowHi;
+    j.second = false;
+    E_[l] = w.E;
+    P_[l] = w.stepX;
+    S_[l] = w.stepY;
+    dP_[l] = j.twoA;
+    dS_[l] = j.twoC;
+    h2_[l] = 2 * w.hq;
+    sg_[l] = 0.0;
+    // x stays whole: it starts at -p.
+    const double gx = k->X0 + w.mx * w.x;
+    plot_.Mark(static_cast<int>(gx * 0.5), static_cast<int>((k->Y0 + w.my * w.y) * 0.5));
+    j.gx = static_cast<long long>(gx);
+    j.y = w.y;
+    left_[l] = w.steps1;
+  }
+
+  // Ends the lane's runs with no steps left, one after another.
+  void Settle(int l) {
+    while (left_[l] == 0) EndRun(l);
+  }
+
+  // The lane's run is over: on to the second run, or to the next quarter.
+  void EndRun(int l) {
+    Job& j = jobs_[l];
+    if (!j.second) {
+      const double y = j.y;
+      ConicSetup k;
+      k.Y0 = j.Y0;
+      k.rowLo = j.rowLo;
+      k.rowHi = j.rowHi;
+      if (!PastRows(k, j.my, y)) {
+        j.second = true;
+        std::swap(P_[l], S_[l]);
+        dP_[l] = j.twoC;
+        dS_[l] = j.twoA;
+        sg_[l] = -0.0;
+        left_[l] = std::llabs(static_cast<long long>(y + j.e));
+        return;
+      }
+    }
+    Load(l);
+  }
+
+  // `count` steps of every lane; flags_[i] bit l: lane l's step i was a
+  // diagonal. The state stays in locals, which no store can alias. A
+  // diagonal's second move adds its step masked to zero where it is not
+  // taken: that can only turn a -0 into +0, which no comparison and no later
+  // nonzero value can tell apart.
+  void Walk(int count) {
+    const __m128d zero = _mm_setzero_pd();
+    __m128d E[kVectors], P[kVectors], S[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      E[v] = _mm_load_pd(E_ + 2 * v);
+      P[v] = _mm_load_pd(P_ + 2 * v);
+      S[v] = _mm_load_pd(S_ + 2 * v);
+    }
+    for (int i = 0; i < count; ++i) {
+      int flags = 0;
+#pragma GCC unroll 4
+      for (int v = 0; v < kVectors; ++v) {
+        const int o = 2 * v;
+        const __m128d h2 = _mm_load_pd(h2_ + o), sg = _mm_load_pd(sg_ + o);
+        const __m128d e1 = _mm_add_pd(E[v], P[v]);
+        const __m128d e2 = _mm_add_pd(_mm_add_pd(e1, S[v]), h2);
+        const __m128d c1 = _mm_cmplt_pd(_mm_xor_pd(e1, sg), zero);
+        const __m128d c2 = _mm_cmple_pd(_mm_xor_pd(e2, sg), zero);
+        const __m128d c3 = _mm_cmplt_pd(_mm_xor_pd(_mm_add_pd(e1, e2), sg), zero);
+        const __m128d d = _mm_and_pd(c1, _mm_or_pd(c2, c3));
+        // The primary move, then the diagonal's second one.
+        const __m128d P1 = _mm_sub_pd(P[v], _mm_load_pd(dP_ + o)), S1 = _mm_add_pd(S[v], h2);
+        E[v] = _mm_add_pd(e1, _mm_and_pd(d, S1));
+        S[v] = _mm_sub_pd(S1, _mm_and_pd(d, _mm_load_pd(dS_ + o)));
+        P[v] = _mm_add_pd(P1, _mm_and_pd(d, h2));
+        flags |= _mm_movemask_pd(d) << o;
+      }
+      flags_[i] = static_cast<uint8_t>(flags);
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      _mm_store_pd(E_ + 2 * v, E[v]);
+      _mm_store_pd(P_ + 2 * v, P[v]);
+      _mm_store_pd(S_ + 2 * v, S[v]);
+    }
+  }
+
+  // Every lane's points of the last `count` steps, the lanes side by side.
+  // Per lane and diagonal flag: what the column and the ordinate move by
+  // (y - 0 is y); idle lanes plot far outside every mask.
+  void Replay(int count) {
+    const MaskPlot plot = plot_;
+    long long gx[kLanes], moveX[kLanes][2];
+    double y[kLanes], moveY[kLanes][2], Y0[kLanes], my[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+      const Job& j = jobs_[l];
+      const bool idle = left_[l] == LLONG_MAX;
+      gx[l] = idle ? LLONG_MIN / 4 : j.gx;
+      y[l] = idle ? 0 : j.y;
+      Y0[l] = j.Y0;
+      my[l] = j.my;
+      moveX[l][0] = idle || !j.second ? (idle ? 0 : j.mx) : 0;
+      moveX[l][1] = idle ? 0 : j.mx;
+      moveY[l][0] = idle || !j.second ? 0 : 1;
+      moveY[l][1] = idle ? 0 : 1;
+    }
+    for (int i = 0; i < count; ++i) {
+      const unsigned flags = flags_[i];
+#pragma GCC unroll 8
+      for (int l = 0; l < kLanes; ++l) {
+        const unsigned d = flags >> l & 1;
+        gx[l] += moveX[l][d];
+        y[l] -= moveY[l][d];
+        plot.Mark(gx[l] / 2, static_cast<long long>((Y0[l] + my[l] * y[l]) * 0.5));
+      }
+    }
+    for (int l = 0; l < kLanes; ++l) {
+      jobs_[l].gx = gx[l];
+      jobs_[l].y = y[l];
+    }
+  }
+
+  QuarterQueue& queue_;
+  const MaskPlot& plot_;
+  Job jobs_[kLanes];
+  alignas(16) double E_[kLanes], P_[kLanes], S_[kLanes], dP_[kLanes], dS_[kLanes], h2_[kLanes], sg_[kLanes];
+  long long left_[kLanes] = {};
+  uint8_t flags_[kBlock];
+};
+#endif
 
 // Ellipse and Torus share everything but the ring range, the profile base
 // and the placing of the figures.
@@ -206,12 +537,20 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const RefractArgs unused;
-  const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+  const bool marked = box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
+    std::vector<double> radii;
+    try {
+      radii.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    // Neighbouring rings one after another: their walks share the mask's cache lines.
+    for (int i = 0; i < n; ++i) radii[i] = rings[ids[i]];
+    std::sort(radii.begin(), radii.end());
     ConicTarget own = t;
     own.pixels = mask;
-    const double r = rings[i];
-    RenderConicCore(state, unused, maskX, maskY, r * f.xScale, r * f.yScale, R * f.turnSin, R * f.turnCos, own);
+    MarkConicRings(maskX, maskY, radii.data(), n, f.xScale, f.yScale, R * f.turnSin, R * f.turnCos, own);
+    return true;
   });
   if (!marked) return false;
   box.BlendInBands(state, a);
@@ -270,6 +609,19 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
       MarkCoverageSample(x - t.offsetX, y - t.offsetY, t.pixels, t.stride, t.height);
     });
   }
+}
+
+void MarkConicRings(double centerX, double centerY, const double* radii, int count, double xScale, double yScale,
+                    double rotSin, double rotCos, const ConicTarget& t, ConicMarking how) {
+  const MaskPlot plot(t);
+#if defined(__SSE2__)
+  if (how == ConicMarking::kLanes) {
+    QuarterQueue queue(centerX, centerY, radii, count, xScale, yScale, rotSin, rotCos, t, plot);
+    QuarterLanes(queue, plot).Run();
+    return;
+  }
+#endif
+  MarkRingsOneByOne(centerX, centerY, radii, count, xScale, yScale, rotSin, rotCos, t, plot);
 }
 
 void RenderEllipseLens(LensRenderState& state, const LensShapeArgs& args) {

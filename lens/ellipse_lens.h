@@ -37,6 +37,17 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
                      double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& target,
                      bool cull = true);
 
+// How MarkConicRings walks: every ring by the plain walk, or eight quarters
+// of rings at once in vector lanes (where the build has SSE2; else plain).
+enum class ConicMarking { kPlain, kLanes };
+
+// Marks the rings of semi-axes (radii[i] x xScale, radii[i] x yScale), i = 0
+// .. count - 1, each as RenderConicCore would into the mask target t (plotCode
+// < 0), keeping only the plots in t's rows rowFirst .. rowEnd - 1. The bits do
+// not depend on the order of the rings nor on `how`.
+void MarkConicRings(double centerX, double centerY, const double* radii, int count, double xScale, double yScale,
+                    double rotSin, double rotCos, const ConicTarget& t, ConicMarking how = ConicMarking::kLanes);
+
 void RenderEllipseLens(LensRenderState& state, const LensShapeArgs& args);
 void RenderTorusLens(LensRenderState& state, const LensShapeArgs& args);
 

@@ -100,6 +100,10 @@ class EdgeMaskBox {
   // rings. Call it outside a band. False when a mask cannot be made.
   template <class MarkRing>
   bool MarkRingsShared(int count, const MarkRing& mark);
+  // The same with each worker's rings handed over at once:
+  // markRings(rings, n, mask) marks rings[0 .. n - 1], false when it fails.
+  template <class MarkRings>
+  bool MarkRingListsShared(int count, const MarkRings& markRings);
   // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
   int X0() const { return offsetX_; }
   int Y0() const { return offsetY_; }
@@ -125,22 +129,36 @@ class EdgeMaskBox {
   int maskCentreX_ = 0, maskCentreY_ = 0;
 };
 
-template <class MarkRing>
-bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
+template <class MarkRings>
+bool EdgeMaskBox::MarkRingListsShared(int count, const MarkRings& markRings) {
   if (Empty() || count <= 0) return true;
   std::atomic<bool> failed{false};
   fxbands::RunRowBands(count, [&](int first, int end) {
     std::vector<uint8_t> own;
+    std::vector<int> rings;
     try {
       own.assign(mask_.size(), 0);
+      rings.reserve(static_cast<size_t>(end - first));
     } catch (const std::bad_alloc&) {
       failed.store(true);
       return;
     }
-    for (int p = first; p < end; ++p) mark(RingAt(p, count), own.data());
+    for (int p = first; p < end; ++p) rings.push_back(RingAt(p, count));
+    if (!markRings(rings.data(), end - first, own.data())) {
+      failed.store(true);
+      return;
+    }
     Merge(own);
   });
   return !failed.load();
+}
+
+template <class MarkRing>
+bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
+  return MarkRingListsShared(count, [&](const int* rings, int n, uint8_t* mask) {
+    for (int i = 0; i < n; ++i) mark(rings[i], mask);
+    return true;
+  });
 }
 
 // True when no point whose distance from (cx, cy) lies in [inner, outer] is

@@ -29,6 +29,35 @@ void DrawSquareRing(const LensRenderState& state, const RefractArgs& ring, const
   });
 }
 
+void MarkSquareRing(const SquareRing& q, int offsetX, int offsetY, uint8_t* mask, int maskRowBytes, int maskRows) {
+  const long long x1 = offsetX + maskRowBytes * 8LL, y1 = offsetY + static_cast<long long>(maskRows);
+  auto run = [&](long long xa, long long xb, long long y) {
+    MarkCoverageRun(xa - offsetX, xb - offsetX, y - offsetY, mask, maskRowBytes, maskRows);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const long long ax = q.x[i], ay = q.y[i], bx = q.x[j], by = q.y[j];
+    if (SquareSideSkipped(q, i, offsetX, offsetY, x1, y1)) continue;
+    if (ay == by) {
+      // Walked with no minor steps, each step's neighbour on the line's +1
+      // side: the start, then both lines of steps.
+      run(std::min(ax, bx), std::max(ax, bx), ay);
+      if (bx > ax) run(ax + 1, bx, ay + 1);
+      if (bx < ax) run(bx, ax - 1, ay + 1);
+      continue;
+    }
+    if (ax == bx) {
+      for (long long y = std::max(std::min(ay, by), static_cast<long long>(offsetY)); y <= std::min(std::max(ay, by), y1 - 1);
+           ++y)
+        run(ax, y != ay ? ax + 1 : ax, y);
+      continue;
+    }
+    WalkSquareSide(q, i, offsetX, offsetY, x1, y1, [&](int x, int y) {
+      MarkCoverageSample(x - offsetX, y - offsetY, mask, maskRowBytes, maskRows);
+    });
+  }
+}
+
 namespace {
 
 // Square and Border share the rings and the rim smoothing; the Border keeps
@@ -67,7 +96,7 @@ class RectShape : public OutlineShape {
     }
     const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
       const SquareRing q = SquareRingCorners(maskX, maskY, c, s, rings[i], f.xScale, f.yScale);
-      WalkSquareRing(q, box.X0(), box.Y0(), box.X1(), box.Y1(), [&](int x, int y) { box.MarkInto(mask, x, y); });
+      MarkSquareRing(q, box.X0(), box.Y0(), mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0());
     });
     if (!marked) return false;
     box.BlendInBands(state, a);

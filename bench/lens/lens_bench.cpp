@@ -6,9 +6,12 @@
 // rose at depth 1 and the clam at opening 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "lens/ellipse_lens.h"
 #include "lens/render_lens.h"
 #include "platform/bands/bands.h"
 
@@ -107,6 +110,33 @@ BENCHMARK(LensOpenSize)
     ->ArgsProduct({{5, 6}, {1, 2, 7}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The rim mask of the default HD ellipse (R = 960 half pixels: 3,821 rings on
+// a 3,848 x 3,844 subsample mask), upright or turned 25 degrees and squeezed
+// to 0.7, one thread: mode 0 the plain walk ring by ring, 1 the lanes.
+void ConicMask(benchmark::State& state) {
+  const double R = 960;
+  const int n = static_cast<int>(R + 1), m = static_cast<int>(R) / 2;
+  const bool turned = state.range(0) != 0;
+  fx::lens::ConicTarget t;
+  t.plotCode = -1;
+  t.width = (4 * n + 7) / 8 * 8;
+  t.height = 4 * n;
+  t.stride = t.width / 8;
+  std::vector<uint8_t> mask(static_cast<size_t>(t.stride) * t.height);
+  t.pixels = mask.data();
+  std::vector<double> radii;
+  for (double r = 4 * R - 19; r >= 0; r -= 1) radii.push_back(r);
+  const double turn = turned ? 25 * 3.141592 / 180 : 0, yScale = turned ? 0.7 : 1;
+  const auto how = state.range(1) ? fx::lens::ConicMarking::kLanes : fx::lens::ConicMarking::kPlain;
+  for (auto _ : state) {
+    std::fill(mask.begin(), mask.end(), 0);
+    fx::lens::MarkConicRings(4.0 * m + 1, 4.0 * m + 2, radii.data(), static_cast<int>(radii.size()), 1, yScale,
+                             R * std::sin(turn), R * std::cos(turn), t, how);
+    benchmark::DoNotOptimize(mask.data());
+  }
+}
+BENCHMARK(ConicMask)->ArgNames({"turned", "lanes"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -140,6 +140,60 @@ TEST(RenderConicCore, BandOfRowsKeepsEveryPointOfItsRows) {
   EXPECT_GT(kept, 100);
 }
 
+// Rings marked eight quarters at a time set the bits RenderConicCore sets ring
+// by ring, in the target's rows: random rings of ellipses and tori, turned and
+// squeezed, centres off the mask, offset masks, bands of rows, tiny masks.
+TEST(MarkConicRings, LanesMarkTheBitsOfThePlainWalk) {
+  std::mt19937 rng(43);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int marked = 0;
+  for (int n = 0; n < 500; ++n) {
+    const int w = 8 * (1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 1 : 12)));
+    const int h = 1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 6 : 90));
+    ConicTarget t;
+    t.plotCode = -1;
+    t.width = w;
+    t.height = h;
+    t.stride = w / 8;
+    t.offsetX = static_cast<int>(unit(rng) * 60) - 20;
+    t.offsetY = static_cast<int>(unit(rng) * 60) - 20;
+    if (n % 3 == 1) {
+      t.rowFirst = t.offsetY + static_cast<int>(unit(rng) * (h + 4)) - 2;
+      t.rowEnd = t.rowFirst + static_cast<int>(unit(rng) * (h + 2));
+    }
+    const double cx = t.offsetX + (unit(rng) * 1.6 - 0.3) * w, cy = t.offsetY + (unit(rng) * 1.6 - 0.3) * h;
+    const double turn = n % 4 == 0 ? 0 : unit(rng) * 6.3, len = 0.5 + unit(rng) * 40;
+    const double xScale = n % 6 == 0 ? 1 : 0.4 + 0.6 * unit(rng), yScale = n % 7 == 0 ? 1 : 0.4 + 0.6 * unit(rng);
+    // A lens's rings from its rim inward, down to the centre or to a torus's
+    // inner edge; a few extra rings of no size.
+    const double outer = unit(rng) * 3 * (w + h), inner = n % 2 ? -1 : outer * unit(rng);
+    std::vector<double> radii;
+    for (double r = outer; r >= 0 && r > inner; r -= 1) radii.push_back(r);
+    if (n % 10 == 0) radii.insert(radii.begin(), {0.0, -0.0});
+    std::shuffle(radii.begin(), radii.end(), rng);
+    std::vector<uint8_t> plain(static_cast<size_t>(t.stride) * h, 0), lanes(plain.size(), 0);
+    t.pixels = plain.data();
+    LensRenderState st;
+    for (double r : radii)
+      RenderConicCore(st, RefractArgs{}, cx, cy, r * xScale, r * yScale, len * std::sin(turn), len * std::cos(turn), t);
+    for (int y = 0; y < h; ++y)
+      if (y + t.offsetY < t.rowFirst || y + t.offsetY >= t.rowEnd)
+        std::fill_n(plain.begin() + static_cast<size_t>(y) * t.stride, t.stride, 0);
+    t.pixels = lanes.data();
+    MarkConicRings(cx, cy, radii.data(), static_cast<int>(radii.size()), xScale, yScale, len * std::sin(turn),
+                   len * std::cos(turn), t, ConicMarking::kLanes);
+    ASSERT_EQ(lanes, plain) << "case " << n << ": " << w << "x" << h << " at " << t.offsetX << "," << t.offsetY
+                            << " rows " << t.rowFirst << ".." << t.rowEnd << " centre " << cx << "," << cy
+                            << " radii " << inner << ".." << outer << " turn " << turn;
+    std::fill(lanes.begin(), lanes.end(), 0);
+    MarkConicRings(cx, cy, radii.data(), static_cast<int>(radii.size()), xScale, yScale, len * std::sin(turn),
+                   len * std::cos(turn), t, ConicMarking::kPlain);
+    ASSERT_EQ(lanes, plain) << "plain, case " << n;
+    marked += std::count(plain.begin(), plain.end(), 0) != static_cast<long>(plain.size());
+  }
+  EXPECT_GT(marked, 200);
+}
+
 tLENSPARAMS Torus(double ringWidth) {
   tLENSPARAMS b = DefaultLensParams();
   b.shapeId = kShapeTorus;

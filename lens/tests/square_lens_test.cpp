@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "lens/edge_coverage.h"
 #include "lens/render_lens.h"
 #include "lens/square_lens.h"
 #include "lens/tests/test_card.h"
@@ -84,6 +87,33 @@ TEST(SquareRing, SkippedSidesChangeNothing) {
       });
       EXPECT_EQ(all, cut) << turn << " " << half;
     }
+}
+
+// The mask marking sets the bits the ring walk plots, for rings upright and
+// turned a quarter (whole rows and columns), slanted, of no size, off the
+// mask, with corners at the int limits, on masks offset anywhere.
+TEST(SquareRing, MaskMarkingSetsTheWalksBits) {
+  std::mt19937 rng(36);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double turns[] = {0, 90, 180, 270, 3.141592 * 57.29578, 30, 45, 133};
+  for (int n = 0; n < 400; ++n) {
+    const int rowBytes = 1 + static_cast<int>(unit(rng) * 8), rows = 1 + static_cast<int>(unit(rng) * 70);
+    const int offsetX = static_cast<int>(unit(rng) * 80) - 30, offsetY = static_cast<int>(unit(rng) * 80) - 30;
+    const double t = turns[n % 8] * 3.141592 / 180;
+    const double half = n % 13 == 0 ? 0 : unit(rng) * 60;
+    SquareRing q = SquareRingCorners(offsetX + unit(rng) * 90 - 10, offsetY + unit(rng) * 90 - 10, std::cos(t),
+                                     std::sin(t), half, 0.4 + 0.6 * unit(rng), n % 3 ? 1 : 0.5);
+    if (n % 50 == 7) q = SquareRing{{INT_MIN, INT_MAX, INT_MAX, INT_MIN}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}};
+    if (n % 50 == 9) q = SquareRing{{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {5, 5, 9, 9}};
+    std::vector<uint8_t> walked(static_cast<size_t>(rowBytes) * rows, 0), marked(walked.size(), 0);
+    WalkSquareRing(q, offsetX, offsetY, offsetX + rowBytes * 8LL, offsetY + rows, [&](int x, int y) {
+      MarkCoverageSample(x - offsetX, y - offsetY, walked.data(), rowBytes, rows);
+    });
+    MarkSquareRing(q, offsetX, offsetY, marked.data(), rowBytes, rows);
+    ASSERT_EQ(marked, walked) << "case " << n << " corners " << q.x[0] << "," << q.y[0] << " " << q.x[1] << ","
+                              << q.y[1] << " " << q.x[2] << "," << q.y[2] << " " << q.x[3] << "," << q.y[3]
+                              << " mask at " << offsetX << "," << offsetY;
+  }
 }
 
 using Drawn = testing::CardRender;
