@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 
 namespace {
@@ -148,6 +149,37 @@ TEST(LaplacianBlend, NeutralAndWeights) {
   EXPECT_GT(nonzero, 0);
   CFxImage empty;
   EXPECT_EQ(empty.LaplacianBlend(1, 1), 0);
+}
+
+// The fast row against the plain one: random samples, every short width,
+// in place and apart, amounts at the 32-bit bounds and past them.
+TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
+  struct Amounts {
+    int64_t a, c;
+  } amounts[] = {{65025, -520455}, {0, 0}, {1, -1}, {-65025, -260100}, {262144, -(int64_t{1} << 30)},
+                 {-262144, -(int64_t{1} << 30)}, {262145, -7}, {300, -(int64_t{1} << 30) - 1}, {16777216, -16777216}};
+  uint32_t seed = 5;
+  auto bytes = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    return v;
+  };
+  for (const Amounts& m : amounts)
+    for (bool weightsOnly : {false, true})
+      for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 64}) {
+        const size_t n = 4 * static_cast<size_t>(width);
+        const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
+        std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
+        const auto row = [&](uint8_t* d, const uint8_t* src) {
+          return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
+        };
+        fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
+        fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
+        fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
+        EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
+        EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
+            << m.a << " " << m.c << " " << weightsOnly << " " << width;
+      }
 }
 
 }  // namespace
