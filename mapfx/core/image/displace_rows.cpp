@@ -417,6 +417,9 @@ unsigned TaperSampleKernel(BandWork* work) {
       int64_t x;
       TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
     }
+#if defined(__SSE2__)
+  const Colour8 colour{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, w - 1, a.rows - 1};
+#endif
   for (int i = work->first; i < work->end; ++i) {
     T* d = fxpix::RowAt<T>(*a.dst, i);
     uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
@@ -425,9 +428,18 @@ unsigned TaperSampleKernel(BandWork* work) {
     for (int j = 0; j < w; ++j) {
       int64_t x, y;
       TaperPosition(a, i, j, x, y);
-      int64_t px[4];
-      fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
-      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+#if defined(__SSE2__)
+      if constexpr (sizeof(T) == 1) {
+        const __m128i v = colour.Sample(Pos(x), Pos(y));
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+        std::memcpy(d + 4 * j, &packed, 4);
+      } else
+#endif
+      {
+        int64_t px[4];
+        fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
+        for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      }
       toLeft[j] = toAbove[j] = 0;
       if (i > 0 && j > 0) {
         toLeft[j] = static_cast<uint16_t>(TearWeight(a, std::abs(x - xPrev)));
