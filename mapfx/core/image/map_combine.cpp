@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 
 using fxpix::Clamp;
 
@@ -256,12 +254,6 @@ void reference::BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
 
 namespace {
 
-// Low 32 bits of each lane's product (the products here fit them).
-inline __m128i Mul32(__m128i x, __m128i y) {
-  const __m128i even = _mm_mul_epu32(x, y), odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), _mm_srli_epi64(y, 32));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
 // Two pixels' eight samples in 16-bit lanes: g (|l| - (g >> 4) - (g >> 3)) >> 3
 // lies in -1467..4080 and its product by g in 16 bits; x a + c in 32 bits,
 // >> 8, then packs saturating to 16 bits keep the order the clamp sees.
@@ -270,8 +262,8 @@ inline __m128i Weights(__m128i g, __m128i l, __m128i a, __m128i c) {
   const __m128i k = _mm_sub_epi16(_mm_sub_epi16(absL, _mm_srli_epi16(g, 4)), _mm_srli_epi16(g, 3));
   const __m128i x = _mm_srai_epi16(_mm_mullo_epi16(g, k), 3);
   const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16), hi = _mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16);
-  const __m128i wLo = _mm_srai_epi32(_mm_add_epi32(Mul32(lo, a), c), 8);
-  const __m128i wHi = _mm_srai_epi32(_mm_add_epi32(Mul32(hi, a), c), 8);
+  const __m128i wLo = _mm_srai_epi32(_mm_add_epi32(fxpix::MulLow32(lo, a), c), 8);
+  const __m128i wHi = _mm_srai_epi32(_mm_add_epi32(fxpix::MulLow32(hi, a), c), 8);
   return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(wLo, wHi), _mm_setzero_si128()), _mm_set1_epi16(255));
 }
 

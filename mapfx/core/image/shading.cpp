@@ -4,15 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "mapfx/core/image/gradient_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 #include "mapfx/core/kernels/procedural.h"
 
 namespace {
@@ -240,16 +238,9 @@ inline void Eight(const Down& d, __m128i across, int k, __m128i& lo, __m128i& hi
   hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(bottom, top), d.weights), 14);
 }
 
-// Low 32 bits of each lane's product.
-inline __m128i Mul32(__m128i x, __m128i y) {
-  const __m128i even = _mm_mul_epu32(x, y), odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), _mm_srli_epi64(y, 32));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
 // The low 16 bits of (d g) >> 8 for four lanes.
 inline __m128i Scaled(__m128i d, __m128i g) {
-  const __m128i v = _mm_srai_epi32(Mul32(d, g), 8);
-  return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+  return fxpix::Low16(_mm_srai_epi32(fxpix::MulLow32(d, g), 8));
 }
 
 }  // namespace
