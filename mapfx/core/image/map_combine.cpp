@@ -7,6 +7,7 @@
 
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
@@ -83,6 +84,9 @@ void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& m
     const T* s = fxpix::RowAt<const T>(src, y);
     T* d = fxpix::RowAt<T>(dst, y);
     const T* mr = fxpix::MapRow<const T>(map, y);
+    if constexpr (sizeof(T) == 1) {
+      if (ch == 4 && !grayMap && fxcombine::ShiftRow8({s, mr, d, w}, mode, a, flags)) continue;
+    }
     for (int x = 0; x < w; ++x) {
       if (ch == 1) {
         d[x] = static_cast<T>(ToneSample(t, mode, a, s[x], mr[x]));
@@ -98,6 +102,58 @@ void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& m
     }
   }
 }
+
+}  // namespace
+
+void fxcombine::reference::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const bool* flags) {
+  for (int x = 0; x < r.width; ++x) {
+    int64_t px[4], m[4];
+    for (int k = 0; k < 4; ++k) {
+      px[k] = r.s[4 * x + k];
+      m[k] = r.m[4 * x + k];
+    }
+    TonePixel(kTone8, mode, a, m, false, flags, px);
+    for (int k = 0; k < 4; ++k) r.d[4 * x + k] = static_cast<uint8_t>(px[k]);
+  }
+}
+
+bool fxcombine::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const bool* flags) {
+#if defined(__SSE2__)
+  // |m a| <= 255 x 2^22: every sum within 32 bits.
+  if (mode > 1 || flags[3] || a < -(int64_t{1} << 22) || a > (int64_t{1} << 22)) return false;
+  const __m128i zero = _mm_setzero_si128(), av = _mm_set1_epi32(static_cast<int32_t>(a));
+  const __m128i centre = _mm_set1_epi32(mode == 0 ? 0 : 128);
+  // Bytes of the unflagged channels (alpha among them) keep the source's.
+  const __m128i keep = _mm_set1_epi32(static_cast<int32_t>((flags[0] ? 0u : 0xFFu) | (flags[1] ? 0u : 0xFF00u) |
+                                                           (flags[2] ? 0u : 0xFF0000u) | 0xFF000000u));
+  // s -+ ((m - centre) a) >> 8 for four samples in 32-bit lanes.
+  auto shifted = [&](__m128i sv, __m128i mv) {
+    const __m128i d = _mm_srai_epi32(fxpix::MulLow32(_mm_sub_epi32(mv, centre), av), 8);
+    return mode == 0 ? _mm_sub_epi32(sv, d) : _mm_add_epi32(sv, d);
+  };
+  int x = 0;
+  for (; x + 4 <= r.width; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.m + 4 * x));
+    const __m128i s0 = _mm_unpacklo_epi8(s, zero), s1 = _mm_unpackhi_epi8(s, zero);
+    const __m128i m0 = _mm_unpacklo_epi8(m, zero), m1 = _mm_unpackhi_epi8(m, zero);
+    // The packs clamp in order: to 16 bits, then to 0..255.
+    const __m128i lo = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s0, zero), _mm_unpacklo_epi16(m0, zero)),
+                                       shifted(_mm_unpackhi_epi16(s0, zero), _mm_unpackhi_epi16(m0, zero)));
+    const __m128i hi = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s1, zero), _mm_unpacklo_epi16(m1, zero)),
+                                       shifted(_mm_unpackhi_epi16(s1, zero), _mm_unpackhi_epi16(m1, zero)));
+    const __m128i out = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_or_si128(_mm_and_si128(keep, s), _mm_andnot_si128(keep, out)));
+  }
+  if (x < r.width) reference::ShiftRow8({r.s + 4 * x, r.m + 4 * x, r.d + 4 * x, r.width - x}, mode, a, flags);
+  return true;
+#else
+  (void)r, (void)mode, (void)a, (void)flags;
+  return false;
+#endif
+}
+
+namespace {
 
 template <typename T>
 void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,

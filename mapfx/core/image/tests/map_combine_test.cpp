@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
@@ -149,6 +150,40 @@ TEST(LaplacianBlend, NeutralAndWeights) {
   EXPECT_GT(nonzero, 0);
   CFxImage empty;
   EXPECT_EQ(empty.LaplacianBlend(1, 1), 0);
+}
+
+// The fast map shift rows against the plain steps: both modes, every choice
+// of colour channels, amounts at the 32-bit bound and past it, alpha flagged
+// or another mode (not taken, nothing written), in place and apart.
+TEST(CombineWithMap, FastShiftRowsMatchThePlainSteps) {
+  uint32_t seed = 8;
+  auto bytes = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    return v;
+  };
+  const int64_t amounts[] = {255, -1020, 1, 0, 1 << 22, -(1 << 22), (1 << 22) + 1, 4 << 20};
+  for (unsigned mode : {0u, 1u, 2u})
+    for (int f = 0; f < 16; ++f)
+      for (int64_t a : amounts)
+        for (int width : {1, 3, 4, 5, 9, 64}) {
+          const bool flags[4] = {(f & 1) != 0, (f & 2) != 0, (f & 4) != 0, (f & 8) != 0};
+          const size_t n = 4 * static_cast<size_t>(width);
+          const std::vector<uint8_t> src = bytes(n), map = bytes(n);
+          std::vector<uint8_t> want(n, 0x5A), apart(n, 0x5A), inPlace = src;
+          fxcombine::reference::ShiftRow8({src.data(), map.data(), want.data(), width}, mode, a, flags);
+          const bool taken = fxcombine::ShiftRow8({src.data(), map.data(), apart.data(), width}, mode, a, flags);
+          EXPECT_EQ(fxcombine::ShiftRow8({inPlace.data(), map.data(), inPlace.data(), width}, mode, a, flags), taken);
+          const bool fits = mode <= 1 && !flags[3] && a >= -(1 << 22) && a <= (1 << 22);
+          EXPECT_EQ(taken, fits) << mode << " " << f << " " << a;
+          if (taken) {
+            EXPECT_EQ(apart, want) << mode << " " << f << " " << a << " " << width;
+            EXPECT_EQ(inPlace, want) << mode << " " << f << " " << a << " " << width;
+          } else {
+            EXPECT_EQ(apart, std::vector<uint8_t>(n, 0x5A));
+            EXPECT_EQ(inPlace, src);
+          }
+        }
 }
 
 // The fast row against the plain one: random samples, every short width,
