@@ -127,7 +127,51 @@ void RgbToHsvRow8(const uint8_t* in, uint8_t* out, int width) {
 
 void HsvToRgbRow8(const uint8_t* in, uint8_t* out, int width) {
   const Tables8& t = Eight();
-  for (int x = 0; x < width; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight pixels in 16-bit lanes: p, q, t as FromSector makes them (every
+  // product below 65536), each channel picked by the sector, 6 where s is 0.
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), low = _mm_set1_epi32(0xFF);
+  for (; x + 8 <= width; x += 8) {
+    const uint8_t* p = in + 4 * x;
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    auto channel = [&](int c) {
+      return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(w0, 8 * c), low), _mm_and_si128(_mm_srli_epi32(w1, 8 * c), low));
+    };
+    const __m128i v = channel(0), s = channel(1);
+    int16_t f[8], k[8];
+    for (int i = 0; i < 8; ++i) {
+      f[i] = static_cast<int16_t>(t.fraction[p[4 * i + 2]]);
+      const int sector = t.sector[p[4 * i + 2]];
+      k[i] = static_cast<int16_t>(p[4 * i + 1] == 0 ? 6 : sector < 0 ? 0 : sector > 5 ? 5 : sector);
+    }
+    const __m128i fr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+    const __m128i sector = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k));
+    auto times = [&](__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); };
+    const __m128i pv = times(_mm_sub_epi16(full, s), v);
+    const __m128i qv = times(_mm_sub_epi16(full, times(fr, s)), v);
+    const __m128i tv = times(_mm_sub_epi16(full, times(_mm_sub_epi16(full, fr), s)), v);
+    __m128i is[7];
+    for (int i = 0; i < 7; ++i) is[i] = _mm_cmpeq_epi16(sector, _mm_set1_epi16(static_cast<short>(i)));
+    auto pick = [&](const __m128i (&from)[7]) {
+      __m128i r = zero;
+      for (int i = 0; i < 7; ++i) r = _mm_or_si128(r, _mm_and_si128(is[i], from[i]));
+      return r;
+    };
+    // Sectors 0..5 as FromSector lists them ({v, t, p}, {q, v, p}, ...), then s = 0.
+    const __m128i r = pick({v, qv, pv, pv, tv, v, v});
+    const __m128i g = pick({tv, v, v, qv, pv, pv, v});
+    const __m128i b = pick({pv, pv, tv, v, v, qv, v});
+    const __m128i a0 = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), w0), a1 = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), w1);
+    // Bytes 0, 1, 2 of each pixel: b, g, r.
+    const __m128i bg = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+    const __m128i o0 = _mm_or_si128(_mm_unpacklo_epi16(bg, r), a0), o1 = _mm_or_si128(_mm_unpackhi_epi16(bg, r), a1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), o0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16), o1);
+  }
+#endif
+  for (; x < width; ++x) {
     const uint8_t* p = in + 4 * x;
     const uint32_t h = p[2], s = p[1], v = p[0];
     const uint8_t a = p[3];
