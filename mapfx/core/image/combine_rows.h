@@ -23,4 +23,21 @@ namespace reference {
 void ShiftRow8(const ShiftRow& row, unsigned mode, int64_t a, const bool* flags);
 }  // namespace reference
 
+// Rows of the 8-bit colour combinations with a second image o (the
+// difference d = o - s): scale false gives clamp(o + ((d a) >> 8), 0, 255),
+// scale true clamp(((d a) >> 8) + t, 0, 255); channel 3 is o's. d is s, o or apart from both.
+struct DifferenceRow {
+  const uint8_t* s;
+  const uint8_t* o;
+  uint8_t* d;
+  int width;
+};
+
+// True where the fast loop applies (|a| <= 2^22, |t| <= 2^30); it then wrote the row.
+bool DifferenceRow8(const DifferenceRow& row, bool scale, int a, int t);
+
+namespace reference {
+void DifferenceRow8(const DifferenceRow& row, bool scale, int a, int t);
+}  // namespace reference
+
 }  // namespace fxcombine
