@@ -308,7 +308,10 @@ void Colour8Rows(const Job& a, int first, int end) {
       const int64_t px = int64_t{j} * 65536;
       __m128i out;
       if (!smear) {
-        out = src.Sample(Pos(px + st.dx), Pos(py + st.dy));
+        const int64_t x = px + st.dx, y = py + st.dy;
+        out = unclamped && x >= 0 && x < endX && y >= 0 && y < endY
+                  ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y))
+                  : src.Sample(Pos(x), Pos(y));
       } else {
         // Every part of D lies within |D| + 4 of 0 (each shift floors by less than 1).
         const Sixteenths dx(st.dx), dy(st.dy);
