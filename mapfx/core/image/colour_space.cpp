@@ -4,40 +4,185 @@
 #include <cstring>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Sector i and fraction f of hue h (h >= M counts as 0).
+template <uint32_t M>
+inline void HueSector(uint32_t h, int& i, uint32_t& f) {
+  const double sixth = 6.0 / M;
+  if (h >= M) h = 0;
+  double u = h * sixth;
+  i = static_cast<int>(u);
+  f = static_cast<uint32_t>((u - i) * M);
+}
+
+// The three samples of one pixel from its sector, fraction, saturation and value.
+template <typename T, uint32_t M, int n>
+inline void FromSector(int i, uint32_t f, uint32_t sat, uint32_t v, T* d) {
+  if (sat == 0) {
+    d[0] = d[1] = d[2] = static_cast<T>(v);
+    return;
+  }
+  uint32_t p = ((M - sat) * v) >> n;
+  uint32_t q = ((M - ((f * sat) >> n)) * v) >> n;
+  uint32_t t = ((M - (((M - f) * sat) >> n)) * v) >> n;
+  uint32_t out[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  const uint32_t* o = out[i < 0 ? 0 : i > 5 ? 5 : i];
+  for (int c = 0; c < 3; ++c) d[c] = static_cast<T>(o[c]);
+}
 
 template <typename T>
 void HsvRows(const IplImage& hsv, const IplImage& rgb) {
   constexpr uint32_t M = sizeof(T) == 1 ? 255 : 65535;
   constexpr int n = sizeof(T) == 1 ? 8 : 16;
-  const double sixth = 6.0 / M;
   for (int y = 0; y < hsv.height; ++y) {
     const T* s = fxpix::RowAt<const T>(hsv, y);
     T* d = fxpix::RowAt<T>(rgb, y);
     for (int x = 0; x < 3 * hsv.width; x += 3) {
-      uint32_t h = s[x], sat = s[x + 1], v = s[x + 2];
-      if (sat == 0) {
-        d[x] = d[x + 1] = d[x + 2] = static_cast<T>(v);
-        continue;
-      }
-      if (h >= M) h = 0;
-      double u = h * sixth;
-      int i = static_cast<int>(u);
-      uint32_t f = static_cast<uint32_t>((u - i) * M);
-      uint32_t p = ((M - sat) * v) >> n;
-      uint32_t q = ((M - ((f * sat) >> n)) * v) >> n;
-      uint32_t t = ((M - (((M - f) * sat) >> n)) * v) >> n;
-      uint32_t out[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
-      const uint32_t* o = out[i < 0 ? 0 : i > 5 ? 5 : i];
-      for (int c = 0; c < 3; ++c) d[x + c] = static_cast<T>(o[c]);
+      int i = 0;
+      uint32_t f = 0;
+      if (s[x + 1] != 0) HueSector<M>(s[x], i, f);
+      FromSector<T, M, n>(i, f, s[x + 1], s[x + 2], d + x);
     }
   }
 }
 
+// Per 8-bit sample: its value / 255 and, as a hue, its sector and fraction.
+struct Tables8 {
+  double unit[256];
+  int sector[256];
+  uint32_t fraction[256];
+  Tables8() {
+    for (int k = 0; k < 256; ++k) {
+      unit[k] = k / 255.0;
+      HueSector<255>(static_cast<uint32_t>(k), sector[k], fraction[k]);
+    }
+  }
+};
+
+const Tables8& Eight() {
+  static const Tables8 tables;
+  return tables;
+}
+
+#if defined(__SSE2__)
+
+inline __m128d Select(__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+
+// Hue, saturation and value of two pixels, each lane by the scalar steps
+// (max, min, the hue's division by the spread and by 6, the saturation's by
+// the maximum), then x 255 + 0.5 truncated, as the pixels' words.
+inline __m128i HsvWords(__m128d r, __m128d g, __m128d b) {
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+  const __m128d mx = _mm_max_pd(r, _mm_max_pd(g, b)), mn = _mm_min_pd(r, _mm_min_pd(g, b));
+  const __m128d d = _mm_sub_pd(mx, mn);
+  const __m128d isR = _mm_cmpeq_pd(mx, r), isG = _mm_cmpeq_pd(mx, g);
+  const __m128d num = Select(isR, _mm_sub_pd(g, b), Select(isG, _mm_sub_pd(b, r), _mm_sub_pd(r, g)));
+  const __m128d spread = _mm_cmpgt_pd(d, zero), lit = _mm_cmpgt_pd(mx, zero);
+  const __m128d q = _mm_div_pd(num, Select(spread, d, one));
+  __m128d h = Select(isR, q, _mm_add_pd(Select(isG, _mm_set1_pd(2.0), _mm_set1_pd(4.0)), q));
+  h = _mm_div_pd(h, _mm_set1_pd(6.0));
+  h = Select(_mm_cmplt_pd(h, zero), _mm_add_pd(h, one), h);
+  h = _mm_and_pd(spread, h);
+  const __m128d s = _mm_and_pd(lit, _mm_div_pd(d, Select(lit, mx, one)));
+  const __m128d scale = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
+  auto level = [&](__m128d x) { return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(x, scale), half)); };
+  return _mm_or_si128(_mm_or_si128(level(mx), _mm_slli_epi32(level(s), 8)), _mm_slli_epi32(level(h), 16));
+}
+
+#endif
+
 }  // namespace
+
+namespace fxhsv {
+
+#if defined(__SSE2__)
+void RgbToHsvRow8(const uint8_t* in, uint8_t* out, int width) {
+  const double* u = Eight().unit;
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    const uint8_t* p = in + 4 * x;
+    const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const __m128i w = HsvWords(_mm_set_pd(u[p[6]], u[p[2]]), _mm_set_pd(u[p[5]], u[p[1]]), _mm_set_pd(u[p[4]], u[p[0]]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_or_si128(w, _mm_and_si128(px, alpha)));
+  }
+  if (x < width) {
+    const uint8_t* p = in + 4 * x;
+    const int word = _mm_cvtsi128_si32(HsvWords(_mm_set1_pd(u[p[2]]), _mm_set1_pd(u[p[1]]), _mm_set1_pd(u[p[0]])));
+    const uint8_t a = p[3];
+    std::memcpy(out + 4 * x, &word, 4);
+    out[4 * x + 3] = a;
+  }
+}
+#endif
+
+void HsvToRgbRow8(const uint8_t* in, uint8_t* out, int width) {
+  const Tables8& t = Eight();
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight pixels in 16-bit lanes: p, q, t as FromSector makes them (every
+  // product below 65536), each channel picked by the sector, 6 where s is 0.
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), low = _mm_set1_epi32(0xFF);
+  for (; x + 8 <= width; x += 8) {
+    const uint8_t* p = in + 4 * x;
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    auto channel = [&](int c) {
+      return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(w0, 8 * c), low), _mm_and_si128(_mm_srli_epi32(w1, 8 * c), low));
+    };
+    const __m128i v = channel(0), s = channel(1);
+    int16_t f[8], k[8];
+    for (int i = 0; i < 8; ++i) {
+      f[i] = static_cast<int16_t>(t.fraction[p[4 * i + 2]]);
+      const int sector = t.sector[p[4 * i + 2]];
+      k[i] = static_cast<int16_t>(p[4 * i + 1] == 0 ? 6 : sector < 0 ? 0 : sector > 5 ? 5 : sector);
+    }
+    const __m128i fr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+    const __m128i sector = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k));
+    auto times = [&](__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); };
+    const __m128i pv = times(_mm_sub_epi16(full, s), v);
+    const __m128i qv = times(_mm_sub_epi16(full, times(fr, s)), v);
+    const __m128i tv = times(_mm_sub_epi16(full, times(_mm_sub_epi16(full, fr), s)), v);
+    __m128i is[7];
+    for (int i = 0; i < 7; ++i) is[i] = _mm_cmpeq_epi16(sector, _mm_set1_epi16(static_cast<short>(i)));
+    auto pick = [&](const __m128i (&from)[7]) {
+      __m128i r = zero;
+      for (int i = 0; i < 7; ++i) r = _mm_or_si128(r, _mm_and_si128(is[i], from[i]));
+      return r;
+    };
+    // Sectors 0..5 as FromSector lists them ({v, t, p}, {q, v, p}, ...), then s = 0.
+    const __m128i r = pick({v, qv, pv, pv, tv, v, v});
+    const __m128i g = pick({tv, v, v, qv, pv, pv, v});
+    const __m128i b = pick({pv, pv, tv, v, v, qv, v});
+    const __m128i a0 = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), w0), a1 = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), w1);
+    // Bytes 0, 1, 2 of each pixel: b, g, r.
+    const __m128i bg = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+    const __m128i o0 = _mm_or_si128(_mm_unpacklo_epi16(bg, r), a0), o1 = _mm_or_si128(_mm_unpackhi_epi16(bg, r), a1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), o0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16), o1);
+  }
+#endif
+  for (; x < width; ++x) {
+    const uint8_t* p = in + 4 * x;
+    const uint32_t h = p[2], s = p[1], v = p[0];
+    const uint8_t a = p[3];
+    uint8_t rgb[3];
+    FromSector<uint8_t, 255, 8>(t.sector[h], t.fraction[h], s, v, rgb);
+    uint8_t* o = out + 4 * x;
+    o[0] = rgb[2], o[1] = rgb[1], o[2] = rgb[0], o[3] = a;
+  }
+}
+
+}  // namespace fxhsv
 
 void HsvToRgb(const IplImage* hsv, IplImage* rgb) {
   if (!hsv || !rgb || !hsv->imageData || !rgb->imageData || hsv->nChannels != 3 || rgb->nChannels != 3) return;
@@ -95,10 +240,26 @@ struct ConvertJob {
   uint8_t* scratch;   // t bytes a row
   int t, bytes;
   unsigned mode;
+  void (*row)(const uint8_t*, uint8_t*, int);  // converts the pixels where they stand, or null
 };
+
+// The conversion of rows where they stand, for 8-bit RGB to HSV and back over the same rows or apart.
+auto RowConversion(const IplImage& src, const IplImage& dst, int bytes, unsigned mode) -> void (*)(const uint8_t*, uint8_t*, int) {
+  if (bytes != 1 || !fxpix::SameRowsOrApart(src, dst)) return nullptr;
+#if defined(__SSE2__)
+  if (mode == 0) return fxhsv::RgbToHsvRow8;
+#endif
+  return mode == 4 ? fxhsv::HsvToRgbRow8 : nullptr;
+}
 
 unsigned ConvertKernel(BandWork* work) {
   const ConvertJob& j = *static_cast<const ConvertJob*>(work->params);
+  if (j.row) {
+    for (int y = work->first; y < work->end; ++y)
+      j.row(fxpix::RowAt<const uint8_t>(j.src, y), fxpix::RowAt<uint8_t>(j.dst, y), j.src.width);
+    FinishBand(work);
+    return 0;
+  }
   const int rows = work->end - work->first;
   IplImage src = j.src, dst = j.dst;
   src.imageData = src.imageDataOrigin = j.src.imageData + static_cast<ptrdiff_t>(work->first) * j.src.widthStep;
@@ -144,12 +305,13 @@ int CFxImage::ConvertColorSpace(unsigned mode) {
   const int w = srcHeader_.width, h = srcHeader_.height;
   if (!fxpix::Covers(dstHeader_, w, h, 4) || iplBytesPerSample(dstHeader_.depth) != bytes) return 0;
   const int t = (4 * w * bytes + 7) / 8 * 8;
-  uint8_t* scratch = KeptScratch(static_cast<size_t>(t) * h);
-  if (!scratch) return 0;
   IplImage dst = dstHeader_;
   dst.width = w;
   dst.height = h;  // the source's rows, as the conversion reads them
-  ConvertJob job{srcHeader_, dst, scratch, t, bytes, mode};
+  const auto row = RowConversion(srcHeader_, dst, bytes, mode);
+  uint8_t* scratch = row ? nullptr : KeptScratch(static_cast<size_t>(t) * h);
+  if (!row && !scratch) return 0;
+  ConvertJob job{srcHeader_, dst, scratch, t, bytes, mode, row};
   RunBands(h, ConvertKernel, &job);
   EndOperation();
   return 0;

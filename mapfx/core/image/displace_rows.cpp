@@ -308,7 +308,10 @@ void Colour8Rows(const Job& a, int first, int end) {
       const int64_t px = int64_t{j} * 65536;
       __m128i out;
       if (!smear) {
-        out = src.Sample(Pos(px + st.dx), Pos(py + st.dy));
+        const int64_t x = px + st.dx, y = py + st.dy;
+        out = unclamped && x >= 0 && x < endX && y >= 0 && y < endY
+                  ? src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y))
+                  : src.Sample(Pos(x), Pos(y));
       } else {
         // Every part of D lies within |D| + 4 of 0 (each shift floors by less than 1).
         const Sixteenths dx(st.dx), dy(st.dy);
@@ -417,6 +420,9 @@ unsigned TaperSampleKernel(BandWork* work) {
       int64_t x;
       TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
     }
+#if defined(__SSE2__)
+  const Colour8 colour{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, w - 1, a.rows - 1};
+#endif
   for (int i = work->first; i < work->end; ++i) {
     T* d = fxpix::RowAt<T>(*a.dst, i);
     uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
@@ -425,9 +431,18 @@ unsigned TaperSampleKernel(BandWork* work) {
     for (int j = 0; j < w; ++j) {
       int64_t x, y;
       TaperPosition(a, i, j, x, y);
-      int64_t px[4];
-      fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
-      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+#if defined(__SSE2__)
+      if constexpr (sizeof(T) == 1) {
+        const __m128i v = colour.Sample(Pos(x), Pos(y));
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+        std::memcpy(d + 4 * j, &packed, 4);
+      } else
+#endif
+      {
+        int64_t px[4];
+        fxpix::SamplePixel(*a.src, w - 1, a.rows - 1, Pos(x), Pos(y), px);
+        for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+      }
       toLeft[j] = toAbove[j] = 0;
       if (i > 0 && j > 0) {
         toLeft[j] = static_cast<uint16_t>(TearWeight(a, std::abs(x - xPrev)));

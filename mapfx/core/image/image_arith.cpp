@@ -3,9 +3,11 @@
 // written, so the destination may be the source.
 #include <cstdint>
 
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 
 using fxpix::ArgRow;
 using fxpix::Clamp;
@@ -83,6 +85,11 @@ void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& other
       const T* s = RowAt<const T>(src, y);
       const T* o = ArgRow<const T>(other, y);
       T* d = RowAt<T>(dst, y);
+      if constexpr (sizeof(T) == 1) {
+        if ((k.op == Op::Add || k.op == Op::Scale) &&
+            fxcombine::DifferenceRow8({s, o, d, width}, k.op == Op::Scale, k.a, k.t))
+          continue;
+      }
       for (int x = 0; x < width * 4; x += 4) {
         for (int c = 0; c < 3; ++c) d[x + c] = static_cast<T>(CombineSample(k, s[x + c], o[x + c], hi));
         d[x + 3] = o[x + 3];
@@ -92,6 +99,49 @@ void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& other
 }
 
 }  // namespace
+
+void fxcombine::reference::DifferenceRow8(const DifferenceRow& r, bool scale, int a, int t) {
+  const CombineArgs k{scale ? Op::Scale : Op::Add, a, t};
+  for (int x = 0; x < r.width * 4; x += 4) {
+    uint8_t out[4];
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(CombineSample(k, r.s[x + c], r.o[x + c], 255));
+    out[3] = r.o[x + 3];
+    for (int c = 0; c < 4; ++c) r.d[x + c] = out[c];
+  }
+}
+
+bool fxcombine::DifferenceRow8(const DifferenceRow& r, bool scale, int a, int t) {
+#if defined(__SSE2__)
+  // |d a| <= 255 x 2^22 and |t| <= 2^30: every sum within 32 bits.
+  if (a < -(1 << 22) || a > (1 << 22) || t < -(1 << 30) || t > (1 << 30)) return false;
+  const __m128i zero = _mm_setzero_si128(), av = _mm_set1_epi32(a), tv = _mm_set1_epi32(t);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  // (d a) >> 8 plus o or t, for four samples in 32-bit lanes.
+  auto one = [&](__m128i sv, __m128i ov) {
+    const __m128i v = _mm_srai_epi32(fxpix::MulLow32(_mm_sub_epi32(ov, sv), av), 8);
+    return _mm_add_epi32(v, scale ? tv : ov);
+  };
+  int x = 0;
+  for (; x + 4 <= r.width; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.o + 4 * x));
+    const __m128i s0 = _mm_unpacklo_epi8(s, zero), s1 = _mm_unpackhi_epi8(s, zero);
+    const __m128i o0 = _mm_unpacklo_epi8(o, zero), o1 = _mm_unpackhi_epi8(o, zero);
+    // The packs clamp in order: to 16 bits, then to 0..255.
+    const __m128i lo = _mm_packs_epi32(one(_mm_unpacklo_epi16(s0, zero), _mm_unpacklo_epi16(o0, zero)),
+                                       one(_mm_unpackhi_epi16(s0, zero), _mm_unpackhi_epi16(o0, zero)));
+    const __m128i hi = _mm_packs_epi32(one(_mm_unpacklo_epi16(s1, zero), _mm_unpacklo_epi16(o1, zero)),
+                                       one(_mm_unpackhi_epi16(s1, zero), _mm_unpackhi_epi16(o1, zero)));
+    const __m128i out = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_or_si128(_mm_and_si128(alpha, o), _mm_andnot_si128(alpha, out)));
+  }
+  if (x < r.width) reference::DifferenceRow8({r.s + 4 * x, r.o + 4 * x, r.d + 4 * x, r.width - x}, scale, a, t);
+  return true;
+#else
+  (void)r, (void)scale, (void)a, (void)t;
+  return false;
+#endif
+}
 
 int CFxImage::MultiplyMask(CFxImage* mask) {
   if (!BeginOperation()) return 0;

@@ -9,6 +9,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 #include "mapfx/core/kernels/pixel.h"
 
 #if defined(__SSE2__)
@@ -31,12 +32,6 @@ inline int64_t Follow(int64_t x, int64_t& state, const int* r, int unitShift, in
 
 #if defined(__SSE2__)
 
-// The low 32 bits of a x b per lane.
-inline __m128i Times(__m128i a, __m128i b) {
-  const __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_si128(a, 4), _mm_srli_si128(b, 4));
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
-}
-
 // rise where e > 0, else fall.
 inline __m128i RateOf(__m128i e, __m128i rise, __m128i fall) {
   const __m128i up = _mm_cmpgt_epi32(e, _mm_setzero_si128());
@@ -50,10 +45,10 @@ inline __m128i RateOf(__m128i e, __m128i rise, __m128i fall) {
 inline __m128i Follow4(__m128i x, __m128i& state, const __m128i* r) {
   const __m128i unit = _mm_slli_epi32(x, 8);
   const __m128i e = _mm_sub_epi32(unit, state);
-  const __m128i s1 = _mm_add_epi32(state, _mm_srai_epi32(Times(e, RateOf(e, r[0], r[1])), 8));
+  const __m128i s1 = _mm_add_epi32(state, _mm_srai_epi32(fxpix::MulLow32(e, RateOf(e, r[0], r[1])), 8));
   state = s1;
   const __m128i e2 = _mm_sub_epi32(unit, s1);
-  return _mm_srai_epi32(_mm_add_epi32(s1, _mm_srai_epi32(Times(e2, RateOf(e2, r[2], r[3])), 8)), 8);
+  return _mm_srai_epi32(_mm_add_epi32(s1, _mm_srai_epi32(fxpix::MulLow32(e2, RateOf(e2, r[2], r[3])), 8)), 8);
 }
 
 bool FastRates(const Rates& rates) {

@@ -3,10 +3,15 @@
 // arithmetic is the same, larger amounts do not overflow.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 
 using fxpix::Clamp;
 
@@ -79,6 +84,9 @@ void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& m
     const T* s = fxpix::RowAt<const T>(src, y);
     T* d = fxpix::RowAt<T>(dst, y);
     const T* mr = fxpix::MapRow<const T>(map, y);
+    if constexpr (sizeof(T) == 1) {
+      if (ch == 4 && !grayMap && fxcombine::ShiftRow8({s, mr, d, w}, mode, a, flags)) continue;
+    }
     for (int x = 0; x < w; ++x) {
       if (ch == 1) {
         d[x] = static_cast<T>(ToneSample(t, mode, a, s[x], mr[x]));
@@ -94,6 +102,58 @@ void CombineRowRange(const IplImage& src, const IplImage& dst, const CFxImage& m
     }
   }
 }
+
+}  // namespace
+
+void fxcombine::reference::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const bool* flags) {
+  for (int x = 0; x < r.width; ++x) {
+    int64_t px[4], m[4];
+    for (int k = 0; k < 4; ++k) {
+      px[k] = r.s[4 * x + k];
+      m[k] = r.m[4 * x + k];
+    }
+    TonePixel(kTone8, mode, a, m, false, flags, px);
+    for (int k = 0; k < 4; ++k) r.d[4 * x + k] = static_cast<uint8_t>(px[k]);
+  }
+}
+
+bool fxcombine::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const bool* flags) {
+#if defined(__SSE2__)
+  // |m a| <= 255 x 2^22: every sum within 32 bits.
+  if (mode > 1 || flags[3] || a < -(int64_t{1} << 22) || a > (int64_t{1} << 22)) return false;
+  const __m128i zero = _mm_setzero_si128(), av = _mm_set1_epi32(static_cast<int32_t>(a));
+  const __m128i centre = _mm_set1_epi32(mode == 0 ? 0 : 128);
+  // Bytes of the unflagged channels (alpha among them) keep the source's.
+  const __m128i keep = _mm_set1_epi32(static_cast<int32_t>((flags[0] ? 0u : 0xFFu) | (flags[1] ? 0u : 0xFF00u) |
+                                                           (flags[2] ? 0u : 0xFF0000u) | 0xFF000000u));
+  // s -+ ((m - centre) a) >> 8 for four samples in 32-bit lanes.
+  auto shifted = [&](__m128i sv, __m128i mv) {
+    const __m128i d = _mm_srai_epi32(fxpix::MulLow32(_mm_sub_epi32(mv, centre), av), 8);
+    return mode == 0 ? _mm_sub_epi32(sv, d) : _mm_add_epi32(sv, d);
+  };
+  int x = 0;
+  for (; x + 4 <= r.width; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.m + 4 * x));
+    const __m128i s0 = _mm_unpacklo_epi8(s, zero), s1 = _mm_unpackhi_epi8(s, zero);
+    const __m128i m0 = _mm_unpacklo_epi8(m, zero), m1 = _mm_unpackhi_epi8(m, zero);
+    // The packs clamp in order: to 16 bits, then to 0..255.
+    const __m128i lo = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s0, zero), _mm_unpacklo_epi16(m0, zero)),
+                                       shifted(_mm_unpackhi_epi16(s0, zero), _mm_unpackhi_epi16(m0, zero)));
+    const __m128i hi = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s1, zero), _mm_unpacklo_epi16(m1, zero)),
+                                       shifted(_mm_unpackhi_epi16(s1, zero), _mm_unpackhi_epi16(m1, zero)));
+    const __m128i out = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_or_si128(_mm_and_si128(keep, s), _mm_andnot_si128(keep, out)));
+  }
+  if (x < r.width) reference::ShiftRow8({r.s + 4 * x, r.m + 4 * x, r.d + 4 * x, r.width - x}, mode, a, flags);
+  return true;
+#else
+  (void)r, (void)mode, (void)a, (void)flags;
+  return false;
+#endif
+}
+
+namespace {
 
 template <typename T>
 void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& map, int w, int h, const Tone& t,
@@ -217,26 +277,100 @@ int CFxImage::LaplacianBlend(float amount, float bias) {
   if (fits && t1.BuildIplHeader(&b) && t2.BuildIplHeader(&l) && t3.BuildIplHeader(&g)) {
     const int64_t a = fxpix::TruncAmount(double{amount} * 255);
     const int64_t c = -static_cast<int64_t>(fxpix::TruncSat(std::fabs(double{bias}) * 260100, 0, fxpix::kAmountLimit));
+    const bool weightsOnly = bias > 0;
     RunRowBands(h, [&](int first, int end) {
       for (int y = first; y < end; ++y) {
-        const uint8_t* s = fxpix::RowAt<const uint8_t>(srcHeader_, y);
-        const uint8_t* br = fxpix::RowAt<const uint8_t>(b, y);
-        const int8_t* lr = fxpix::RowAt<const int8_t>(l, y);
-        const uint8_t* gr = fxpix::RowAt<const uint8_t>(g, y);
-        uint8_t* d = fxpix::RowAt<uint8_t>(dstHeader_, y);
-        for (int x = 0; x < 4 * w; x += 4) {
-          uint8_t out[4];
-          for (int k = 0; k < 3; ++k) {
-            int64_t gk = gr[x + k], lk = lr[x + k] < 0 ? -int64_t{lr[x + k]} : lr[x + k];
-            int64_t wk = Clamp(((((gk * (lk - (gk >> 4) - (gk >> 3))) >> 3) * a) + c) >> 8, 0, 255);
-            if (bias > 0) out[k] = static_cast<uint8_t>(wk);
-            else out[k] = static_cast<uint8_t>(wk == 0 ? s[x + k] : ((255 - wk) * s[x + k] + wk * br[x + k]) >> 8);
-          }
-          out[3] = s[x + 3];
-          for (int k = 0; k < 4; ++k) d[x + k] = out[k];
-        }
+        const fxlaplace::Row row{fxpix::RowAt<const uint8_t>(srcHeader_, y), fxpix::RowAt<const uint8_t>(b, y),
+                                 fxpix::RowAt<const int8_t>(l, y),         fxpix::RowAt<const uint8_t>(g, y),
+                                 fxpix::RowAt<uint8_t>(dstHeader_, y),     w};
+        fxlaplace::BlendRow(row, a, c, weightsOnly);
       }
     });
   }
   return EndOperation();
 }
+
+namespace fxlaplace {
+
+void reference::BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
+  for (int x = 0; x < 4 * r.width; x += 4) {
+    uint8_t out[4];
+    for (int k = 0; k < 3; ++k) {
+      int64_t gk = r.g[x + k], lk = r.l[x + k] < 0 ? -int64_t{r.l[x + k]} : r.l[x + k];
+      int64_t wk = Clamp(((((gk * (lk - (gk >> 4) - (gk >> 3))) >> 3) * a) + c) >> 8, 0, 255);
+      if (weightsOnly) out[k] = static_cast<uint8_t>(wk);
+      else out[k] = static_cast<uint8_t>(wk == 0 ? r.s[x + k] : ((255 - wk) * r.s[x + k] + wk * r.b[x + k]) >> 8);
+    }
+    out[3] = r.s[x + 3];
+    for (int k = 0; k < 4; ++k) r.d[x + k] = out[k];
+  }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Two pixels' eight samples in 16-bit lanes: g (|l| - (g >> 4) - (g >> 3)) >> 3
+// lies in -1467..4080 and its product by g in 16 bits; x a + c in 32 bits,
+// >> 8, then packs saturating to 16 bits keep the order the clamp sees.
+inline __m128i Weights(__m128i g, __m128i l, __m128i a, __m128i c) {
+  const __m128i absL = _mm_max_epi16(l, _mm_sub_epi16(_mm_setzero_si128(), l));
+  const __m128i k = _mm_sub_epi16(_mm_sub_epi16(absL, _mm_srli_epi16(g, 4)), _mm_srli_epi16(g, 3));
+  const __m128i x = _mm_srai_epi16(_mm_mullo_epi16(g, k), 3);
+  const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16), hi = _mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16);
+  const __m128i wLo = _mm_srai_epi32(_mm_add_epi32(fxpix::MulLow32(lo, a), c), 8);
+  const __m128i wHi = _mm_srai_epi32(_mm_add_epi32(fxpix::MulLow32(hi, a), c), 8);
+  return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(wLo, wHi), _mm_setzero_si128()), _mm_set1_epi16(255));
+}
+
+// Four pixels: 16 samples of each row.
+inline __m128i Blend4(const Row& r, int x, __m128i a, __m128i c, bool weightsOnly) {
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [&](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  const __m128i s = load(r.s + x), g = load(r.g + x), l = load(r.l + x);
+  const __m128i lLo = _mm_srai_epi16(_mm_unpacklo_epi8(l, l), 8), lHi = _mm_srai_epi16(_mm_unpackhi_epi8(l, l), 8);
+  const __m128i wLo = Weights(_mm_unpacklo_epi8(g, zero), lLo, a, c);
+  const __m128i wHi = Weights(_mm_unpackhi_epi8(g, zero), lHi, a, c);
+  __m128i out;
+  if (weightsOnly) {
+    out = _mm_packus_epi16(wLo, wHi);
+  } else {
+    const __m128i b = load(r.b + x), full = _mm_set1_epi16(255);
+    // (255 - w) s + w b stays below 65536.
+    auto mix = [&](__m128i w, __m128i sv, __m128i bv) {
+      const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, w), sv), _mm_mullo_epi16(w, bv)), 8);
+      const __m128i none = _mm_cmpeq_epi16(w, zero);
+      return _mm_or_si128(_mm_and_si128(none, sv), _mm_andnot_si128(none, m));
+    };
+    out = _mm_packus_epi16(mix(wLo, _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(b, zero)),
+                           mix(wHi, _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(b, zero)));
+  }
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(alpha, s));
+}
+
+}  // namespace
+
+void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
+  // |x a| <= 4080 x 2^18 and -2^30 <= c <= 0: every sum within 32 bits.
+  if (a < -(int64_t{1} << 18) || a > (int64_t{1} << 18) || c < -(int64_t{1} << 30) || c > 0)
+    return reference::BlendRow(r, a, c, weightsOnly);
+  const __m128i av = _mm_set1_epi32(static_cast<int>(a)), cv = _mm_set1_epi32(static_cast<int>(c));
+  int x = 0;
+  for (; x + 4 <= r.width; x += 4) {
+    const __m128i out = Blend4(r, 4 * x, av, cv, weightsOnly);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), out);
+  }
+  if (x < r.width) {
+    const Row rest{r.s + 4 * x, r.b + 4 * x, r.l + 4 * x, r.g + 4 * x, r.d + 4 * x, r.width - x};
+    reference::BlendRow(rest, a, c, weightsOnly);
+  }
+}
+
+#else
+
+void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) { reference::BlendRow(r, a, c, weightsOnly); }
+
+#endif
+
+}  // namespace fxlaplace

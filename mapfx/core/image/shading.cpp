@@ -1,12 +1,16 @@
 // Vector rotation, shading by a light direction and directional gradients.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+
+#include "mapfx/core/image/gradient_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 #include "mapfx/core/kernels/procedural.h"
 
 namespace {
@@ -129,24 +133,22 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
     const bool sgn = SignedDepth(dstHeader_.depth);
     const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
     const int maxX = w - 1, maxY = h - 1;
-    if (ch == 1) {
+    if (ch == 1 && bytes == 2) {
+      const fxgradient::Gray16 gray16{c, w, h, hx, hy, g};
+      RunRowBands(h, [&](int first, int end) {
+        for (int i = first; i < end; ++i) fxgradient::Gray16Row(gray16, i, fxpix::RowAt<uint16_t>(dstHeader_, i));
+      });
+    } else if (ch == 1) {
       RunRowBands(h, [&](int first, int end) {
         for (int i = first; i < end; ++i)
           for (int j = 0; j < w; ++j) {
             const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
             int32_t xa = static_cast<int32_t>(x - hx), ya = static_cast<int32_t>(y - hy);
             int32_t xb = static_cast<int32_t>(x + hx), yb = static_cast<int32_t>(y + hy);
-            if (bytes == 2) {
-              auto m = reinterpret_cast<const int16_t*>(c->imageData);
-              int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, c->widthStep / 2);
-              int64_t vb = SampleBilinear16sClamped(maxX, maxY, xb, yb, m, c->widthStep / 2);
-              fxpix::RowAt<uint16_t>(dstHeader_, i)[j] = static_cast<uint16_t>(((va - vb) * g) >> 8);
-            } else {
-              int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
-              int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
-              fxpix::RowAt<uint8_t>(dstHeader_, i)[j] =
-                  static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
-            }
+            int64_t va = SampleBilinear8Clamped(maxX, maxY, xa, ya, c->imageData, c->widthStep);
+            int64_t vb = SampleBilinear8Clamped(maxX, maxY, xb, yb, c->imageData, c->widthStep);
+            fxpix::RowAt<uint8_t>(dstHeader_, i)[j] =
+                static_cast<uint8_t>(fxpix::Clamp((((va - vb) * g) >> 8) + 128, 0, 255));
           }
       });
     } else {
@@ -177,3 +179,108 @@ int CFxImage::DirectionalGradient(float gain, float turns, float offset, float d
   }
   return EndOperation();
 }
+
+namespace fxgradient {
+
+namespace {
+
+// Columns from..to-1 of row i by the plain per-pixel samples.
+void PlainColumns(const Gray16& a, int i, int from, int to, uint16_t* out) {
+  auto m = reinterpret_cast<const int16_t*>(a.src->imageData);
+  const int maxX = a.width - 1, maxY = a.rows - 1;
+  for (int j = from; j < to; ++j) {
+    const int64_t x = int64_t{j} * 65536, y = int64_t{i} * 65536;
+    int32_t xa = static_cast<int32_t>(x - a.hx), ya = static_cast<int32_t>(y - a.hy);
+    int32_t xb = static_cast<int32_t>(x + a.hx), yb = static_cast<int32_t>(y + a.hy);
+    int64_t va = SampleBilinear16sClamped(maxX, maxY, xa, ya, m, a.src->widthStep / 2);
+    int64_t vb = SampleBilinear16sClamped(maxX, maxY, xb, yb, m, a.src->widthStep / 2);
+    out[j] = static_cast<uint16_t>(((va - vb) * a.g) >> 8);
+  }
+}
+
+}  // namespace
+
+void reference::Gray16Row(const Gray16& a, int i, uint16_t* out) { PlainColumns(a, i, 0, a.width, out); }
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The two rows and the weights of one sample position down a row: as the
+// clamped sampler takes them, its fraction in 14 bits as a (f, 16384 - f) lane pair.
+struct Down {
+  const int16_t* r0;
+  const int16_t* r1;
+  __m128i weights;
+};
+
+inline __m128i PairWeights(int32_t f) { return _mm_set1_epi32(static_cast<int32_t>((16384 - f) << 16 | f)); }
+
+Down DownOf(const Gray16& a, int32_t y) {
+  const int maxY = a.rows - 1, stride = a.src->widthStep / 2;
+  const int yi = std::clamp(y / 65536, 0, std::max(maxY, 0)), y1 = yi < maxY ? yi + 1 : maxY;
+  const auto* m = reinterpret_cast<const int16_t*>(a.src->imageData);
+  return {m + int64_t{yi} * stride, m + int64_t{y1} * stride, PairWeights(static_cast<int32_t>((static_cast<uint32_t>(y) & 0xFFFF) >> 2))};
+}
+
+// Eight samples across from column k on: (f r[k + 1] + (16384 - f) r[k]) >> 14 per row,
+// then the same down; every sum within 32 bits, every row value within 16.
+inline void Eight(const Down& d, __m128i across, int k, __m128i& lo, __m128i& hi) {
+  auto row = [&](const int16_t* r) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k + 1));
+    const __m128i a = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v1, v0), across), 14);
+    const __m128i b = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(v1, v0), across), 14);
+    return _mm_packs_epi32(a, b);
+  };
+  const __m128i top = row(d.r0), bottom = row(d.r1);
+  lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(bottom, top), d.weights), 14);
+  hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(bottom, top), d.weights), 14);
+}
+
+// The low 16 bits of (d g) >> 8 for four lanes.
+inline __m128i Scaled(__m128i d, __m128i g) {
+  return fxpix::Low16(_mm_srai_epi32(fxpix::MulLow32(d, g), 8));
+}
+
+}  // namespace
+
+void Gray16Row(const Gray16& a, int i, uint16_t* out) {
+  // |va - vb| <= 65535: the products fit 32 bits for |g| <= 32768.
+  if (a.g < -32768 || a.g > 32768 || a.width < 9) return reference::Gray16Row(a, i, out);
+  const int maxX = a.width - 1;
+  // Columns whose samples take column k and k + 1 unclamped: x = j x 65536 -+ hx >= 0 and k + 1 <= maxX.
+  const int32_t sa = static_cast<int32_t>((-a.hx) >> 16), sb = static_cast<int32_t>(a.hx >> 16);
+  auto inside = [&](int j) {
+    const int64_t x = int64_t{j} * 65536;
+    return x - a.hx >= 0 && x + a.hx >= 0 && j + sa + 1 <= maxX && j + sb + 1 <= maxX;
+  };
+  int j0 = 0, j1 = a.width;
+  while (j0 < a.width && !inside(j0)) ++j0;
+  while (j1 > j0 && !inside(j1 - 1)) --j1;
+  if (j1 - j0 < 8) return reference::Gray16Row(a, i, out);
+  const int64_t y = int64_t{i} * 65536;
+  const Down da = DownOf(a, static_cast<int32_t>(y - a.hy)), db = DownOf(a, static_cast<int32_t>(y + a.hy));
+  const __m128i acrossA = PairWeights(static_cast<int32_t>((static_cast<uint32_t>(-a.hx) & 0xFFFF) >> 2));
+  const __m128i acrossB = PairWeights(static_cast<int32_t>((static_cast<uint32_t>(a.hx) & 0xFFFF) >> 2));
+  const __m128i g = _mm_set1_epi32(static_cast<int32_t>(a.g));
+  int j = j0;
+  for (; j + 8 <= j1; j += 8) {
+    __m128i aLo, aHi, bLo, bHi;
+    Eight(da, acrossA, j + sa, aLo, aHi);
+    Eight(db, acrossB, j + sb, bLo, bHi);
+    const __m128i v = _mm_packs_epi32(Scaled(_mm_sub_epi32(aLo, bLo), g), Scaled(_mm_sub_epi32(aHi, bHi), g));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), v);
+  }
+  // The clamped columns at both ends and the last few inside.
+  PlainColumns(a, i, 0, j0, out);
+  PlainColumns(a, i, j, a.width, out);
+}
+
+#else
+
+void Gray16Row(const Gray16& a, int i, uint16_t* out) { reference::Gray16Row(a, i, out); }
+
+#endif
+
+}  // namespace fxgradient

@@ -154,6 +154,80 @@ inline void MulAdd(Sum* acc, const T* in, int count, Sum tap) {
   for (; k < count; ++k) acc[k] += tap * static_cast<Sum>(in[k]);
 }
 
+#if defined(__SSE2__)
+
+// Signed 16-bit lines with taps in 0..65535 of which at most one is 2^15 or
+// more: each pair of taps as one multiply-add of the two samples with the
+// taps' low halves (a tap of 2^15 or more is tap - 2^16 there, its
+// 2^16 x sample added at the end). Sums wrap in 32 bits as Sum does, so any
+// order of the terms gives the same sums.
+struct TapPairs {
+  __m128i pair[(kMaxTaps + 1) / 2];
+  int count;  // taps
+  int high;   // the tap of 2^15 or more, or -1
+  bool usable;
+};
+
+TapPairs PairTaps(const int32_t* taps, int t) {
+  TapPairs p{};
+  p.count = t;
+  p.high = -1;
+  p.usable = true;
+  for (int j = 0; j < t; ++j) {
+    if (taps[j] < 0 || taps[j] > 65535) p.usable = false;
+    if (taps[j] >= 32768) p.usable = p.usable && p.high < 0, p.high = j;
+  }
+  for (int j = 0; j < t; j += 2) {
+    const uint32_t a = static_cast<uint16_t>(taps[j]), b = j + 1 < t ? static_cast<uint16_t>(taps[j + 1]) : 0;
+    p.pair[j / 2] = _mm_set1_epi32(static_cast<int32_t>(b << 16 | a));
+  }
+  return p;
+}
+
+// Sums over the taps of tap j x in[j x stride + k] for k = 0..7.
+inline void EightSums(const int16_t* in, ptrdiff_t stride, const TapPairs& p, int32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = zero, hi = zero;
+  int j = 0;
+  for (; j + 2 <= p.count; j += 2) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j * stride));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (j + 1) * stride));
+    lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), p.pair[j / 2]));
+    hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), p.pair[j / 2]));
+  }
+  if (j < p.count) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j * stride));
+    lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), p.pair[j / 2]));
+    hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, zero), p.pair[j / 2]));
+  }
+  if (p.high >= 0) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p.high * stride));
+    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(zero, v));
+    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(zero, v));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), hi);
+}
+
+#endif
+
+// acc[k] = the sum over the taps of tap j x in[j x stride + k] for k < count.
+template <typename T, typename Sum>
+inline void TapSums(Sum* acc, const T* in, ptrdiff_t stride, int count, const int32_t* taps, int t,
+                    [[maybe_unused]] const void* pairs) {
+  int k = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, int16_t>) {
+    const TapPairs& p = *static_cast<const TapPairs*>(pairs);
+    if (p.usable)
+      for (; k + 8 <= count; k += 8) EightSums(in + k, stride, p, acc + k);
+  }
+#endif
+  if (k == count) return;
+  for (int r = k; r < count; ++r) acc[r] = 0;
+  for (int j = 0; j < t; ++j) MulAdd(acc + k, in + j * stride + k, count - k, static_cast<Sum>(taps[j]));
+}
+
 template <typename T, int C, bool Columns>
 unsigned FastGaussKernel(BandWork* w) {
   using Sum = TapSum<T>;
@@ -178,6 +252,12 @@ unsigned FastGaussKernel(BandWork* w) {
   const int t = BuildTaps(p, 65535, taps, half);
   const int reach = t / 2;
   constexpr int filtered = C == 1 ? 1 : 3;
+#if defined(__SSE2__)
+  const TapPairs tapPairs = PairTaps(taps, t);
+  const void* pairs = &tapPairs;
+#else
+  const void* pairs = nullptr;
+#endif
   for (int l0 = w->first; l0 < w->end; l0 += kLines) {
     const int lines = std::min(kLines, w->end - l0);
     const int span = lines * C;  // samples of one strip row (rows: of one pixel)
@@ -214,15 +294,11 @@ unsigned FastGaussKernel(BandWork* w) {
         put(i, acc);
       }
     } else if (!Columns) {
-      const int all = n * C;
-      for (int k = 0; k < all; ++k) acc[k] = 0;
-      for (int j = 0; j < t; ++j) MulAdd(acc, buf + (kPad - reach + j) * C, all, static_cast<Sum>(taps[j]));
+      TapSums(acc, buf + (kPad - reach) * C, C, n * C, taps, t, pairs);
       for (int i = 0; i < n; ++i) put(i, acc + i * C);
     } else {
       for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < span; ++k) acc[k] = 0;
-        for (int j = 0; j < t; ++j)
-          MulAdd(acc, buf + (kPad - reach + i + j) * kRowSamples, span, static_cast<Sum>(taps[j]));
+        TapSums(acc, buf + (kPad - reach + i) * kRowSamples, kRowSamples, span, taps, t, pairs);
         put(i, acc);
       }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mapfx/core/kernels/bands.h"
+#include "mapfx/core/kernels/lanes.h"
 #include "mapfx/core/kernels/pixel.h"
 
 namespace {
@@ -69,25 +70,82 @@ void FillTwoColourPattern(const IplImage& dst, int width, int rows, uint32_t col
   }
 }
 
+namespace fxgrid {
 namespace {
 
-// Rows first..end-1 of the grid gradient: the sample behind minus the sample
-// ahead by (ox, oy), edges repeated, times g >> n.
-void GridRows(const IplImage& src, const IplImage& dst, int w, int h, int64_t ox, int64_t oy, int64_t g, int n,
-              int bytes, int first, int end) {
+// Columns from..to-1 of rows first..end-1: the sample behind minus the
+// sample ahead by (ox, oy), edges repeated, times g >> n.
+void PlainGrid(const GridJob& a, int first, int end, int from, int to) {
+  const int w = a.width, h = a.rows;
   auto at = [&](int64_t i, int64_t j) -> int64_t {
     int y = static_cast<int>(fxpix::Clamp(i, 0, h - 1)), x = static_cast<int>(fxpix::Clamp(j, 0, w - 1));
-    return bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(src, y)[x]} : int64_t{fxpix::RowAt<const uint8_t>(src, y)[x]};
+    return a.bytes == 2 ? int64_t{fxpix::RowAt<const int16_t>(*a.src, y)[x]}
+                        : int64_t{fxpix::RowAt<const uint8_t>(*a.src, y)[x]};
   };
   for (int i = first; i < end; ++i)
-    for (int j = 0; j < w; ++j) {
-      int64_t v = ((at(i - oy, j - ox) - at(i + oy, j + ox)) * g) >> n;
-      if (bytes == 2) fxpix::RowAt<uint16_t>(dst, i)[j] = static_cast<uint16_t>(v);
-      else fxpix::RowAt<uint8_t>(dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
+    for (int j = from; j < to; ++j) {
+      int64_t v = ((at(i - a.oy, j - a.ox) - at(i + a.oy, j + a.ox)) * a.g) >> a.n;
+      if (a.bytes == 2) fxpix::RowAt<uint16_t>(*a.dst, i)[j] = static_cast<uint16_t>(v);
+      else fxpix::RowAt<uint8_t>(*a.dst, i)[j] = static_cast<uint8_t>(fxpix::Clamp(v + 128, 0, 255));
     }
 }
 
 }  // namespace
+
+void reference::GridGradientRows(const GridJob& a, int first, int end) { PlainGrid(a, first, end, 0, a.width); }
+
+void GridGradientRows(const GridJob& a, int first, int end) {
+#if defined(__SSE2__)
+  // |a - b| <= 65535 (255 for bytes): the products fit 32 bits.
+  const int64_t limit = a.bytes == 2 ? 32768 : int64_t{1} << 22;
+  const int64_t ax = a.ox < 0 ? -a.ox : a.ox;
+  if (a.g < -limit || a.g > limit || a.n < 0 || a.n > 31 || ax >= a.width) return reference::GridGradientRows(a, first, end);
+  // Columns j whose samples j -+ ox lie on the plane.
+  const int j0 = static_cast<int>(ax), j1 = a.width - static_cast<int>(ax);
+  const int ox = static_cast<int>(a.ox);
+  const __m128i g = _mm_set1_epi32(static_cast<int32_t>(a.g)), shift = _mm_cvtsi32_si128(a.n);
+  const __m128i zero = _mm_setzero_si128(), mid = _mm_set1_epi32(128);
+  for (int i = first; i < end; ++i) {
+    const int ya = static_cast<int>(fxpix::Clamp(i - a.oy, 0, a.rows - 1)), yb = static_cast<int>(fxpix::Clamp(i + a.oy, 0, a.rows - 1));
+    int j = j0;
+    // (a - b) g >> n for four lanes of 32 bits.
+    auto scaled = [&](__m128i d) { return _mm_sra_epi32(fxpix::MulLow32(d, g), shift); };
+    if (a.bytes == 2) {
+      const int16_t* ra = fxpix::RowAt<const int16_t>(*a.src, ya);
+      const int16_t* rb = fxpix::RowAt<const int16_t>(*a.src, yb);
+      uint16_t* d = fxpix::RowAt<uint16_t>(*a.dst, i);
+      for (; j + 8 <= j1; j += 8) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + (j - ox)));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + (j + ox)));
+        const __m128i lo = _mm_sub_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(va, va), 16), _mm_srai_epi32(_mm_unpacklo_epi16(vb, vb), 16));
+        const __m128i hi = _mm_sub_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(va, va), 16), _mm_srai_epi32(_mm_unpackhi_epi16(vb, vb), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j),
+                         _mm_packs_epi32(fxpix::Low16(scaled(lo)), fxpix::Low16(scaled(hi))));
+      }
+    } else {
+      const uint8_t* ra = fxpix::RowAt<const uint8_t>(*a.src, ya);
+      const uint8_t* rb = fxpix::RowAt<const uint8_t>(*a.src, yb);
+      uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
+      for (; j + 8 <= j1; j += 8) {
+        const __m128i va = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + (j - ox))), zero);
+        const __m128i vb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + (j + ox))), zero);
+        const __m128i lo = _mm_sub_epi32(_mm_unpacklo_epi16(va, zero), _mm_unpacklo_epi16(vb, zero));
+        const __m128i hi = _mm_sub_epi32(_mm_unpackhi_epi16(va, zero), _mm_unpackhi_epi16(vb, zero));
+        // + 128, then the packs clamp to 0..255 in order.
+        const __m128i v = _mm_packs_epi32(_mm_add_epi32(scaled(lo), mid), _mm_add_epi32(scaled(hi), mid));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(v, zero));
+      }
+    }
+    // The clamped columns at both ends and the last few inside.
+    PlainGrid(a, i, i + 1, 0, j0);
+    PlainGrid(a, i, i + 1, j, a.width);
+  }
+#else
+  reference::GridGradientRows(a, first, end);
+#endif
+}
+
+}  // namespace fxgrid
 
 bool GridGradient(const IplImage& src, const IplImage& dst, int w, int h, float gain, float direction,
                   int distance) {
@@ -103,6 +161,7 @@ bool GridGradient(const IplImage& src, const IplImage& dst, int w, int h, float 
   const int64_t g = fxpix::TruncAmount(double{gain} * (sgn ? 127 : 255));
   const int n = sgn ? 7 : 8;
   // Source and destination are apart: rows run in bands.
-  RunRowBands(h, [&](int first, int end) { GridRows(src, dst, w, h, ox, oy, g, n, bytes, first, end); });
+  const fxgrid::GridJob job{&src, &dst, w, h, bytes, n, ox, oy, g};
+  RunRowBands(h, [&](int first, int end) { fxgrid::GridGradientRows(job, first, end); });
   return true;
 }

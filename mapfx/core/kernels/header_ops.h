@@ -48,3 +48,19 @@ void FillTwoColourPattern(const IplImage& dst, int width, int rows, uint32_t col
 // nothing written, when the headers do not fit.
 bool GridGradient(const IplImage& src, const IplImage& dst, int width, int rows, float gain, float direction,
                   int distance);
+
+// Rows first..end-1 of that gradient for offset (ox, oy), gain g and shift n
+// on planes of `bytes` bytes: by the fast loop where g keeps the products in
+// 32 bits, and by the plain per-sample loop.
+namespace fxgrid {
+struct GridJob {
+  const IplImage* src;
+  const IplImage* dst;
+  int width, rows, bytes, n;
+  int64_t ox, oy, g;
+};
+void GridGradientRows(const GridJob& job, int first, int end);
+namespace reference {
+void GridGradientRows(const GridJob& job, int first, int end);
+}  // namespace reference
+}  // namespace fxgrid

@@ -5,6 +5,36 @@
 
 #include "mapfx/core/kernels/bands.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+void fxmix::reference::MixBytes(const uint8_t* a, const uint8_t* b, uint8_t* d, int count, uint32_t wa, uint32_t wb) {
+  for (int k = 0; k < count; ++k) d[k] = static_cast<uint8_t>((uint32_t{a[k]} * wa + uint32_t{b[k]} * wb) >> 8);
+}
+
+void fxmix::MixBytes(const uint8_t* a, const uint8_t* b, uint8_t* d, int count, uint32_t wa, uint32_t wb) {
+  int k = 0;
+#if defined(__SSE2__)
+  // With wa + wb = 256 each sum is at most 255 x 256: exact in 16-bit lanes.
+  if (wa + wb == 256) {
+    const __m128i zero = _mm_setzero_si128(), va = _mm_set1_epi16(static_cast<short>(wa)),
+                  vb = _mm_set1_epi16(static_cast<short>(wb));
+    auto mix = [&](__m128i x, __m128i y) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, va), _mm_mullo_epi16(y, vb)), 8);
+    };
+    for (; k + 16 <= count; k += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+      const __m128i lo = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+      const __m128i hi = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  reference::MixBytes(a + k, b + k, d + k, count - k, wa, wb);
+}
+
 namespace {
 
 // Row y of a buffer whose stride is counted in units of `unit` bytes.
@@ -133,12 +163,11 @@ struct CrossfadeP : Three<T> {
     const T* a = RowOf(p.a, p.as, y, Unit);
     const T* b = RowOf(p.b, p.bs, y, Unit);
     T* d = RowOf(p.d, p.ds, y, Unit);
-    if constexpr (Channels == 0) {  // ARGB words
-      for (int x = 0; x < p.width; ++x) {
-        uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) out |= ((Ch(a[x], c) * p.wa + Ch(b[x], c) * p.wb) >> 8) << (8 * c);
-        d[x] = out;
-      }
+    if constexpr (Channels == 0) {  // ARGB words: their bytes
+      fxmix::MixBytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b),
+                      reinterpret_cast<uint8_t*>(d), 4 * p.width, p.wa, p.wb);
+    } else if constexpr (sizeof(T) == 1) {
+      fxmix::MixBytes(a, b, d, p.width * Channels, p.wa, p.wb);
     } else {
       for (int x = 0; x < p.width * Channels; ++x)
         d[x] = static_cast<T>((uint32_t{a[x]} * p.wa + uint32_t{b[x]} * p.wb) >> p.shift);

@@ -40,6 +40,15 @@ int CrossfadeARGB(int width, int height, const uint32_t* a, int aStride, const u
 // Every channel (A*w + B*(65536-w)) >> 16, w = amount + 1; strides in bytes.
 int CrossfadeARGB64(int width, int height, const uint16_t* a, int aStride, const uint16_t* b, int bStride,
                     uint16_t* d, int dStride, int amount);
+// The byte rows of Crossfade8 and CrossfadeARGB: d[k] = (a[k] wa + b[k] wb) >> 8
+// for k < count, wa + wb = 256, wa >= 1; d is a, b or apart from both.
+namespace fxmix {
+void MixBytes(const uint8_t* a, const uint8_t* b, uint8_t* d, int count, uint32_t wa, uint32_t wb);
+namespace reference {
+void MixBytes(const uint8_t* a, const uint8_t* b, uint8_t* d, int count, uint32_t wa, uint32_t wb);
+}  // namespace reference
+}  // namespace fxmix
+
 // (((A-pivot)*wA + (B-pivot)*wB) >> 8) + pivot, clamped to the sample range; strides in bytes.
 int MixAroundPivot8(int width, int height, const uint8_t* a, int aStride, const uint8_t* b, int bStride, uint8_t* d,
                     int dStride, int weightA, int weightB, int pivot);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 
@@ -201,6 +202,38 @@ TEST(Arith, FieldViewTouchesOnlyItsRows) {
   mask.Attach(8, 2, mapRows.data(), 16, CFxImage::Gray, 0, 8);
   EXPECT_EQ(field.MultiplyMask(&mask), 1);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(frame[y * 8 + 3], y % 2 ? 49 : 50) << y;
+}
+
+// The fast difference rows against the plain per-sample steps: both forms,
+// gains and offsets at the 32-bit bounds and past them (not taken, nothing
+// written), the destination apart or over either input.
+TEST(ColourArithmetic, FastDifferenceRowsMatchThePlainSteps) {
+  uint32_t seed = 4;
+  auto bytes = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    return v;
+  };
+  for (bool scale : {false, true})
+    for (int a : {256, -256, 0, 77, 1 << 22, -(1 << 22), (1 << 22) + 1})
+      for (int t : {0, 128, -300, 1 << 30, (1 << 30) + 1})
+        for (int width : {1, 3, 4, 7, 64})
+          for (int over = 0; over < 3; ++over) {
+            const size_t n = 4 * static_cast<size_t>(width);
+            const std::vector<uint8_t> src = bytes(n), other = bytes(n);
+            std::vector<uint8_t> want(n, 0x5A), s = src, o = other, apart(n, 0x5A);
+            fxcombine::reference::DifferenceRow8({src.data(), other.data(), want.data(), width}, scale, a, t);
+            uint8_t* d = over == 0 ? apart.data() : over == 1 ? s.data() : o.data();
+            const bool taken = fxcombine::DifferenceRow8({s.data(), o.data(), d, width}, scale, a, t);
+            const bool fits = a >= -(1 << 22) && a <= (1 << 22) && t >= -(1 << 30) && t <= (1 << 30);
+            EXPECT_EQ(taken, fits) << a << " " << t;
+            const std::vector<uint8_t> got(d, d + n);
+            if (taken) {
+              EXPECT_EQ(got, want) << scale << " " << a << " " << t << " " << width << " " << over;
+            } else {
+              EXPECT_EQ(got, over == 0 ? std::vector<uint8_t>(n, 0x5A) : over == 1 ? src : other);
+            }
+          }
 }
 
 }  // namespace

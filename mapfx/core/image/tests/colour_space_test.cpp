@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "mapfx/core/image/colour_space.h"
@@ -94,6 +96,90 @@ TEST(ColourSpace, EightBitRgbToHsvToRgbIsClose) {
   int far = 0;
   for (size_t i = 0; i < a.size(); ++i) far += std::abs(a[i] - b[i]) > 8;
   EXPECT_LT(far, static_cast<int>(a.size()) / 20);
+}
+
+// A row of four-channel pixels through the plain three-channel conversion:
+// bytes 2, 1, 0 of each pixel in, converted samples back to 2, 1, 0, byte 3 kept.
+std::vector<uint8_t> PlainRow(void (*convert)(const IplImage*, IplImage*), const std::vector<uint8_t>& in) {
+  const int width = static_cast<int>(in.size() / 4);
+  std::vector<uint8_t> a(3 * in.size() / 4), b(a.size()), out(in);
+  for (int x = 0; x < width; ++x)
+    for (int c = 0; c < 3; ++c) a[3 * x + c] = in[4 * x + 2 - c];
+  IplImage s, d;
+  for (IplImage* h : {&s, &d}) {
+    h->nChannels = 3;
+    h->depth = IPL_DEPTH_8U;
+    h->width = width;
+    h->height = 1;
+    h->widthStep = 3 * width;
+    h->imageSize = 3 * width;
+    std::memcpy(h->colorModel, "RGB", 4);
+    std::memcpy(h->channelSeq, "RGB", 4);
+  }
+  s.imageData = s.imageDataOrigin = a.data();
+  d.imageData = d.imageDataOrigin = b.data();
+  convert(&s, &d);
+  for (int x = 0; x < width; ++x)
+    for (int c = 0; c < 3; ++c) out[4 * x + 2 - c] = b[3 * x + c];
+  return out;
+}
+
+void PlainHsv(const IplImage* s, IplImage* d) { iplRGB2HSV(const_cast<IplImage*>(s), d); }
+
+// Every 8-bit colour through the row conversions, in place and apart, against the plain conversions.
+TEST(ColourSpace, EightBitRowsMatchThePlainConversionsForEveryColour) {
+  struct Way {
+    const char* name;
+    void (*fast)(const uint8_t*, uint8_t*, int);
+    void (*plain)(const IplImage*, IplImage*);
+  };
+  const Way ways[] = {
+#if defined(__SSE2__)
+      {"to HSV", fxhsv::RgbToHsvRow8, PlainHsv},
+#endif
+      {"to RGB", fxhsv::HsvToRgbRow8, HsvToRgb}};
+  std::vector<uint8_t> row(4 * 65536);
+  for (const Way& way : ways) {
+    int wrong = 0;
+    for (int top = 0; top < 256 && wrong == 0; ++top) {
+      for (int k = 0; k < 65536; ++k) {
+        row[4 * k + 2] = static_cast<uint8_t>(top);
+        row[4 * k + 1] = static_cast<uint8_t>(k >> 8);
+        row[4 * k] = static_cast<uint8_t>(k);
+        row[4 * k + 3] = static_cast<uint8_t>(k * 7 + top);
+      }
+      const std::vector<uint8_t> want = PlainRow(way.plain, row);
+      std::vector<uint8_t> apart(row.size(), 0xA5), in = row;
+      way.fast(in.data(), apart.data(), 65536);
+      way.fast(in.data(), in.data(), 65536);
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (apart[i] == want[i] && in[i] == want[i]) continue;
+        ADD_FAILURE() << way.name << " top " << top << " pixel " << i / 4 << " byte " << i % 4 << ": "
+                      << int{apart[i]} << " / " << int{in[i]} << " want " << int{want[i]};
+        if (++wrong == 5) break;
+      }
+    }
+  }
+}
+
+// Short and odd rows write exactly their pixels, also the last one on its own.
+TEST(ColourSpace, EightBitRowsOfEveryShortWidth) {
+  for (int width = 1; width <= 9; ++width) {
+    std::vector<uint8_t> row(4 * width + 8);
+    uint32_t seed = 77u + static_cast<uint32_t>(width);
+    for (uint8_t& b : row) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::vector<uint8_t> in(row.begin(), row.begin() + 4 * width);
+#if defined(__SSE2__)
+    std::vector<uint8_t> out = row;
+    fxhsv::RgbToHsvRow8(in.data(), out.data(), width);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 4 * width), PlainRow(PlainHsv, in)) << width;
+    EXPECT_TRUE(std::equal(out.begin() + 4 * width, out.end(), row.begin() + 4 * width)) << width;
+#endif
+    std::vector<uint8_t> back = row;
+    fxhsv::HsvToRgbRow8(in.data(), back.data(), width);
+    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 4 * width), PlainRow(HsvToRgb, in)) << width;
+    EXPECT_TRUE(std::equal(back.begin() + 4 * width, back.end(), row.begin() + 4 * width)) << width;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 
 namespace {
@@ -148,6 +150,71 @@ TEST(LaplacianBlend, NeutralAndWeights) {
   EXPECT_GT(nonzero, 0);
   CFxImage empty;
   EXPECT_EQ(empty.LaplacianBlend(1, 1), 0);
+}
+
+// The fast map shift rows against the plain steps: both modes, every choice
+// of colour channels, amounts at the 32-bit bound and past it, alpha flagged
+// or another mode (not taken, nothing written), in place and apart.
+TEST(CombineWithMap, FastShiftRowsMatchThePlainSteps) {
+  uint32_t seed = 8;
+  auto bytes = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    return v;
+  };
+  const int64_t amounts[] = {255, -1020, 1, 0, 1 << 22, -(1 << 22), (1 << 22) + 1, 4 << 20};
+  for (unsigned mode : {0u, 1u, 2u})
+    for (int f = 0; f < 16; ++f)
+      for (int64_t a : amounts)
+        for (int width : {1, 3, 4, 5, 9, 64}) {
+          const bool flags[4] = {(f & 1) != 0, (f & 2) != 0, (f & 4) != 0, (f & 8) != 0};
+          const size_t n = 4 * static_cast<size_t>(width);
+          const std::vector<uint8_t> src = bytes(n), map = bytes(n);
+          std::vector<uint8_t> want(n, 0x5A), apart(n, 0x5A), inPlace = src;
+          fxcombine::reference::ShiftRow8({src.data(), map.data(), want.data(), width}, mode, a, flags);
+          const bool taken = fxcombine::ShiftRow8({src.data(), map.data(), apart.data(), width}, mode, a, flags);
+          EXPECT_EQ(fxcombine::ShiftRow8({inPlace.data(), map.data(), inPlace.data(), width}, mode, a, flags), taken);
+          const bool fits = mode <= 1 && !flags[3] && a >= -(1 << 22) && a <= (1 << 22);
+          EXPECT_EQ(taken, fits) << mode << " " << f << " " << a;
+          if (taken) {
+            EXPECT_EQ(apart, want) << mode << " " << f << " " << a << " " << width;
+            EXPECT_EQ(inPlace, want) << mode << " " << f << " " << a << " " << width;
+          } else {
+            EXPECT_EQ(apart, std::vector<uint8_t>(n, 0x5A));
+            EXPECT_EQ(inPlace, src);
+          }
+        }
+}
+
+// The fast row against the plain one: random samples, every short width,
+// in place and apart, amounts at the 32-bit bounds and past them.
+TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
+  struct Amounts {
+    int64_t a, c;
+  } amounts[] = {{65025, -520455}, {0, 0}, {1, -1}, {-65025, -260100}, {262144, -(int64_t{1} << 30)},
+                 {-262144, -(int64_t{1} << 30)}, {262145, -7}, {300, -(int64_t{1} << 30) - 1}, {16777216, -16777216}};
+  uint32_t seed = 5;
+  auto bytes = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    return v;
+  };
+  for (const Amounts& m : amounts)
+    for (bool weightsOnly : {false, true})
+      for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 64}) {
+        const size_t n = 4 * static_cast<size_t>(width);
+        const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
+        std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
+        const auto row = [&](uint8_t* d, const uint8_t* src) {
+          return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
+        };
+        fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
+        fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
+        fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
+        EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
+        EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
+            << m.a << " " << m.c << " " << weightsOnly << " " << width;
+      }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "mapfx/core/image/gradient_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 
@@ -105,6 +106,44 @@ TEST(Shading, FreeGradientFlatAreasAndFields) {
   out.SetSource(&img);
   ASSERT_EQ(out.DirectionalGradient(1, 0.25f, 0, 1), 1);
   EXPECT_NEAR(GetPixel<uint8_t>(out, 2, 4)[0], 128 + ((-20 * 255) >> 8), 1);
+}
+
+// Fast gradient rows against the plain loop: random signed samples, padded
+// rows, offsets that clamp at either side or leave no column unclamped,
+// gains at the 32-bit bound and past it, every row (the clamped ones too).
+TEST(Shading, GradientRowsMatchThePlainLoop) {
+  struct Shape {
+    int w, h, pad;
+  };
+  struct Offset {
+    int64_t hx, hy;
+  };
+  const Shape shapes[] = {{1, 1, 0}, {8, 3, 1}, {9, 4, 0}, {17, 5, 3}, {40, 7, 0}, {67, 6, 5}};
+  const Offset offsets[] = {{0, 0}, {98304, -40000}, {-98304, 40000}, {3 * 65536 + 123, 65535}, {-1, 1}, {-77777, -300000},
+                            {40 * 65536, 0}, {65536 * 20 + 9, 65536 * 9}};
+  uint32_t seed = 3;
+  for (const Shape& s : shapes) {
+    const int step = 2 * (s.w + s.pad);
+    std::vector<uint8_t> pixels(static_cast<size_t>(step) * s.h);
+    for (uint8_t& b : pixels) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    IplImage h;
+    h.nChannels = 1;
+    h.depth = IPL_DEPTH_16S;
+    h.width = s.w;
+    h.height = s.h;
+    h.widthStep = step;
+    h.imageData = h.imageDataOrigin = pixels.data();
+    for (const Offset& o : offsets)
+      for (int64_t g : {int64_t{255}, int64_t{-32768}, int64_t{32768}, int64_t{32769}, int64_t{1} << 24, int64_t{0}}) {
+        const fxgradient::Gray16 job{&h, s.w, s.h, o.hx, o.hy, g};
+        for (int i = 0; i < s.h; ++i) {
+          std::vector<uint16_t> fast(static_cast<size_t>(s.w) + 1, 0xBEEF), plain = fast;
+          fxgradient::Gray16Row(job, i, fast.data());
+          fxgradient::reference::Gray16Row(job, i, plain.data());
+          ASSERT_EQ(fast, plain) << s.w << " x " << s.h << " H " << o.hx << ", " << o.hy << " g " << g << " row " << i;
+        }
+      }
+  }
 }
 
 TEST(Zoom, IdentityAndMagnify) {

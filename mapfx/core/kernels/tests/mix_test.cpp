@@ -39,6 +39,29 @@ TEST(Mix, CompositesAndMaskBlends) {
   EXPECT_EQ(d64[1], 2000);
 }
 
+// The byte mix of the crossfades against the plain loop: every weight pair
+// the crossfades make at the ends and between, short and odd counts, the
+// destination apart or over either input.
+TEST(Mix, ByteMixMatchesThePlainLoop) {
+  uint32_t seed = 21;
+  for (uint32_t wa : {1u, 2u, 128u, 255u, 256u})
+    for (int count : {0, 1, 15, 16, 17, 33, 100})
+      for (int over = 0; over < 3; ++over) {
+        std::vector<uint8_t> a(static_cast<size_t>(count) + 1), b(a.size());
+        for (uint8_t& v : a) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+        for (uint8_t& v : b) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+        std::vector<uint8_t> want(a.size(), 0x5A), fastA = a, fastB = b, apart(a.size(), 0x5A);
+        fxmix::reference::MixBytes(a.data(), b.data(), want.data(), count, wa, 256 - wa);
+        uint8_t* d = over == 0 ? apart.data() : over == 1 ? fastA.data() : fastB.data();
+        fxmix::MixBytes(fastA.data(), fastB.data(), d, count, wa, 256 - wa);
+        std::vector<uint8_t> got(d, d + count);
+        EXPECT_EQ(got, std::vector<uint8_t>(want.begin(), want.begin() + count)) << wa << " " << count << " " << over;
+        if (over == 0) {
+          EXPECT_EQ(apart[static_cast<size_t>(count)], 0x5A) << wa << " " << count;
+        }
+      }
+}
+
 TEST(Mix, CrossfadesAndPivots) {
   uint8_t a[2] = {200, 10}, b[2] = {100, 0}, d[2];
   Crossfade8(2, 1, a, 2, b, 2, d, 2, 255);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "mapfx/core/kernels/header_ops.h"
 
 namespace {
 
@@ -84,6 +87,56 @@ TEST(Curves, WaveIsFlatWithoutBand) {
   // Band from 0.25 to 0.75: the peak in the middle lies above 2048.
   EXPECT_GT(c[2047], 2048);
   EXPECT_EQ(c[100], 2048);
+}
+
+}  // namespace
+
+namespace {
+
+// The fast grid gradient rows against the plain loop: both sample sizes,
+// padded and bottom-up rows, every direction, offsets up to past the plane,
+// gains at the 32-bit bounds and past them.
+TEST(GridGradient, FastRowsMatchThePlainLoop) {
+  struct Shape {
+    int w, h, pad;
+    bool bottomUp;
+  };
+  const Shape shapes[] = {{1, 1, 0, false}, {9, 4, 1, true}, {16, 3, 0, false}, {37, 9, 3, true}, {70, 5, 0, false}};
+  const int64_t dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  uint32_t seed = 9;
+  for (const Shape& s : shapes)
+    for (int bytes : {1, 2}) {
+      const int step = bytes * (s.w + s.pad);
+      std::vector<uint8_t> pixels(static_cast<size_t>(step) * s.h), fast(pixels.size()), plain(pixels.size());
+      for (uint8_t& b : pixels) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+      IplImage src, a, b;
+      for (IplImage* h : {&src, &a, &b}) {
+        h->nChannels = 1;
+        h->depth = bytes == 2 ? IPL_DEPTH_16S : IPL_DEPTH_8U;
+        h->width = s.w;
+        h->height = s.h;
+        h->widthStep = s.bottomUp ? -step : step;
+      }
+      const size_t last = s.bottomUp ? static_cast<size_t>(step) * (s.h - 1) : 0;
+      src.imageData = pixels.data() + last;
+      a.imageData = fast.data() + last;
+      b.imageData = plain.data() + last;
+      for (int k = 0; k < 8; ++k)
+        for (int64_t distance : {0, 1, 3, 8, 40, 100})
+          for (int64_t g : {int64_t{255}, int64_t{-127}, int64_t{32768}, int64_t{-32768}, int64_t{32769},
+                            int64_t{1} << 22, (int64_t{1} << 22) + 1})
+            for (int n : {7, 8}) {
+              std::fill(fast.begin(), fast.end(), 0xA5);
+              std::fill(plain.begin(), plain.end(), 0xA5);
+              const fxgrid::GridJob job{&src, &a, s.w, s.h, bytes, n, distance * dx[k], distance * dy[k], g};
+              fxgrid::GridGradientRows(job, 0, s.h);
+              fxgrid::GridJob other = job;
+              other.dst = &b;
+              fxgrid::reference::GridGradientRows(other, 0, s.h);
+              ASSERT_EQ(fast, plain) << s.w << " x " << s.h << " bytes " << bytes << " direction " << k << " distance "
+                                     << distance << " g " << g << " n " << n;
+            }
+    }
 }
 
 }  // namespace

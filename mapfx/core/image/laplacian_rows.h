@@ -1,0 +1,28 @@
+// One row of the Laplacian blend (CFxImage::LaplacianBlend) on 8-bit
+// four-channel pixels: from the spread g and the Laplacian l of channels
+// 0..2, the weight w = clamp(((((g (|l| - (g >> 4) - (g >> 3))) >> 3) a) + c) >> 8, 0, 255);
+// with weightsOnly the channel is w, else s where w is 0 and
+// ((255 - w) s + w b) >> 8 elsewhere; channel 3 is s's. d is s or apart from it.
+#pragma once
+
+#include <cstdint>
+
+namespace fxlaplace {
+
+struct Row {
+  const uint8_t* s;  // source
+  const uint8_t* b;  // its blur
+  const int8_t* l;   // its Laplacian
+  const uint8_t* g;  // its spread
+  uint8_t* d;
+  int width;
+};
+
+// By the fast loop where a and c keep every sum in 32 bits.
+void BlendRow(const Row& row, int64_t a, int64_t c, bool weightsOnly);
+
+namespace reference {
+void BlendRow(const Row& row, int64_t a, int64_t c, bool weightsOnly);
+}  // namespace reference
+
+}  // namespace fxlaplace
