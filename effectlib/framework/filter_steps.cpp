@@ -8,6 +8,7 @@
 #include "effectlib/framework/param_reading.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/simd.h"
 
 namespace effectlib {
 
@@ -42,19 +43,35 @@ int CutTo(double v, int lo, int hi) {
   return static_cast<int>(v);
 }
 
+namespace {
+
+// One row of GlowCombine, written so the compiler can vectorise it.
+[[gnu::always_inline]] inline void GlowCombineRow(const uint8_t* s, uint8_t* d, int w, int gain, Rgb cap) {
+  for (int x = 0; x < w; ++x, s += 4, d += 4) {
+    const int ls = Luma(s);
+    const int lg = (Luma(d) * gain) >> 8;
+    const int lift = ls < lg ? lg - ls : 0;
+    const int b = std::min<int>(cap.b, s[0] + ((lift * cap.b) >> 8));
+    const int g = std::min<int>(cap.g, s[1] + ((lift * cap.g) >> 8));
+    const int r = std::min<int>(cap.r, s[2] + ((lift * cap.r) >> 8));
+    const int a = std::max<int>(s[3], std::min(lg, 255));
+    d[0] = static_cast<uint8_t>(b), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(r);
+    d[3] = static_cast<uint8_t>(a);
+  }
+}
+
+FXI_WIDE_LOOPS void GlowCombineRowWide(const uint8_t* s, uint8_t* d, int w, int gain, Rgb cap) {
+  GlowCombineRow(s, d, w, gain, cap);
+}
+
+}  // namespace
+
 void GlowCombine(const ImageBuffer& picture, ImageBuffer& glow, int w, int h, int gain, Rgb cap) {
-  const int caps[3] = {cap.b, cap.g, cap.r};
+  const bool wide = fxi::WideVectors();
   fxbands::RunRowBands(h, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      const uint8_t* s = picture.Row(y);
-      uint8_t* d = glow.Row(y);
-      for (int x = 0; x < w; ++x, s += 4, d += 4) {
-        const int ls = Luma(s);
-        const int lg = (Luma(d) * gain) >> 8;
-        const int lift = ls < lg ? lg - ls : 0;
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::min(caps[c], s[c] + ((lift * caps[c]) >> 8)));
-        d[3] = static_cast<uint8_t>(std::max<int>(s[3], std::min(lg, 255)));
-      }
+      if (wide) GlowCombineRowWide(picture.Row(y), glow.Row(y), w, gain, cap);
+      else GlowCombineRow(picture.Row(y), glow.Row(y), w, gain, cap);
     }
   });
 }

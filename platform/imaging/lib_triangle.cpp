@@ -322,8 +322,21 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
       }
     }
   };
-  if (banded) fxbands::RunRowBands(blocks, band);
-  else band(0, blocks);
+  if (banded) {
+    // Bands of columns share the output's pages: the pages are touched first
+    // in bands of rows, so fresh memory is not faulted in by every band at
+    // once (the faults would queue on one page-table lock).
+    fxbands::RunRowBands(H, [&](int y0, int y1) {
+      for (int y = y0; y < y1; ++y) {
+        volatile uint8_t* d = RowOf(dst, dstStep, y);
+        for (int x = 0; x < wb; x += 4096) d[x] = d[x];
+        d[wb - 1] = d[wb - 1];
+      }
+    });
+    fxbands::RunRowBands(blocks, band);
+  } else {
+    band(0, blocks);
+  }
 }
 
 }  // namespace fxi

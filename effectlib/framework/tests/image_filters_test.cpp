@@ -6,6 +6,7 @@
 #include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/imaging/simd.h"
 
 namespace effectlib {
 namespace {
@@ -118,6 +119,35 @@ TEST(Shine, TheTableGivesTheBytesOfThePixelByPixelPath) {
       EXPECT_EQ(bytes(whole.buffer), bytes(tiled.buffer)) << "a " << p.a << (in_place ? " in place" : "");
     }
   }
+}
+
+// The vectorised rows give the plain rows' bytes: widths around the vector
+// steps, gains that lift and that do not, glow written over its picture.
+TEST(GlowCombine, IsTheSameOnEveryPath) {
+  for (int w : {1, 7, 8, 9, 37})
+    for (int gain : {0, 380, 570})
+      for (bool in_place : {false, true}) {
+        const int h = 3;
+        Image picture(w, h, 0), glow(w, h, 0);
+        uint32_t state = 11;
+        for (int y = 0; y < h; ++y)
+          for (int i = 0; i < w * 4; ++i) {
+            state = state * 1103515245u + 12345u;
+            picture.buffer.Row(y)[i] = static_cast<uint8_t>(state >> 23);
+            glow.buffer.Row(y)[i] = static_cast<uint8_t>(state >> 15);
+          }
+        std::vector<uint8_t> out[2];
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          Image d(w, h, 0);
+          CopyImage(glow.buffer, d.buffer);
+          if (in_place) CopyImage(picture.buffer, d.buffer);
+          GlowCombine(in_place ? d.buffer : picture.buffer, d.buffer, w, h, gain, Rgb{200, 120, 255});
+          for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), d.buffer.Row(y), d.buffer.Row(y) + w * 4);
+        }
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(out[0], out[1]) << "width " << w << " gain " << gain << (in_place ? " in place" : "");
+      }
 }
 
 }  // namespace
