@@ -10,6 +10,10 @@
 
 #include "platform/bands/bands.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fx::lens {
 namespace {
 
@@ -88,6 +92,11 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
   const int wx0 = std::max(0, t.windowX), wx1 = std::min(t.width - 1, t.windowX + t.windowWidth - 1);
   auto first = [&](int e) { return edges[3 * e]; };
   auto second = [&](int e) { return edges[3 * e + 1]; };
+  // The last supersampled row drawn: its source row w and its columns.
+  struct {
+    const uint8_t* line;
+    int w, xStart, xEnd;
+  } done{nullptr, 0, 0, -1};
   int e = 0;
   while (e < edgeCount) {
     int row = SaturatingTrunc(Y(v, first(e)));
@@ -126,15 +135,33 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
             // call a group, copied to the rest.
             const int w = SaturatingTrunc(row / 4 + face.originY + g.sourceOffsetY);
             uint8_t* line = t.pixels + static_cast<size_t>(wy) * t.stride;
-            for (int x = xStart; x <= xEnd;) {
-              const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
-              const int groupEnd = std::min(xEnd, x / 4 * 4 + 3);
-              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, u, w, t.windowWidth,
-                               t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
-              const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
-              for (int k = x + 1; k <= groupEnd; ++k) std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
-              x = groupEnd + 1;
+            auto sampleGroups = [&](int from, int to) {
+              for (int x = from; x <= to;) {
+                const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
+                const int groupEnd = std::min(to, x / 4 * 4 + 3);
+                RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, u, w, t.windowWidth,
+                                 t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
+                const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
+                for (int k = x + 1; k <= groupEnd; ++k)
+                  std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
+                x = groupEnd + 1;
+              }
+            };
+            // A pixel's value depends on its group and on w alone: the
+            // columns the last row of this face with the same w drew are
+            // copied from it.
+            const int copyFrom = std::max(xStart, done.xStart), copyTo = std::min(xEnd, done.xEnd);
+            if (!state.sampleEveryRow && done.line && done.w == w && copyFrom <= copyTo) {
+              sampleGroups(xStart, copyFrom - 1);
+              std::memmove(line + static_cast<size_t>(copyFrom - t.windowX) * 4,
+                          done.line + static_cast<size_t>(copyFrom - t.windowX) * 4,
+                          static_cast<size_t>(copyTo - copyFrom + 1) * 4);
+              sampleGroups(copyTo + 1, xEnd);
+            } else {
+              sampleGroups(xStart, xEnd);
             }
+            if (xStart <= xEnd) done = {line, w, xStart, xEnd};
+            else done.line = nullptr;
           }
         }
         if (--row < 1) return;
@@ -217,12 +244,41 @@ void CompositeOver(uint8_t* dst, const uint8_t* src, size_t n) {
   }
 }
 
-void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
-                        int blocksY, int gridStride, int x0, int y0) {
-  for (int j = 0; j < blocksY; ++j)
-    for (int i = 0; i < blocksX; ++i) {
-      const int x = x0 + i, y = y0 + j;
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+namespace {
+
+// One output pixel from its block's channel sums and brightest subsamples.
+inline void ResolveBlock(uint8_t* p, const int* sum, const int* top) {
+  const int alpha = ClampByte(sum[0] / 16);
+  if (alpha == 0) return;
+  if (alpha == 255) {
+    p[0] = 255;
+    for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(ClampByte(sum[c] / 16));
+  } else if (p[0] == 0) {
+    p[0] = static_cast<uint8_t>(alpha);
+    for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(top[c]);
+  } else {
+    p[0] = static_cast<uint8_t>(std::max(static_cast<int>(p[0]), alpha));
+    for (int c = 1; c < 4; ++c)
+      p[c] = static_cast<uint8_t>(std::min(p[c] * (1 - alpha / 255.0) + top[c] * alpha / 255.0, 255.0));
+  }
+}
+
+// The blocks of output row y that land in the frame: [i0, i1).
+inline bool BlockSpan(int width, int height, int blocksX, int x0, int y, int& i0, int& i1) {
+  if (y < 0 || y >= height) return false;
+  i0 = std::max(0, -x0);
+  i1 = std::min(blocksX, width - x0);
+  return i0 < i1;
+}
+
+}  // namespace
+
+void ResolveSupersamplePlain(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                             int blocksY, int gridStride, int x0, int y0) {
+  for (int j = 0; j < blocksY; ++j) {
+    int i0, i1;
+    if (!BlockSpan(width, height, blocksX, x0, y0 + j, i0, i1)) continue;
+    for (int i = i0; i < i1; ++i) {
       int sum[4] = {0, 0, 0, 0}, top[4] = {0, 0, 0, 0};
       for (int b = 0; b < 4; ++b)
         for (int a = 0; a < 4; ++a) {
@@ -232,21 +288,53 @@ void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const u
             top[c] = std::max(top[c], static_cast<int>(g[c]));
           }
         }
-      const int alpha = ClampByte(sum[0] / 16);
-      if (alpha == 0) continue;
-      uint8_t* p = dst + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
-      if (alpha == 255) {
-        p[0] = 255;
-        for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(ClampByte(sum[c] / 16));
-      } else if (p[0] == 0) {
-        p[0] = static_cast<uint8_t>(alpha);
-        for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(top[c]);
-      } else {
-        p[0] = static_cast<uint8_t>(std::max(static_cast<int>(p[0]), alpha));
-        for (int c = 1; c < 4; ++c)
-          p[c] = static_cast<uint8_t>(std::min(p[c] * (1 - alpha / 255.0) + top[c] * alpha / 255.0, 255.0));
-      }
+      ResolveBlock(dst + static_cast<size_t>(y0 + j) * stride + static_cast<size_t>(x0 + i) * 4, sum, top);
     }
+  }
+}
+
+void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                        int blocksY, int gridStride, int x0, int y0) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int j = 0; j < blocksY; ++j) {
+    int i0, i1;
+    if (!BlockSpan(width, height, blocksX, x0, y0 + j, i0, i1)) continue;
+    const uint8_t* rows = grid + static_cast<size_t>(4 * j) * gridStride;
+    uint8_t* out = dst + static_cast<size_t>(y0 + j) * stride + static_cast<size_t>(x0) * 4;
+    for (int i = i0; i < i1; ++i) {
+      // The block's four rows of four pixels; sums stay below 4096 in 16 bits.
+      const uint8_t* g = rows + static_cast<size_t>(i) * 16;
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + gridStride));
+      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 2 * static_cast<size_t>(gridStride)));
+      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 3 * static_cast<size_t>(gridStride)));
+      // Alpha first: a block with no alpha changes nothing.
+      const __m128i alphaMask = _mm_set1_epi32(0xFF);
+      const __m128i a = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(r0, alphaMask), _mm_and_si128(r1, alphaMask)),
+                                      _mm_add_epi32(_mm_and_si128(r2, alphaMask), _mm_and_si128(r3, alphaMask)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+      __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(r0, zero), _mm_unpacklo_epi8(r1, zero)),
+                                 _mm_add_epi16(_mm_unpacklo_epi8(r2, zero), _mm_unpacklo_epi8(r3, zero)));
+      __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(r0, zero), _mm_unpackhi_epi8(r1, zero)),
+                                 _mm_add_epi16(_mm_unpackhi_epi8(r2, zero), _mm_unpackhi_epi8(r3, zero)));
+      __m128i s = _mm_add_epi16(lo, hi);
+      s = _mm_add_epi16(s, _mm_srli_si128(s, 8));
+      __m128i m = _mm_max_epu8(_mm_max_epu8(r0, r1), _mm_max_epu8(r2, r3));
+      m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+      m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+      alignas(16) uint16_t sums[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums), s);
+      const uint32_t tops = static_cast<uint32_t>(_mm_cvtsi128_si32(m));
+      const int sum[4] = {sums[0], sums[1], sums[2], sums[3]};
+      const int top[4] = {static_cast<int>(tops & 0xFF), static_cast<int>((tops >> 8) & 0xFF),
+                          static_cast<int>((tops >> 16) & 0xFF), static_cast<int>(tops >> 24)};
+      ResolveBlock(out + static_cast<size_t>(i) * 4, sum, top);
+    }
+  }
+#else
+  ResolveSupersamplePlain(dst, width, height, stride, grid, blocksX, blocksY, gridStride, x0, y0);
+#endif
 }
 
 bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass& p) {

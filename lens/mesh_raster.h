@@ -59,6 +59,9 @@ void CompositeOver(uint8_t* dst, const uint8_t* src, size_t n);
 // subsample blended by the coverage.
 void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
                         int blocksY, int gridStride, int x0, int y0);
+// The same, one subsample at a time (the reference of the fast path).
+void ResolveSupersamplePlain(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                             int blocksY, int gridStride, int x0, int y0);
 
 struct MeshPass {
   bool passByte = false;  // back faces when set
