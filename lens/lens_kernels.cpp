@@ -17,7 +17,11 @@ namespace {
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// The filtered sampler, inline in both kernels.
+// The filtered sampler, inline in both kernels (so that the three channels'
+// independent steps overlap).
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline int Sample(double x, double y, int channel, int width, int height, int stride, uint8_t* dst,
                   const uint8_t* src, int dstOffset, int add) {
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
