@@ -32,7 +32,6 @@ struct LensRenderState {
   double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
   bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
   bool sampleEveryRow = false;              // solids: sample every grid row, copy none (the reference)
-  bool pairedSamples = true;                // filtered: blue and red sampled together (false: the reference)
   std::vector<uint8_t> sourceCopy;          // untouched source of the running renderer
   uint16_t coverageTable[256] = {};
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -122,49 +121,6 @@ TEST(RefractPixel, TintOffsetsAndAlpha) {
   RefractPixel(st, preview, 1, 1, w, h, w * 4, dst.data(), src.data());
   const uint8_t want[4] = {1, 1, 1, 1};
   EXPECT_EQ(std::memcmp(&dst[12], want, 4), 0);
-}
-
-// Blue and red sampled together give the bytes of one channel at a time:
-// random factors, origins, centre fractions, tints beyond the byte range and
-// sample points far outside small frames of odd sizes, for both kernels; a
-// destination that is the source (one-at-a-time path) reads each channel
-// after the one before it is written.
-TEST(RefractPixel, PairedSamplesMatchOneChannelAtATime) {
-  std::mt19937 rng(36);
-  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  for (int i = 0; i < 500; ++i) {
-    const int w = pick(1, 23), h = pick(1, 17), stride = 4 * w;
-    std::vector<uint8_t> src(static_cast<size_t>(h) * stride);
-    for (uint8_t& b : src) b = static_cast<uint8_t>(pick(0, 255));
-    RefractArgs a;
-    const double spread = i % 4 == 0 ? 40 : 2;
-    a.kB = uni(-spread, spread);
-    a.kR = i % 5 == 0 ? a.kB : uni(-spread, spread);
-    a.kG = uni(-spread, spread);
-    a.originX = uni(-3 * w, 4 * w);
-    a.originY = uni(-3 * h, 4 * h);
-    a.addR = pick(-300, 300);
-    a.addG = pick(-300, 300);
-    a.addB = pick(-300, 300);
-    const int x = pick(0, w - 1), y = pick(0, h - 1), u = pick(-2 * w, 3 * w), v = pick(-2 * h, 3 * h);
-    const double offX = uni(-5, 5), offY = uni(-5, 5), fracX = uni(0, 1), fracY = uni(0, 1);
-    std::vector<uint8_t> out[2][3];
-    for (int paired : {0, 1}) {
-      LensRenderState st;
-      st.renderMode = LensModeFiltered;
-      st.pairedSamples = paired != 0;
-      st.centerFracX = fracX;
-      st.centerFracY = fracY;
-      out[paired][0].assign(src.size(), 9);
-      out[paired][1].assign(src.size(), 9);
-      out[paired][2] = src;
-      RefractPixel(st, a, x, y, w, h, stride, out[paired][0].data(), src.data());
-      RefractMeshPixel(st, a, offX, offY, x, y, u, v, w, h, stride, out[paired][1].data(), w, h, stride, src.data());
-      RefractPixel(st, a, x, y, w, h, stride, out[paired][2].data(), out[paired][2].data());
-    }
-    for (int k = 0; k < 3; ++k) ASSERT_EQ(out[1][k], out[0][k]) << "case " << i << " kernel " << k;
-  }
 }
 
 TEST(RefractPixel, NearestSamplesAboutTheTruncatedOrigin) {
