@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -10,6 +11,7 @@
 #endif
 
 #include "lens/edge_coverage.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -112,6 +114,16 @@ inline void ComposePixel(int mode, const RefractArgs& a, int off, uint8_t* dst, 
 }
 
 }  // namespace
+
+void CopyRowsInBands(uint8_t* dst, const uint8_t* src, int rows, size_t rowBytes) {
+  fxbands::RunRowBands(rows, [&](int first, int end) {
+    std::memcpy(dst + first * rowBytes, src + first * rowBytes, (end - first) * rowBytes);
+  });
+}
+
+void ZeroRowsInBands(uint8_t* dst, int rows, size_t rowBytes) {
+  fxbands::RunRowBands(rows, [&](int first, int end) { std::memset(dst + first * rowBytes, 0, (end - first) * rowBytes); });
+}
 
 LensRenderState& ModuleLensState() {
   static LensRenderState state;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void Release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
+void Release(LensBytes& v) { LensBytes().swap(v); }
 
 // Runs f(first byte, byte count) over the frame's rows in bands.
 template <typename F>
@@ -27,13 +27,9 @@ void InRowBands(const SolidArgs& a, const F& f) {
   });
 }
 
-void CopyInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) {
-  InRowBands(a, [&](size_t at, size_t n) { std::memcpy(dst + at, src + at, n); });
-}
+void CopyInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) { CopyRowsInBands(dst, src, a.height, a.stride); }
 
-void ZeroInBands(const SolidArgs& a, uint8_t* dst) {
-  InRowBands(a, [&](size_t at, size_t n) { std::memset(dst + at, 0, n); });
-}
+void ZeroInBands(const SolidArgs& a, uint8_t* dst) { ZeroRowsInBands(dst, a.height, a.stride); }
 
 // A frame-sized buffer left unset (null when it cannot be made).
 std::unique_ptr<uint8_t[]> FrameBuffer(size_t bytes) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]); }
@@ -131,7 +127,10 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
       made = (back = FrameBuffer(bytes)) != nullptr;
       if (made) ZeroInBands(a, back.get());
     }
-    if (made && keepCopy) state.sourceCopy.assign(a.source, a.source + bytes);
+    if (made && keepCopy) {
+      state.sourceCopy.resize(bytes);
+      CopyInBands(a, state.sourceCopy.data(), a.source);
+    }
     if (made) BuildShapeMesh(mesh, a);
   } catch (const std::bad_alloc&) {
     made = false;
@@ -174,7 +173,7 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
   const bool visible = !(a.centerX + size < 0 || a.centerY + size < 0 || a.centerX - size > a.width ||
                          a.centerY - size > a.height);
   if (mesh.vertexCount > 0 && mesh.triangleCount > 0 && visible) {
-    if (!a.meshFlag) InRowBands(a, [&](size_t at, size_t n) { std::memset(workBuffer + at, 0, n); });
+    if (!a.meshFlag) ZeroInBands(a, workBuffer);
     std::vector<float> saved;
     if (twoPass) saved = mesh.vertices;  // small: a few hundred floats
     for (int p = twoPass ? 1 : 0; p >= 0 && drawn; --p) {
