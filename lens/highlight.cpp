@@ -52,8 +52,8 @@ double FigureWeight(int kind, double u, double v, double ct, double st, double i
 
 }  // namespace
 
-void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
-                 int halfSize) {
+void ShadeSquarePlain(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
+                      int halfSize) {
   if (halfSize <= 0) return;
   const int x0 = std::max(0, pointX - halfSize), x1 = std::min(width, pointX + halfSize);
   const int y0 = std::max(0, pointY - halfSize), y1 = std::min(height, pointY + halfSize);
@@ -63,6 +63,30 @@ void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amou
     for (int x = x0; x < x1; ++x, p += 4) {
       p[0] = static_cast<uint8_t>(ClampByte(p[0] + alphaAmount));
       for (int ch = 1; ch < 4; ++ch) p[ch] = static_cast<uint8_t>(ClampByte(p[ch] + amount));
+    }
+  }
+}
+
+void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
+                 int halfSize) {
+  if (halfSize <= 0) return;
+  const int x0 = std::max(0, pointX - halfSize), x1 = std::min(width, pointX + halfSize);
+  const int y0 = std::max(0, pointY - halfSize), y1 = std::min(height, pointY + halfSize);
+  if (x0 >= x1 || y0 >= y1) return;
+  // A byte's new value depends on the byte alone: every one worked out once.
+  const double alphaAmount = std::fabs(amount);
+  uint8_t alpha[256], colour[256];
+  for (int v = 0; v < 256; ++v) {
+    alpha[v] = static_cast<uint8_t>(ClampByte(v + alphaAmount));
+    colour[v] = static_cast<uint8_t>(ClampByte(v + amount));
+  }
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* p = buffer + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      p[0] = alpha[p[0]];
+      p[1] = colour[p[1]];
+      p[2] = colour[p[2]];
+      p[3] = colour[p[3]];
     }
   }
 }

@@ -22,6 +22,9 @@ enum HighlightKind : int {
 // [pointY - halfSize, pointY + halfSize) clipped to the buffer.
 void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
                  int halfSize);
+// The same, one byte at a time (the reference of the table path).
+void ShadeSquarePlain(uint8_t* buffer, int width, int height, int stride, double amount, int pointX, int pointY,
+                      int halfSize);
 
 // Places a figure of `kind` on the circle of radius cos(elevation) x radius
 // about the origin, in `direction` (radians), stretched by extentX/extentY,

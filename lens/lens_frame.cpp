@@ -1,10 +1,12 @@
 #include "lens/lens_frame.h"
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <new>
 
 #include "lens/render_lens.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -26,7 +28,7 @@ void LoadLastFrameSize(int& width, int& height) {
   height = g_lastHeight.load(std::memory_order_relaxed);
 }
 
-void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source) {
+void FillLensSourcePlain(const fx::ConstPixelView& surface, uint8_t* source) {
   const int width = surface.width;
   for (int y = 0; y < surface.height; ++y) {
     const uint8_t* s = reinterpret_cast<const uint8_t*>(surface.Row(y));
@@ -40,7 +42,7 @@ void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source) {
   }
 }
 
-void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface) {
+void WriteLensOutputPlain(const uint8_t* output, const fx::PixelView& surface) {
   const int width = surface.width;
   for (int y = 0; y < surface.height; ++y) {
     const uint8_t* s = output + static_cast<size_t>(y) * width * 4;
@@ -56,6 +58,52 @@ void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface) {
   }
 }
 
+void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source) {
+  const int width = surface.width;
+  if (width <= 0) return;
+  fxbands::RunRowBands(surface.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = reinterpret_cast<const uint8_t*>(surface.Row(y));
+      uint8_t* d = source + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x, s += 4, d += 4) {
+        // Blue, green, red, alpha in memory to 255, red, green, blue.
+        uint32_t v;
+        std::memcpy(&v, s, 4);
+        v = (((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u)) | 0xFFu;
+        std::memcpy(d, &v, 4);
+      }
+    }
+  });
+}
+
+void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface) {
+  const int width = surface.width;
+  if (width <= 0) return;
+  fxbands::RunRowBands(surface.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const uint8_t* s = output + static_cast<size_t>(y) * width * 4;
+      uint8_t* d = reinterpret_cast<uint8_t*>(surface.Row(y));
+      for (int x = 0; x < width; ++x, s += 4, d += 4) {
+        // Alpha 255 makes the factor exactly 1, alpha 0 exactly 0.
+        if (s[0] == 255) {
+          d[kSurfBlue] = s[3];
+          d[kSurfGreen] = s[2];
+          d[kSurfRed] = s[1];
+          d[kSurfAlpha] = 255;
+        } else if (s[0] == 0) {
+          std::memset(d, 0, 4);
+        } else {
+          const double a = s[0] / 255.0;
+          d[kSurfBlue] = static_cast<uint8_t>(s[3] * a);
+          d[kSurfGreen] = static_cast<uint8_t>(s[2] * a);
+          d[kSurfRed] = static_cast<uint8_t>(s[1] * a);
+          d[kSurfAlpha] = s[0];
+        }
+      }
+    }
+  });
+}
+
 bool LensWorkBuffers::Make(int width, int height) {
   source_.reset();
   output_.reset();
@@ -63,14 +111,20 @@ bool LensWorkBuffers::Make(int width, int height) {
   if (width <= 0 || height <= 0) return true;
   const unsigned long long bytes = 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height);
   if (bytes > std::numeric_limits<size_t>::max() / 2 || width > std::numeric_limits<int>::max() / 4) return false;
-  source_.reset(new (std::nothrow) uint8_t[bytes]());
-  output_.reset(new (std::nothrow) uint8_t[bytes]());
+  source_.reset(new (std::nothrow) uint8_t[bytes]);
+  output_.reset(new (std::nothrow) uint8_t[bytes]);
   if (!source_ || !output_) {
     source_.reset();
     output_.reset();
     return false;
   }
   bytes_ = static_cast<size_t>(bytes);
+  // Both start zeroed, in bands of rows.
+  const size_t row = static_cast<size_t>(width) * 4;
+  fxbands::RunRowBands(height, [&](int first, int end) {
+    std::memset(source_.get() + first * row, 0, (end - first) * row);
+    std::memset(output_.get() + first * row, 0, (end - first) * row);
+  });
   return true;
 }
 

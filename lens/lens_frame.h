@@ -28,6 +28,10 @@ void FillLensSource(const fx::ConstPixelView& surface, uint8_t* source);
 // Writes a renderer output buffer (packed rows of the surface's size) back:
 // each colour times alpha / 255, truncated; alpha as drawn.
 void WriteLensOutput(const uint8_t* output, const fx::PixelView& surface);
+// Both in bands of rows; these are the same one byte at a time (the
+// references of the fast paths).
+void FillLensSourcePlain(const fx::ConstPixelView& surface, uint8_t* source);
+void WriteLensOutputPlain(const uint8_t* output, const fx::PixelView& surface);
 
 // The source and destination work buffers of one frame, zero-filled, freed
 // with the object.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #if defined(__SSE2__)
@@ -10,6 +11,7 @@
 #endif
 
 #include "lens/edge_coverage.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -17,7 +19,11 @@ namespace {
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// The filtered sampler, inline in both kernels.
+// The filtered sampler, inline in both kernels (so that the three channels'
+// independent steps overlap).
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline int Sample(double x, double y, int channel, int width, int height, int stride, uint8_t* dst,
                   const uint8_t* src, int dstOffset, int add) {
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
@@ -108,6 +114,16 @@ inline void ComposePixel(int mode, const RefractArgs& a, int off, uint8_t* dst, 
 }
 
 }  // namespace
+
+void CopyRowsInBands(uint8_t* dst, const uint8_t* src, int rows, size_t rowBytes) {
+  fxbands::RunRowBands(rows, [&](int first, int end) {
+    std::memcpy(dst + first * rowBytes, src + first * rowBytes, (end - first) * rowBytes);
+  });
+}
+
+void ZeroRowsInBands(uint8_t* dst, int rows, size_t rowBytes) {
+  fxbands::RunRowBands(rows, [&](int first, int end) { std::memset(dst + first * rowBytes, 0, (end - first) * rowBytes); });
+}
 
 LensRenderState& ModuleLensState() {
   static LensRenderState state;

@@ -9,6 +9,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/base/saturate.h"
@@ -24,6 +27,28 @@ enum LensRenderMode : int {
 
 constexpr int kChannelAlpha = 0, kChannelRed = 1, kChannelGreen = 2, kChannelBlue = 3;
 
+// Bytes a vector grows by are left unset (work buffers filled in bands).
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+using LensBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
+
+// rows x rowBytes bytes copied (or zeroed) in bands of rows on the band
+// workers; call outside a band.
+void CopyRowsInBands(uint8_t* dst, const uint8_t* src, int rows, size_t rowBytes);
+void ZeroRowsInBands(uint8_t* dst, int rows, size_t rowBytes);
+
 // One instance for the module (ModuleLensState), valid during one RenderLens
 // call and used only under its render lock; tests may make their own.
 struct LensRenderState {
@@ -31,7 +56,8 @@ struct LensRenderState {
   bool supersample = true;
   double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
   bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
-  std::vector<uint8_t> sourceCopy;          // untouched source of the running renderer
+  bool sampleEveryRow = false;              // solids: sample every grid row, copy none (the reference)
+  LensBytes sourceCopy;                     // untouched source of the running renderer
   uint16_t coverageTable[256] = {};
 };
 LensRenderState& ModuleLensState();

@@ -1,6 +1,7 @@
 #include "lens/mesh_raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,8 +11,15 @@
 
 #include "platform/bands/bands.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fx::lens {
 namespace {
+
+// A band's strip of the supersample grid: about what a core's cache holds.
+constexpr size_t kGridStripBytes = 512 * 1024;
 
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int ClampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -88,6 +96,11 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
   const int wx0 = std::max(0, t.windowX), wx1 = std::min(t.width - 1, t.windowX + t.windowWidth - 1);
   auto first = [&](int e) { return edges[3 * e]; };
   auto second = [&](int e) { return edges[3 * e + 1]; };
+  // The last supersampled row drawn: its source row w and its columns.
+  struct {
+    const uint8_t* line;
+    int w, xStart, xEnd;
+  } done{nullptr, 0, 0, -1};
   int e = 0;
   while (e < edgeCount) {
     int row = SaturatingTrunc(Y(v, first(e)));
@@ -106,8 +119,19 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
     const double xa = X(v, a), ya = Y(v, a), xb = X(v, b), yb = Y(v, b);
     const double slope = ya == yb ? 1.0 : (xb - xa) / (yb - ya);
     if (row > 0 && static_cast<float>(row) >= static_cast<float>(yb)) {
+      const float fyb = static_cast<float>(yb);
       do {
         const int wy = row - t.windowY;
+        // Rows outside the band change nothing: straight on to the band's
+        // top row, or to this edge's last row (or row 1) when that comes first.
+        if (wy >= t.bandEnd || wy < t.bandFirst) {
+          const double top = std::max(1.0, std::min(std::ceil(static_cast<double>(fyb)), static_cast<double>(row)));
+          int last = static_cast<int>(top);  // the lowest row the edge reaches
+          while (last < row && static_cast<float>(last) < fyb) ++last;
+          while (last > 1 && static_cast<float>(last - 1) >= fyb) --last;
+          const int lowest = wy >= t.bandEnd ? std::max(last, t.bandEnd + t.windowY) : last;
+          if (lowest < row) row = lowest;
+        }
         if (wy >= 0 && wy < t.windowHeight && wy >= t.bandFirst && wy < t.bandEnd) {
           int xStart = SaturatingTrunc((row - ya) * slope + xa + 0.5);
           int xEnd = static_cast<float>(row) > static_cast<float>(yb) ? EdgeXAtRow(edgeCount, e + 1, v, edges, row)
@@ -118,23 +142,43 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
           xEnd = std::min(xEnd, wx1);
           if (!state.supersample) {
             for (int x = xStart; x <= xEnd; ++x)
-              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, x, row, t.windowWidth,
-                               t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
+              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy - t.pixelsRow, x, row,
+                               t.windowWidth, t.windowHeight - t.pixelsRow, t.stride, t.pixels, srcWidth, srcHeight,
+                               srcStride, src);
           } else {
             // The columns of one group of four share their source column and
             // so their value (the kernel reads nothing of dst): one kernel
             // call a group, copied to the rest.
             const int w = SaturatingTrunc(row / 4 + face.originY + g.sourceOffsetY);
-            uint8_t* line = t.pixels + static_cast<size_t>(wy) * t.stride;
-            for (int x = xStart; x <= xEnd;) {
-              const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
-              const int groupEnd = std::min(xEnd, x / 4 * 4 + 3);
-              RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy, u, w, t.windowWidth,
-                               t.windowHeight, t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
-              const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
-              for (int k = x + 1; k <= groupEnd; ++k) std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
-              x = groupEnd + 1;
+            uint8_t* line = t.pixels + static_cast<size_t>(wy - t.pixelsRow) * t.stride;
+            auto sampleGroups = [&](int from, int to) {
+              for (int x = from; x <= to;) {
+                const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
+                const int groupEnd = std::min(to, x / 4 * 4 + 3);
+                RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy - t.pixelsRow, u, w,
+                                 t.windowWidth, t.windowHeight - t.pixelsRow, t.stride, t.pixels, srcWidth,
+                                 srcHeight, srcStride, src);
+                const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
+                for (int k = x + 1; k <= groupEnd; ++k)
+                  std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
+                x = groupEnd + 1;
+              }
+            };
+            // A pixel's value depends on its group and on w alone: the
+            // columns the last row of this face with the same w drew are
+            // copied from it.
+            const int copyFrom = std::max(xStart, done.xStart), copyTo = std::min(xEnd, done.xEnd);
+            if (!state.sampleEveryRow && done.line && done.w == w && copyFrom <= copyTo) {
+              sampleGroups(xStart, copyFrom - 1);
+              std::memmove(line + static_cast<size_t>(copyFrom - t.windowX) * 4,
+                          done.line + static_cast<size_t>(copyFrom - t.windowX) * 4,
+                          static_cast<size_t>(copyTo - copyFrom + 1) * 4);
+              sampleGroups(copyTo + 1, xEnd);
+            } else {
+              sampleGroups(xStart, xEnd);
             }
+            if (xStart <= xEnd) done = {line, w, xStart, xEnd};
+            else done.line = nullptr;
           }
         }
         if (--row < 1) return;
@@ -217,12 +261,41 @@ void CompositeOver(uint8_t* dst, const uint8_t* src, size_t n) {
   }
 }
 
-void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
-                        int blocksY, int gridStride, int x0, int y0) {
-  for (int j = 0; j < blocksY; ++j)
-    for (int i = 0; i < blocksX; ++i) {
-      const int x = x0 + i, y = y0 + j;
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+namespace {
+
+// One output pixel from its block's channel sums and brightest subsamples.
+inline void ResolveBlock(uint8_t* p, const int* sum, const int* top) {
+  const int alpha = ClampByte(sum[0] / 16);
+  if (alpha == 0) return;
+  if (alpha == 255) {
+    p[0] = 255;
+    for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(ClampByte(sum[c] / 16));
+  } else if (p[0] == 0) {
+    p[0] = static_cast<uint8_t>(alpha);
+    for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(top[c]);
+  } else {
+    p[0] = static_cast<uint8_t>(std::max(static_cast<int>(p[0]), alpha));
+    for (int c = 1; c < 4; ++c)
+      p[c] = static_cast<uint8_t>(std::min(p[c] * (1 - alpha / 255.0) + top[c] * alpha / 255.0, 255.0));
+  }
+}
+
+// The blocks of output row y that land in the frame: [i0, i1).
+inline bool BlockSpan(int width, int height, int blocksX, int x0, int y, int& i0, int& i1) {
+  if (y < 0 || y >= height) return false;
+  i0 = std::max(0, -x0);
+  i1 = std::min(blocksX, width - x0);
+  return i0 < i1;
+}
+
+}  // namespace
+
+void ResolveSupersamplePlain(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                             int blocksY, int gridStride, int x0, int y0) {
+  for (int j = 0; j < blocksY; ++j) {
+    int i0, i1;
+    if (!BlockSpan(width, height, blocksX, x0, y0 + j, i0, i1)) continue;
+    for (int i = i0; i < i1; ++i) {
       int sum[4] = {0, 0, 0, 0}, top[4] = {0, 0, 0, 0};
       for (int b = 0; b < 4; ++b)
         for (int a = 0; a < 4; ++a) {
@@ -232,21 +305,53 @@ void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const u
             top[c] = std::max(top[c], static_cast<int>(g[c]));
           }
         }
-      const int alpha = ClampByte(sum[0] / 16);
-      if (alpha == 0) continue;
-      uint8_t* p = dst + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
-      if (alpha == 255) {
-        p[0] = 255;
-        for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(ClampByte(sum[c] / 16));
-      } else if (p[0] == 0) {
-        p[0] = static_cast<uint8_t>(alpha);
-        for (int c = 1; c < 4; ++c) p[c] = static_cast<uint8_t>(top[c]);
-      } else {
-        p[0] = static_cast<uint8_t>(std::max(static_cast<int>(p[0]), alpha));
-        for (int c = 1; c < 4; ++c)
-          p[c] = static_cast<uint8_t>(std::min(p[c] * (1 - alpha / 255.0) + top[c] * alpha / 255.0, 255.0));
-      }
+      ResolveBlock(dst + static_cast<size_t>(y0 + j) * stride + static_cast<size_t>(x0 + i) * 4, sum, top);
     }
+  }
+}
+
+void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                        int blocksY, int gridStride, int x0, int y0) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int j = 0; j < blocksY; ++j) {
+    int i0, i1;
+    if (!BlockSpan(width, height, blocksX, x0, y0 + j, i0, i1)) continue;
+    const uint8_t* rows = grid + static_cast<size_t>(4 * j) * gridStride;
+    uint8_t* out = dst + static_cast<size_t>(y0 + j) * stride + static_cast<size_t>(x0) * 4;
+    for (int i = i0; i < i1; ++i) {
+      // The block's four rows of four pixels; sums stay below 4096 in 16 bits.
+      const uint8_t* g = rows + static_cast<size_t>(i) * 16;
+      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g));
+      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + gridStride));
+      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 2 * static_cast<size_t>(gridStride)));
+      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + 3 * static_cast<size_t>(gridStride)));
+      // Alpha first: a block with no alpha changes nothing.
+      const __m128i alphaMask = _mm_set1_epi32(0xFF);
+      const __m128i a = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(r0, alphaMask), _mm_and_si128(r1, alphaMask)),
+                                      _mm_add_epi32(_mm_and_si128(r2, alphaMask), _mm_and_si128(r3, alphaMask)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+      __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(r0, zero), _mm_unpacklo_epi8(r1, zero)),
+                                 _mm_add_epi16(_mm_unpacklo_epi8(r2, zero), _mm_unpacklo_epi8(r3, zero)));
+      __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(r0, zero), _mm_unpackhi_epi8(r1, zero)),
+                                 _mm_add_epi16(_mm_unpackhi_epi8(r2, zero), _mm_unpackhi_epi8(r3, zero)));
+      __m128i s = _mm_add_epi16(lo, hi);
+      s = _mm_add_epi16(s, _mm_srli_si128(s, 8));
+      __m128i m = _mm_max_epu8(_mm_max_epu8(r0, r1), _mm_max_epu8(r2, r3));
+      m = _mm_max_epu8(m, _mm_srli_si128(m, 8));
+      m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+      alignas(16) uint16_t sums[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(sums), s);
+      const uint32_t tops = static_cast<uint32_t>(_mm_cvtsi128_si32(m));
+      const int sum[4] = {sums[0], sums[1], sums[2], sums[3]};
+      const int top[4] = {static_cast<int>(tops & 0xFF), static_cast<int>((tops >> 8) & 0xFF),
+                          static_cast<int>((tops >> 16) & 0xFF), static_cast<int>(tops >> 24)};
+      ResolveBlock(out + static_cast<size_t>(i) * 4, sum, top);
+    }
+  }
+#else
+  ResolveSupersamplePlain(dst, width, height, stride, grid, blocksX, blocksY, gridStride, x0, y0);
+#endif
 }
 
 bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass& p) {
@@ -277,7 +382,6 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
 
   FaceTarget target{p.destination, p.width, p.height, 0, 0, p.width, p.height, p.stride};
   double dx = p.centerX, dy = p.centerY;
-  std::unique_ptr<uint8_t[]> grid;  // each band clears its own rows
   long long blockX0 = 0, blockY0 = 0, blocksX = 0, blocksY = 0;
   const bool super = state.supersample && state.renderMode != LensModeSilhouette;
   if (super) {
@@ -303,9 +407,7 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
     blocksY = by1 - blockY0;
     if (blocksX <= 0 || blocksY <= 0) return true;
     if (16 * blocksX * blocksY * 4 > 0x7FFFFFFF) return false;
-    grid.reset(new (std::nothrow) uint8_t[static_cast<size_t>(16 * blocksX * blocksY * 4)]);
-    if (!grid) return false;
-    target = {grid.get(), static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
+    target = {nullptr, static_cast<int>(W4), static_cast<int>(H4), static_cast<int>(4 * blockX0),
               static_cast<int>(4 * blockY0), static_cast<int>(4 * blocksX), static_cast<int>(4 * blocksY),
               static_cast<int>(16 * blocksX)};
     dx = static_cast<double>(offX);
@@ -318,81 +420,107 @@ bool RasterizeLensMesh(const LensRenderState& state, LensMesh& m, const MeshPass
   const int style = p.solidStyle & 0xFF;
   const int light[3] = {p.lightR, p.lightG, p.lightB};
   const LensMesh& mesh = m;
-  // Every face in order, filled into the rows of `band`.
-  auto drawFaces = [&](const FaceTarget& band) {
-    FaceGlass glass = faceGlass;
+  // Every face to draw, in order, with its glass and screen triangle: made
+  // once, filled by every band.
+  struct Face {
+    FaceGlass glass;
+    float screen[9];
     uint8_t edges[9];
-    for (int t = 0; t < mesh.triangleCount; ++t) {
-      const int32_t* tri = &mesh.triangles[3 * static_cast<size_t>(t)];
-      const float* va = &mesh.vertices[3 * tri[0]];
-      const float* vb = &mesh.vertices[3 * tri[1]];
-      const float* vc = &mesh.vertices[3 * tri[2]];
-      const Vec u{static_cast<double>(va[0]) - vb[0], static_cast<double>(va[1]) - vb[1],
-                  static_cast<double>(va[2]) - vb[2]};
-      const Vec w{static_cast<double>(vc[0]) - vb[0], static_cast<double>(vc[1]) - vb[1],
-                  static_cast<double>(vc[2]) - vb[2]};
-      Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
-      const bool facing = n.z > 0;
-      const bool draw = (facing && !p.passByte) || (!facing && p.passByte) ||
-                        (state.renderMode == LensModeSilhouette && p.passByte);
-      if (!draw) continue;
-      const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-      if (len != 0 && len != 1) n = {n.x / len, n.y / len, n.z / len};
-      int shade[3] = {0, 0, 0};
-      if (style >= 2) {
-        const double d = n.x * L.x + n.y * L.y + n.z * L.z;
-        const double I = d * d * d * p.faceLight;
-        for (int c = 0; c < 3; ++c) {
-          const double s = style == 2 ? light[c] * I : (style == 3 ? light[c] + 155 * I : light[c] - 155 * I);
-          shade[c] = ClampByte(SaturatingTrunc(s));
-        }
-      }
-      glass.shadeR = shade[0];
-      glass.shadeG = shade[1];
-      glass.shadeB = shade[2];
-      glass.offsetX = n.x * p.curvature;
-      glass.offsetY = n.y * p.curvature;
-      float screen[9];
-      const float* src3[3] = {va, vb, vc};
-      for (int k = 0; k < 3; ++k) {
-        screen[3 * k] = static_cast<float>(src3[k][0] + dx);
-        screen[3 * k + 1] = static_cast<float>(src3[k][1] + dy);
-        screen[3 * k + 2] = src3[k][2];
-      }
-      std::memcpy(edges, kEdgeTemplate, 9);
-      double lowest;
-      const int top = FindTopVertexEdge(3, screen, edges, &lowest);
-      RotateEdgeList(3, top, edges);
-      // B and C, the ends of edge 1, in the order that keeps edge 0 the left side.
-      {
-        const int A = edges[0], B = edges[3], C = edges[4];
-        const double db = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * B], screen[3 * B + 1]);
-        const double dc = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * C], screen[3 * C + 1]);
-        if (dc - db < 0 || dc - db > 3.141592) std::swap_ranges(screen + 3 * B, screen + 3 * B + 3, screen + 3 * C);
-      }
-      if (state.renderMode == LensModeSilhouette) {
-        DrawFaceEdges(!facing, 2, screen, edges, p.destination, p.width, p.height, p.stride, p.addR, p.addG, p.addB);
-      } else {
-        FillMeshFace(state, glass, 3, screen, edges, SaturatingTrunc(lowest), band, p.width, p.height, p.stride,
-                     p.source);
+    int lowest;
+    bool facing;
+  };
+  std::vector<Face> faces;
+  faces.reserve(static_cast<size_t>(mesh.triangleCount));
+  for (int t = 0; t < mesh.triangleCount; ++t) {
+    const int32_t* tri = &mesh.triangles[3 * static_cast<size_t>(t)];
+    const float* va = &mesh.vertices[3 * tri[0]];
+    const float* vb = &mesh.vertices[3 * tri[1]];
+    const float* vc = &mesh.vertices[3 * tri[2]];
+    const Vec u{static_cast<double>(va[0]) - vb[0], static_cast<double>(va[1]) - vb[1],
+                static_cast<double>(va[2]) - vb[2]};
+    const Vec w{static_cast<double>(vc[0]) - vb[0], static_cast<double>(vc[1]) - vb[1],
+                static_cast<double>(vc[2]) - vb[2]};
+    Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+    const bool facing = n.z > 0;
+    const bool draw = (facing && !p.passByte) || (!facing && p.passByte) ||
+                      (state.renderMode == LensModeSilhouette && p.passByte);
+    if (!draw) continue;
+    Face& f = faces.emplace_back();
+    f.facing = facing;
+    f.glass = faceGlass;
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (len != 0 && len != 1) n = {n.x / len, n.y / len, n.z / len};
+    int shade[3] = {0, 0, 0};
+    if (style >= 2) {
+      const double d = n.x * L.x + n.y * L.y + n.z * L.z;
+      const double I = d * d * d * p.faceLight;
+      for (int c = 0; c < 3; ++c) {
+        const double s = style == 2 ? light[c] * I : (style == 3 ? light[c] + 155 * I : light[c] - 155 * I);
+        shade[c] = ClampByte(SaturatingTrunc(s));
       }
     }
+    f.glass.shadeR = shade[0];
+    f.glass.shadeG = shade[1];
+    f.glass.shadeB = shade[2];
+    f.glass.offsetX = n.x * p.curvature;
+    f.glass.offsetY = n.y * p.curvature;
+    float* screen = f.screen;
+    const float* src3[3] = {va, vb, vc};
+    for (int k = 0; k < 3; ++k) {
+      screen[3 * k] = static_cast<float>(src3[k][0] + dx);
+      screen[3 * k + 1] = static_cast<float>(src3[k][1] + dy);
+      screen[3 * k + 2] = src3[k][2];
+    }
+    std::memcpy(f.edges, kEdgeTemplate, 9);
+    double lowest;
+    const int top = FindTopVertexEdge(3, screen, f.edges, &lowest);
+    RotateEdgeList(3, top, f.edges);
+    // B and C, the ends of edge 1, in the order that keeps edge 0 the left side.
+    {
+      const int A = f.edges[0], B = f.edges[3], C = f.edges[4];
+      const double db = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * B], screen[3 * B + 1]);
+      const double dc = LensDirection(screen[3 * A], screen[3 * A + 1], screen[3 * C], screen[3 * C + 1]);
+      if (dc - db < 0 || dc - db > 3.141592) std::swap_ranges(screen + 3 * B, screen + 3 * B + 3, screen + 3 * C);
+    }
+    f.lowest = SaturatingTrunc(lowest);
+  }
+  // Every face in order, filled into the rows of `band`.
+  auto drawFaces = [&](const FaceTarget& band) {
+    for (const Face& f : faces)
+      FillMeshFace(state, f.glass, 3, f.screen, f.edges, f.lowest, band, p.width, p.height, p.stride, p.source);
   };
   if (state.renderMode == LensModeSilhouette) {
-    drawFaces(target);  // lines cross rows: one band
+    // Lines cross rows: one band.
+    for (const Face& f : faces)
+      DrawFaceEdges(!f.facing, 2, f.screen, f.edges, p.destination, p.width, p.height, p.stride, p.addR, p.addG,
+                    p.addB);
   } else if (super) {
-    // A band of block rows fills its grid rows, then resolves them.
+    // A band of block rows fills and resolves a few block rows at a time in
+    // a grid strip of its own, small enough to stay in the cache.
     const int gridStride = static_cast<int>(16 * blocksX);
+    const size_t blockRowBytes = static_cast<size_t>(4) * gridStride;
+    const int strip = static_cast<int>(std::clamp<size_t>(kGridStripBytes / blockRowBytes, 1, 64));
+    std::atomic<bool> failed{false};
     fxbands::RunRowBands(static_cast<int>(blocksY), [&](int first, int end) {
-      FaceTarget band = target;
-      band.bandFirst = 4 * first;
-      band.bandEnd = 4 * end;
-      uint8_t* rows = grid.get() + static_cast<size_t>(4 * first) * gridStride;
-      std::memset(rows, 0, static_cast<size_t>(4 * (end - first)) * gridStride);
-      drawFaces(band);
-      ResolveSupersample(p.destination, p.width, p.height, p.stride, rows, static_cast<int>(blocksX),
-                         end - first, gridStride, static_cast<int>(blockX0), static_cast<int>(blockY0) + first);
+      const int rows = std::min(strip, end - first);
+      std::unique_ptr<uint8_t[]> own(new (std::nothrow) uint8_t[rows * blockRowBytes]);
+      if (!own) {
+        failed.store(true);
+        return;
+      }
+      for (int at = first; at < end; at += rows) {
+        const int stop = std::min(end, at + rows);
+        FaceTarget band = target;
+        band.pixels = own.get();
+        band.pixelsRow = band.bandFirst = 4 * at;
+        band.bandEnd = 4 * stop;
+        std::memset(own.get(), 0, (stop - at) * blockRowBytes);
+        drawFaces(band);
+        ResolveSupersample(p.destination, p.width, p.height, p.stride, own.get(), static_cast<int>(blocksX),
+                           stop - at, gridStride, static_cast<int>(blockX0), static_cast<int>(blockY0) + at);
+      }
     });
+    if (failed.load()) return false;
   } else {
     fxbands::RunRowBands(p.height, [&](int first, int end) {
       FaceTarget band = target;

@@ -22,12 +22,14 @@ int FaceRowMaxX(int edgeCount, const float* vertices, int row);
 // the window [windowX, windowX + windowWidth) x [windowY, ...) is held, at
 // `pixels` with `stride` bytes a row. The whole buffer is the window when
 // the offsets are 0 and the sizes the buffer's. Only the window rows
-// [bandFirst, bandEnd) are written.
+// [bandFirst, bandEnd) are written; `pixels` holds window row pixelsRow
+// onward (at most bandFirst).
 struct FaceTarget {
   uint8_t* pixels = nullptr;
   int width = 0, height = 0;
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0, stride = 0;
   int bandFirst = 0, bandEnd = INT_MAX;
+  int pixelsRow = 0;
 };
 
 // The face's glass values: tint (already with the face shade) and factors,
@@ -59,6 +61,9 @@ void CompositeOver(uint8_t* dst, const uint8_t* src, size_t n);
 // subsample blended by the coverage.
 void ResolveSupersample(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
                         int blocksY, int gridStride, int x0, int y0);
+// The same, one subsample at a time (the reference of the fast path).
+void ResolveSupersamplePlain(uint8_t* dst, int width, int height, int stride, const uint8_t* grid, int blocksX,
+                             int blocksY, int gridStride, int x0, int y0);
 
 struct MeshPass {
   bool passByte = false;  // back faces when set

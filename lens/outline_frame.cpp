@@ -17,14 +17,14 @@ constexpr double kFrameDegToRad = kFramePi / 180;
 
 double Fold(double v) { return v > 1 ? 2 - v : v; }
 
-void Release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
+void Release(LensBytes& v) { LensBytes().swap(v); }
 
-void InitialiseOutput(const LensShapeArgs& a, size_t bytes) {
+void InitialiseOutput(const LensShapeArgs& a) {
   if (!a.copyFlag) return;
   if (a.cutAlpha)
-    std::memset(a.output, 0, bytes);
+    ZeroRowsInBands(a.output, a.height, a.stride);
   else
-    std::memcpy(a.output, a.source, bytes);
+    CopyRowsInBands(a.output, a.source, a.height, a.stride);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ OutlineFrame DeriveOutlineFrame(const LensShapeArgs& a, double outerRadius, bool
 
 void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const OutlineShape& shape) {
   const size_t bytes = static_cast<size_t>(a.stride) * a.height;
-  InitialiseOutput(a, bytes);
+  InitialiseOutput(a);
 
   const bool silhouette = state.renderMode == LensModeSilhouette;
   state.centerFracX = a.centerX - std::trunc(a.centerX);
@@ -187,11 +187,12 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
 
   if (!silhouette) {
     try {
-      state.sourceCopy.assign(a.source, a.source + bytes);
+      state.sourceCopy.resize(bytes);
     } catch (const std::bad_alloc&) {
       Release(state.sourceCopy);
       return;
     }
+    CopyRowsInBands(state.sourceCopy.data(), a.source, a.height, a.stride);
     // Each pixel of the square changes by itself: in bands of rows.
     fxbands::RunRowBands(a.height, [&](int first, int end) {
       ShadeSquare(a.source + static_cast<size_t>(first) * a.stride, a.width, end - first, a.stride, -a.shine / 3,
@@ -251,7 +252,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   }
 
   if (!silhouette) {
-    std::memcpy(a.source, state.sourceCopy.data(), bytes);
+    CopyRowsInBands(a.source, state.sourceCopy.data(), a.height, a.stride);
     Release(state.sourceCopy);
   }
   state.centerFracX = state.centerFracY = 0;

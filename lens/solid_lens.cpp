@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <vector>
@@ -15,7 +17,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void Release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
+void Release(LensBytes& v) { LensBytes().swap(v); }
 
 // Runs f(first byte, byte count) over the frame's rows in bands.
 template <typename F>
@@ -25,9 +27,12 @@ void InRowBands(const SolidArgs& a, const F& f) {
   });
 }
 
-void CopyInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) {
-  InRowBands(a, [&](size_t at, size_t n) { std::memcpy(dst + at, src + at, n); });
-}
+void CopyInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) { CopyRowsInBands(dst, src, a.height, a.stride); }
+
+void ZeroInBands(const SolidArgs& a, uint8_t* dst) { ZeroRowsInBands(dst, a.height, a.stride); }
+
+// A frame-sized buffer left unset (null when it cannot be made).
+std::unique_ptr<uint8_t[]> FrameBuffer(size_t bytes) { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]); }
 
 void CompositeInBands(const SolidArgs& a, uint8_t* dst, const uint8_t* src) {
   InRowBands(a, [&](size_t at, size_t n) { CompositeOver(dst + at, src + at, n / 4); });
@@ -106,22 +111,38 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
   const bool silhouette = state.renderMode == LensModeSilhouette;
   const size_t bytes = static_cast<size_t>(a.stride) * a.height;
   const bool workIsOutput = cut && (!a.meshFlag || silhouette);
-  std::vector<uint8_t> work, back;
+  // Nothing here writes the source: apart from the output it stands for its
+  // own copy.
+  const uintptr_t out = reinterpret_cast<uintptr_t>(a.output), in = reinterpret_cast<uintptr_t>(a.source);
+  const bool keepCopy = !silhouette && !(out + bytes <= in || in + bytes <= out);
+  std::unique_ptr<uint8_t[]> work, back;
+  bool made = true;
   try {
-    if (!workIsOutput) {
-      work.assign(bytes, 0);
+    if (!workIsOutput) made = (work = FrameBuffer(bytes)) != nullptr;
+    if (made && !workIsOutput) {
+      ZeroInBands(a, work.get());
       CopyInBands(a, a.output, a.source);
     }
-    if (a.meshFlag) back.assign(bytes, 0);
-    if (!silhouette) state.sourceCopy.assign(a.source, a.source + bytes);
-    BuildShapeMesh(mesh, a);
+    if (made && a.meshFlag) {
+      made = (back = FrameBuffer(bytes)) != nullptr;
+      if (made) ZeroInBands(a, back.get());
+    }
+    if (made && keepCopy) {
+      state.sourceCopy.resize(bytes);
+      CopyInBands(a, state.sourceCopy.data(), a.source);
+    }
+    if (made) BuildShapeMesh(mesh, a);
   } catch (const std::bad_alloc&) {
+    made = false;
+  }
+  if (!made) {
     StopEmpty(a, bytes);
     Release(state.sourceCopy);
     FreeLensMesh(mesh);
     return;
   }
-  uint8_t* workBuffer = workIsOutput ? a.output : work.data();
+  const uint8_t* untouched = keepCopy ? state.sourceCopy.data() : a.source;
+  uint8_t* workBuffer = workIsOutput ? a.output : work.get();
   const double k = a.refraction >= 0 ? (a.refraction + 50) * 0.02 : (a.refraction + 110) * 0.00909090909090909;
   const bool twoPass = a.meshFlag && !silhouette;
 
@@ -152,25 +173,25 @@ void BuildLensMesh(LensRenderState& state, const SolidArgs& a, LensMesh& mesh) {
   const bool visible = !(a.centerX + size < 0 || a.centerY + size < 0 || a.centerX - size > a.width ||
                          a.centerY - size > a.height);
   if (mesh.vertexCount > 0 && mesh.triangleCount > 0 && visible) {
-    if (!a.meshFlag) InRowBands(a, [&](size_t at, size_t n) { std::memset(workBuffer + at, 0, n); });
+    if (!a.meshFlag) ZeroInBands(a, workBuffer);
     std::vector<float> saved;
     if (twoPass) saved = mesh.vertices;  // small: a few hundred floats
     for (int p = twoPass ? 1 : 0; p >= 0 && drawn; --p) {
-      pass.destination = a.meshFlag && p == 1 ? back.data() : workBuffer;
+      pass.destination = a.meshFlag && p == 1 ? back.get() : workBuffer;
       pass.source = a.meshFlag && p == 0 ? a.output : a.source;
       pass.passByte = silhouette ? a.meshFlag : p != 0;
       pass.cut = cut && p == 0;
       drawn = RasterizeLensMesh(state, mesh, pass);
       if (drawn && p == 1) {
         mesh.vertices = saved;
-        CompositeInBands(a, a.output, back.data());
-        CopyInBands(a, workBuffer, back.data());
+        CompositeInBands(a, a.output, back.get());
+        CopyInBands(a, workBuffer, back.get());
       }
       if (drawn && p == 0 && a.meshFlag && !silhouette)
-        CopyInBands(a, a.output, cut ? workBuffer : state.sourceCopy.data());
+        CopyInBands(a, a.output, cut ? workBuffer : untouched);
     }
   }
-  if (!silhouette) CopyInBands(a, a.source, state.sourceCopy.data());
+  if (keepCopy) CopyInBands(a, a.source, state.sourceCopy.data());
   if (!drawn)
     StopEmpty(a, bytes);  // no supersample grid
   else if (!cut) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "lens/highlight.h"
@@ -144,6 +145,26 @@ TEST(ShadeSquare, AddsToColoursAndMagnitudeToAlphaInsideTheBuffer) {
   Buffer c(6, 6), cb = c;
   ShadeSquare(c.px.data(), 6, 6, 24, 50, 3, 3, 0);
   EXPECT_EQ(c.Changed(cb), 0);
+}
+
+// The table path gives the bytes of the plain loop: amounts of both signs,
+// fractional and far beyond the byte range, squares clipped on every side,
+// random bytes, padded rows.
+TEST(ShadeSquare, TableMatchesThePlainLoop) {
+  std::mt19937 rng(3);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const double amounts[] = {-32.5, 50, 0, -0.4, 0.9999, 255.5, -300, 1e9, -1e9};
+  for (int i = 0; i < 90; ++i) {
+    const int w = pick(1, 30), h = pick(1, 20), stride = 4 * w + 4 * pick(0, 2);
+    std::vector<uint8_t> px(static_cast<size_t>(h) * stride);
+    for (uint8_t& v : px) v = static_cast<uint8_t>(pick(0, 255));
+    std::vector<uint8_t> plain = px;
+    const double amount = amounts[i % 9] + (i % 2 ? 0 : pick(-100, 100) / 7.0);
+    const int cx = pick(-10, w + 10), cy = pick(-10, h + 10), half = pick(-1, 25);
+    ShadeSquare(px.data(), w, h, stride, amount, cx, cy, half);
+    ShadeSquarePlain(plain.data(), w, h, stride, amount, cx, cy, half);
+    ASSERT_EQ(px, plain) << "case " << i;
+  }
 }
 
 TEST(PlaceHighlight, CentreOnTheLightCircleAndKinds) {

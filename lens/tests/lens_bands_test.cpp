@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "lens/lens_frame.h"
 #include "lens/render_lens.h"
 #include "lens/tests/test_card.h"
 #include "platform/bands/bands.h"
@@ -123,6 +124,40 @@ TEST(LensBands, HdFrameMatchesOneWorker) {
       b.rotation = 23;
       EXPECT_EQ(Render(b, 1, 480, 270, 4), Render(b, 1, 480, 270, 1)) << id << " " << size;
     }
+}
+
+// The surface steps around a render, in bands on 1 and 4 workers, give the
+// bytes of the plain loops: random samples with alpha 0, 255 and between,
+// odd widths, padded and bottom-up surfaces.
+TEST(LensBands, SurfaceStepsMatchThePlainLoops) {
+  std::mt19937 rng(80);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int i = 0; i < 40; ++i) {
+    const int w = pick(1, 41), h = pick(1, 37), pitch = 4 * w + 4 * pick(0, 3);
+    const bool bottomUp = i % 2 == 1;
+    std::vector<uint8_t> surface(static_cast<size_t>(h) * pitch);
+    for (uint8_t& b : surface) b = static_cast<uint8_t>(pick(0, 255));
+    std::vector<uint8_t> drawn(static_cast<size_t>(w) * h * 4);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+      const int kind = pick(0, 3);
+      drawn[k] = static_cast<uint8_t>(k % 4 == 0 && kind < 2 ? kind * 255 : pick(0, 255));
+    }
+    auto view = [&](std::vector<uint8_t>& m) {
+      uint8_t* first = bottomUp ? m.data() + static_cast<size_t>(h - 1) * pitch : m.data();
+      return AsPixels(ByteView{first, bottomUp ? -pitch : pitch, w, h});
+    };
+    std::vector<uint8_t> plainSource(drawn.size(), 1), plainSurface = surface;
+    FillLensSourcePlain(view(surface), plainSource.data());
+    WriteLensOutputPlain(drawn.data(), view(plainSurface));
+    for (int workers : {1, 4}) {
+      Workers hold(workers);
+      std::vector<uint8_t> source(drawn.size(), 1), written = surface;
+      FillLensSource(view(surface), source.data());
+      WriteLensOutput(drawn.data(), view(written));
+      ASSERT_EQ(source, plainSource) << "case " << i << " workers " << workers;
+      ASSERT_EQ(written, plainSurface) << "case " << i << " workers " << workers;
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "lens/edge_coverage.h"
 #include "lens/mesh_raster.h"
 #include "lens/render_lens.h"
 #include "lens/solid_lens.h"
@@ -71,6 +75,59 @@ TEST(MeshFace, FillsSpansAndClips) {
   EXPECT_EQ(all[(3 * 5 + 4) * 4 + 1], 60);
 }
 
+// A face filled into a band of rows gives those rows of the whole fill and
+// writes nothing else, into a whole buffer or into a strip holding the band
+// alone: random triangles in and far beyond the window, random bands,
+// nearest and supersampled.
+TEST(MeshFace, BandRowsMatchTheWholeFill) {
+  std::mt19937 rng(5);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const int w = 37, h = 29;
+  const std::vector<uint8_t> src = testing::TestCard(w, h);
+  for (int i = 0; i < 300; ++i) {
+    LensRenderState st;
+    st.supersample = i % 2 == 0;
+    st.renderMode = st.supersample ? LensModeFiltered : LensModeNearest;
+    const int gw = st.supersample ? 4 * w : w, gh = st.supersample ? 4 * h : h;
+    float v[9];
+    for (int k = 0; k < 3; ++k) {
+      const bool far = i % 7 == 0 && k == 0;
+      v[3 * k] = static_cast<float>(uni(-10, gw + 10) * (far ? 40 : 1));
+      v[3 * k + 1] = static_cast<float>(i % 11 == 0 && k == 1 ? std::floor(uni(0, gh)) : uni(-10, gh + 10) * (far ? 40 : 1));
+      v[3 * k + 2] = 0;
+    }
+    uint8_t edges[9] = {0, 1, 0, 1, 2, 0, 2, 0, 0};
+    double lowest;
+    RotateEdgeList(3, FindTopVertexEdge(3, v, edges, &lowest), edges);
+    FaceGlass g;
+    g.refract.kB = 0.9;
+    g.refract.kR = 0.8;
+    g.refract.kG = 0.7;
+    g.refract.originX = w / 2.0;
+    g.refract.originY = h / 2.0;
+    g.refract.addR = 20;
+    const int stride = gw * 4;
+    std::vector<uint8_t> whole(static_cast<size_t>(gh) * stride, 3);
+    FaceTarget t{whole.data(), gw, gh, 0, 0, gw, gh, stride};
+    FillMeshFace(st, g, 3, v, edges, static_cast<int>(lowest), t, w, h, w * 4, src.data());
+    const int first = static_cast<int>(uni(0, gh)), end = std::min(gh, first + 1 + static_cast<int>(uni(0, 12)));
+    for (bool strip : {false, true}) {
+      std::vector<uint8_t> band(static_cast<size_t>(strip ? end - first : gh) * stride, 3);
+      FaceTarget b = t;
+      b.pixels = band.data();
+      b.bandFirst = first;
+      b.bandEnd = end;
+      b.pixelsRow = strip ? first : 0;
+      FillMeshFace(st, g, 3, v, edges, static_cast<int>(lowest), b, w, h, w * 4, src.data());
+      std::vector<uint8_t> expect(band.size(), 3);
+      const size_t at = static_cast<size_t>(first) * stride;
+      std::copy(whole.begin() + at, whole.begin() + at + static_cast<size_t>(end - first) * stride,
+                expect.begin() + (strip ? 0 : at));
+      ASSERT_EQ(band, expect) << "case " << i << " strip " << strip << " rows " << first << ".." << end;
+    }
+  }
+}
+
 TEST(MeshFace, BlackEdgesAndComposite) {
   const float v[9] = {1, 1, 0, 6, 1, 0, 1, 5, 0};
   const uint8_t edges[9] = {0, 1, 0, 1, 2, 0, 2, 0, 0};
@@ -126,6 +183,81 @@ TEST(MeshRaster, ResolveAndSort) {
   SortTrianglesByDepth(m);
   EXPECT_EQ(std::vector<int>(m.triangles.begin(), m.triangles.end()),
             (std::vector<int>{2, 2, 2, 0, 0, 1, 0, 1, 0, 1, 0, 0}));
+}
+
+// The block resolve 16 bytes at a time gives the bytes of the plain loop:
+// random grids with empty, partly and fully covered blocks over outputs of
+// every alpha, odd block counts, padded grid and output rows, blocks hanging
+// off every side of the frame.
+TEST(MeshRaster, FastResolveMatchesPlain) {
+  std::mt19937 rng(21);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int i = 0; i < 200; ++i) {
+    const int width = pick(1, 40), height = pick(1, 30), stride = width * 4 + 4 * pick(0, 3);
+    const int blocksX = pick(1, 23), blocksY = pick(1, 9), gridStride = 16 * blocksX + 4 * pick(0, 5);
+    const int x0 = pick(-blocksX - 2, width + 1), y0 = pick(-blocksY - 2, height + 1);
+    std::vector<uint8_t> grid(static_cast<size_t>(4 * blocksY) * gridStride);
+    for (int by = 0; by < blocksY; ++by)
+      for (int bx = 0; bx < blocksX; ++bx) {
+        const int kind = pick(0, 3);  // empty, opaque, mixed, faint
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < 4; ++x) {
+            uint8_t* g = &grid[static_cast<size_t>(4 * by + y) * gridStride + (4 * bx + x) * 4];
+            for (int c = 1; c < 4; ++c) g[c] = static_cast<uint8_t>(pick(0, 255));
+            g[0] = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? (pick(0, 1) ? 255 : 0) : static_cast<uint8_t>(pick(0, 20));
+          }
+      }
+    std::vector<uint8_t> dst(static_cast<size_t>(height) * stride);
+    for (size_t k = 0; k < dst.size(); ++k) dst[k] = static_cast<uint8_t>(k % 4 == 0 ? (pick(0, 2) * 255 + pick(0, 1) * 9) % 256 : pick(0, 255));
+    std::vector<uint8_t> plain = dst;
+    ResolveSupersample(dst.data(), width, height, stride, grid.data(), blocksX, blocksY, gridStride, x0, y0);
+    ResolveSupersamplePlain(plain.data(), width, height, stride, grid.data(), blocksX, blocksY, gridStride, x0, y0);
+    ASSERT_EQ(dst, plain) << "case " << i;
+  }
+}
+
+// The solid's faces drawn with the grid rows that share a source row copied
+// give the bytes sampling every row gives: every solid kind, tilted, turned,
+// lit, with and without the back faces, cut or over the card, centres in
+// and beyond odd frames, antialiased (the only mode with the grid).
+TEST(MeshRaster, CopiedGridRowsMatchSamplingEveryRow) {
+  const int kSolids[] = {kShapeCube, kShapePrism, kShapePyramid, kShapeDiamond, kShapeStar, kShapeHexoctahedron,
+                         kShapeResolit};
+  std::mt19937 rng(8);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int i = 0; i < 42; ++i) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = kSolids[i % 7];
+    const int w = 17 + static_cast<int>(uni(0, 140)), h = 11 + static_cast<int>(uni(0, 100));
+    b.centerX = uni(-0.2, 1.2);
+    b.centerY = uni(-0.2, 1.2);
+    b.sizeX = b.sizeY = uni(0.1, 1.2);
+    b.rotation = uni(-200, 200);
+    b.tiltX = uni(-1.5, 1.5);
+    b.tiltY = uni(-1.5, 1.5);
+    b.aberration = uni(0, 60);
+    b.curvature = uni(-40, 40);
+    b.refraction = uni(-80, 80);
+    b.vertexCount = 3 + i % 5;
+    b.solidStyle = i % 5;
+    b.cutAlpha = i % 3 == 0;
+    const int meshFlag = i % 2;
+    std::vector<uint8_t> result[2];
+    for (int every : {0, 1}) {
+      LensRenderState st;
+      st.renderMode = LensModeFiltered;
+      st.supersample = true;
+      st.sampleEveryRow = every != 0;
+      BuildCoverageTable(st.coverageTable);
+      std::vector<uint8_t> source = testing::TestCard(w, h), output(source.size(), 0x5A);
+      LensMesh mesh;
+      BuildLensMesh(st, MakeSolidArgs(SanitizeLensParams(b), true, meshFlag, w, h, output.data(), source.data()),
+                    mesh);
+      result[every] = output;
+      result[every].insert(result[every].end(), source.begin(), source.end());
+    }
+    ASSERT_EQ(result[0], result[1]) << "case " << i << " shape " << b.shapeId;
+  }
 }
 
 TEST(MeshRaster, FaceShadeFromTheLight) {

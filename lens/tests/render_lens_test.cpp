@@ -371,3 +371,35 @@ TEST(RenderLens, SameBytesInEveryBuild) {
 
 }  // namespace
 }  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+// A solid drawn into the frame it reads (output and source one buffer)
+// keeps the bytes it always gave, in every build.
+TEST(RenderLens, SolidsDrawnInPlace) {
+  const struct {
+    int shape, meshFlag, cut;
+    uint64_t hash;
+  } cases[] = {
+      {kShapeCube, 1, 0, 0xba3949d80b719ffaull}, {kShapeCube, 1, 1, 0xf7891585a5cf96f7ull},
+      {kShapeCube, 0, 0, 0xa3e9a18bf06dc12aull}, {kShapeCube, 0, 1, 0xf7891585a5cf96f7ull},
+      {kShapeStar, 1, 0, 0x18578c1d5d07c781ull}, {kShapeStar, 1, 1, 0xf7891585a5cf96f7ull},
+      {kShapeStar, 0, 0, 0x75955b6936f8fe4bull}, {kShapeStar, 0, 1, 0xf7891585a5cf96f7ull},
+  };
+  for (const auto& c : cases) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = c.shape;
+    b.sizeY = 0.35;
+    b.rotation = 25;
+    b.tiltX = 0.5;
+    b.tiltY = -0.3;
+    b.cutAlpha = static_cast<uint8_t>(c.cut);
+    std::vector<uint8_t> frame = testing::TestCard(96, 72);
+    RenderLens(1, c.meshFlag, b, frame.data(), frame.data(), 96, 72);
+    EXPECT_EQ(Fnv1a(frame), c.hash) << c.shape << " mesh " << c.meshFlag << " cut " << c.cut;
+  }
+}
+
+}  // namespace
+}  // namespace fx::lens
