@@ -114,7 +114,7 @@ bool fxcombine::DifferenceRow8(const DifferenceRow& r, bool scale, int a, int t)
 #if defined(__SSE2__)
   // |d a| <= 255 x 2^22 and |t| <= 2^30: every sum within 32 bits.
   if (a < -(1 << 22) || a > (1 << 22) || t < -(1 << 30) || t > (1 << 30)) return false;
-  const __m128i zero = _mm_setzero_si128(), av = _mm_set1_epi32(a), tv = _mm_set1_epi32(t);
+  const __m128i av = _mm_set1_epi32(a), tv = _mm_set1_epi32(t);
   const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
   // (d a) >> 8 plus o or t, for four samples in 32-bit lanes.
   auto one = [&](__m128i sv, __m128i ov) {
@@ -125,14 +125,7 @@ bool fxcombine::DifferenceRow8(const DifferenceRow& r, bool scale, int a, int t)
   for (; x + 4 <= r.width; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
     const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.o + 4 * x));
-    const __m128i s0 = _mm_unpacklo_epi8(s, zero), s1 = _mm_unpackhi_epi8(s, zero);
-    const __m128i o0 = _mm_unpacklo_epi8(o, zero), o1 = _mm_unpackhi_epi8(o, zero);
-    // The packs clamp in order: to 16 bits, then to 0..255.
-    const __m128i lo = _mm_packs_epi32(one(_mm_unpacklo_epi16(s0, zero), _mm_unpacklo_epi16(o0, zero)),
-                                       one(_mm_unpackhi_epi16(s0, zero), _mm_unpackhi_epi16(o0, zero)));
-    const __m128i hi = _mm_packs_epi32(one(_mm_unpacklo_epi16(s1, zero), _mm_unpacklo_epi16(o1, zero)),
-                                       one(_mm_unpackhi_epi16(s1, zero), _mm_unpackhi_epi16(o1, zero)));
-    const __m128i out = _mm_packus_epi16(lo, hi);
+    const __m128i out = fxpix::MapPixels4(s, o, one);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_or_si128(_mm_and_si128(alpha, o), _mm_andnot_si128(alpha, out)));
   }
   if (x < r.width) reference::DifferenceRow8({r.s + 4 * x, r.o + 4 * x, r.d + 4 * x, r.width - x}, scale, a, t);

@@ -121,7 +121,7 @@ bool fxcombine::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const boo
 #if defined(__SSE2__)
   // |m a| <= 255 x 2^22: every sum within 32 bits.
   if (mode > 1 || flags[3] || a < -(int64_t{1} << 22) || a > (int64_t{1} << 22)) return false;
-  const __m128i zero = _mm_setzero_si128(), av = _mm_set1_epi32(static_cast<int32_t>(a));
+  const __m128i av = _mm_set1_epi32(static_cast<int32_t>(a));
   const __m128i centre = _mm_set1_epi32(mode == 0 ? 0 : 128);
   // Bytes of the unflagged channels (alpha among them) keep the source's.
   const __m128i keep = _mm_set1_epi32(static_cast<int32_t>((flags[0] ? 0u : 0xFFu) | (flags[1] ? 0u : 0xFF00u) |
@@ -135,14 +135,7 @@ bool fxcombine::ShiftRow8(const ShiftRow& r, unsigned mode, int64_t a, const boo
   for (; x + 4 <= r.width; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.m + 4 * x));
-    const __m128i s0 = _mm_unpacklo_epi8(s, zero), s1 = _mm_unpackhi_epi8(s, zero);
-    const __m128i m0 = _mm_unpacklo_epi8(m, zero), m1 = _mm_unpackhi_epi8(m, zero);
-    // The packs clamp in order: to 16 bits, then to 0..255.
-    const __m128i lo = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s0, zero), _mm_unpacklo_epi16(m0, zero)),
-                                       shifted(_mm_unpackhi_epi16(s0, zero), _mm_unpackhi_epi16(m0, zero)));
-    const __m128i hi = _mm_packs_epi32(shifted(_mm_unpacklo_epi16(s1, zero), _mm_unpacklo_epi16(m1, zero)),
-                                       shifted(_mm_unpackhi_epi16(s1, zero), _mm_unpackhi_epi16(m1, zero)));
-    const __m128i out = _mm_packus_epi16(lo, hi);
+    const __m128i out = fxpix::MapPixels4(s, m, shifted);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_or_si128(_mm_and_si128(keep, s), _mm_andnot_si128(keep, out)));
   }
   if (x < r.width) reference::ShiftRow8({r.s + 4 * x, r.m + 4 * x, r.d + 4 * x, r.width - x}, mode, a, flags);
