@@ -95,19 +95,31 @@ bool reference::AddScale_8u(const uint8_t* a, int aStep, const uint8_t* b, int b
   return Add(a, aStep, b, bStep, dst, dstStep, roi, channels, scaleFactor, false);
 }
 
+namespace {
+
+// One row of the alpha-over, written so the compiler can vectorise it.
+[[gnu::always_inline]] inline void AlphaOverRow(const uint8_t* p, const uint8_t* q, uint8_t* out, int width) {
+  for (int x = 0; x < width; ++x, p += 4, q += 4, out += 4) {
+    const unsigned keep = 255u - p[3];
+    const unsigned v0 = p[0] + (q[0] * keep + 127) / 255, v1 = p[1] + (q[1] * keep + 127) / 255;
+    const unsigned v2 = p[2] + (q[2] * keep + 127) / 255, v3 = p[3] + (q[3] * keep + 127) / 255;
+    out[0] = static_cast<uint8_t>(v0 > 255 ? 255 : v0), out[1] = static_cast<uint8_t>(v1 > 255 ? 255 : v1);
+    out[2] = static_cast<uint8_t>(v2 > 255 ? 255 : v2), out[3] = static_cast<uint8_t>(v3 > 255 ? 255 : v3);
+  }
+}
+
+FXI_WIDE_LOOPS void AlphaOverRowWide(const uint8_t* p, const uint8_t* q, uint8_t* out, int width) {
+  AlphaOverRow(p, q, out, width);
+}
+
+}  // namespace
+
 bool AlphaOver_8u_AC4R(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst, int dstStep, Size roi) {
   if (!ViewOk(a, aStep, roi, 4) || !ViewOk(b, bStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4)) return false;
+  const bool wide = WideVectors();
   for (int y = 0; y < roi.height; ++y) {
-    const uint8_t* p = RowOf(a, aStep, y);
-    const uint8_t* q = RowOf(b, bStep, y);
-    uint8_t* out = RowOf(dst, dstStep, y);
-    for (int x = 0; x < roi.width; ++x) {
-      const unsigned keep = 255u - p[4 * x + 3];
-      for (int c = 0; c < 4; ++c) {
-        const unsigned v = p[4 * x + c] + (q[4 * x + c] * keep + 127) / 255;
-        out[4 * x + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
-      }
-    }
+    if (wide) AlphaOverRowWide(RowOf(a, aStep, y), RowOf(b, bStep, y), RowOf(dst, dstStep, y), roi.width);
+    else AlphaOverRow(RowOf(a, aStep, y), RowOf(b, bStep, y), RowOf(dst, dstStep, y), roi.width);
   }
   return true;
 }

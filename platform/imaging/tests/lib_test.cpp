@@ -279,6 +279,28 @@ TEST(LibArith, ScaleAddHalvingAndOver) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{200, 127, 5, 255}));
 }
 
+// The alpha-over's vectorised rows against a plain pixel loop: random
+// pictures, widths around the vector steps, drawn over the foreground.
+TEST(LibArith, AlphaOverMatchesAPlainLoopOnEveryPath) {
+  for (int w : {1, 7, 8, 9, 33, 64})
+    for (bool inPlace : {false, true}) {
+      const int h = 3;
+      const auto fg = Random(w * h * 4, 41 + w), bg = Random(w * h * 4, 43 + w);
+      std::vector<uint8_t> want(fg.size());
+      for (size_t i = 0; i < fg.size(); i += 4)
+        for (int c = 0; c < 4; ++c) {
+          const unsigned v = fg[i + c] + (bg[i + c] * (255u - fg[i + 3]) + 127) / 255;
+          want[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+      fxi::testing::OnEveryPath([&] {
+        std::vector<uint8_t> a = fg, out(fg.size());
+        uint8_t* d = inPlace ? a.data() : out.data();
+        ASSERT_TRUE(fxi::AlphaOver_8u_AC4R(a.data(), w * 4, bg.data(), w * 4, d, w * 4, {w, h}));
+        ASSERT_EQ(inPlace ? a : out, want) << "width " << w << (inPlace ? " in place" : "");
+      });
+    }
+}
+
 TEST(LibGeometry, ResizeIdentityUpscaleAndWarp) {
   const int w = 6, h = 4;
   auto src = Random(w * h * 4, 4);
