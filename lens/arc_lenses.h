@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
@@ -22,24 +24,54 @@ struct WalkPart {
   static long long Diagonal(long long t0, long long t1, int j, int count) { return t0 + (t1 - t0) * j / count; }
 };
 
-// The rim mask's rings outer, outer - 1, ... down to 0, as ring(r, part,
-// parts). The mask is the union of the rings' plots, so they may come in any
-// order. Culled, every 64th ring comes first, then those halfway between,
-// and so on, the probe refreshed after each pass: most plots of the later
-// passes land inside what the earlier ones marked, far from its edges. In a
-// pass each part of the walk goes through the rings in turn, so that the
-// marks a ring's part reads lie near the last ring's, in cache.
+// A closed interval, for bounding where a piece of a walk lands.
+struct Span {
+  double lo, hi;
+  Span operator*(const Span& o) const {
+    const double p[4] = {lo * o.lo, lo * o.hi, hi * o.lo, hi * o.hi};
+    return {std::min({p[0], p[1], p[2], p[3]}), std::max({p[0], p[1], p[2], p[3]})};
+  }
+  Span operator*(double v) const { return v >= 0 ? Span{lo * v, hi * v} : Span{hi * v, lo * v}; }
+  Span operator+(double v) const { return {lo + v, hi + v}; }
+  Span operator+(const Span& o) const { return {lo + o.lo, hi + o.hi}; }
+  Span operator-(const Span& o) const { return {lo - o.hi, hi - o.lo}; }
+};
+
+// The cosines and the sines of the angles in [a0, a1].
+Span CosOver(double a0, double a1);
+Span SinOver(double a0, double a1);
+
+// The rim mask's rings radii[0 .. n - 1] (outer first; the rim's outermost
+// ring is `outer`), as ring(r, part, parts). The mask is the union of the
+// rings' plots, so they may come in any order. Culled, every 64th ring comes
+// first, then those halfway between, and so on, the probe refreshed after
+// each pass: most plots of the later passes land inside what the earlier ones
+// marked, far from its edges. In a pass each part of the walk goes through
+// the rings in turn, so that the marks a ring's part reads lie near the last
+// ring's, in cache.
 template <class Ring>
-void ForEachMaskRing(double outer, bool culled, CoverageProbe& probe, Ring&& ring) {
-  const long long rings = outer >= 0 ? static_cast<long long>(outer) + 1 : 0;
+void ForEachMaskRing(double outer, const double* radii, long long n, bool culled, CoverageProbe& probe, Ring&& ring) {
   const int parts = culled ? static_cast<int>(std::clamp(outer / 256, 1.0, 256.0)) : 1;
   const long long first = culled ? 64 : 1;
   for (long long step = first; step >= 1; step /= 2) {
     for (int part = 0; part < parts; ++part)
-      for (long long i = step == first ? 0 : step; i < rings; i += step == first ? step : 2 * step)
-        ring(outer - static_cast<double>(i), part, parts);
+      for (long long i = step == first ? 0 : step; i < n; i += step == first ? step : 2 * step)
+        ring(radii[i], part, parts);
     if (culled) probe.Refresh();
   }
+}
+
+// The radii of the rings `ids` names in `rings`, outer first; false when
+// there is no room for them.
+inline bool RadiiOf(const std::vector<double>& rings, const int* ids, int n, std::vector<double>& radii) {
+  try {
+    radii.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) radii[i] = rings[ids[i]];
+  std::sort(radii.begin(), radii.end(), [](double p, double q) { return p > q; });
+  return true;
 }
 
 void RenderDropletLens(LensRenderState& state, const LensShapeArgs& args);

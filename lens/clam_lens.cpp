@@ -15,16 +15,6 @@ namespace {
 constexpr double kClamTurn = 6.283184f;
 
 // A closed interval of reals.
-struct Span {
-  double lo, hi;
-  Span operator*(const Span& o) const {
-    const double p[4] = {lo * o.lo, lo * o.hi, hi * o.lo, hi * o.hi};
-    return {std::min({p[0], p[1], p[2], p[3]}), std::max({p[0], p[1], p[2], p[3]})};
-  }
-  Span operator+(double v) const { return {lo + v, hi + v}; }
-  Span operator*(double v) const { return {lo * v, hi * v}; }  // v >= 0
-};
-
 // Where a ring point's images land, to within a bound, without its square
 // root: (A, B) near a centre C from their tangent planes. With p = (a, b - h),
 // d = |p|, (c, s) = p / d and g = b (1 - o) - h: A = (1 - k c) a / 2 and
@@ -167,14 +157,36 @@ class ClamShape final : public OutlineShape {
     if (box.Empty()) return true;
     const RingTarget kept =
         MakeRingTarget(box.MaskCentreX(), box.MaskCentreY(), box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
-    CoverageProbe probe(box.MaskBits(), (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), -box.X0(),
-                        -box.Y0());
-    ForEachMaskRing(4 * R - 13, !state.wholeRings, probe, [&](double r, int part, int parts) {
-      Trace(f, r, kept, state.wholeRings, [&](int x, int y) { box.Mark(x, y); }, &probe, WalkPart{part, parts});
+    const double outer = 4 * R - 13;
+    std::vector<double> rings;
+    try {
+      for (double r = outer; r >= 0; r -= 1) rings.push_back(r);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    // Each worker marks its share of the rings into a mask of its own, read
+    // back by its own probe, with its own copy of the trace's scratch.
+    const bool marked = box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
+      std::vector<double> radii;
+      if (!RadiiOf(rings, ids, n, radii)) return false;
+      std::unique_ptr<ClamShape> own;
+      try {
+        own = std::make_unique<ClamShape>(*this);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      CoverageProbe probe(mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), -box.X0(), -box.Y0());
+      ForEachMaskRing(outer, radii.data(), n, !state.wholeRings, probe, [&](double r, int part, int parts) {
+        own->Trace(f, r, kept, state.wholeRings, [&](int x, int y) { box.MarkInto(mask, x, y); }, &probe,
+                   WalkPart{part, parts});
+      });
+      return true;
     });
-    box.Blend(state, a);
+    if (!marked) return false;
+    box.BlendInBands(state, a);
     return true;
   }
+  bool SmoothsOnCaller() const override { return true; }
 
  private:
   // Half a sector arc of ring r (half-pixels), deformed, in every sector,

@@ -2,12 +2,30 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <numbers>
 #include <vector>
 
 #include "lens/arc_lenses.h"
 #include "lens/outline_frame.h"
 
 namespace fx::lens {
+
+Span CosOver(double a0, double a1) {
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  double lo = std::min(std::cos(a0), std::cos(a1)), hi = std::max(std::cos(a0), std::cos(a1));
+  if (std::ceil(a0 / kTwoPi) <= std::floor(a1 / kTwoPi)) hi = 1;  // a peak inside
+  if (std::ceil(a0 / kTwoPi - 0.5) <= std::floor(a1 / kTwoPi - 0.5)) lo = -1;
+  return {lo, hi};
+}
+
+Span SinOver(double a0, double a1) {
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  double lo = std::min(std::sin(a0), std::sin(a1)), hi = std::max(std::sin(a0), std::sin(a1));
+  if (std::ceil(a0 / kTwoPi - 0.25) <= std::floor(a1 / kTwoPi - 0.25)) hi = 1;
+  if (std::ceil(a0 / kTwoPi + 0.25) <= std::floor(a1 / kTwoPi + 0.25)) lo = -1;
+  return {lo, hi};
+}
+
 namespace {
 
 // Head: half circles on the drop's head side (y <= 0 before the turn). Tail:
@@ -25,7 +43,8 @@ class DropletShape final : public OutlineShape {
                  double r) const override {
     const int cx = static_cast<int>(a.centerX), cy = static_cast<int>(a.centerY);
     if (!state.wholeRings && HeadMisses(f, cx, cy, r, 0, a.rowFirst, a.width, std::min(a.height, a.rowEnd))) return;
-    TraceHead(f, static_cast<int>(2 * r), [&](double x, double y) {
+    const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
+    TraceHead(f, static_cast<int>(2 * r), state.wholeRings ? nullptr : &frame, [&](double x, double y) {
       RefractPixel(state, ring, static_cast<int>(x) + cx, static_cast<int>(y) + cy, a.width, a.height, a.stride,
                    a.output, a.source);
     });
@@ -73,7 +92,7 @@ class DropletShape final : public OutlineShape {
     const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
       const double r = rings[i];
       if (static_cast<size_t>(i) < heads)
-        TraceHead(f, static_cast<int>(2 * r + 0.5), [&](double x, double y) {
+        TraceHead(f, static_cast<int>(2 * r + 0.5), nullptr, [&](double x, double y) {
           box.MarkInto(mask, SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
         });
       else
@@ -97,19 +116,37 @@ class DropletShape final : public OutlineShape {
     y = ty;
   }
 
+  // Head ring of walk radius d. With a target, the pieces of the ring that
+  // cannot reach it are left out.
   template <class Plot>
-  static void TraceHead(const OutlineFrame& f, int d, Plot&& plot) {
-    QuadrantWalk(
-        d,
-        [&](int u, int v) {
-          const double pts[2][2] = {{-u / 2.0, -v / 2.0}, {u / 2.0, -v / 2.0}};
-          for (const auto& p : pts) {
-            double x = p[0], y = p[1];
-            Place(f, x, y);
-            plot(x, y);
-          }
-        },
-        [](int, int y) { return y >= 0; });
+  static void TraceHead(const OutlineFrame& f, int d, const RingTarget* target, Plot&& plot) {
+    auto visit = [&](int u, int v, uint32_t) {
+      const double pts[2][2] = {{-u / 2.0, -v / 2.0}, {u / 2.0, -v / 2.0}};
+      for (const auto& p : pts) {
+        double x = p[0], y = p[1];
+        Place(f, x, y);
+        plot(x, y);
+      }
+    };
+    if (!target) {
+      QuadrantWalk(d, [&](int u, int v) { visit(u, v, 0); }, [](int, int y) { return y >= 0; });
+      return;
+    }
+    const QuadrantPath path(d);
+    QuadrantWalkClipped(path, path.FirstAtRow(-1), visit, [&](int u0, int v0, int u1, int v1) {
+      const Span x{u0 / 2.0, u1 / 2.0}, y{-v1 / 2.0, -v0 / 2.0};
+      const bool misses = PlacedMisses(f, *target, x * -1.0, y) && PlacedMisses(f, *target, x, y);
+      return misses ? QuadrantReach{0, true} : QuadrantReach{~0u, false};
+    });
+  }
+
+  // True when no point of [x.lo, x.hi] x [y.lo, y.hi], placed, lands in the
+  // target (which is widened for the plots' truncation).
+  static bool PlacedMisses(const OutlineFrame& f, const RingTarget& t, Span x, Span y) {
+    if (f.xScale < 1) x = x * f.xScale;
+    if (f.yScale < 1) y = y * f.yScale;
+    const Span tx = x * f.turnCos - y * f.turnSin, ty = x * f.turnSin + y * f.turnCos;
+    return t.MissesBox(tx.lo + t.centerX, ty.lo + t.centerY, tx.hi + t.centerX, ty.hi + t.centerY);
   }
 
   // Ring r of the tail whose outermost circle has radius L, the head's radius
@@ -157,7 +194,20 @@ class DropletShape final : public OutlineShape {
                           const double near = std::hypot(std::max(0.0, v0 / 2.0 - offset), u0 / 2.0);
                           const double far = std::hypot(v1 / 2.0 - offset, u1 / 2.0);
                           if (target->Misses(near * shrink, far)) return QuadrantReach{0, true};
-                          return QuadrantReach{~0u, target->Holds(far)};
+                          if (target->Holds(far)) return QuadrantReach{~0u, true};
+                          // Each side's box, bent by the piece's angles.
+                          const Span x{std::max(0.0, v0 / 2.0 - offset), v1 / 2.0 - offset}, y{u0 / 2.0, u1 / 2.0};
+                          Span c{1, 1}, s{0, 0};
+                          if (tip_ != 0) {
+                            const double a0 = y.lo * tip_ / L, a1 = y.hi * tip_ / L;
+                            c = CosOver(std::min(a0, a1), std::max(a0, a1));
+                            s = SinOver(std::min(a0, a1), std::max(a0, a1));
+                          }
+                          for (const double side : {1.0, -1.0}) {
+                            const Span sx = x * side;
+                            if (!PlacedMisses(f, *target, sx * c - y * s, sx * s + y * c)) return QuadrantReach{~0u, false};
+                          }
+                          return QuadrantReach{0, true};
                         });
   }
 

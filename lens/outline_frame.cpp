@@ -27,6 +27,32 @@ void InitialiseOutput(const LensShapeArgs& a) {
     CopyRowsInBands(a.output, a.source, a.height, a.stride);
 }
 
+// The frame's rows cut for the rings: one strip on one worker, else `each`
+// strips a worker (at least 16 rows each), handed out in order of their
+// distance from the lens centre's row.
+class RowStrips {
+ public:
+  RowStrips(int rows, int workers, int each, double centerY) : rows_(rows) {
+    const int wanted = workers <= 1 ? 1 : each * workers;
+    height_ = std::max({16, (rows + wanted - 1) / wanted, (rows + kMaxStrips - 1) / kMaxStrips});
+    count_ = rows <= 0 ? 0 : (rows + height_ - 1) / height_;
+    for (int i = 0; i < count_; ++i) order_[i] = i;
+    const double centre = std::isfinite(centerY) ? centerY : 0;
+    auto distance = [&](int i) { return std::fabs((i + 0.5) * height_ - centre); };
+    std::stable_sort(order_, order_ + count_, [&](int p, int q) { return distance(p) < distance(q); });
+  }
+  int Count() const { return count_; }
+  void Rows(int s, int& first, int& end) const {
+    first = order_[s] * height_;
+    end = std::min(rows_, first + height_);
+  }
+
+ private:
+  static constexpr int kMaxStrips = 64;
+  int rows_, height_ = 1, count_ = 0;
+  int order_[kMaxStrips] = {};
+};
+
 }  // namespace
 
 void OutlineShape::PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& a) const {
@@ -208,12 +234,17 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
     });
   }
 
-  // Each band of rows runs every ring in order, plotting only into its rows,
-  // then smooths its rows of the rim: every pixel sees the writes one pass
-  // over the whole frame makes, in the same order.
+  // Each strip of rows runs every ring in order, plotting only into its
+  // rows, then smooths its rows of the rim: every pixel sees the writes one
+  // pass over the whole frame makes, in the same order, however the rows are
+  // cut. A lens crowds its rings into some rows far more than others, so the
+  // workers take strips one at a time, those nearest the centre first.
   const bool filtered = state.renderMode == LensModeFiltered;
   std::atomic<bool> noBuffer{false};
-  fxbands::RunRowBands(a.height, [&](int first, int end) {
+  const int workers = fxbands::FxWorkerCount.load();
+  const RowStrips strips(a.height, workers, shape.TracesRowsApart() ? 4 : 1, a.centerY);
+  std::atomic<int> nextStrip{0};
+  fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
     try {
       copy = shape.CopyForBand();
@@ -222,25 +253,29 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       return;
     }
     const OutlineShape& own = copy ? *copy : shape;
-    LensShapeArgs band = a;
-    band.rowFirst = first;
-    band.rowEnd = end;
-    RefractArgs ring;
-    ring.addR = f.addR;
-    ring.addG = f.addG;
-    ring.addB = f.addB;
-    ring.originX = a.centerX;
-    ring.originY = a.centerY;
-    ring.rowFirst = first;
-    ring.rowEnd = end;
-    const double inner = own.InnerRadius(), step = own.RingStep();
-    for (double r = std::trunc(f.outerRadius) - 1; r >= 0 && r > inner; r -= step) {
-      if (silhouette && r < f.outerRadius - 2) break;
-      RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
-      own.TraceRing(state, f, band, ring, r);
+    for (int s; (s = nextStrip.fetch_add(1)) < strips.Count();) {
+      int first = 0, end = 0;
+      strips.Rows(s, first, end);
+      LensShapeArgs band = a;
+      band.rowFirst = first;
+      band.rowEnd = end;
+      RefractArgs ring;
+      ring.addR = f.addR;
+      ring.addG = f.addG;
+      ring.addB = f.addB;
+      ring.originX = a.centerX;
+      ring.originY = a.centerY;
+      ring.rowFirst = first;
+      ring.rowEnd = end;
+      const double inner = own.InnerRadius(), step = own.RingStep();
+      for (double r = std::trunc(f.outerRadius) - 1; r >= 0 && r > inner; r -= step) {
+        if (silhouette && r < f.outerRadius - 2) break;
+        RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
+        own.TraceRing(state, f, band, ring, r);
+      }
+      own.TraceMoreRings(state, f, band, ring);
+      if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
     }
-    own.TraceMoreRings(state, f, band, ring);
-    if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
   });
   if (filtered && shape.SmoothsOnCaller() && !noBuffer.load() && !shape.SmoothEdge(state, f, a)) noBuffer.store(true);
   if (noBuffer.load()) {

@@ -3,6 +3,7 @@
 // from the rim inward, smooth the rim, restore the source.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,10 @@ class OutlineShape {
   // rings, over the whole frame (it may use the band workers itself); false
   // when each band of rows smooths its own rows.
   virtual bool SmoothsOnCaller() const { return false; }
+  // True when a ring traced for a few rows costs about what those rows hold
+  // of it: the rows are then cut into strips that the workers take one at a
+  // time; false: one band of rows a worker.
+  virtual bool TracesRowsApart() const { return true; }
 };
 
 // The rim smoothing's mask and coverage for a box of boxWidth x boxRows
@@ -97,7 +102,8 @@ class EdgeMaskBox {
   // Runs mark(i, mask) for every ring i of 0 .. count - 1 on the band
   // workers, each worker into a zeroed mask laid out like the box's, and ORs
   // those into the box's mask: the bits do not depend on the order of the
-  // rings. Call it outside a band. False when a mask cannot be made.
+  // rings or on which worker marks which. Call it outside a band. False when
+  // a mask cannot be made.
   template <class MarkRing>
   bool MarkRingsShared(int count, const MarkRing& mark);
   // The same with each worker's rings handed over at once:
@@ -155,10 +161,25 @@ bool EdgeMaskBox::MarkRingListsShared(int count, const MarkRings& markRings) {
 
 template <class MarkRing>
 bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
-  return MarkRingListsShared(count, [&](const int* rings, int n, uint8_t* mask) {
-    for (int i = 0; i < n; ++i) mark(rings[i], mask);
-    return true;
+  if (Empty() || count <= 0) return true;
+  // Rings of one shape can differ in cost by far more than their length
+  // says: the workers take them a few at a time.
+  constexpr int kChunk = 4;
+  std::atomic<bool> failed{false};
+  std::atomic<int> next{0};
+  fxbands::RunRowBands(count, [&](int, int) {
+    std::vector<uint8_t> own;
+    try {
+      own.assign(mask_.size(), 0);
+    } catch (const std::bad_alloc&) {
+      failed.store(true);
+      return;
+    }
+    for (int p; (p = next.fetch_add(kChunk)) < count;)
+      for (int q = p; q < std::min(count, p + kChunk); ++q) mark(RingAt(q, count), own.data());
+    Merge(own);
   });
+  return !failed.load();
 }
 
 // True when no point whose distance from (cx, cy) lies in [inner, outer] is

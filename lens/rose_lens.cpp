@@ -286,16 +286,32 @@ class RoseShape final : public OutlineShape {
     const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
     const RingTarget* target = state.wholeRings ? nullptr : &kept;
     const FastPetals fast(a.petalCount, a.roseDepth, -f.turn);
-    CoverageProbe probe(box.MaskBits(), (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(),
-                        static_cast<long long>(mx) - box.X0(), static_cast<long long>(my) - box.Y0());
-    ForEachMaskRing(4 * R - 13, target != nullptr, probe, [&](double r, int part, int parts) {
-      if (target && Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) return;
-      Trace(f, a, fast, static_cast<int>(2 * r + 0.5), target, [&](int x, int y) { box.Mark(x + mx, y + my); },
-            target ? &probe : nullptr, WalkPart{part, parts});
+    const double outer = 4 * R - 13;
+    std::vector<double> rings;
+    try {
+      for (double r = outer; r >= 0; r -= 1)
+        if (!target || !Misses(f, a, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) rings.push_back(r);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    // Each worker marks its share of the rings into a mask of its own, read
+    // back by its own probe.
+    const bool marked = box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
+      std::vector<double> radii;
+      if (!RadiiOf(rings, ids, n, radii)) return false;
+      CoverageProbe probe(mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), static_cast<long long>(mx) - box.X0(),
+                          static_cast<long long>(my) - box.Y0());
+      ForEachMaskRing(outer, radii.data(), n, target != nullptr, probe, [&](double r, int part, int parts) {
+        Trace(f, a, fast, static_cast<int>(2 * r + 0.5), target, [&](int x, int y) { box.MarkInto(mask, x + mx, y + my); },
+              target ? &probe : nullptr, WalkPart{part, parts});
+      });
+      return true;
     });
-    box.Blend(state, a);
+    if (!marked) return false;
+    box.BlendInBands(state, a);
     return true;
   }
+  bool SmoothsOnCaller() const override { return true; }
 
  private:
   // The first-octant walk of radius d on the doubled grid, each point in

@@ -64,6 +64,8 @@ namespace {
 // only the band between its inner edge and the rim.
 class RectShape : public OutlineShape {
  public:
+  // Every ring is traced whole for any rows.
+  bool TracesRowsApart() const override { return false; }
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
   double RingStep() const override { return 0.5; }
 

@@ -237,6 +237,33 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
       }
 }
 
+TEST(ArcLenses, LeftOutPiecesOfBentDropletsChangeNoByte) {
+  // The tail's and the head's pieces are left out by boxes bent with the tip
+  // and turned: random tips to both ends and past, stretches, squeezes, turns
+  // and centres, on frames of a few rows and on a wider one.
+  std::mt19937 random(44);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const struct {
+    int w, h;
+  } frames[] = {{61, 37}, {7, 5}, {96, 54}};
+  for (int n = 0; n < 30; ++n) {
+    tLENSPARAMS b = Shape(kShapeDroplet);
+    b.sizeX = uniform(0.3, 7);
+    b.sizeY = n % 3 ? b.sizeX : uniform(0.3, 7);
+    b.centerX = uniform(-0.8, 1.8);
+    b.centerY = uniform(-0.8, 1.8);
+    b.rotation = n % 4 == 0 ? uniform(-900, 900) : uniform(-180, 180);
+    b.dropletStretch = n % 5 == 0 ? 0 : uniform(0, 2000);
+    b.dropletTip = n % 6 == 0 ? 0 : uniform(-3, 3);
+    for (const auto& fr : frames)
+      for (int mode : {1, 0, 3})
+        ASSERT_EQ(RenderShape(b, mode, fr.w, fr.h, false), RenderShape(b, mode, fr.w, fr.h, true))
+            << "size " << b.sizeX << "x" << b.sizeY << " centre " << b.centerX << "," << b.centerY << " rotation "
+            << b.rotation << " stretch " << b.dropletStretch << " tip " << b.dropletTip << " frame " << fr.w << "x"
+            << fr.h << " mode " << mode;
+  }
+}
+
 TEST(ArcLenses, LeftOutPiecesOfTheDeepRoseAndOpenClamChangeNoByte) {
   // The rose at depth 1 and the clam at opening 1, where every ring of a large
   // lens crosses the frame: random sizes, squeezes, centres, turns (whole
