@@ -8,6 +8,7 @@
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/framework/pixel_loops.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/triangle.h"
 
 namespace effectlib {
 
@@ -76,26 +77,40 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
     kernel[i] = i < (n + 1) / 2 ? i + 1 : kernel[n - 1 - i];
     sum += kernel[i];
   }
+  ImageBuffer p, q;
+  if (!p.Allocate(n + w, n + h, 4, allocator, 0) || !q.Allocate(n + w, n + h, 4, allocator, 0)) {
+    return BlurResult::kNoScratch;
+  }
+  // The bordered copies keep the pixels at least half + 2 inside every edge
+  // and repeat the nearest of them outside: the picture's pixels 2 .. w - 3
+  // (n even) or 2 .. w - 2 (n odd) across, alike down. Both passes read that
+  // interior with clamped indices; the first writes only the interior (into
+  // q, which the bordered blur would have filled), the second the whole area.
+  const int margin = half + 2, iw = n + w - 2 * margin, ih = n + h - 2 * margin;
+  const bool direct = iw >= 1 && ih >= 1 && w <= std::min(source.width, out.width) &&
+                      h <= std::min(source.height, out.height) && detail::Usable(source) && detail::Usable(out) &&
+                      source.bytes_per_pixel == 4 && out.bytes_per_pixel == 4 && fxi::IsTriangleKernel(kernel, n);
+  if (direct) {
+    const bool columns = order == BlurOrder::kColumnsFirst;
+    const fxi::Size inner{iw, ih};
+    fxi::TriangleFilterClamped(source.PixelAt(2, 2, 0), source.stride, inner, 0, 0, q.pixels, q.stride, inner, 3, n,
+                               half, sum, !columns);
+    fxi::TriangleFilterClamped(q.pixels, q.stride, inner, 2, 2, out.pixels, out.stride, fxi::Size{w, h}, 3, n, half,
+                               sum, columns);
+    return BlurResult::kDone;
+  }
   const auto pass = order == BlurOrder::kColumnsFirst ? FilterColumns : FilterRows;
   const auto second = order == BlurOrder::kColumnsFirst ? FilterRows : FilterColumns;
-  BlurResult result = BlurResult::kNoScratch;
-  {
-    ImageBuffer p, q;
-    if (p.Allocate(n + w, n + h, 4, allocator, 0) && q.Allocate(n + w, n + h, 4, allocator, 0)) {
-      result = BlurResult::kDone;
-      const int margin = half + 2;
-      CopyImageRect(source, 0, 0, w, h, p, half, half);
-      if (CopyReplicateBorder(p, p, margin, margin)) {
-        pass(p, half, half, q, half, half, w, h, kernel, n, half, sum);
-        CopyReplicateBorder(q, q, margin, margin);
-        second(q, half, half, out, 0, 0, w, h, kernel, n, half, sum);
-      } else {
-        // Too small for the bordered copy: the blur is the picture itself.
-        CopyImageRect(source, 0, 0, w, h, out, 0, 0);
-      }
-    }
+  CopyImageRect(source, 0, 0, w, h, p, half, half);
+  if (CopyReplicateBorder(p, p, margin, margin)) {
+    pass(p, half, half, q, half, half, w, h, kernel, n, half, sum);
+    CopyReplicateBorder(q, q, margin, margin);
+    second(q, half, half, out, 0, 0, w, h, kernel, n, half, sum);
+  } else {
+    // Too small for the bordered copy: the blur is the picture itself.
+    CopyImageRect(source, 0, 0, w, h, out, 0, 0);
   }
-  return result;
+  return BlurResult::kDone;
 }
 
 void EdgeFilter(const ImageBuffer& source, ImageBuffer& destination, int w, int h, float density) {

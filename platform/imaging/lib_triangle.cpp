@@ -208,93 +208,92 @@ FXI_WIDE [[gnu::noinline]] void TriangleRowPairs4(const uint8_t* src, int srcSte
 }
 #endif
 
-}  // namespace
-
-bool IsTriangleKernel(const int32_t* kernel, int n) {
-  if (kernel == nullptr || n < 1 || n > 4096) return false;
-  for (int i = 0; i < n; ++i) {
-    const int want = i < (n + 1) / 2 ? i + 1 : n - i;
-    if (kernel[i] != want) return false;
-  }
-  return true;
-}
-
-void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, int n,
-                    int anchor, int divisor, bool rows) {
-  const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height;
-  // The kernel as a box of l1 taps convolved with a box of l2 taps; the
-  // taps of output x reach x + anchor - (n - 1) .. x + anchor.
-  const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
-  const int wb = W * C;
-  // Both passes run in bands of rows: each output is the same integer sum
-  // wherever its band starts. A destination
-  // over the source stays one band on this thread.
-  const auto in = rows ? ByteSpan(src, srcStep, 0, H - 1, int64_t{first} * C, (int64_t{first} + W + n - 1) * C - 1)
-                       : ByteSpan(src, srcStep, first, first + H + n - 2, 0, wb - 1);
-  const bool banded = fxbands::FxWorkerCount.load() > 1 && !SpansMeet(in, ByteSpan(dst, dstStep, 0, H - 1, 0, wb - 1));
-  if (rows) {
-    // Scratch for every band, taken here: a band allocates nothing. Each
-    // band takes the next slot (at most 8 bands).
-    const int slots = banded ? 8 : 1;
-    const int span = W + l2 - 1;  // box sums of l1 taps needed per row
-    const bool pairs = C == 4 && WideVectors();
-    const size_t box_size = static_cast<size_t>(span) * C * (pairs ? 2 : 1);
-    const size_t sums_size = static_cast<size_t>(wb) * (pairs ? 2 : 1);
-    std::vector<uint32_t> boxes(box_size * slots), all_sums(sums_size * slots);
-    Bytes bytes(divisor, channels == 3, static_cast<int>(sums_size * slots));
-    std::atomic<int> next{0};
-    auto band = [&](int y0, int y1) {
-      const size_t slot = static_cast<size_t>(next.fetch_add(1));
-      uint32_t* box = boxes.data() + slot * box_size;
-      uint32_t* sums = all_sums.data() + slot * sums_size;
+// The row pass over rows y0 .. y1 - 1 of one band: the taps of output x
+// read src pixels x + first .. x + first + n - 1 of its row. Four channels
+// in pairs of rows where the wide vectors serve (`pairs`), then one at a time.
+void RowsBand(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W, int C, int y0, int y1, int l1,
+              int l2, int first, bool pairs, uint32_t* box, uint32_t* sums, Bytes& bytes, size_t at) {
 #if defined(__i386__) || defined(__x86_64__)
-      if (pairs) {
-        const int y2 = y0 + (y1 - y0) / 2 * 2;
-        TriangleRowPairs4(src, srcStep, dst, dstStep, W, y0, y2, l1, l2, first, box, sums, bytes, slot * sums_size);
-        y0 = y2;
-      }
+  if (pairs) {
+    const int y2 = y0 + (y1 - y0) / 2 * 2;
+    TriangleRowPairs4(src, srcStep, dst, dstStep, W, y0, y2, l1, l2, first, box, sums, bytes, at);
+    y0 = y2;
+  }
+#else
+  (void)pairs;
 #endif
 #if defined(__SSE2__)
-      if (C == 4) {
-        TriangleRows4(src, srcStep, dst, dstStep, W, y0, y1, l1, l2, first, box, sums, bytes, slot * sums_size);
-        return;
-      }
-#endif
-      for (int y = y0; y < y1; ++y) {
-        const uint8_t* in = RowOf(src, srcStep, y) + first * C;
-        for (int c = 0; c < C; ++c) {
-          uint32_t b = 0;
-          for (int v = 0; v < l1; ++v) b += in[v * C + c];
-          for (int j = 0; j < span; ++j) {
-            box[static_cast<size_t>(j) * C + c] = b;
-            if (j + 1 < span) b += static_cast<uint32_t>(in[(j + l1) * C + c]) - in[j * C + c];
-          }
-          uint32_t t = 0;
-          for (int u = 0; u < l2; ++u) t += box[static_cast<size_t>(u) * C + c];
-          for (int x = 0; x < W; ++x) {
-            sums[static_cast<size_t>(x) * C + c] = t;
-            if (x + 1 < W) t += box[static_cast<size_t>(x + l2) * C + c] - box[static_cast<size_t>(x) * C + c];
-          }
-        }
-        bytes.Write(sums, RowOf(dst, dstStep, y), wb, slot * sums_size);
-      }
-    };
-    if (banded) fxbands::RunRowBands(H, band);
-    else band(0, H);
+  if (C == 4) {
+    TriangleRows4(src, srcStep, dst, dstStep, W, y0, y1, l1, l2, first, box, sums, bytes, at);
     return;
   }
-  // Columns, in bands of columns: each band slides down the whole height,
-  // so nothing is summed twice. Output row y totals the box sums of l1
-  // source rows for box rows y .. y + l2 - 1; two box sums slide down, the
-  // one entering the total and the one leaving it.
+#endif
+  const int span = W + l2 - 1, wb = W * C;  // box sums of l1 taps needed per row
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* in = RowOf(src, srcStep, y) + first * C;
+    for (int c = 0; c < C; ++c) {
+      uint32_t b = 0;
+      for (int v = 0; v < l1; ++v) b += in[v * C + c];
+      for (int j = 0; j < span; ++j) {
+        box[static_cast<size_t>(j) * C + c] = b;
+        if (j + 1 < span) b += static_cast<uint32_t>(in[(j + l1) * C + c]) - in[j * C + c];
+      }
+      uint32_t t = 0;
+      for (int u = 0; u < l2; ++u) t += box[static_cast<size_t>(u) * C + c];
+      for (int x = 0; x < W; ++x) {
+        sums[static_cast<size_t>(x) * C + c] = t;
+        if (x + 1 < W) t += box[static_cast<size_t>(x + l2) * C + c] - box[static_cast<size_t>(x) * C + c];
+      }
+    }
+    bytes.Write(sums, RowOf(dst, dstStep, y), wb, at);
+  }
+}
+
+// Scratch of the row pass for every band, taken before the bands start: a
+// band allocates nothing. Each band takes the next slot (at most 8 bands).
+class RowScratch {
+ public:
+  RowScratch(int W, int C, int l2, int divisor, bool keepFourth, bool banded)
+      : slots_(banded ? 8 : 1), pairs_(C == 4 && WideVectors()),
+        box_size_(static_cast<size_t>(W + l2 - 1) * C * (pairs_ ? 2 : 1)),
+        sums_size_(static_cast<size_t>(W) * C * (pairs_ ? 2 : 1)), boxes_(box_size_ * slots_),
+        sums_(sums_size_ * slots_), bytes_(divisor, keepFourth, static_cast<int>(sums_size_ * slots_)) {}
+  int slots() const { return slots_; }
+  bool pairs() const { return pairs_; }
+  // The next band's slot.
+  size_t Take() { return static_cast<size_t>(next_.fetch_add(1)); }
+  void Run(size_t slot, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int W, int C, int y0, int y1,
+           int l1, int l2, int first) {
+    RowsBand(src, srcStep, dst, dstStep, W, C, y0, y1, l1, l2, first, pairs_, boxes_.data() + slot * box_size_,
+             sums_.data() + slot * sums_size_, bytes_, slot * sums_size_);
+  }
+
+ private:
+  int slots_;
+  bool pairs_;
+  size_t box_size_, sums_size_;
+  std::vector<uint32_t> boxes_, sums_;
+  Bytes bytes_;
+  std::atomic<int> next_{0};
+};
+
+// The column pass over wb bytes of every row: output row y totals source
+// rows first + y .. first + y + n - 1, each row index taken into lo .. hi
+// (rows outside repeat the nearest one inside). In bands of columns: each
+// band slides down the whole height, so nothing is summed twice. Output row
+// y totals the box sums of l1 source rows for box rows y .. y + l2 - 1; two
+// box sums slide down, the one entering the total and the one leaving it.
+void ColumnPass(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int wb, int H, int l1, int l2, int first,
+                int lo, int hi, int divisor, bool keepFourth, bool banded) {
   // In bands: at least 8 blocks (the executor's least extent for bands),
   // multiples of 32 bytes (the wide byte writer's step).
   const int slots = banded ? 8 : 1;
-  const int block = std::min({wb, kBlock, banded ? (wb / 8 + 31) / 32 * 32 : kBlock});
+  // (at least one step: a view under 8 bytes wide is one block).
+  const int block = std::min({wb, kBlock, banded ? std::max(32, (wb / 8 + 31) / 32 * 32) : kBlock});
   const int blocks = (wb + block - 1) / block;
   const size_t size = static_cast<size_t>(block);
   std::vector<uint32_t> sums(3 * size * slots);
-  Bytes bytes(divisor, channels == 3, static_cast<int>(size * slots));
+  Bytes bytes(divisor, keepFourth, static_cast<int>(size * slots));
   std::atomic<int> next{0};
   const bool wide = WideVectors();
   auto band = [&](int b0, int b1) {
@@ -304,7 +303,7 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
     uint32_t* trail = lead + size;
     for (int b = b0; b < b1; ++b) {
       const int x0 = b * block, nb = std::min(block, wb - x0);
-      auto row = [&](int j) { return RowOf(src, srcStep, first + j) + x0; };
+      auto row = [&](int j) { return RowOf(src, srcStep, std::clamp(first + j, lo, hi)) + x0; };
       auto out = [&](int y) { return RowOf(dst, dstStep, y) + x0; };
       std::fill(total, total + 2 * size, 0u);  // the total and the leading sum; the trailing one is copied
       for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
@@ -337,6 +336,104 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
   } else {
     band(0, blocks);
   }
+}
+
+// Pixels start .. start + count - 1 of a row of `width` pixels into `out`,
+// those outside the row repeating its nearest end.
+void PadRow(const uint8_t* row, int width, int C, int start, uint8_t* out, int count) {
+  const int a = std::clamp(-start, 0, count);         // pixels before the row's first
+  const int b = std::clamp(width - start, a, count);  // the end of those read as they are
+  for (int i = 0; i < a; ++i) std::memcpy(out + static_cast<size_t>(i) * C, row, static_cast<size_t>(C));
+  if (b > a) std::memcpy(out + static_cast<size_t>(a) * C, row + static_cast<size_t>(start + a) * C,
+                         static_cast<size_t>(b - a) * C);
+  const uint8_t* last = row + static_cast<size_t>(width - 1) * C;
+  for (int i = b; i < count; ++i) std::memcpy(out + static_cast<size_t>(i) * C, last, static_cast<size_t>(C));
+}
+
+}  // namespace
+
+bool IsTriangleKernel(const int32_t* kernel, int n) {
+  if (kernel == nullptr || n < 1 || n > 4096) return false;
+  for (int i = 0; i < n; ++i) {
+    const int want = i < (n + 1) / 2 ? i + 1 : n - i;
+    if (kernel[i] != want) return false;
+  }
+  return true;
+}
+
+void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, int n,
+                    int anchor, int divisor, bool rows) {
+  const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height;
+  // The kernel as a box of l1 taps convolved with a box of l2 taps; the
+  // taps of output x reach x + anchor - (n - 1) .. x + anchor.
+  const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
+  const int wb = W * C;
+  // Both passes run in bands of rows: each output is the same integer sum
+  // wherever its band starts. A destination
+  // over the source stays one band on this thread.
+  const auto in = rows ? ByteSpan(src, srcStep, 0, H - 1, int64_t{first} * C, (int64_t{first} + W + n - 1) * C - 1)
+                       : ByteSpan(src, srcStep, first, first + H + n - 2, 0, wb - 1);
+  const bool banded = fxbands::FxWorkerCount.load() > 1 && !SpansMeet(in, ByteSpan(dst, dstStep, 0, H - 1, 0, wb - 1));
+  if (!rows) {
+    ColumnPass(src, srcStep, dst, dstStep, wb, H, l1, l2, first, std::numeric_limits<int>::min(),
+               std::numeric_limits<int>::max(), divisor, channels == 3, banded);
+    return;
+  }
+  RowScratch scratch(W, C, l2, divisor, channels == 3, banded);
+  auto band = [&](int y0, int y1) {
+    scratch.Run(scratch.Take(), src, srcStep, dst, dstStep, W, C, y0, y1, l1, l2, first);
+  };
+  if (banded) fxbands::RunRowBands(H, band);
+  else band(0, H);
+}
+
+void TriangleFilterClamped(const uint8_t* src, int srcStep, Size size, int ox, int oy, uint8_t* dst, int dstStep,
+                           Size roi, int channels, int n, int anchor, int divisor, bool rows) {
+  const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height, sw = size.width, sh = size.height;
+  const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
+  const bool banded = fxbands::FxWorkerCount.load() > 1 &&
+                      !SpansMeet(ByteSpan(src, srcStep, 0, sh - 1, 0, int64_t{sw} * C - 1),
+                                 ByteSpan(dst, dstStep, 0, H - 1, 0, int64_t{W} * C - 1));
+  if (rows) {
+    // Each row (two for the paired path) is first laid out with its repeated
+    // ends, then filtered as a plain row.
+    RowScratch scratch(W, C, l2, divisor, channels == 3, banded);
+    const int span = W + n - 1;
+    const size_t pad_step = (static_cast<size_t>(span) * C + 31) / 32 * 32;
+    std::vector<uint8_t> pads(2 * pad_step * static_cast<size_t>(scratch.slots()));
+    auto band = [&](int y0, int y1) {
+      const size_t slot = scratch.Take();
+      uint8_t* pad = pads.data() + 2 * pad_step * slot;
+      for (int y = y0; y < y1;) {
+        const int count = scratch.pairs() && y + 1 < y1 ? 2 : 1;
+        for (int r = 0; r < count; ++r)
+          PadRow(RowOf(src, srcStep, std::clamp(y + r - oy, 0, sh - 1)), sw, C, first - ox, pad + r * pad_step, span);
+        scratch.Run(slot, pad, static_cast<int>(pad_step), RowOf(dst, dstStep, y), dstStep, W, C, 0, count, l1, l2, 0);
+        y += count;
+      }
+    };
+    if (banded) fxbands::RunRowBands(H, band);
+    else band(0, H);
+    return;
+  }
+  // Columns xa .. xb - 1 read source columns of their own; those left of
+  // them repeat column xa, those right of them column xb - 1.
+  const int xa = std::clamp(ox, 0, W - 1), xb = std::clamp(ox + sw, xa + 1, W);
+  const int from = std::clamp(xa - ox, 0, sw - 1);
+  ColumnPass(src + static_cast<size_t>(from) * C, srcStep, dst + static_cast<size_t>(xa) * C, dstStep, (xb - xa) * C,
+             H, l1, l2, first - oy, 0, sh - 1, divisor, channels == 3, banded);
+  if (xa == 0 && xb == W) return;
+  const size_t bytes = static_cast<size_t>(channels == 3 ? 3 : C);
+  auto edges = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* d = RowOf(dst, dstStep, y);
+      for (int x = 0; x < xa; ++x) std::memcpy(d + static_cast<size_t>(x) * C, d + static_cast<size_t>(xa) * C, bytes);
+      for (int x = xb; x < W; ++x)
+        std::memcpy(d + static_cast<size_t>(x) * C, d + static_cast<size_t>(xb - 1) * C, bytes);
+    }
+  };
+  if (banded) fxbands::RunRowBands(H, edges);
+  else edges(0, H);
 }
 
 }  // namespace fxi

@@ -20,4 +20,12 @@ bool IsTriangleKernel(const int32_t* kernel, int n);
 void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, int n,
                     int anchor, int divisor, bool rows);
 
+// TriangleFilter over a source of `size` pixels seen as if every pixel
+// outside it repeated the nearest one inside, its top-left at (ox, oy) of the
+// output: output (x, y) of roi takes the taps of TriangleFilter around
+// source pixel (x - ox, y - oy), rows and columns clamped into the source.
+// No pixel is read outside the source; source and output apart.
+void TriangleFilterClamped(const uint8_t* src, int srcStep, Size size, int ox, int oy, uint8_t* dst, int dstStep,
+                           Size roi, int channels, int n, int anchor, int divisor, bool rows);
+
 }  // namespace fxi

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/tests/workers.h"
 #include "platform/imaging/simd.h"
 
 namespace effectlib {
@@ -71,6 +74,80 @@ TEST(FilterImage, TurnsTheKernelAndKeepsTheMargins) {
   kernel[8] = -1.0f;
   ASSERT_TRUE(FilterImage(src.buffer, dst.buffer, kernel, 3));
   EXPECT_EQ(*dst.at(1, 1, 3), 0);
+}
+
+
+// The triangle blur as the bordered copies give it: the picture copied into
+// a bordered image, its ring of n / 2 + 2 replicated, one pass into a
+// second bordered image, its ring refilled, the other pass into `out`.
+BlurResult BorderedBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, BlurOrder order) {
+  n = std::max(1, n);
+  const int half = n / 2, margin = half + 2;
+  std::vector<int32_t> kernel(static_cast<size_t>(n));
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += kernel[static_cast<size_t>(i)] = i < (n + 1) / 2 ? i + 1 : n - i;
+  ImageBuffer p, q;
+  if (!p.Allocate(n + w, n + h, 4, nullptr, 0) || !q.Allocate(n + w, n + h, 4, nullptr, 0)) {
+    return BlurResult::kNoScratch;
+  }
+  const bool columns = order == BlurOrder::kColumnsFirst;
+  const auto pass = columns ? FilterColumns : FilterRows;
+  const auto second = columns ? FilterRows : FilterColumns;
+  CopyImageRect(source, 0, 0, w, h, p, half, half);
+  if (!CopyReplicateBorder(p, p, margin, margin)) {
+    CopyImageRect(source, 0, 0, w, h, out, 0, 0);
+    return BlurResult::kDone;
+  }
+  pass(p, half, half, q, half, half, w, h, kernel.data(), n, half, sum);
+  CopyReplicateBorder(q, q, margin, margin);
+  second(q, half, half, out, 0, 0, w, h, kernel.data(), n, half, sum);
+  return BlurResult::kDone;
+}
+
+class TriangleBlurTest : public fxtest::WithWorkers {};
+
+// The blur without bordered copies gives the bordered copies' bytes on one
+// worker and on four: random pictures inside larger images, odd sizes down
+// to one pixel, kernels from 1 tap to longer than the picture, both orders,
+// and over its own picture; out's alpha stays what it was.
+TEST_F(TriangleBlurTest, GivesTheBorderedCopiesBytes) {
+  const int sizes[][2] = {{1, 1}, {2, 1}, {1, 3}, {3, 3}, {4, 5}, {5, 4}, {5, 5}, {6, 6},
+                          {7, 3}, {37, 23}, {23, 37}, {64, 9}, {131, 67}};
+  std::mt19937 random(3);
+  auto fill = [&](ImageBuffer& image) {
+    for (int y = 0; y < image.height; ++y)
+      for (int i = 0; i < image.width * 4; ++i) image.Row(y)[i] = static_cast<uint8_t>(random());
+  };
+  auto bytes = [](const ImageBuffer& image) {
+    std::vector<uint8_t> all;
+    for (int y = 0; y < image.height; ++y) all.insert(all.end(), image.Row(y), image.Row(y) + image.width * 4);
+    return all;
+  };
+  for (const auto& [w, h] : sizes)
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 31, 64, 150})
+      for (BlurOrder order : {BlurOrder::kColumnsFirst, BlurOrder::kRowsFirst})
+        for (bool in_place : {false, true}) {
+          Image picture(w + 3, h + 2, 0), start(w + 1, h + 1, 0);
+          fill(picture.buffer);
+          fill(start.buffer);
+          auto run = [&](bool bordered) {
+            Image d(w + 1, h + 1, 0);
+            if (in_place) CopyImageRect(picture.buffer, 0, 0, w + 1, h + 1, d.buffer, 0, 0);
+            else CopyImage(start.buffer, d.buffer);
+            const ImageBuffer& from = in_place ? d.buffer : picture.buffer;
+            const BlurResult result = bordered ? BorderedBlur(from, d.buffer, w, h, n, order)
+                                               : TriangleBlur(from, d.buffer, w, h, n, nullptr, order);
+            EXPECT_EQ(result, BlurResult::kDone);
+            return bytes(d.buffer);
+          };
+          const std::vector<uint8_t> want = run(true);
+          for (int workers : {1, 4}) {
+            Workers(workers);
+            ASSERT_EQ(run(false), want) << w << "x" << h << " n " << n << " rows first "
+                                        << (order == BlurOrder::kRowsFirst) << " workers " << workers
+                                        << (in_place ? " in place" : "");
+          }
+        }
 }
 
 }  // namespace
