@@ -84,19 +84,28 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
   // The bordered copies keep the pixels at least half + 2 inside every edge
   // and repeat the nearest of them outside: the picture's pixels 2 .. w - 3
   // (n even) or 2 .. w - 2 (n odd) across, alike down. Both passes read that
-  // interior with clamped indices; the first writes only the interior (into
-  // q, which the bordered blur would have filled), the second the whole area.
+  // interior with clamped indices; the first makes only the interior, the
+  // second the whole area.
   const int margin = half + 2, iw = n + w - 2 * margin, ih = n + h - 2 * margin;
   const bool direct = iw >= 1 && ih >= 1 && w <= std::min(source.width, out.width) &&
                       h <= std::min(source.height, out.height) && detail::Usable(source) && detail::Usable(out) &&
                       source.bytes_per_pixel == 4 && out.bytes_per_pixel == 4 && fxi::IsTriangleKernel(kernel, n);
   if (direct) {
-    const bool columns = order == BlurOrder::kColumnsFirst;
+    // Columns first: one sweep, the intermediate rows never stored whole.
+    // Otherwise (rows first, or a picture blurred over itself) the passes
+    // apart, the first writing all four bytes of q (the second keeps only
+    // the colour bytes of its sums), so that q's fresh pages are only written.
     const fxi::Size inner{iw, ih};
-    fxi::TriangleFilterClamped(source.PixelAt(2, 2, 0), source.stride, inner, 0, 0, q.pixels, q.stride, inner, 3, n,
-                               half, sum, !columns);
-    fxi::TriangleFilterClamped(q.pixels, q.stride, inner, 2, 2, out.pixels, out.stride, fxi::Size{w, h}, 3, n, half,
-                               sum, columns);
+    const bool columns = order == BlurOrder::kColumnsFirst;
+    if (columns && AreasApart(source, out, w, h)) {
+      fxi::TriangleColumnsThenRows(source.PixelAt(2, 2, 0), source.stride, inner, 2, 2, out.pixels, out.stride,
+                                   fxi::Size{w, h}, 3, n, n, half, half, sum, sum);
+    } else {
+      fxi::TriangleFilterClamped(source.PixelAt(2, 2, 0), source.stride, inner, 0, 0, q.pixels, q.stride, inner, 4, n,
+                                 half, sum, !columns);
+      fxi::TriangleFilterClamped(q.pixels, q.stride, inner, 2, 2, out.pixels, out.stride, fxi::Size{w, h}, 3, n, half,
+                                 sum, columns);
+    }
     return BlurResult::kDone;
   }
   const auto pass = order == BlurOrder::kColumnsFirst ? FilterColumns : FilterRows;

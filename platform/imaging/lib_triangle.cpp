@@ -436,4 +436,81 @@ void TriangleFilterClamped(const uint8_t* src, int srcStep, Size size, int ox, i
   else edges(0, H);
 }
 
+
+void TriangleColumnsThenRows(const uint8_t* src, int srcStep, Size size, int ox, int oy, uint8_t* dst, int dstStep,
+                             Size roi, int channels, int ny, int nx, int anchorY, int anchorX, int divisorY,
+                             int divisorX) {
+  const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height, sw = size.width, sh = size.height;
+  const int c1 = (ny + 1) / 2, c2 = ny - c1 + 1, cfirst = anchorY - (ny - 1);
+  const int r1 = (nx + 1) / 2, r2 = nx - r1 + 1;
+  // A padded row holds pixels start .. start + span - 1 of an intermediate
+  // row: a .. b - 1 of them read as they are, the others repeat an end.
+  const int span = W + nx - 1, start = anchorX - (nx - 1) - ox;
+  const int a = std::clamp(-start, 0, span), b = std::clamp(sw - start, a, span);
+  if (b <= a) {
+    // No intermediate pixel is read as itself: the two passes apart.
+    std::vector<uint8_t> mid(static_cast<size_t>(sw) * C * sh);
+    TriangleFilterClamped(src, srcStep, size, 0, 0, mid.data(), sw * C, size, C, ny, anchorY, divisorY, false);
+    TriangleFilterClamped(mid.data(), sw * C, size, ox, oy, dst, dstStep, roi, channels, nx, anchorX, divisorX, true);
+    return;
+  }
+  const bool banded = fxbands::FxWorkerCount.load() > 1 &&
+                      !SpansMeet(ByteSpan(src, srcStep, 0, sh - 1, 0, int64_t{sw} * C - 1),
+                                 ByteSpan(dst, dstStep, 0, H - 1, 0, int64_t{W} * C - 1));
+  RowScratch scratch(W, C, r2, divisorX, channels == 3, banded);
+  const int slots = scratch.slots(), nb = (b - a) * C, x0 = (start + a) * C;
+  const size_t pad_step = (static_cast<size_t>(span) * C + 31) / 32 * 32, size3 = 3 * static_cast<size_t>(nb);
+  std::vector<uint8_t> pads(2 * pad_step * static_cast<size_t>(slots));
+  std::vector<uint32_t> sums(size3 * static_cast<size_t>(slots));
+  Bytes column_bytes(divisorY, false, nb * slots);
+  const bool wide = WideVectors();
+  auto band = [&](int y0, int y1) {
+    const size_t slot = scratch.Take();
+    uint8_t* pad[2] = {pads.data() + 2 * pad_step * slot, pads.data() + 2 * pad_step * slot + pad_step};
+    uint32_t* total = sums.data() + size3 * slot;
+    uint32_t* lead = total + nb;
+    uint32_t* trail = lead + nb;
+    auto row = [&](int j) { return RowOf(src, srcStep, std::clamp(cfirst + j, 0, sh - 1)) + x0; };
+    // The column sums of intermediate row `at`, `at` only moving down.
+    int at = -1;
+    auto make = [&](int t, uint8_t* out) {
+      if (at < 0) {
+        std::fill(total, total + 2 * nb, 0u);
+        for (int v = 0; v < c1; ++v) AddRow(lead, row(t + v), nb);
+        std::copy(lead, lead + nb, trail);
+        for (int j = 0; j < c2; ++j) {
+          for (int i = 0; i < nb; ++i) total[i] += lead[i];
+          if (j + 1 < c2) SlideRow(lead, row(t + j + c1), row(t + j), nb);
+        }
+        at = t;
+      }
+      const auto slide = wide ? SlideBoxesWide : SlideBoxes;
+      for (; at < t; ++at) {
+        const int j = at + c2 - 1;  // the leading box row, moving to j + 1
+        slide(total, lead, trail, row(j + c1), row(j), row(at + c1), row(at), nb);
+      }
+      column_bytes.Write(total, out + static_cast<size_t>(a) * C, nb, slot * static_cast<size_t>(nb));
+      for (int i = 0; i < a; ++i) std::memcpy(out + static_cast<size_t>(i) * C, out + static_cast<size_t>(a) * C, C);
+      for (int i = b; i < span; ++i)
+        std::memcpy(out + static_cast<size_t>(i) * C, out + static_cast<size_t>(b - 1) * C, C);
+    };
+    int held[2] = {-1, -1};  // the intermediate row each padded row holds
+    for (int y = y0; y < y1;) {
+      const int count = scratch.pairs() && y + 1 < y1 ? 2 : 1;
+      for (int r = 0; r < count; ++r) {
+        const int t = std::clamp(y + r - oy, 0, sh - 1);
+        if (held[r] == t) continue;
+        if (held[1 - r] == t) std::memcpy(pad[r], pad[1 - r], static_cast<size_t>(span) * C);
+        else make(t, pad[r]);
+        held[r] = t;
+      }
+      scratch.Run(slot, pad[0], static_cast<int>(pad_step), RowOf(dst, dstStep, y), dstStep, W, C, 0, count, r1, r2,
+                  0);
+      y += count;
+    }
+  };
+  if (banded) fxbands::RunRowBands(H, band);
+  else band(0, H);
+}
+
 }  // namespace fxi

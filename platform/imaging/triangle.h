@@ -28,4 +28,13 @@ void TriangleFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, 
 void TriangleFilterClamped(const uint8_t* src, int srcStep, Size size, int ox, int oy, uint8_t* dst, int dstStep,
                            Size roi, int channels, int n, int anchor, int divisor, bool rows);
 
+// The column pass of TriangleFilterClamped over the whole source (ny taps),
+// then its row pass (nx taps) from that intermediate picture placed at
+// (ox, oy) into roi: the same bytes, in one sweep of bands of rows, the
+// intermediate rows held only one or two at a time per band. Source and
+// output apart.
+void TriangleColumnsThenRows(const uint8_t* src, int srcStep, Size size, int ox, int oy, uint8_t* dst, int dstStep,
+                             Size roi, int channels, int ny, int nx, int anchorY, int anchorX, int divisorY,
+                             int divisorX);
+
 }  // namespace fxi

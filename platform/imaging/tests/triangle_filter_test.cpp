@@ -162,4 +162,41 @@ TEST(TriangleFilterClamped, MatchesTheTapLoopOverARepeatedBorder) {
   });
 }
 
+
+// One sweep of both passes gives the bytes of the two clamped passes apart:
+// different kernels down and across, intermediate pictures placed inside,
+// beside and beyond the output (none of its pixels read as itself).
+TEST(TriangleFilterClamped, BothPassesInOneSweep) {
+  struct Case {
+    int sw, sh, w, h, ox, oy, ny, nx;
+  };
+  const Case cases[] = {{1, 1, 1, 1, 0, 0, 1, 1},     {1, 3, 5, 7, 2, 2, 4, 9},       {33, 19, 37, 23, 2, 2, 31, 8},
+                        {61, 7, 65, 11, 2, 2, 9, 64}, {9, 5, 20, 9, -3, 6, 5, 2},     {9, 5, 6, 4, 40, -9, 8, 8},
+                        {9, 5, 6, 4, -30, 1, 3, 8},   {700, 5, 704, 9, 2, 2, 16, 151}};
+  fxi::testing::OnEveryPath([&] {
+    uint32_t seed = 90;
+    for (const Case& c : cases)
+      for (int channels : {1, 3, 4}) {
+        const int bpp = channels == 1 ? 1 : 4;
+        auto sum = [](int n) {
+          int s = 0;
+          for (int v : Triangle(n)) s += v;
+          return s;
+        };
+        const auto src = Random(static_cast<size_t>(c.sw) * c.sh * bpp + 7, seed++);
+        const int dstStep = c.w * bpp + 5;
+        std::vector<uint8_t> fast = Random(static_cast<size_t>(dstStep) * c.h, seed++), slow = fast;
+        std::vector<uint8_t> mid(static_cast<size_t>(c.sw) * c.sh * 4);
+        fxi::TriangleFilterClamped(src.data(), c.sw * bpp, {c.sw, c.sh}, 0, 0, mid.data(), c.sw * bpp, {c.sw, c.sh},
+                                   channels == 1 ? 1 : 4, c.ny, c.ny / 2, sum(c.ny), false);
+        fxi::TriangleFilterClamped(mid.data(), c.sw * bpp, {c.sw, c.sh}, c.ox, c.oy, slow.data(), dstStep, {c.w, c.h},
+                                   channels, c.nx, c.nx / 2, sum(c.nx), true);
+        fxi::TriangleColumnsThenRows(src.data(), c.sw * bpp, {c.sw, c.sh}, c.ox, c.oy, fast.data(), dstStep,
+                                     {c.w, c.h}, channels, c.ny, c.nx, c.ny / 2, c.nx / 2, sum(c.ny), sum(c.nx));
+        ASSERT_EQ(fast, slow) << c.sw << "x" << c.sh << " at " << c.ox << "," << c.oy << " C" << channels << " n "
+                              << c.ny << "," << c.nx;
+      }
+  });
+}
+
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
 
 
 // The clamped triangle filter (rows clamped into the source, columns beyond
-// it repeated) in bands; and column passes under 8 bytes wide, one block on
+// it repeated) in bands, also both passes in one sweep; and column passes under 8 bytes wide, one block on
 // any number of workers.
 TEST_F(ImagingBands, TriangleFilterClampedAndNarrowColumns) {
   for (const Layout& l : kLayouts)
@@ -204,6 +204,13 @@ TEST_F(ImagingBands, TriangleFilterClampedAndNarrowColumns) {
                                        rows);
             return true;
           });
+        ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 21), [&](uint8_t* dst) {
+          int ds = 0;
+          uint8_t* d = First(dst, l, &ds);
+          fxi::TriangleColumnsThenRows(s, ss, {l.w - 3, l.h - 3}, 2, 2, d, ds, {l.w, l.h}, channels, n, 9, n / 2, 4,
+                                       sum, 25);
+          return true;
+        });
       }
   const std::vector<int32_t> k = {1, 2, 3, 4, 4, 3, 2, 1};
   for (auto [w, channels] : {std::pair{1, 4}, {1, 3}, {7, 1}}) {
