@@ -39,6 +39,12 @@ bool FilterAxis(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
              : fxi::FilterRow_8u(from, source.stride, to, destination.stride, block, 3, kernel, n, anchor, divisor);
 }
 
+int TriangleSum(int n) {
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += i < (n + 1) / 2 ? i + 1 : n - i;
+  return sum;
+}
+
 }  // namespace
 
 bool FilterColumns(const ImageBuffer& source, int sx, int sy, ImageBuffer& destination, int dx, int dy, int w, int h,
@@ -62,6 +68,21 @@ bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const floa
   // the last entry on the window's top-left pixel.
   return fxi::Filter32f_8u_C4R(source.PixelAt(h, h, 0), source.stride, destination.PixelAt(h, h, 0),
                                destination.stride, fxi::Size{x_end - h, y_end - h}, kernel, k, k - 1 - h);
+}
+
+bool ColumnsThenRowsBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int nx, int ny, int x0, int y0,
+                         int iw, int ih) {
+  if (!detail::Usable(source) || !detail::Usable(out) || source.bytes_per_pixel != 4 || out.bytes_per_pixel != 4) {
+    return false;
+  }
+  if (nx < 1 || ny < 1 || nx > 4096 || ny > 4096 || !Inside(source, 0, 0, w, h) || !Inside(out, 0, 0, w, h)) {
+    return false;
+  }
+  if (x0 < 0 || y0 < 0 || iw < 1 || ih < 1 || int64_t{x0} + iw > w || int64_t{y0} + ih > h) return false;
+  if (!AreasApart(source, out, w, h)) return false;
+  fxi::TriangleColumnsThenRows(source.PixelAt(x0, y0, 0), source.stride, fxi::Size{iw, ih}, x0, y0, out.pixels,
+                               out.stride, fxi::Size{w, h}, 3, ny, nx, ny / 2, nx / 2, TriangleSum(ny), TriangleSum(nx));
+  return true;
 }
 
 BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
@@ -95,12 +116,9 @@ BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int 
     // Otherwise (rows first, or a picture blurred over itself) the passes
     // apart, the first writing all four bytes of q (the second keeps only
     // the colour bytes of its sums), so that q's fresh pages are only written.
-    const fxi::Size inner{iw, ih};
     const bool columns = order == BlurOrder::kColumnsFirst;
-    if (columns && AreasApart(source, out, w, h)) {
-      fxi::TriangleColumnsThenRows(source.PixelAt(2, 2, 0), source.stride, inner, 2, 2, out.pixels, out.stride,
-                                   fxi::Size{w, h}, 3, n, n, half, half, sum, sum);
-    } else {
+    if (!columns || !ColumnsThenRowsBlur(source, out, w, h, n, n, 2, 2, iw, ih)) {
+      const fxi::Size inner{iw, ih};
       fxi::TriangleFilterClamped(source.PixelAt(2, 2, 0), source.stride, inner, 0, 0, q.pixels, q.stride, inner, 4, n,
                                  half, sum, !columns);
       fxi::TriangleFilterClamped(q.pixels, q.stride, inner, 2, 2, out.pixels, out.stride, fxi::Size{w, h}, 3, n, half,

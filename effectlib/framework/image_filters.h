@@ -32,6 +32,16 @@ bool FilterRows(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
 // written. False for a null image, other pixel sizes or k below 1.
 bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k);
 
+// Triangle kernels 1, 2, .. peak .. 2, 1 of ny taps down, then nx across
+// (anchors ny / 2 and nx / 2, divisors their sums), over the w x h area of
+// `source` seen through its iw x ih pixels at (x0, y0), every other pixel
+// repeating the nearest of them, into out's colour bytes, in one sweep that
+// holds no intermediate picture. False, writing nothing, for images other
+// than 4 bytes a pixel or not holding the area, kernels over 4096 taps, an
+// inner block not inside the area, or source and out not apart.
+bool ColumnsThenRowsBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int nx, int ny, int x0, int y0,
+                         int iw, int ih);
+
 enum class BlurResult { kNoKernel, kNoScratch, kDone };
 enum class BlurOrder { kColumnsFirst, kRowsFirst };
 // The triangular blur of the w x h area of `source` into `out` (colour

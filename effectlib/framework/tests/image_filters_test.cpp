@@ -150,6 +150,58 @@ TEST_F(TriangleBlurTest, GivesTheBorderedCopiesBytes) {
         }
 }
 
+
+// One sweep of both passes against the tap loops written out with clamped
+// indices: kernels of other lengths down and across, the whole picture or
+// its pixels 2 inside the edges, areas down to one pixel; alpha untouched,
+// and refusals write nothing.
+TEST(ColumnsThenRowsBlur, MatchesTheTapLoopsOverClampedPixels) {
+  std::mt19937 random(8);
+  auto tri = [](int n, int i) { return i < (n + 1) / 2 ? i + 1 : n - i; };
+  auto quotient = [](int64_t s, int64_t d) { return s <= 0 ? 0 : static_cast<int>(std::min<int64_t>(255, (s + d / 2) / d)); };
+  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {5, 5}, {6, 9}, {37, 23}})
+    for (auto [nx, ny] : {std::pair{1, 1}, {2, 7}, {8, 3}, {31, 64}, {100, 100}})
+      for (int inset : {0, 2}) {
+        if (w <= 2 * inset || h <= 2 * inset) continue;
+        Image picture(w + 2, h + 1, 0), out(w, h, 0);
+        for (int y = 0; y < h + 1; ++y)
+          for (int i = 0; i < (w + 2) * 4; ++i) picture.buffer.Row(y)[i] = static_cast<uint8_t>(random());
+        for (int y = 0; y < h; ++y)
+          for (int i = 0; i < w * 4; ++i) out.buffer.Row(y)[i] = static_cast<uint8_t>(random());
+        std::vector<uint8_t> want(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w * 4; ++x) want[static_cast<size_t>(y) * w * 4 + x] = out.buffer.Row(y)[x];
+        auto cx = [&](int x) { return std::clamp(x, inset, w - 1 - inset); };
+        auto cy = [&](int y) { return std::clamp(y, inset, h - 1 - inset); };
+        int sx = 0, sy = 0;
+        for (int i = 0; i < nx; ++i) sx += tri(nx, i);
+        for (int i = 0; i < ny; ++i) sy += tri(ny, i);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+              int64_t across = 0;
+              for (int i = 0; i < nx; ++i) {
+                int64_t down = 0;
+                for (int j = 0; j < ny; ++j)
+                  down += int64_t{tri(ny, j)} * *picture.at(cx(x + nx / 2 - i), cy(cy(y) + ny / 2 - j), c);
+                across += int64_t{tri(nx, i)} * quotient(down, sy);
+              }
+              want[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(quotient(across, sx));
+            }
+        ASSERT_TRUE(ColumnsThenRowsBlur(picture.buffer, out.buffer, w, h, nx, ny, inset, inset, w - 2 * inset,
+                                        h - 2 * inset));
+        std::vector<uint8_t> got;
+        for (int y = 0; y < h; ++y) got.insert(got.end(), out.buffer.Row(y), out.buffer.Row(y) + w * 4);
+        ASSERT_EQ(got, want) << w << "x" << h << " n " << nx << "," << ny << " inset " << inset;
+      }
+  Image picture(8, 8, 7), other(8, 8, 9);
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, picture.buffer, 8, 8, 3, 3, 2, 2, 4, 4));  // over itself
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 9, 8, 3, 3, 2, 2, 4, 4));    // area outside
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 5, 2, 4, 4));    // inner block outside
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 4097, 3, 2, 2, 4, 4));
+  EXPECT_EQ(*other.at(3, 3), 9);
+}
+
 }  // namespace
 }  // namespace effectlib
 
