@@ -338,6 +338,15 @@ void ColumnPass(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int 
   }
 }
 
+// Each page of a row's n bytes touched by a write that keeps its byte: a
+// fresh page then faults in once, writable, where a read first would map
+// the shared zero page and the write after it would copy that page and
+// flush every worker's translations.
+void TouchForWriting(uint8_t* row, int n) {
+  for (int x = 0; x < n; x += 4096) __atomic_fetch_or(row + x, uint8_t{0}, __ATOMIC_RELAXED);
+  __atomic_fetch_or(row + n - 1, uint8_t{0}, __ATOMIC_RELAXED);
+}
+
 // Pixels start .. start + count - 1 of a row of `width` pixels into `out`,
 // those outside the row repeating its nearest end.
 void PadRow(const uint8_t* row, int width, int C, int start, uint8_t* out, int count) {
@@ -504,6 +513,7 @@ void TriangleColumnsThenRows(const uint8_t* src, int srcStep, Size size, int ox,
         else make(t, pad[r]);
         held[r] = t;
       }
+      for (int r = 0; r < count; ++r) TouchForWriting(RowOf(dst, dstStep, y + r), W * C);
       scratch.Run(slot, pad[0], static_cast<int>(pad_step), RowOf(dst, dstStep, y), dstStep, W, C, 0, count, r1, r2,
                   0);
       y += count;
