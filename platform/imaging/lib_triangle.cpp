@@ -277,6 +277,29 @@ class RowScratch {
   std::atomic<int> next_{0};
 };
 
+// Column sums over nb bytes of a block for its first output row: the
+// leading box sum at box row l2 - 1, the trailing one at box row 0 and their
+// total over box rows 0 .. l2 - 1; row(j): source row j's bytes of the block.
+template <class Row>
+void StartColumnSums(uint32_t* total, uint32_t* lead, uint32_t* trail, const Row& row, int l1, int l2, int nb) {
+  std::fill(total, total + nb, 0u);
+  std::fill(lead, lead + nb, 0u);
+  for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
+  std::copy(lead, lead + nb, trail);
+  for (int j = 0; j < l2; ++j) {
+    for (int i = 0; i < nb; ++i) total[i] += lead[i];
+    if (j + 1 < l2) SlideRow(lead, row(j + l1), row(j), nb);
+  }
+}
+
+// The column sums of output row y - 1 moved on to row y.
+template <class Row>
+void NextColumnSums(uint32_t* total, uint32_t* lead, uint32_t* trail, const Row& row, int l1, int l2, int nb, int y,
+                    bool wide) {
+  const int j = y + l2 - 2;  // the leading box row, moving to j + 1
+  (wide ? SlideBoxesWide : SlideBoxes)(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), nb);
+}
+
 // The column pass over wb bytes of every row: output row y totals source
 // rows first + y .. first + y + n - 1, each row index taken into lo .. hi
 // (rows outside repeat the nearest one inside). In bands of columns: each
@@ -305,18 +328,10 @@ void ColumnPass(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int 
       const int x0 = b * block, nb = std::min(block, wb - x0);
       auto row = [&](int j) { return RowOf(src, srcStep, std::clamp(first + j, lo, hi)) + x0; };
       auto out = [&](int y) { return RowOf(dst, dstStep, y) + x0; };
-      std::fill(total, total + 2 * size, 0u);  // the total and the leading sum; the trailing one is copied
-      for (int v = 0; v < l1; ++v) AddRow(lead, row(v), nb);
-      std::copy(lead, lead + nb, trail);
-      for (int j = 0; j < l2; ++j) {
-        for (int i = 0; i < nb; ++i) total[i] += lead[i];
-        if (j + 1 < l2) SlideRow(lead, row(j + l1), row(j), nb);
-      }
+      StartColumnSums(total, lead, trail, row, l1, l2, nb);
       bytes.Write(total, out(0), nb, slot * size);
-      const auto slide = wide ? SlideBoxesWide : SlideBoxes;
       for (int y = 1; y < H; ++y) {
-        const int j = y + l2 - 2;  // the leading box row, moving to j + 1
-        slide(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), nb);
+        NextColumnSums(total, lead, trail, row, l1, l2, nb, y, wide);
         bytes.Write(total, out(y), nb, slot * size);
       }
     }
@@ -484,20 +499,10 @@ void TriangleColumnsThenRows(const uint8_t* src, int srcStep, Size size, int ox,
     int at = -1;
     auto make = [&](int t, uint8_t* out) {
       if (at < 0) {
-        std::fill(total, total + 2 * nb, 0u);
-        for (int v = 0; v < c1; ++v) AddRow(lead, row(t + v), nb);
-        std::copy(lead, lead + nb, trail);
-        for (int j = 0; j < c2; ++j) {
-          for (int i = 0; i < nb; ++i) total[i] += lead[i];
-          if (j + 1 < c2) SlideRow(lead, row(t + j + c1), row(t + j), nb);
-        }
+        StartColumnSums(total, lead, trail, [&](int j) { return row(t + j); }, c1, c2, nb);
         at = t;
       }
-      const auto slide = wide ? SlideBoxesWide : SlideBoxes;
-      for (; at < t; ++at) {
-        const int j = at + c2 - 1;  // the leading box row, moving to j + 1
-        slide(total, lead, trail, row(j + c1), row(j), row(at + c1), row(at), nb);
-      }
+      for (; at < t; ++at) NextColumnSums(total, lead, trail, row, c1, c2, nb, at + 1, wide);
       column_bytes.Write(total, out + static_cast<size_t>(a) * C, nb, slot * static_cast<size_t>(nb));
       for (int i = 0; i < a; ++i) std::memcpy(out + static_cast<size_t>(i) * C, out + static_cast<size_t>(a) * C, C);
       for (int i = b; i < span; ++i)
