@@ -47,11 +47,13 @@ enum class BlurOrder { kColumnsFirst, kRowsFirst };
 // The triangular blur of the w x h area of `source` into `out` (colour
 // bytes; out's alpha is not written): kernel 1, 2, .. peak .. 2, 1 of n
 // entries (n below 1 is taken as 1), divisor their sum, anchor n / 2. The
-// area is copied at (n / 2, n / 2) into a (w + n) x (h + n) image whose outer
-// ring of n / 2 + 2 pixels then repeats the nearest pixels inside it; one
-// pass into a second such image, its ring refilled, the other pass into
-// `out`. A frame too small for the bordered copy gets the picture itself.
-// The kernel and both images come from `allocator` (null: the fallback).
+// bytes are those of the area copied at (n / 2, n / 2) into a (w + n) x
+// (h + n) image whose outer ring of n / 2 + 2 pixels then repeats the nearest
+// pixels inside it; one pass into a second such image, its ring refilled,
+// the other pass into `out`. A frame too small for the bordered copy gets
+// the picture itself. The kernel and both images come from `allocator`
+// (null: the fallback); the passes read the picture through clamped indices,
+// so the first image is never written and the second at most once.
 BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
                         BlurOrder order = BlurOrder::kColumnsFirst);
 
