@@ -415,9 +415,7 @@ void TriangleFilterClamped(const uint8_t* src, int srcStep, Size size, int ox, i
                            Size roi, int channels, int n, int anchor, int divisor, bool rows) {
   const int C = channels == 1 ? 1 : 4, W = roi.width, H = roi.height, sw = size.width, sh = size.height;
   const int l1 = (n + 1) / 2, l2 = n - l1 + 1, first = anchor - (n - 1);
-  const bool banded = fxbands::FxWorkerCount.load() > 1 &&
-                      !SpansMeet(ByteSpan(src, srcStep, 0, sh - 1, 0, int64_t{sw} * C - 1),
-                                 ByteSpan(dst, dstStep, 0, H - 1, 0, int64_t{W} * C - 1));
+  const bool banded = fxbands::FxWorkerCount.load() > 1;  // source and output apart
   if (rows) {
     // Each row (two for the paired path) is first laid out with its repeated
     // ends, then filtered as a plain row.
@@ -478,9 +476,7 @@ void TriangleColumnsThenRows(const uint8_t* src, int srcStep, Size size, int ox,
     TriangleFilterClamped(mid.data(), sw * C, size, ox, oy, dst, dstStep, roi, channels, nx, anchorX, divisorX, true);
     return;
   }
-  const bool banded = fxbands::FxWorkerCount.load() > 1 &&
-                      !SpansMeet(ByteSpan(src, srcStep, 0, sh - 1, 0, int64_t{sw} * C - 1),
-                                 ByteSpan(dst, dstStep, 0, H - 1, 0, int64_t{W} * C - 1));
+  const bool banded = fxbands::FxWorkerCount.load() > 1;  // source and output apart
   RowScratch scratch(W, C, r2, divisorX, channels == 3, banded);
   const int slots = scratch.slots(), nb = (b - a) * C, x0 = (start + a) * C;
   const size_t pad_step = (static_cast<size_t>(span) * C + 31) / 32 * 32, size3 = 3 * static_cast<size_t>(nb);
