@@ -198,6 +198,8 @@ TEST(ColumnsThenRowsBlur, MatchesTheTapLoopsOverClampedPixels) {
   EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, picture.buffer, 8, 8, 3, 3, 2, 2, 4, 4));  // over itself
   EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 9, 8, 3, 3, 2, 2, 4, 4));    // area outside
   EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 5, 2, 4, 4));    // inner block outside
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 2, 5, 4, 4));
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 2, 2, 0, 4));    // empty inner block
   EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 4097, 3, 2, 2, 4, 4));
   EXPECT_EQ(*other.at(3, 3), 9);
 }
