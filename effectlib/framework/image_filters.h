@@ -32,16 +32,28 @@ bool FilterRows(const ImageBuffer& source, int sx, int sy, ImageBuffer& destinat
 // written. False for a null image, other pixel sizes or k below 1.
 bool FilterImage(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k);
 
+// Triangle kernels 1, 2, .. peak .. 2, 1 of ny taps down, then nx across
+// (anchors ny / 2 and nx / 2, divisors their sums), over the w x h area of
+// `source` seen through its iw x ih pixels at (x0, y0), every other pixel
+// repeating the nearest of them, into out's colour bytes, in one sweep that
+// holds no intermediate picture. False, writing nothing, for images other
+// than 4 bytes a pixel or not holding the area, kernels over 4096 taps, an
+// inner block not inside the area, or source and out not apart.
+bool ColumnsThenRowsBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int nx, int ny, int x0, int y0,
+                         int iw, int ih);
+
 enum class BlurResult { kNoKernel, kNoScratch, kDone };
 enum class BlurOrder { kColumnsFirst, kRowsFirst };
 // The triangular blur of the w x h area of `source` into `out` (colour
 // bytes; out's alpha is not written): kernel 1, 2, .. peak .. 2, 1 of n
 // entries (n below 1 is taken as 1), divisor their sum, anchor n / 2. The
-// area is copied at (n / 2, n / 2) into a (w + n) x (h + n) image whose outer
-// ring of n / 2 + 2 pixels then repeats the nearest pixels inside it; one
-// pass into a second such image, its ring refilled, the other pass into
-// `out`. A frame too small for the bordered copy gets the picture itself.
-// The kernel and both images come from `allocator` (null: the fallback).
+// bytes are those of the area copied at (n / 2, n / 2) into a (w + n) x
+// (h + n) image whose outer ring of n / 2 + 2 pixels then repeats the nearest
+// pixels inside it; one pass into a second such image, its ring refilled,
+// the other pass into `out`. A frame too small for the bordered copy gets
+// the picture itself. The kernel and both images come from `allocator`
+// (null: the fallback); the passes read the picture through clamped indices,
+// so the first image is never written and the second at most once.
 BlurResult TriangleBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, MemoryAllocator* allocator,
                         BlurOrder order = BlurOrder::kColumnsFirst);
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/tests/workers.h"
 #include "platform/imaging/simd.h"
 
 namespace effectlib {
@@ -71,6 +74,134 @@ TEST(FilterImage, TurnsTheKernelAndKeepsTheMargins) {
   kernel[8] = -1.0f;
   ASSERT_TRUE(FilterImage(src.buffer, dst.buffer, kernel, 3));
   EXPECT_EQ(*dst.at(1, 1, 3), 0);
+}
+
+
+// The triangle blur as the bordered copies give it: the picture copied into
+// a bordered image, its ring of n / 2 + 2 replicated, one pass into a
+// second bordered image, its ring refilled, the other pass into `out`.
+BlurResult BorderedBlur(const ImageBuffer& source, ImageBuffer& out, int w, int h, int n, BlurOrder order) {
+  n = std::max(1, n);
+  const int half = n / 2, margin = half + 2;
+  std::vector<int32_t> kernel(static_cast<size_t>(n));
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += kernel[static_cast<size_t>(i)] = i < (n + 1) / 2 ? i + 1 : n - i;
+  ImageBuffer p, q;
+  if (!p.Allocate(n + w, n + h, 4, nullptr, 0) || !q.Allocate(n + w, n + h, 4, nullptr, 0)) {
+    return BlurResult::kNoScratch;
+  }
+  const bool columns = order == BlurOrder::kColumnsFirst;
+  const auto pass = columns ? FilterColumns : FilterRows;
+  const auto second = columns ? FilterRows : FilterColumns;
+  CopyImageRect(source, 0, 0, w, h, p, half, half);
+  if (!CopyReplicateBorder(p, p, margin, margin)) {
+    CopyImageRect(source, 0, 0, w, h, out, 0, 0);
+    return BlurResult::kDone;
+  }
+  pass(p, half, half, q, half, half, w, h, kernel.data(), n, half, sum);
+  CopyReplicateBorder(q, q, margin, margin);
+  second(q, half, half, out, 0, 0, w, h, kernel.data(), n, half, sum);
+  return BlurResult::kDone;
+}
+
+class TriangleBlurTest : public fxtest::WithWorkers {};
+
+// The blur without bordered copies gives the bordered copies' bytes on one
+// worker and on four: random pictures inside larger images, odd sizes down
+// to one pixel, kernels from 1 tap to longer than the picture, both orders,
+// and over its own picture; out's alpha stays what it was.
+TEST_F(TriangleBlurTest, GivesTheBorderedCopiesBytes) {
+  const int sizes[][2] = {{1, 1}, {2, 1}, {1, 3}, {3, 3}, {4, 5}, {5, 4}, {5, 5}, {6, 6},
+                          {7, 3}, {37, 23}, {23, 37}, {64, 9}, {131, 67}};
+  std::mt19937 random(3);
+  auto fill = [&](ImageBuffer& image) {
+    for (int y = 0; y < image.height; ++y)
+      for (int i = 0; i < image.width * 4; ++i) image.Row(y)[i] = static_cast<uint8_t>(random());
+  };
+  auto bytes = [](const ImageBuffer& image) {
+    std::vector<uint8_t> all;
+    for (int y = 0; y < image.height; ++y) all.insert(all.end(), image.Row(y), image.Row(y) + image.width * 4);
+    return all;
+  };
+  for (const auto& [w, h] : sizes)
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 31, 64, 150})
+      for (BlurOrder order : {BlurOrder::kColumnsFirst, BlurOrder::kRowsFirst})
+        for (bool in_place : {false, true}) {
+          Image picture(w + 3, h + 2, 0), start(w + 1, h + 1, 0);
+          fill(picture.buffer);
+          fill(start.buffer);
+          auto run = [&](bool bordered) {
+            Image d(w + 1, h + 1, 0);
+            if (in_place) CopyImageRect(picture.buffer, 0, 0, w + 1, h + 1, d.buffer, 0, 0);
+            else CopyImage(start.buffer, d.buffer);
+            const ImageBuffer& from = in_place ? d.buffer : picture.buffer;
+            const BlurResult result = bordered ? BorderedBlur(from, d.buffer, w, h, n, order)
+                                               : TriangleBlur(from, d.buffer, w, h, n, nullptr, order);
+            EXPECT_EQ(result, BlurResult::kDone);
+            return bytes(d.buffer);
+          };
+          const std::vector<uint8_t> want = run(true);
+          for (int workers : {1, 4}) {
+            Workers(workers);
+            ASSERT_EQ(run(false), want) << w << "x" << h << " n " << n << " rows first "
+                                        << (order == BlurOrder::kRowsFirst) << " workers " << workers
+                                        << (in_place ? " in place" : "");
+          }
+        }
+}
+
+
+// One sweep of both passes against the tap loops written out with clamped
+// indices: kernels of other lengths down and across, the whole picture or
+// its pixels 2 inside the edges, areas down to one pixel; alpha untouched,
+// and refusals write nothing.
+TEST(ColumnsThenRowsBlur, MatchesTheTapLoopsOverClampedPixels) {
+  std::mt19937 random(8);
+  auto tri = [](int n, int i) { return i < (n + 1) / 2 ? i + 1 : n - i; };
+  auto quotient = [](int64_t s, int64_t d) { return s <= 0 ? 0 : static_cast<int>(std::min<int64_t>(255, (s + d / 2) / d)); };
+  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {5, 5}, {6, 9}, {37, 23}})
+    for (auto [nx, ny] : {std::pair{1, 1}, {2, 7}, {8, 3}, {31, 64}, {100, 100}})
+      for (int inset : {0, 2}) {
+        if (w <= 2 * inset || h <= 2 * inset) continue;
+        Image picture(w + 2, h + 1, 0), out(w, h, 0);
+        for (int y = 0; y < h + 1; ++y)
+          for (int i = 0; i < (w + 2) * 4; ++i) picture.buffer.Row(y)[i] = static_cast<uint8_t>(random());
+        for (int y = 0; y < h; ++y)
+          for (int i = 0; i < w * 4; ++i) out.buffer.Row(y)[i] = static_cast<uint8_t>(random());
+        std::vector<uint8_t> want(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w * 4; ++x) want[static_cast<size_t>(y) * w * 4 + x] = out.buffer.Row(y)[x];
+        auto cx = [&](int x) { return std::clamp(x, inset, w - 1 - inset); };
+        auto cy = [&](int y) { return std::clamp(y, inset, h - 1 - inset); };
+        int sx = 0, sy = 0;
+        for (int i = 0; i < nx; ++i) sx += tri(nx, i);
+        for (int i = 0; i < ny; ++i) sy += tri(ny, i);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+              int64_t across = 0;
+              for (int i = 0; i < nx; ++i) {
+                int64_t down = 0;
+                for (int j = 0; j < ny; ++j)
+                  down += int64_t{tri(ny, j)} * *picture.at(cx(x + nx / 2 - i), cy(cy(y) + ny / 2 - j), c);
+                across += int64_t{tri(nx, i)} * quotient(down, sy);
+              }
+              want[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(quotient(across, sx));
+            }
+        ASSERT_TRUE(ColumnsThenRowsBlur(picture.buffer, out.buffer, w, h, nx, ny, inset, inset, w - 2 * inset,
+                                        h - 2 * inset));
+        std::vector<uint8_t> got;
+        for (int y = 0; y < h; ++y) got.insert(got.end(), out.buffer.Row(y), out.buffer.Row(y) + w * 4);
+        ASSERT_EQ(got, want) << w << "x" << h << " n " << nx << "," << ny << " inset " << inset;
+      }
+  Image picture(8, 8, 7), other(8, 8, 9);
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, picture.buffer, 8, 8, 3, 3, 2, 2, 4, 4));  // over itself
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 9, 8, 3, 3, 2, 2, 4, 4));    // area outside
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 5, 2, 4, 4));    // inner block outside
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 2, 5, 4, 4));
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 3, 3, 2, 2, 0, 4));    // empty inner block
+  EXPECT_FALSE(ColumnsThenRowsBlur(picture.buffer, other.buffer, 8, 8, 4097, 3, 2, 2, 4, 4));
+  EXPECT_EQ(*other.at(3, 3), 9);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/imaging/lib.h"
+#include "platform/imaging/triangle.h"
 #include "platform/imaging/tests/random_bytes.h"
 #include "platform/imaging/tests/vector_paths.h"
 
@@ -105,6 +107,96 @@ TEST(TriangleFilter, OneRowOneColumnAndBottomUp) {
       EXPECT_EQ(fast, slow) << w << "x" << h << " rows " << rows;
     }
   }
+}
+
+
+// The clamped filter against the tap loop over the same source laid out
+// with its nearest pixels repeated all round: sources placed inside,
+// beside and beyond the output, pictures of one pixel, kernels from 1 tap
+// to longer than the picture, padded and bottom-up steps; the output's
+// bytes outside the colour channels (the fourth for 3) untouched.
+TEST(TriangleFilterClamped, MatchesTheTapLoopOverARepeatedBorder) {
+  struct Case {
+    int sw, sh, w, h, ox, oy, pad;
+    bool flipped;
+  };
+  const Case cases[] = {{1, 1, 1, 1, 0, 0, 0, false},  {2, 1, 2, 1, 0, 0, 0, false},   {1, 3, 1, 3, 0, 0, 3, true},
+                        {33, 19, 33, 19, 0, 0, 0, false}, {33, 19, 37, 23, 2, 2, 4, true}, {61, 7, 65, 11, 2, 2, 0, false},
+                        {9, 5, 20, 9, -3, 6, 8, false},  {9, 5, 6, 4, 12, -9, 0, true},   {700, 5, 704, 9, 2, 2, 5, false}};
+  fxi::testing::OnEveryPath([&] {
+    uint32_t seed = 40;
+    for (const Case& c : cases)
+      for (int channels : {1, 3, 4})
+        for (int n : {1, 2, 5, 8, 9, 31, 64}) {
+          const int bpp = channels == 1 ? 1 : 4, m = n + 1;
+          const std::vector<int32_t> k = Triangle(n);
+          int sum = 0;
+          for (int v : k) sum += v;
+          const int step = c.sw * bpp + c.pad;
+          const auto src = Random(static_cast<size_t>(step) * c.sh, seed++);
+          const uint8_t* at = c.flipped ? src.data() + static_cast<ptrdiff_t>(step) * (c.sh - 1) : src.data();
+          const int srcStep = c.flipped ? -step : step;
+          // The output's coordinates with m pixels more all round.
+          const int W = c.w + 2 * m, H = c.h + 2 * m;
+          std::vector<uint8_t> wide(static_cast<size_t>(W) * H * bpp);
+          for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+              const int sx = std::clamp(x - m - c.ox, 0, c.sw - 1), sy = std::clamp(y - m - c.oy, 0, c.sh - 1);
+              for (int b = 0; b < bpp; ++b)
+                wide[(static_cast<size_t>(y) * W + x) * bpp + b] = at[static_cast<ptrdiff_t>(srcStep) * sy + sx * bpp + b];
+            }
+          for (int anchor : {n / 2, n - 1}) {
+            for (bool rows : {true, false}) {
+              const int dstStep = c.w * bpp + c.pad;
+              std::vector<uint8_t> fast = Random(static_cast<size_t>(dstStep) * c.h, seed++), slow = fast;
+              fxi::TriangleFilterClamped(at, srcStep, {c.sw, c.sh}, c.ox, c.oy, fast.data(), dstStep, {c.w, c.h},
+                                         channels, n, anchor, sum, rows);
+              const auto ref = rows ? fxi::reference::FilterRow_8u : fxi::reference::FilterColumn_8u;
+              ASSERT_TRUE(ref(wide.data() + (static_cast<size_t>(m) * W + m) * bpp, W * bpp, slow.data(), dstStep,
+                              {c.w, c.h}, channels, k.data(), n, anchor, sum));
+              ASSERT_EQ(fast, slow) << c.sw << "x" << c.sh << " at " << c.ox << "," << c.oy << " C" << channels
+                                    << " n " << n << " a " << anchor << " rows " << rows;
+            }
+          }
+        }
+  });
+}
+
+
+// One sweep of both passes gives the bytes of the two clamped passes apart:
+// different kernels down and across, intermediate pictures placed inside,
+// beside and beyond the output (none of its pixels read as itself).
+TEST(TriangleFilterClamped, BothPassesInOneSweep) {
+  struct Case {
+    int sw, sh, w, h, ox, oy, ny, nx;
+  };
+  const Case cases[] = {{1, 1, 1, 1, 0, 0, 1, 1},     {1, 3, 5, 7, 2, 2, 4, 9},       {33, 19, 37, 23, 2, 2, 31, 8},
+                        {61, 7, 65, 11, 2, 2, 9, 64}, {9, 5, 20, 9, -3, 6, 5, 2},     {9, 5, 6, 4, 40, -9, 8, 8},
+                        {9, 5, 6, 4, -30, 1, 3, 8},   {700, 5, 704, 9, 2, 2, 16, 151}};
+  fxi::testing::OnEveryPath([&] {
+    uint32_t seed = 90;
+    for (const Case& c : cases)
+      for (int channels : {1, 3, 4}) {
+        const int bpp = channels == 1 ? 1 : 4;
+        auto sum = [](int n) {
+          int s = 0;
+          for (int v : Triangle(n)) s += v;
+          return s;
+        };
+        const auto src = Random(static_cast<size_t>(c.sw) * c.sh * bpp + 7, seed++);
+        const int dstStep = c.w * bpp + 5;
+        std::vector<uint8_t> fast = Random(static_cast<size_t>(dstStep) * c.h, seed++), slow = fast;
+        std::vector<uint8_t> mid(static_cast<size_t>(c.sw) * c.sh * 4);
+        fxi::TriangleFilterClamped(src.data(), c.sw * bpp, {c.sw, c.sh}, 0, 0, mid.data(), c.sw * bpp, {c.sw, c.sh},
+                                   channels == 1 ? 1 : 4, c.ny, c.ny / 2, sum(c.ny), false);
+        fxi::TriangleFilterClamped(mid.data(), c.sw * bpp, {c.sw, c.sh}, c.ox, c.oy, slow.data(), dstStep, {c.w, c.h},
+                                   channels, c.nx, c.nx / 2, sum(c.nx), true);
+        fxi::TriangleColumnsThenRows(src.data(), c.sw * bpp, {c.sw, c.sh}, c.ox, c.oy, fast.data(), dstStep,
+                                     {c.w, c.h}, channels, c.ny, c.nx, c.ny / 2, c.nx / 2, sum(c.ny), sum(c.nx));
+        ASSERT_EQ(fast, slow) << c.sw << "x" << c.sh << " at " << c.ox << "," << c.oy << " C" << channels << " n "
+                              << c.ny << "," << c.nx;
+      }
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/imaging/lib.h"
 #include "platform/imaging/perspective.h"
 #include "platform/imaging/tests/random_bytes.h"
+#include "platform/imaging/triangle.h"
 
 namespace {
 
@@ -182,6 +183,44 @@ TEST_F(ImagingBands, TriangleFilterRowsAndColumns) {
       }
 }
 
+
+// The clamped triangle filter (rows clamped into the source, columns beyond
+// it repeated) in bands, also both passes in one sweep; and column passes under 8 bytes wide, one block on
+// any number of workers.
+TEST_F(ImagingBands, TriangleFilterClampedAndNarrowColumns) {
+  for (const Layout& l : kLayouts)
+    for (int channels : {1, 3, 4})
+      for (int n : {5, 31}) {
+        int sum = 0;
+        for (int i = 0; i < n; ++i) sum += i < (n + 1) / 2 ? i + 1 : n - i;
+        std::vector<uint8_t> src = Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 17);
+        int ss = 0;
+        const uint8_t* s = First(src.data(), l, &ss);
+        for (bool rows : {true, false})
+          ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 18), [&](uint8_t* dst) {
+            int ds = 0;
+            uint8_t* d = First(dst, l, &ds);
+            fxi::TriangleFilterClamped(s, ss, {l.w - 3, l.h - 3}, 2, 2, d, ds, {l.w, l.h}, channels, n, n / 2, sum,
+                                       rows);
+            return true;
+          });
+        ExpectSameOnFour(Random(static_cast<size_t>(l.w * 4 + l.pad) * l.h, 21), [&](uint8_t* dst) {
+          int ds = 0;
+          uint8_t* d = First(dst, l, &ds);
+          fxi::TriangleColumnsThenRows(s, ss, {l.w - 3, l.h - 3}, 2, 2, d, ds, {l.w, l.h}, channels, n, 9, n / 2, 4,
+                                       sum, 25);
+          return true;
+        });
+      }
+  const std::vector<int32_t> k = {1, 2, 3, 4, 4, 3, 2, 1};
+  for (auto [w, channels] : {std::pair{1, 4}, {1, 3}, {7, 1}}) {
+    const int bpp = channels == 1 ? 1 : 4, h = 40;
+    const std::vector<uint8_t> src = Random(static_cast<size_t>(w * bpp) * (h + 7), 19);
+    ExpectSameOnFour(Random(static_cast<size_t>(w * bpp) * h, 20), [&](uint8_t* dst) {
+      return fxi::FilterColumn_8u(src.data(), w * bpp, dst, w * bpp, {w, h}, channels, k.data(), 8, 7, 20);
+    });
+  }
+}
 
 // Noise: each band starts its generator where the one-thread sequence stands
 // at its first row, with or without an alpha channel or a channel of interest.
