@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "dxtplugins/singlefx/grain.h"
 #include "dxtplugins/singlefx/interpolation.h"
+#include "platform/imaging/ipp.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -98,6 +100,63 @@ TEST(Grain, BlendIsTheSameOnEveryPath) {
         fxi::AllowWideVectors(true);
         ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
       }
+}
+
+// The grain step by its parts: the layer made with the grey planes split,
+// copied and merged back, scaled into B and copied to A, blended there and
+// stored (or one channel copied) into the frame.
+std::vector<uint8_t> GrainedByParts(std::vector<uint8_t> frame, int w, int h, const tGRAINPROPS& p, uint32_t seed) {
+  CImageBuffer b;
+  const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
+  const int gw = std::min(static_cast<int>(w / s), w), gh = std::min(static_cast<int>(h / s), h);
+  EXPECT_TRUE(b.Load(w, h));
+  const fx::ByteView v{frame.data(), w * 4, w, h};
+  if (gw > 0 && gh > 0) {  // else the layer stays opaque black
+    unsigned int state = seed;
+    ippiAddRandGauss_Direct_8u_C4IR(b.a(), b.a_step(), IppiSize{gw, gh}, 128, 100, &state);
+    if (p.channel == 0) {
+      const int pb = b.b_step() / 4;
+      uint8_t* planes[4];
+      for (int i = 0; i < 4; ++i) planes[i] = b.b() + static_cast<ptrdiff_t>(i) * 2 * h * pb;
+      ippiCopy_8u_C4P4R(b.a(), b.a_step(), planes, pb, IppiSize{gw, gh});
+      ippiCopy_8u_C1R(planes[0], pb, planes[1], pb, IppiSize{gw, gh});
+      ippiCopy_8u_C1R(planes[0], pb, planes[2], pb, IppiSize{gw, gh});
+      ippiCopy_8u_P4C4R(planes, pb, b.a(), b.a_step(), IppiSize{gw, gh});
+    }
+    ippiResize_8u_C4R(b.a(), IppiSize{w, h}, b.a_step(), IppiRect{0, 0, gw, gh}, b.b(), b.b_step(), IppiSize{w, h},
+                      static_cast<double>(w) / gw, static_cast<double>(h) / gh, IPPI_INTER_CUBIC);
+    ippiCopy_8u_C4R(b.b(), b.b_step(), b.a(), b.a_step(), IppiSize{w, h});
+  }
+  BlendGrain(v, b, p);
+  if (p.channel >= 1 && p.channel <= 3) CopyChannel(b, v, p.channel - 1);
+  else b.Store(v);
+  return frame;
+}
+
+TEST(Grain, RenderEqualsTheStepByStepLayer) {
+  const int sizes[][2] = {{1, 1}, {7, 5}, {33, 9}, {64, 17}};
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    for (const auto& z : sizes)
+      for (int channel = 0; channel <= 4; ++channel)
+        for (int transfer : {0, 3, 7})
+          for (double size : {0.0, 20.0}) {
+            const int w = z[0], h = z[1];
+            const tGRAINPROPS p = SanitizeGrain({60, size, channel, transfer, 0, 0});
+            const auto in = Pattern(w, h);
+            const auto want = GrainedByParts(in, w, h, p, 4321);
+            ASSERT_EQ(Grained(in, w, h, p, 4321), want)
+                << w << " x " << h << " channel " << channel << " transfer " << transfer << " size " << size;
+            // Bottom-up: the last row first in memory.
+            std::vector<uint8_t> flipped(in.size());
+            for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * w * 4], &in[y * w * 4], w * 4);
+            CImageBuffer b;
+            ASSERT_TRUE(RenderGrain(b, p, {flipped.data() + (h - 1) * w * 4, -w * 4, w, h}, 4321));
+            for (int y = 0; y < h; ++y)
+              ASSERT_EQ(0, std::memcmp(&flipped[(h - 1 - y) * w * 4], &want[y * w * 4], w * 4)) << "bottom-up row " << y;
+          }
+  }
+  fxi::AllowWideVectors(true);
 }
 
 TEST(Grain, SizeSetsTheNoiseRegionAndNarrowFramesStayBlack) {
