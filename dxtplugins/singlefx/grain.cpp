@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dxtplugins/singlefx/interpolation.h"
+#include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/simd.h"
 
@@ -148,10 +149,48 @@ FXI_WIDE_LOOPS void BlendGrainRowWide(const uint8_t* fr, const uint8_t* lr, uint
   BlendGrainRow<Transfer>(fr, lr, out, width, b);
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// w (g - 128) / 255 of one colour byte of eight layer pixels.
+FXI_WIDE [[gnu::always_inline]] inline __m256i GrainShift(__m256i w, __m256i g, int shift) {
+  return lanes::Quot(_mm256_mullo_epi32(w, _mm256_sub_epi32(lanes::Channel(g, shift), _mm256_set1_epi32(128))), 255.0f);
+}
+
+// The normal mode's row eight pixels at a time in AVX2 lanes, the rest of
+// the row by the plain loop.
+FXI_WIDE void BlendGrainRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* out, int width, int b) {
+  const __m256i vb = _mm256_set1_epi32(b), vj = _mm256_set1_epi32(255 - b), k128 = _mm256_set1_epi32(128);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fr + x * 4));
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lr + x * 4));
+    const __m256i w = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_abs_epi32(_mm256_sub_epi32(k128, lanes::Luma(f))));
+    const __m256i db = GrainShift(w, g, 0), dg = GrainShift(w, g, 8), dr = GrainShift(w, g, 16);
+    const __m256i fb = lanes::Channel(f, 0), fg = lanes::Channel(f, 8), fred = lanes::Channel(f, 16);
+    const __m256i raw[3] = {
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fb, db), dr), dg),
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fg, dg), dr), db),
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fred, dr), dg), db)};
+    const __m256i fc[3] = {fb, fg, fred};
+    __m256i o = _mm256_and_si256(f, alpha);
+    for (int c = 0; c < 3; ++c) {
+      const __m256i mixed = lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(raw[c], vb), _mm256_mullo_epi32(fc[c], vj)), 255.0f);
+      o = _mm256_or_si256(o, _mm256_slli_epi32(lanes::Byte(mixed), 8 * c));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), o);
+  }
+  BlendGrainRow<0>(fr + x * 4, lr + x * 4, out + x * 4, width - x, b);
+}
+#endif
+
 // The mixing modes' rows vectorised where the processor allows; dodge and
 // burn go through the HLS steps pixel by pixel.
 template <int Transfer>
 GrainRow GrainRowFor() {
+#if defined(__i386__) || defined(__x86_64__)
+  if constexpr (Transfer == 0)
+    if (fxi::WideVectors()) return BlendGrainRowLanes;
+#endif
   if constexpr (Transfer == 7 || Transfer == 8) return BlendGrainRow<Transfer>;
   else return fxi::WideVectors() ? BlendGrainRowWide<Transfer> : BlendGrainRow<Transfer>;
 }

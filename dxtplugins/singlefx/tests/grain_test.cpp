@@ -102,6 +102,31 @@ TEST(Grain, BlendIsTheSameOnEveryPath) {
       }
 }
 
+// Random frames and layers through the lanes and the plain rows, in every
+// mode and over the amount's range, at widths past the vector steps.
+TEST(Grain, RandomRowsAreTheSameOnEveryPath) {
+  uint32_t seed = 23;
+  for (int w : {8, 17, 64, 67})
+    for (int transfer = 0; transfer <= 9; ++transfer)
+      for (double amount : {0.0, 10.0, 55.0, 100.0}) {
+        const int h = 2;
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4), layer(frame.size());
+        for (auto& v : frame) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        for (auto& v : layer) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        std::vector<uint8_t> out[2];
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          CImageBuffer b;
+          ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
+          BlendGrain({frame.data(), w * 4, w, h}, b, {amount, 0, 0, transfer, 0, 0});
+          out[wide].resize(layer.size());
+          b.Store({out[wide].data(), w * 4, w, h});
+        }
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
+      }
+}
+
 // The grain step by its parts: the layer made with the grey planes split,
 // copied and merged back, scaled into B and copied to A, blended there and
 // stored (or one channel copied) into the frame.
