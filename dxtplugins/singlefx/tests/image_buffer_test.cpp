@@ -92,7 +92,7 @@ std::vector<uint8_t> PlainBox(const std::vector<uint8_t>& in, int w, int h, int 
 // odd sizes, boxes from 3 up to the largest that fits.
 TEST(ImageBuffer, BlursEqualABoxOverReplicatedBorders) {
   uint32_t seed = 17;
-  const int sizes[][2] = {{37, 29}, {61, 23}, {24, 40}};
+  const int sizes[][2] = {{37, 29}, {61, 23}, {24, 40}, {6, 5}};
   for (const auto& z : sizes) {
     const int w = z[0], h = z[1];
     std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4);
