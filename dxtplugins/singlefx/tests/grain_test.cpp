@@ -79,6 +79,48 @@ TEST(Grain, MidTonesGetTheFullDeviation) {
   EXPECT_EQ(layer.a()[8], (192 * b + 255 * j) / 255);
 }
 
+// One layer pixel over mid-grey at amount 100 (b = 254, j = 1) in the modes
+// that keep or mix by their own rule.
+TEST(Grain, ModesOfOnePixel) {
+  struct Case {
+    int transfer;
+    uint8_t layer[4];  // B, G, R, A
+    uint8_t want[4];
+  } cases[] = {
+      // Layer blue +72 at w = 255: mixed colour (200, 56, 56).
+      {5, {200, 128, 128, 255}, {72, 72, 72, 255}},     // (|p - f| b + f j) / 255
+      {6, {200, 128, 128, 255}, {254, 183, 183, 255}},  // (min(p + f, 255) b + f j) / 255
+      // A layer of the frame's luma (128) but not grey: lighten and darken keep the frame.
+      {2, {0, 128, 177, 255}, {128, 128, 128, 255}},
+      {1, {0, 128, 177, 255}, {128, 128, 128, 255}},
+  };
+  const uint8_t frame[4] = {128, 128, 128, 255};
+  for (const Case& c : cases) {
+    CImageBuffer layer;
+    ASSERT_TRUE(layer.Load(1, 1));
+    std::memcpy(layer.a(), c.layer, 4);
+    BlendGrain({frame, 4, 1, 1}, layer, {100, 0, 0, c.transfer, 0, 0});
+    EXPECT_EQ(0, std::memcmp(layer.a(), c.want, 4)) << "transfer " << c.transfer << ": " << int(layer.a()[0]) << " "
+                                                    << int(layer.a()[1]) << " " << int(layer.a()[2]);
+  }
+  // Burn darkens the grey and dodge lightens it, both staying grey.
+  uint8_t out[2][4];
+  for (int transfer : {7, 8}) {
+    CImageBuffer layer;
+    ASSERT_TRUE(layer.Load(1, 1));
+    const uint8_t px[4] = {200, 128, 128, 255};
+    std::memcpy(layer.a(), px, 4);
+    BlendGrain({frame, 4, 1, 1}, layer, {100, 0, 0, transfer, 0, 0});
+    std::memcpy(out[transfer - 7], layer.a(), 4);
+  }
+  EXPECT_GT(out[0][0], 128);
+  EXPECT_LT(out[1][0], 128);
+  for (const auto& o : out) {
+    EXPECT_EQ(o[0], o[1]);
+    EXPECT_EQ(o[0], o[2]);
+  }
+}
+
 // The vectorised rows give the plain rows' bytes, in every mode, at widths
 // around the vector steps.
 TEST(Grain, BlendIsTheSameOnEveryPath) {
