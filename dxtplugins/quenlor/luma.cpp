@@ -247,10 +247,9 @@ FXI_WIDE_LOOPS void LevelRowWide(const uint8_t* rm, int* v, int w, double s, boo
 }
 
 // A hard edge: A where the level has not been reached, else B (a weight
-// of exactly 1 gives B's bytes).
-[[gnu::always_inline]] inline void HardRowPlain(const uint32_t* __restrict ra, const uint32_t* __restrict rb,
-                                                uint32_t* __restrict ro, const int* __restrict v, int w, int t,
-                                                bool black_first) {
+// of exactly 1 gives B's bytes). The output may be one of the sources.
+[[gnu::always_inline]] inline void HardRowPlain(const uint32_t* ra, const uint32_t* rb, uint32_t* ro,
+                                                const int* __restrict v, int w, int t, bool black_first) {
   if (black_first) {
     for (int x = 0; x < w; ++x) ro[x] = v[x] > t ? ra[x] : rb[x];
   } else {

@@ -186,6 +186,16 @@ TEST(Luminance, RowsEqualThePlainLoop) {
               }
         }
       }
+      // In place: the output over source A, then over source B.
+      for (int softness : {37, 100}) {
+        const tLUMINANCEPROPS props = Props(1, softness, 0, 50);
+        reference::RenderLuminance(View(a, w, h), View(b, w, h), map, View(want, w, h), 0.4, props);
+        std::vector<uint32_t> over_a = a, over_b = b;
+        RenderLuminance(View(over_a, w, h), View(b, w, h), map, View(over_a, w, h), 0.4, props);
+        RenderLuminance(View(a, w, h), View(over_b, w, h), map, View(over_b, w, h), 0.4, props);
+        ASSERT_EQ(over_a, want) << w << " x " << h << " softness " << softness;
+        ASSERT_EQ(over_b, want) << w << " x " << h << " softness " << softness;
+      }
     }
   }
   fxi::AllowWideVectors(true);
