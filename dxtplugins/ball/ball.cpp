@@ -91,6 +91,55 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
   const double half_w = w / 2.0, half_h = h / 2.0;
   const int centre_x = w / 2, centre_y = h / 2;
   auto bulge = [&](double x) { return x - (std::sin(x * kPi / 2) - x) * at.k; };
+  const bool by_e_x = at.rx < half_w, by_e_y = at.ry < half_h;
+  // With a radius of sane size, columns more than two pixels past the
+  // ellipse's chord fail the test by far more than its rounding.
+  const bool spans = at.rx > 0 && at.rx < 1e6 && at.ry > 0 && std::isfinite(at.ry) && std::isfinite(at.cx);
+  for (int i = 0; i < h; ++i) {
+    uint32_t* row = out.Row(i);
+    const double dy = i - at.cy;
+    const double across = dy * dy / (at.ry * at.ry);
+    if (across > 1.0) continue;  // adding dx's share can only raise it
+    int first = 0, last = w - 1;
+    if (spans) {
+      const double chord = at.rx * std::sqrt(std::max(0.0, 1.0 - across)) + 2.0;
+      first = static_cast<int>(std::clamp(std::ceil(at.cx - chord), 0.0, static_cast<double>(w)));
+      last = static_cast<int>(std::clamp(std::floor(at.cx + chord), -1.0, w - 1.0));
+    }
+    for (int j = first; j <= last; ++j) {
+      const double dx = j - at.cx;
+      const double inside = dx * dx / (at.rx * at.rx) + across;
+      if (!(inside <= 1.0)) continue;  // NaN for a zero radius: outside
+      const double u = std::sqrt(dx * dx + dy * dy);
+      double t = 0;  // the centre maps to the source centre
+      if (u > 0) {
+        t = std::atan((at.cy - i) / std::fabs(dx));
+        if (dx < 0) t = (t >= 0 ? kPi : -kPi) - t;
+      }
+      const double cos_t = std::cos(t), sin_t = std::sin(t);
+      const double e = std::sqrt((at.rx * cos_t) * (at.rx * cos_t) + (at.ry * sin_t) * (at.ry * sin_t));
+      const double tr = t + at.rotation;
+      const double cos_tr = std::cos(tr);
+      const double by_e = by_e_x || by_e_y ? bulge(u / e) : 0.0;
+      const double x = by_e_x ? half_w * by_e * cos_tr : at.rx * bulge(u / at.rx) * cos_tr;
+      const double y = by_e_y ? half_h * by_e : at.ry * bulge(u / at.ry);
+      const double col = centre_x + x;
+      const double y_at = centre_y - y * std::sin(tr);
+      // Truncation toward zero, so (-1, 0) still lands on column 0.
+      if (!(col > -1.0 && col < w && y_at > -1.0 && y_at < h)) continue;
+      row[j] = ball.Row(static_cast<int>(y_at))[static_cast<int>(col)];
+    }
+  }
+}
+
+namespace reference {
+
+void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, const BallPlacement& at) {
+  const int w = out.width, h = out.height;
+  if (w <= 0 || h <= 0) return;
+  const double half_w = w / 2.0, half_h = h / 2.0;
+  const int centre_x = w / 2, centre_y = h / 2;
+  auto bulge = [&](double x) { return x - (std::sin(x * kPi / 2) - x) * at.k; };
   for (int i = 0; i < h; ++i) {
     uint32_t* row = out.Row(i);
     const double dy = i - at.cy;
@@ -116,6 +165,8 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
     }
   }
 }
+
+}  // namespace reference
 
 void RenderBallTransition(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const fx::PixelView& out,
                           double progress, double aspect, const tBALLPROPS& props) {

@@ -61,6 +61,10 @@ BallPlacement PlaceBall(const tBALLPROPS& props, int w, int h, double p, double 
 // the ellipse around (cx, cy) take the source pixel they map to, when it lies
 // inside the frame; other pixels keep what `out` held.
 void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, const BallPlacement& at);
+namespace reference {
+// RenderBallSphere testing every pixel of the frame (tests compare the two).
+void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, const BallPlacement& at);
+}  // namespace reference
 
 // The whole transition on frames the size of `out`: `out` filled with B (A
 // when reversed), then the ball carrying A (B when reversed).

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/imaging/simd.h"
+
 namespace quenlor {
 
 namespace {
@@ -18,6 +20,19 @@ uint32_t Mix(uint32_t a, uint32_t b, double wa, double wb) {
     r |= static_cast<uint32_t>(std::clamp(static_cast<int>(v), 0, 255)) << shift;
   }
   return r;
+}
+
+// One output row of the fit from the two rows' horizontal values.
+[[gnu::always_inline]] inline void FitRowPlain(const double* __restrict top, const double* __restrict bottom, double wy,
+                                               uint8_t* __restrict d, int n) {
+  for (int i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(std::clamp(top[i] * (1 - wy) + bottom[i] * wy + 0.5, 0.0, 255.0));
+}
+FXI_WIDE_LOOPS void FitRowWide(const double* top, const double* bottom, double wy, uint8_t* d, int n) {
+  FitRowPlain(top, bottom, wy, d, n);
+}
+void FitRow(const double* top, const double* bottom, double wy, uint8_t* d, int n) {
+  if (fxi::WideVectors()) FitRowWide(top, bottom, wy, d, n);
+  else FitRowPlain(top, bottom, wy, d, n);
 }
 
 int32_t Lerp(int32_t a, int32_t b, double t) { return static_cast<int32_t>(a + (static_cast<double>(b) - a) * t); }
@@ -107,23 +122,36 @@ RgbMap ScaleMapToFit(const RgbMap& map, int w, int h) {
     const double wx = fx - x0;
     columns[x] = {x0 * 3, x1 * 3, 1 - wx, wx};
   }
+  // Each map row's horizontal pass once, kept while the output rows use it;
+  // the vertical pass then runs along contiguous rows of doubles.
+  const size_t n = static_cast<size_t>(w) * 3;
+  std::vector<double> across(2 * n);
+  int held[2] = {-1, -1};
+  auto horizontal = [&](int row, int keep) -> const double* {
+    for (int i = 0; i < 2; ++i)
+      if (held[i] == row) return across.data() + i * n;
+    const int slot = held[0] == keep ? 1 : held[1] == keep ? 0 : held[0] < held[1] ? 0 : 1;
+    held[slot] = row;
+    double* d = across.data() + slot * n;
+    const uint8_t* r = from.Row(row);
+    for (int x = 0; x < w; ++x) {
+      const Column& k = columns[x];
+      for (int c = 0; c < 3; ++c) d[x * 3 + c] = r[k.o0 + c] * k.w0 + r[k.o1 + c] * k.w1;
+    }
+    return d;
+  };
   for (int y = 0; y < h; ++y) {
     const double fy = std::clamp((y + 0.5) * sy - 0.5, 0.0, map.height - 1.0);
     const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, map.height - 1);
     const double wy = fy - y0;
-    uint8_t* d = out.view().Row(y);
-    const uint8_t *r0 = from.Row(y0), *r1 = from.Row(y1);
-    for (int x = 0; x < w; ++x) {
-      const Column& k = columns[x];
-      for (int c = 0; c < 3; ++c) {
-        const double top = r0[k.o0 + c] * k.w0 + r0[k.o1 + c] * k.w1;
-        const double bottom = r1[k.o0 + c] * k.w0 + r1[k.o1 + c] * k.w1;
-        d[x * 3 + c] = static_cast<uint8_t>(std::clamp(top * (1 - wy) + bottom * wy + 0.5, 0.0, 255.0));
-      }
-    }
+    const double* top = horizontal(y0, -2);
+    const double* bottom = horizontal(y1, y0);
+    FitRow(top, bottom, wy, out.view().Row(y), static_cast<int>(n));
   }
   return out;
 }
+
+namespace reference {
 
 void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
                      const fx::PixelView& out, double p, const tLUMINANCEPROPS& props) {
@@ -175,6 +203,102 @@ void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, c
       }
       k = std::clamp(k, 0.0, 1.0);
       ro[x] = Mix(ra[x], rb[x], 1 - k, k);
+    }
+  }
+}
+
+}  // namespace reference
+
+namespace {
+
+// Mix() of one pixel, the four bytes two lanes at a time.
+inline uint32_t MixPixel(uint32_t a, uint32_t b, double wa, double wb) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ai = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), zero), zero);
+  const __m128i bi = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(b)), zero), zero);
+  const __m128d va = _mm_set1_pd(wa), vb = _mm_set1_pd(wb);
+  const __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ai), va), _mm_mul_pd(_mm_cvtepi32_pd(bi), vb));
+  const __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(ai, 8)), va),
+                                _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(bi, 8)), vb));
+  const __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, zero), zero)));
+#else
+  return Mix(a, b, wa, wb);
+#endif
+}
+
+// The map's level of each pixel of a row: trunc(L S) dark first, else
+// trunc(255 - (255 - L) S); L is 0 without a map.
+[[gnu::always_inline]] inline void LevelRowPlain(const uint8_t* __restrict rm, int* __restrict v, int w, double s,
+                                                 bool black_first) {
+  if (!rm) {
+    std::fill(v, v + w, black_first ? static_cast<int>(0.0 * s) : static_cast<int>(255 - (255 - 0.0) * s));
+    return;
+  }
+  if (black_first) {
+    for (int x = 0; x < w; ++x) v[x] = static_cast<int>(Luma(rm[x * 3], rm[x * 3 + 1], rm[x * 3 + 2]) * s);
+  } else {
+    for (int x = 0; x < w; ++x) v[x] = static_cast<int>(255 - (255 - Luma(rm[x * 3], rm[x * 3 + 1], rm[x * 3 + 2])) * s);
+  }
+}
+FXI_WIDE_LOOPS void LevelRowWide(const uint8_t* rm, int* v, int w, double s, bool black_first) {
+  LevelRowPlain(rm, v, w, s, black_first);
+}
+
+// A hard edge: A where the level has not been reached, else B (a weight
+// of exactly 1 gives B's bytes). The output may be one of the sources.
+[[gnu::always_inline]] inline void HardRowPlain(const uint32_t* ra, const uint32_t* rb, uint32_t* ro,
+                                                const int* __restrict v, int w, int t, bool black_first) {
+  if (black_first) {
+    for (int x = 0; x < w; ++x) ro[x] = v[x] > t ? ra[x] : rb[x];
+  } else {
+    for (int x = 0; x < w; ++x) ro[x] = t > v[x] ? ra[x] : rb[x];
+  }
+}
+FXI_WIDE_LOOPS void HardRowWide(const uint32_t* ra, const uint32_t* rb, uint32_t* ro, const int* v, int w, int t,
+                                bool black_first) {
+  HardRowPlain(ra, rb, ro, v, w, t, black_first);
+}
+
+}  // namespace
+
+void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
+                     const fx::PixelView& out, double p, const tLUMINANCEPROPS& props) {
+  const int w = out.width, h = out.height;
+  if (w <= 0 || h <= 0) return;
+  p = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
+  if (props.useVideo == 1 || p == 0 || p == 1) {
+    reference::RenderLuminance(a, b, map, out, p, props);
+    return;
+  }
+  const double s = props.softness / 100.0;
+  const bool hard = props.softness >= 100;
+  const bool has_map = map.width >= w && map.height >= h;
+  const bool black_first = props.blackFirst == 1;
+  const int t = black_first ? static_cast<int>(255 * p) : static_cast<int>(255 * (1 - p));
+  const bool wide = fxi::WideVectors();
+  std::vector<int> levels(w);
+  int* v = levels.data();
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* ra = a.Row(y);
+    const uint32_t* rb = b.Row(y);
+    uint32_t* ro = out.Row(y);
+    const uint8_t* rm = has_map ? map.view().Row(y) : nullptr;
+    if (wide) LevelRowWide(rm, v, w, s, black_first);
+    else LevelRowPlain(rm, v, w, s, black_first);
+    if (hard) {
+      if (wide) HardRowWide(ra, rb, ro, v, w, t, black_first);
+      else HardRowPlain(ra, rb, ro, v, w, t, black_first);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      if (black_first ? v[x] > t : t > v[x]) {
+        ro[x] = ra[x];
+        continue;
+      }
+      const double k = std::clamp((black_first ? t - v[x] : v[x] - t) / (255 - 255 * s), 0.0, 1.0);
+      ro[x] = MixPixel(ra[x], rb[x], 1 - k, k);
     }
   }
 }

@@ -68,4 +68,10 @@ RgbMap ScaleMapToFit(const RgbMap& map, int w, int h);
 void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
                      const fx::PixelView& out, double p, const tLUMINANCEPROPS& props);
 
+namespace reference {
+// RenderLuminance as a plain loop, pixel by pixel (tests compare the two).
+void RenderLuminance(const fx::ConstPixelView& a, const fx::ConstPixelView& b, const RgbMap& map,
+                     const fx::PixelView& out, double p, const tLUMINANCEPROPS& props);
+}  // namespace reference
+
 }  // namespace quenlor

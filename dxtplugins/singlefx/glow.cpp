@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dxtplugins/singlefx/interpolation.h"
+#include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -96,8 +97,41 @@ FXI_WIDE_LOOPS void BlendGlowRowWide(const uint8_t* gr, uint8_t* fr, int width, 
   BlendGlowRow<Transfer>(gr, fr, width, a, c, n);
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// The normal and darken rows eight pixels at a time in AVX2 lanes, the
+// rest of the row by the plain loop.
+template <int Transfer>
+FXI_WIDE void BlendGlowRowLanes(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n) {
+  const __m256i va = _mm256_set1_epi32(a), vc = _mm256_set1_epi32(c), vn = _mm256_set1_epi32(n);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u)), k255 = _mm256_set1_epi32(255);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(gr + x * 4));
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fr + x * 4));
+    const __m256i lg = lanes::Luma(g), lf = lanes::Luma(f);
+    const __m256i soft =
+        _mm256_max_epi32(_mm256_sub_epi32(va, _mm256_mullo_epi32(vn, _mm256_sub_epi32(vc, lg))), _mm256_setzero_si256());
+    const __m256i o = _mm256_blendv_epi8(va, soft, _mm256_cmpgt_epi32(vc, lg));
+    const __m256i t = _mm256_sub_epi32(k255, o);
+    const __m256i take = Transfer == 1 ? _mm256_cmpgt_epi32(lf, lg) : _mm256_cmpgt_epi32(lg, lf);
+    __m256i out = _mm256_and_si256(f, alpha);
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const __m256i fv = lanes::Channel(f, shift), gv = lanes::Channel(g, shift);
+      const __m256i mixed = lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(fv, t), _mm256_mullo_epi32(gv, o)), 255.0f);
+      out = _mm256_or_si256(out, _mm256_slli_epi32(lanes::Byte(_mm256_blendv_epi8(fv, mixed, take)), shift));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fr + x * 4), out);
+  }
+  BlendGlowRow<Transfer>(gr + x * 4, fr + x * 4, width - x, a, c, n);
+}
+#endif
+
 template <int Transfer>
 GlowRow GlowRowFor() {
+#if defined(__i386__) || defined(__x86_64__)
+  if constexpr (Transfer == 0 || Transfer == 1)
+    if (fxi::WideVectors()) return BlendGlowRowLanes<Transfer>;
+#endif
   return fxi::WideVectors() ? BlendGlowRowWide<Transfer> : BlendGlowRow<Transfer>;
 }
 

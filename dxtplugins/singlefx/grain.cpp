@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "dxtplugins/singlefx/interpolation.h"
+#include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/simd.h"
 
@@ -45,27 +48,44 @@ tGRAINPROPS SanitizeGrain(const tGRAINPROPS& s) {
   return p;
 }
 
-void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
-  if (!buffer.Load(width, height)) return;
-  if (gw <= 0 || gh <= 0) return;
+namespace {
+
+// Grey grain: each pixel's blue byte over its green and red ones, alpha kept.
+[[gnu::always_inline]] inline void GreyRowPlain(uint32_t* p, int n) {
+  for (int x = 0; x < n; ++x) p[x] = (p[x] & 0xff000000u) | (p[x] & 0xffu) * 0x010101u;
+}
+FXI_WIDE_LOOPS void GreyRowWide(uint32_t* p, int n) { GreyRowPlain(p, n); }
+
+// The noise in A, scaled up into B; the layer is B's top-left width x
+// height, or A itself (black) when there is no noise region. No data when
+// the buffers cannot be had.
+fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
+  if (!buffer.Load(width, height)) return {};
+  if (gw <= 0 || gh <= 0) return buffer.A();
   gw = std::min(gw, width);
   gh = std::min(gh, height);
   unsigned int state = seed;
   ippiAddRandGauss_Direct_8u_C4IR(buffer.a(), buffer.a_step(), IppiSize{gw, gh}, 128, 100, &state);
   if (channel == 0) {
-    // Grey grain: the blue plane over the green and red ones.
-    const int pb = buffer.b_step() / 4;
-    uint8_t* planes[4];
-    for (int i = 0; i < 4; ++i) planes[i] = buffer.b() + static_cast<ptrdiff_t>(i) * 2 * height * pb;
-    ippiCopy_8u_C4P4R(buffer.a(), buffer.a_step(), planes, pb, IppiSize{gw, gh});
-    ippiCopy_8u_C1R(planes[0], pb, planes[1], pb, IppiSize{gw, gh});
-    ippiCopy_8u_C1R(planes[0], pb, planes[2], pb, IppiSize{gw, gh});
-    ippiCopy_8u_P4C4R(planes, pb, buffer.a(), buffer.a_step(), IppiSize{gw, gh});
+    const bool wide = fxi::WideVectors();
+    for (int y = 0; y < gh; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(buffer.A().Row(y));
+      if (wide) GreyRowWide(row, gw);
+      else GreyRowPlain(row, gw);
+    }
   }
   ippiResize_8u_C4R(buffer.a(), IppiSize{width, height}, buffer.a_step(), IppiRect{0, 0, gw, gh}, buffer.b(),
                     buffer.b_step(), IppiSize{width, height}, static_cast<double>(width) / gw,
                     static_cast<double>(height) / gh, IPPI_INTER_CUBIC);
-  ippiCopy_8u_C4R(buffer.b(), buffer.b_step(), buffer.a(), buffer.a_step(), IppiSize{width, height});
+  return {buffer.b(), buffer.b_step(), width, height};
+}
+
+}  // namespace
+
+void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
+  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, channel, seed);
+  if (layer.data && layer.data != buffer.a())
+    ippiCopy_8u_C4R(layer.data, static_cast<int>(layer.pitch), buffer.a(), buffer.a_step(), IppiSize{width, height});
 }
 
 namespace {
@@ -93,12 +113,13 @@ template <int Transfer>
 // One row of BlendGrain for one transfer mode (the mode fixed, so the
 // compiler can vectorise the loop).
 template <int Transfer>
-[[gnu::always_inline]] inline void BlendGrainRow(const uint8_t* __restrict fr, uint8_t* __restrict lr, int width,
-                                                 int b) {
+[[gnu::always_inline]] inline void BlendGrainRow(const uint8_t* __restrict fr, const uint8_t* __restrict lr,
+                                                 uint8_t* __restrict out, int width, int b) {
   const int j = 255 - b;
   for (int x = 0; x < width; ++x) {
     const uint8_t* f = fr + x * 4;
-    uint8_t* g = lr + x * 4;
+    const uint8_t* g = lr + x * 4;
+    uint8_t* o = out + x * 4;
     const int fb = f[0], fg = f[1], fred = f[2];
     const int lf = Luma(fred, fg, fb), lg = Luma(g[2], g[1], g[0]);
     const int w = 255 - std::abs(128 - lf);
@@ -109,73 +130,130 @@ template <int Transfer>
       Hls h = RgbToHls(fred, fg, fb);
       const int l2 = RgbToHls(pr, pg, pb).lightness;
       h.lightness = Transfer == 7 ? std::min(h.lightness + b * l2 / 255, 255) : std::max(h.lightness - b * l2 / 255, 0);
-      int out[3];
-      HlsToRgb(h, out[2], out[1], out[0]);
-      for (int c = 0; c < 3; ++c) g[c] = Byte(out[c]);
+      int rgb[3];
+      HlsToRgb(h, rgb[2], rgb[1], rgb[0]);
+      for (int c = 0; c < 3; ++c) o[c] = Byte(rgb[c]);
     } else {
-      g[0] = Byte(Mix<Transfer>(fb, pb, rawB, lf, lg, b, j));
-      g[1] = Byte(Mix<Transfer>(fg, pg, rawG, lf, lg, b, j));
-      g[2] = Byte(Mix<Transfer>(fred, pr, rawR, lf, lg, b, j));
+      o[0] = Byte(Mix<Transfer>(fb, pb, rawB, lf, lg, b, j));
+      o[1] = Byte(Mix<Transfer>(fg, pg, rawG, lf, lg, b, j));
+      o[2] = Byte(Mix<Transfer>(fred, pr, rawR, lf, lg, b, j));
     }
-    g[3] = f[3];
+    o[3] = f[3];
   }
 }
 
-using GrainRow = void (*)(const uint8_t*, uint8_t*, int, int);
+using GrainRow = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int, int);
 
 template <int Transfer>
-FXI_WIDE_LOOPS void BlendGrainRowWide(const uint8_t* fr, uint8_t* lr, int width, int b) {
-  BlendGrainRow<Transfer>(fr, lr, width, b);
+FXI_WIDE_LOOPS void BlendGrainRowWide(const uint8_t* fr, const uint8_t* lr, uint8_t* out, int width, int b) {
+  BlendGrainRow<Transfer>(fr, lr, out, width, b);
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+// w (g - 128) / 255 of one colour byte of eight layer pixels.
+FXI_WIDE [[gnu::always_inline]] inline __m256i GrainShift(__m256i w, __m256i g, int shift) {
+  return lanes::Quot(_mm256_mullo_epi32(w, _mm256_sub_epi32(lanes::Channel(g, shift), _mm256_set1_epi32(128))), 255.0f);
+}
+
+// The normal mode's row eight pixels at a time in AVX2 lanes, the rest of
+// the row by the plain loop.
+FXI_WIDE void BlendGrainRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* out, int width, int b) {
+  const __m256i vb = _mm256_set1_epi32(b), vj = _mm256_set1_epi32(255 - b), k128 = _mm256_set1_epi32(128);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fr + x * 4));
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lr + x * 4));
+    const __m256i w = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_abs_epi32(_mm256_sub_epi32(k128, lanes::Luma(f))));
+    const __m256i db = GrainShift(w, g, 0), dg = GrainShift(w, g, 8), dr = GrainShift(w, g, 16);
+    const __m256i fb = lanes::Channel(f, 0), fg = lanes::Channel(f, 8), fred = lanes::Channel(f, 16);
+    const __m256i raw[3] = {
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fb, db), dr), dg),
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fg, dg), dr), db),
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fred, dr), dg), db)};
+    const __m256i fc[3] = {fb, fg, fred};
+    __m256i o = _mm256_and_si256(f, alpha);
+    for (int c = 0; c < 3; ++c) {
+      const __m256i mixed = lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(raw[c], vb), _mm256_mullo_epi32(fc[c], vj)), 255.0f);
+      o = _mm256_or_si256(o, _mm256_slli_epi32(lanes::Byte(mixed), 8 * c));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), o);
+  }
+  BlendGrainRow<0>(fr + x * 4, lr + x * 4, out + x * 4, width - x, b);
+}
+#endif
 
 // The mixing modes' rows vectorised where the processor allows; dodge and
 // burn go through the HLS steps pixel by pixel.
 template <int Transfer>
 GrainRow GrainRowFor() {
+#if defined(__i386__) || defined(__x86_64__)
+  if constexpr (Transfer == 0)
+    if (fxi::WideVectors()) return BlendGrainRowLanes;
+#endif
   if constexpr (Transfer == 7 || Transfer == 8) return BlendGrainRow<Transfer>;
   else return fxi::WideVectors() ? BlendGrainRowWide<Transfer> : BlendGrainRow<Transfer>;
 }
 
 }  // namespace
 
-void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& p) {
-  const int b = std::min(255, static_cast<int>(p.amount * 2.55));
-  GrainRow row;
+namespace {
+
+// The mixing weight and row kernel of a record's amount and transfer mode.
+GrainRow GrainRowOf(const tGRAINPROPS& p, int& b) {
+  b = std::min(255, static_cast<int>(p.amount * 2.55));
   switch (p.transfer) {
-    case 1: row = GrainRowFor<1>(); break;
-    case 2: row = GrainRowFor<2>(); break;
-    case 3: row = GrainRowFor<3>(); break;
-    case 4: row = GrainRowFor<4>(); break;
-    case 5: row = GrainRowFor<5>(); break;
-    case 6: row = GrainRowFor<6>(); break;
-    case 7: row = GrainRowFor<7>(); break;
-    case 8: row = GrainRowFor<8>(); break;
-    default: row = GrainRowFor<0>(); break;
+    case 1: return GrainRowFor<1>();
+    case 2: return GrainRowFor<2>();
+    case 3: return GrainRowFor<3>();
+    case 4: return GrainRowFor<4>();
+    case 5: return GrainRowFor<5>();
+    case 6: return GrainRowFor<6>();
+    case 7: return GrainRowFor<7>();
+    case 8: return GrainRowFor<8>();
+    default: return GrainRowFor<0>();
   }
-  for (int y = 0; y < layer.height(); ++y) row(frame.Row(y), layer.A().Row(y), layer.width(), b);
+}
+
+// One colour byte (0 blue, 1 green, 2 red in memory) of each pixel of a row.
+void CopyByte(const uint8_t* src, uint8_t* dst, int width, int byte) {
+  for (int x = 0; x < width; ++x) dst[x * 4 + byte] = src[x * 4 + byte];
+}
+
+}  // namespace
+
+void BlendGrain(const fx::ConstByteView& frame, CImageBuffer& layer, const tGRAINPROPS& p) {
+  int b = 0;
+  const GrainRow row = GrainRowOf(p, b);
+  std::vector<uint8_t> mixed(static_cast<size_t>(layer.width()) * 4);
+  for (int y = 0; y < layer.height(); ++y) {
+    row(frame.Row(y), layer.A().Row(y), mixed.data(), layer.width(), b);
+    std::memcpy(layer.A().Row(y), mixed.data(), mixed.size());
+  }
 }
 
 void CopyChannel(const CImageBuffer& layer, const fx::ByteView& frame, int which) {
-  const int byte = 2 - which;  // red, green, blue in memory order B, G, R
   const int w = std::min(frame.width, layer.width()), h = std::min(frame.height, layer.height());
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* src = layer.A().Row(y);
-    uint8_t* dst = frame.Row(y);
-    for (int x = 0; x < w; ++x) dst[x * 4 + byte] = src[x * 4 + byte];
-  }
+  for (int y = 0; y < h; ++y) CopyByte(layer.A().Row(y), frame.Row(y), w, 2 - which);  // B, G, R in memory
 }
 
 bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& p, const fx::ByteView& frame, int64_t time_100ns) {
   const int width = frame.width, height = frame.height;
   const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
   const int gw = static_cast<int>(width / s), gh = static_cast<int>(height / s);
-  SynthesizeGrain(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns));
-  if (!buffer.a()) return false;
-  BlendGrain(frame, buffer, p);
-  if (p.channel >= 1 && p.channel <= 3)
-    CopyChannel(buffer, frame, p.channel - 1);
-  else
-    buffer.Store(frame);
+  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns));
+  if (!layer.data) return false;
+  if (!frame.data) return true;
+  // Each row mixed into a scratch row, then into the frame: all of it, or one colour byte.
+  int b = 0;
+  const GrainRow row = GrainRowOf(p, b);
+  std::vector<uint8_t> mixed(static_cast<size_t>(width) * 4);
+  const bool one = p.channel >= 1 && p.channel <= 3;
+  for (int y = 0; y < height; ++y) {
+    row(frame.Row(y), layer.Row(y), mixed.data(), width, b);
+    if (one) CopyByte(mixed.data(), frame.Row(y), width, 3 - p.channel);
+    else std::memcpy(frame.Row(y), mixed.data(), mixed.size());
+  }
   return true;
 }
 

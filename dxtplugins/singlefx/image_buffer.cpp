@@ -141,8 +141,10 @@ bool CImageBuffer::Blur(double amount) {
   if (!a_) return true;
   const int k = BoxSize(amount);
   if (k <= 1) return true;  // a one-pixel box is a copy
-  ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, b_, b_step_,
-                                 IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
+  // Only the pixels the box reads: k / 2 before the picture, k - 1 - k / 2 after it.
+  const int edge = 2 * k - k / 2;
+  ippiCopyReplicateBorder_8u_C4R(a_, a_step_, IppiSize{width_, height_}, B().Row(edge) + edge * 4, b_step_,
+                                 IppiSize{width_ + k - 1, height_ + k - 1}, k / 2, k / 2);
   ippiFilterBox_8u_C4R(B().Row(2 * k) + 2 * k * 4, b_step_, a_, a_step_,
                        IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
   return true;
@@ -151,8 +153,10 @@ bool CImageBuffer::Blur(double amount) {
 void CImageBuffer::BlurPlane(uint8_t* plane, int plane_step, uint8_t* scratch, int scratch_step, double size) {
   const int k = BoxSize(size);
   if (k <= 1) return;
-  ippiCopyReplicateBorder_8u_C1R(plane, plane_step, IppiSize{width_, height_}, scratch, scratch_step,
-                                 IppiSize{2 * width_, 2 * height_}, 2 * k, 2 * k);
+  const int edge = 2 * k - k / 2;  // as in Blur
+  ippiCopyReplicateBorder_8u_C1R(plane, plane_step, IppiSize{width_, height_},
+                                 scratch + static_cast<ptrdiff_t>(edge) * scratch_step + edge, scratch_step,
+                                 IppiSize{width_ + k - 1, height_ + k - 1}, k / 2, k / 2);
   ippiFilterBox_8u_C1R(scratch + static_cast<ptrdiff_t>(2 * k) * scratch_step + 2 * k, scratch_step, plane,
                        plane_step, IppiSize{width_, height_}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -138,6 +139,48 @@ TEST(BallRender, BallPixelsComeFromTheBallOnlyInsideTheEllipse) {
     }
   // The centre pixel takes the source's centre.
   EXPECT_EQ(out[static_cast<int>(at.cy) * w + static_cast<int>(at.cx)], a[(h / 2) * w + w / 2]);
+}
+
+// The sphere against the loop over every pixel: every preset through the
+// transition's progress, aspects, odd sizes, bottom-up frames, and
+// placements at the edges of sense (huge, tiny, zero and NaN radii, off
+// the frame).
+TEST(BallRender, SphereEqualsThePlainLoop) {
+  const int sizes[][2] = {{1, 1}, {37, 23}, {96, 54}};
+  std::vector<BallPlacement> places;
+  for (const auto& z : sizes)
+    for (int k = 0; k < kBallPresetCount; ++k)
+      for (double p : {0.0, 0.1, 0.35, 0.5, 0.8, 1.0})
+        for (double aspect : {1.0, 0.9, 3.0}) places.push_back(PlaceBall(SanitizeBall(kBallPresets[k]), z[0], z[1], p, aspect));
+  const double nan = std::nan("");
+  const BallPlacement odd[] = {{10, 10, 1e7, 5, 0.3, 1},   {10, 10, 5, 1e7, 0.3, 1},  {10, 10, 1e-300, 5, 0, 1},
+                               {10, 10, 0, 0, 0, 1},       {10, 10, nan, 5, 0, 1},    {nan, 10, 5, 5, 0, 1},
+                               {-1e300, 10, 5, 5, 0, 1},   {1e300, 10, 5, 5, 0, 1},   {18, 11, 18.5, 11.5, 2, 0.5},
+                               {-3.5, -2.5, 9, 9, -1, 1},  {40, 30, 3e5, 2, 0.1, 1}, {5, 5, 4, -3, 0, 1}};
+  places.insert(places.end(), std::begin(odd), std::end(odd));
+  for (const auto& z : sizes) {
+    const int w = z[0], h = z[1];
+    const std::vector<uint32_t> ball = CodedFrame(w, h, 0xA0), under = CodedFrame(w, h, 0xB0);
+    for (const BallPlacement& at : places) {
+      std::vector<uint32_t> got = under, want = under;
+      RenderBallSphere(View(ball, w, h), View(got, w, h), at);
+      reference::RenderBallSphere(View(ball, w, h), View(want, w, h), at);
+      ASSERT_EQ(got, want) << w << " x " << h << " at " << at.cx << ", " << at.cy << " radii " << at.rx << ", "
+                           << at.ry << " rotation " << at.rotation << " k " << at.k;
+      // Bottom-up output and source: rows a negative step apart.
+      std::vector<uint32_t> flipped = under;
+      const ptrdiff_t last = static_cast<ptrdiff_t>(w) * (h - 1);
+      const std::vector<uint32_t> ball_up = [&] {
+        std::vector<uint32_t> f(ball.size());
+        for (int y = 0; y < h; ++y) std::copy_n(&ball[y * w], w, &f[(h - 1 - y) * w]);
+        return f;
+      }();
+      for (int y = 0; y < h; ++y) std::copy_n(&under[y * w], w, &flipped[(h - 1 - y) * w]);
+      RenderBallSphere({ball_up.data() + last, -4 * w, w, h}, {flipped.data() + last, -4 * w, w, h}, at);
+      for (int y = 0; y < h; ++y)
+        ASSERT_TRUE(std::equal(&want[y * w], &want[y * w] + w, &flipped[(h - 1 - y) * w])) << "bottom-up row " << y;
+    }
+  }
 }
 
 TEST(BallRender, PitchesOneByOneAndCorruptRecords) {

@@ -8,6 +8,7 @@
 
 #include "dxtplugins/quenlor/luma.h"
 #include "platform/base/tests/test_frames.h"
+#include "platform/imaging/simd.h"
 
 namespace quenlor {
 namespace {
@@ -148,6 +149,56 @@ TEST(Luminance, ScaleMapToFitEqualsThePlainLoop) {
     for (auto& b : m.bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
     ASSERT_EQ(ScaleMapToFit(m, z[2], z[3]).bytes, PlainFit(m, z[2], z[3]).bytes) << z[0] << " x " << z[1];
   }
+}
+
+// The row kernels against the pixel-by-pixel loop: random frames and maps,
+// odd widths, bottom-up views, a map too small to use, both vector widths.
+TEST(Luminance, RowsEqualThePlainLoop) {
+  uint32_t seed = 5;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  const int sizes[][2] = {{1, 1}, {7, 3}, {33, 5}, {97, 4}};
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    for (const auto& z : sizes) {
+      const int w = z[0], h = z[1];
+      std::vector<uint32_t> a(w * h), b(w * h), got(w * h), want(w * h);
+      for (auto& v : a) v = next() * 2654435761u;
+      for (auto& v : b) v = next() * 2246822519u;
+      RgbMap map = MakeRgbMap(w, h);
+      for (auto& v : map.bytes) v = static_cast<uint8_t>(next());
+      for (bool bottom_up : {false, true}) {
+        // Bottom-up: the last row first in memory, a negative step.
+        const ptrdiff_t step = bottom_up ? -4 * w : 4 * w;
+        const size_t first = bottom_up ? static_cast<size_t>(w) * (h - 1) : 0;
+        const fx::ConstPixelView va{a.data() + first, step, w, h}, vb{b.data() + first, step, w, h};
+        const RgbMap none;
+        const RgbMap* maps[] = {&map, nullptr};
+        for (const RgbMap* m : maps) {
+          for (int black_first : {0, 1})
+            for (int softness : {1, 37, 99, 100})
+              for (double p : {0.01, 0.3, 0.5, 0.77, 0.99}) {
+                const tLUMINANCEPROPS props = Props(black_first, softness, 0, 50);
+                RenderLuminance(va, vb, m ? *m : none, {got.data() + first, step, w, h}, p, props);
+                reference::RenderLuminance(va, vb, m ? *m : none, {want.data() + first, step, w, h}, p, props);
+                ASSERT_EQ(got, want) << w << " x " << h << " wide " << wide << " bottom-up " << bottom_up << " map "
+                                     << (m != nullptr) << " black first " << black_first << " softness " << softness
+                                     << " p " << p;
+              }
+        }
+      }
+      // In place: the output over source A, then over source B.
+      for (int softness : {37, 100}) {
+        const tLUMINANCEPROPS props = Props(1, softness, 0, 50);
+        reference::RenderLuminance(View(a, w, h), View(b, w, h), map, View(want, w, h), 0.4, props);
+        std::vector<uint32_t> over_a = a, over_b = b;
+        RenderLuminance(View(over_a, w, h), View(b, w, h), map, View(over_a, w, h), 0.4, props);
+        RenderLuminance(View(a, w, h), View(over_b, w, h), map, View(over_b, w, h), 0.4, props);
+        ASSERT_EQ(over_a, want) << w << " x " << h << " softness " << softness;
+        ASSERT_EQ(over_b, want) << w << " x " << h << " softness " << softness;
+      }
+    }
+  }
+  fxi::AllowWideVectors(true);
 }
 
 TEST(LuminanceProps, InterpolationAndSanitising) {

@@ -6,6 +6,7 @@
 
 #include "dxtplugins/singlefx/blur.h"
 #include "dxtplugins/singlefx/glow.h"
+#include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -128,6 +129,55 @@ TEST(Glow, BlendIsTheSameOnEveryPath) {
         ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " clipping " << p.clipping;
       }
 }
+
+// Random glows and frames through the lanes and the plain rows, over the
+// opacity's whole range (clipping, size, blend) and widths past the steps.
+TEST(Glow, RandomRowsAreTheSameOnEveryPath) {
+  uint32_t seed = 11;
+  for (int w : {8, 17, 64, 67})
+    for (int transfer : {0, 1, 2, 7})
+      for (double clipping : {0.0, 50.0, 90.0, 100.0})
+        for (double size : {0.0, 25.0, 99.0})
+          for (double blend : {0.0, 40.0, 100.0}) {
+            const int h = 2;
+            std::vector<uint8_t> glow(static_cast<size_t>(w) * h * 4), frame(glow.size());
+            for (auto& v : glow) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+            for (auto& v : frame) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+            CImageBuffer b;
+            ASSERT_TRUE(b.Load({glow.data(), w * 4, w, h}));
+            std::vector<uint8_t> out[2] = {frame, frame};
+            for (bool wide : {false, true}) {
+              fxi::AllowWideVectors(wide);
+              BlendGlow(b, SanitizeGlow({size, 0, clipping, blend, transfer, 0}), {out[wide].data(), w * 4, w, h});
+            }
+            fxi::AllowWideVectors(true);
+            ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " clipping " << clipping
+                                      << " size " << size << " blend " << blend;
+          }
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+FXI_WIDE void QuotientsOf(const int32_t* in, int32_t* out, float d) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out),
+                     lanes::Quot(_mm256_load_si256(reinterpret_cast<const __m256i*>(in)), d));
+}
+
+// The lanes' single-precision quotient is the int division's for every
+// numerator the rows form, of either sign.
+TEST(Glow, LaneQuotientsAreExact) {
+  if (!fxi::WideVectors()) GTEST_SKIP() << "no AVX2";
+  for (int d : {255, 1000}) {
+    int wrong = 0;
+    for (int x = -(1 << 18); x < (1 << 18); x += 8) {
+      alignas(32) int32_t in[8], out[8];
+      for (int i = 0; i < 8; ++i) in[i] = x + i;
+      QuotientsOf(in, out, static_cast<float>(d));
+      for (int i = 0; i < 8; ++i) wrong += out[i] != in[i] / d;
+    }
+    EXPECT_EQ(wrong, 0) << "divisor " << d;
+  }
+}
+#endif
 
 TEST(Glow, ThresholdSoftnessAndPresets) {
   // clipping 100: c = 254; size 25: n = 3; a glow of luminance 250 loses 3 x 4 of a = 204.

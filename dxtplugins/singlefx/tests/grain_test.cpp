@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include "dxtplugins/singlefx/grain.h"
 #include "dxtplugins/singlefx/interpolation.h"
+#include "platform/imaging/ipp.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -77,6 +79,48 @@ TEST(Grain, MidTonesGetTheFullDeviation) {
   EXPECT_EQ(layer.a()[8], (192 * b + 255 * j) / 255);
 }
 
+// One layer pixel over mid-grey at amount 100 (b = 254, j = 1) in the modes
+// that keep or mix by their own rule.
+TEST(Grain, ModesOfOnePixel) {
+  struct Case {
+    int transfer;
+    uint8_t layer[4];  // B, G, R, A
+    uint8_t want[4];
+  } cases[] = {
+      // Layer blue +72 at w = 255: mixed colour (200, 56, 56).
+      {5, {200, 128, 128, 255}, {72, 72, 72, 255}},     // (|p - f| b + f j) / 255
+      {6, {200, 128, 128, 255}, {254, 183, 183, 255}},  // (min(p + f, 255) b + f j) / 255
+      // A layer of the frame's luma (128) but not grey: lighten and darken keep the frame.
+      {2, {0, 128, 177, 255}, {128, 128, 128, 255}},
+      {1, {0, 128, 177, 255}, {128, 128, 128, 255}},
+  };
+  const uint8_t frame[4] = {128, 128, 128, 255};
+  for (const Case& c : cases) {
+    CImageBuffer layer;
+    ASSERT_TRUE(layer.Load(1, 1));
+    std::memcpy(layer.a(), c.layer, 4);
+    BlendGrain({frame, 4, 1, 1}, layer, {100, 0, 0, c.transfer, 0, 0});
+    EXPECT_EQ(0, std::memcmp(layer.a(), c.want, 4)) << "transfer " << c.transfer << ": " << int(layer.a()[0]) << " "
+                                                    << int(layer.a()[1]) << " " << int(layer.a()[2]);
+  }
+  // Burn darkens the grey and dodge lightens it, both staying grey.
+  uint8_t out[2][4];
+  for (int transfer : {7, 8}) {
+    CImageBuffer layer;
+    ASSERT_TRUE(layer.Load(1, 1));
+    const uint8_t px[4] = {200, 128, 128, 255};
+    std::memcpy(layer.a(), px, 4);
+    BlendGrain({frame, 4, 1, 1}, layer, {100, 0, 0, transfer, 0, 0});
+    std::memcpy(out[transfer - 7], layer.a(), 4);
+  }
+  EXPECT_GT(out[0][0], 128);
+  EXPECT_LT(out[1][0], 128);
+  for (const auto& o : out) {
+    EXPECT_EQ(o[0], o[1]);
+    EXPECT_EQ(o[0], o[2]);
+  }
+}
+
 // The vectorised rows give the plain rows' bytes, in every mode, at widths
 // around the vector steps.
 TEST(Grain, BlendIsTheSameOnEveryPath) {
@@ -98,6 +142,88 @@ TEST(Grain, BlendIsTheSameOnEveryPath) {
         fxi::AllowWideVectors(true);
         ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
       }
+}
+
+// Random frames and layers through the lanes and the plain rows, in every
+// mode and over the amount's range, at widths past the vector steps.
+TEST(Grain, RandomRowsAreTheSameOnEveryPath) {
+  uint32_t seed = 23;
+  for (int w : {8, 17, 64, 67})
+    for (int transfer = 0; transfer <= 9; ++transfer)
+      for (double amount : {0.0, 10.0, 55.0, 100.0}) {
+        const int h = 2;
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4), layer(frame.size());
+        for (auto& v : frame) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        for (auto& v : layer) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        std::vector<uint8_t> out[2];
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          CImageBuffer b;
+          ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
+          BlendGrain({frame.data(), w * 4, w, h}, b, {amount, 0, 0, transfer, 0, 0});
+          out[wide].resize(layer.size());
+          b.Store({out[wide].data(), w * 4, w, h});
+        }
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
+      }
+}
+
+// The grain step by its parts: the layer made with the grey planes split,
+// copied and merged back, scaled into B and copied to A, blended there and
+// stored (or one channel copied) into the frame.
+std::vector<uint8_t> GrainedByParts(std::vector<uint8_t> frame, int w, int h, const tGRAINPROPS& p, uint32_t seed) {
+  CImageBuffer b;
+  const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
+  const int gw = std::min(static_cast<int>(w / s), w), gh = std::min(static_cast<int>(h / s), h);
+  EXPECT_TRUE(b.Load(w, h));
+  const fx::ByteView v{frame.data(), w * 4, w, h};
+  if (gw > 0 && gh > 0) {  // else the layer stays opaque black
+    unsigned int state = seed;
+    ippiAddRandGauss_Direct_8u_C4IR(b.a(), b.a_step(), IppiSize{gw, gh}, 128, 100, &state);
+    if (p.channel == 0) {
+      const int pb = b.b_step() / 4;
+      uint8_t* planes[4];
+      for (int i = 0; i < 4; ++i) planes[i] = b.b() + static_cast<ptrdiff_t>(i) * 2 * h * pb;
+      ippiCopy_8u_C4P4R(b.a(), b.a_step(), planes, pb, IppiSize{gw, gh});
+      ippiCopy_8u_C1R(planes[0], pb, planes[1], pb, IppiSize{gw, gh});
+      ippiCopy_8u_C1R(planes[0], pb, planes[2], pb, IppiSize{gw, gh});
+      ippiCopy_8u_P4C4R(planes, pb, b.a(), b.a_step(), IppiSize{gw, gh});
+    }
+    ippiResize_8u_C4R(b.a(), IppiSize{w, h}, b.a_step(), IppiRect{0, 0, gw, gh}, b.b(), b.b_step(), IppiSize{w, h},
+                      static_cast<double>(w) / gw, static_cast<double>(h) / gh, IPPI_INTER_CUBIC);
+    ippiCopy_8u_C4R(b.b(), b.b_step(), b.a(), b.a_step(), IppiSize{w, h});
+  }
+  BlendGrain(v, b, p);
+  if (p.channel >= 1 && p.channel <= 3) CopyChannel(b, v, p.channel - 1);
+  else b.Store(v);
+  return frame;
+}
+
+TEST(Grain, RenderEqualsTheStepByStepLayer) {
+  const int sizes[][2] = {{1, 1}, {7, 5}, {33, 9}, {64, 17}};
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    for (const auto& z : sizes)
+      for (int channel = 0; channel <= 4; ++channel)
+        for (int transfer : {0, 3, 7})
+          for (double size : {0.0, 20.0}) {
+            const int w = z[0], h = z[1];
+            const tGRAINPROPS p = SanitizeGrain({60, size, channel, transfer, 0, 0});
+            const auto in = Pattern(w, h);
+            const auto want = GrainedByParts(in, w, h, p, 4321);
+            ASSERT_EQ(Grained(in, w, h, p, 4321), want)
+                << w << " x " << h << " channel " << channel << " transfer " << transfer << " size " << size;
+            // Bottom-up: the last row first in memory.
+            std::vector<uint8_t> flipped(in.size());
+            for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * w * 4], &in[y * w * 4], w * 4);
+            CImageBuffer b;
+            ASSERT_TRUE(RenderGrain(b, p, {flipped.data() + (h - 1) * w * 4, -w * 4, w, h}, 4321));
+            for (int y = 0; y < h; ++y)
+              ASSERT_EQ(0, std::memcmp(&flipped[(h - 1 - y) * w * 4], &want[y * w * 4], w * 4)) << "bottom-up row " << y;
+          }
+  }
+  fxi::AllowWideVectors(true);
 }
 
 TEST(Grain, SizeSetsTheNoiseRegionAndNarrowFramesStayBlack) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "dxtplugins/singlefx/image_buffer.h"
+#include "platform/imaging/ipp.h"
 
 namespace singlefx {
 namespace {
@@ -61,6 +63,60 @@ TEST(ImageBuffer, BlurOfAmountZeroIsACopy) {
   EXPECT_EQ(Stored(b), frame);
   b.Blur(1e9);  // held at the largest box that fits
   b.Blur(-5);
+}
+
+// A k x k box (anchor k / 2) over a copy of the picture with every border
+// pixel replicated out to k on each side; `bpp` 4 for whole pixels, 1 for
+// each byte plane on its own.
+std::vector<uint8_t> PlainBox(const std::vector<uint8_t>& in, int w, int h, int k, int bpp) {
+  const int pw = w + 2 * k, ph = h + 2 * k;
+  std::vector<uint8_t> out(in.size());
+  for (int c = 0; c < 4; c += bpp) {
+    std::vector<uint8_t> padded(static_cast<size_t>(pw) * ph * bpp), plane(static_cast<size_t>(w) * h * bpp);
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x) {
+        const int sx = std::clamp(x - k, 0, w - 1), sy = std::clamp(y - k, 0, h - 1);
+        std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * bpp], &in[(static_cast<size_t>(sy) * w + sx) * 4 + c], bpp);
+      }
+    const uint8_t* origin = padded.data() + (static_cast<size_t>(k) * pw + k) * bpp;
+    if (bpp == 4)
+      ippiFilterBox_8u_C4R(origin, pw * 4, plane.data(), w * 4, IppiSize{w, h}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+    else
+      ippiFilterBox_8u_C1R(origin, pw, plane.data(), w, IppiSize{w, h}, IppiSize{k, k}, IppiPoint{k / 2, k / 2});
+    for (size_t i = 0; i < plane.size() / bpp; ++i) std::memcpy(&out[i * 4 + c], &plane[i * bpp], bpp);
+  }
+  return out;
+}
+
+// The blurs against boxes over a fully replicated border: random pictures,
+// odd sizes, boxes from 3 up to the largest that fits.
+TEST(ImageBuffer, BlursEqualABoxOverReplicatedBorders) {
+  uint32_t seed = 17;
+  const int sizes[][2] = {{37, 29}, {61, 23}, {24, 40}, {6, 5}};
+  for (const auto& z : sizes) {
+    const int w = z[0], h = z[1];
+    std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 4);
+    for (auto& v : frame) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    // The largest box whose reach stays inside the work buffers (even when
+    // held there from a larger one).
+    const int n = std::min(w, h);
+    int largest = 1;
+    while (2 * (largest + 1) + (largest - (largest + 1) / 2) <= n) ++largest;
+    for (int k = 3; k <= largest; k += 2) {
+      const double amount = (k + 0.5) / (w * 0.0025);
+      CImageBuffer b;
+      ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
+      b.Blur(amount);
+      ASSERT_EQ(Stored(b), PlainBox(frame, w, h, k, 4)) << w << " x " << h << " k " << k;
+      ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
+      b.BlurChannels(amount, amount, amount, amount);
+      ASSERT_EQ(Stored(b), PlainBox(frame, w, h, k, 1)) << w << " x " << h << " k " << k << " by plane";
+    }
+    CImageBuffer b;
+    ASSERT_TRUE(b.Load({frame.data(), w * 4, w, h}));
+    b.Blur(1e9);
+    EXPECT_EQ(Stored(b), PlainBox(frame, w, h, largest, 4)) << w << " x " << h << " largest";
+  }
 }
 
 TEST(ImageBuffer, BlurSmoothsWithinRange) {
