@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -91,13 +92,24 @@ class DropletShape final : public OutlineShape {
     const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
     const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
       const double r = rings[i];
+      // Each walk point gives two plots, one a side; unless the rings are
+      // traced whole, a plot that repeats its side's last is left out (it
+      // would change nothing).
+      long long last[2] = {LLONG_MIN, LLONG_MIN};
+      int side = 0;
+      auto mark = [&](int x, int y) {
+        const long long key = static_cast<long long>(x) << 32 | static_cast<uint32_t>(y);
+        if (state.wholeRings || key != last[side]) box.MarkInto(mask, x, y);
+        last[side] = key;
+        side ^= 1;
+      };
       if (static_cast<size_t>(i) < heads)
         TraceHead(f, static_cast<int>(2 * r + 0.5), nullptr, [&](double x, double y) {
-          box.MarkInto(mask, SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
+          mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
         });
       else
         TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
-          box.MarkInto(mask, SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
+          mark(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
         });
     });
     if (!marked) return false;
