@@ -5,6 +5,7 @@
 #include "effectlib/artistic/hand_drawn.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -282,12 +283,16 @@ void PencilLines(const ImageBuffer& c, ImageBuffer& k1, ImageBuffer& k2, ImageBu
   });
   SoftBlur(k3, k2, margin, 0.48f);
   // Colour dodge of the grey by its blurred negative: white paper, dark lines.
+  static const std::array<uint8_t, 256 * 256> dodged = [] {
+    std::array<uint8_t, 256 * 256> t{};
+    for (int n = 0; n < 256; ++n)
+      for (int g = 0; g < 256; ++g) t[n * 256 + g] = static_cast<uint8_t>(n == 255 ? 255 : std::min(255, g * 256 / (255 - n)));
+    return t;
+  }();
   EachRow(k3.height, [&](int y) {
     const uint8_t* g = k1.Row(y);
     uint8_t* n = k3.Row(y);
-    for (int x = 0; x < k3.width; ++x) {
-      n[x] = static_cast<uint8_t>(n[x] == 255 ? 255 : std::min(255, g[x] * 256 / (255 - n[x])));
-    }
+    for (int x = 0; x < k3.width; ++x) n[x] = dodged[n[x] * 256 + g[x]];
   });
   Sharpen(k3, k1, 5, 6 * amount);
   if (amount > 0.7f) {
@@ -318,11 +323,11 @@ uint8_t PencilGreyPlain(const uint8_t* s) {
 // all in units of 2^-27, below 2^8), and below 255. Over 255 and times 255 it
 // strays by under 2^-62 of itself: a sum that is not a whole number (then at
 // least 2^-27 from one) cuts to its own whole part, and a whole one k comes
-// back as a number that rounds to the double k.
+// back as a number that rounds to the double k. So the byte is the whole
+// part of the exact sum: in units of 2^-27, an integer sum shifted down.
 uint8_t PencilGrey(const uint8_t* s) {
-  const double grey = static_cast<double>(0.113f) * s[0] + static_cast<double>(0.586f) * s[1] +
-                      static_cast<double>(0.298f) * s[2];
-  return static_cast<uint8_t>(static_cast<int>(grey));
+  constexpr uint64_t kBlue = 15166603, kGreen = 78651592, kRed = 39996884;  // 0.113f, 0.586f, 0.298f x 2^27
+  return static_cast<uint8_t>((kBlue * s[0] + kGreen * s[1] + kRed * s[2]) >> 27);
 }
 
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
@@ -375,8 +380,17 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
       });
     }
   }
-  ImageBuffer area = Region(f.out, w, h);
-  effectlib::CopyReplicateBorder(area, area, 1, 1);
+  // The outermost pixels repeat their inner neighbours (the frame's own
+  // border replicated in place: only the edges move).
+  if (w >= 3 && h >= 3) {
+    EachRow(h - 2, [&](int y) {
+      uint8_t* row = f.out.Row(y + 1);
+      std::memcpy(row, row + 4, 4);
+      std::memcpy(row + 4 * (w - 1), row + 4 * (w - 2), 4);
+    });
+    std::memcpy(f.out.Row(0), f.out.Row(1), static_cast<size_t>(w) * 4);
+    std::memcpy(f.out.Row(h - 1), f.out.Row(h - 2), static_cast<size_t>(w) * 4);
+  }
 
   const int weight = static_cast<int>(blend * 255);
   if (weight != 255) {
