@@ -107,6 +107,14 @@ TEST(HandDrawn, BlackStaysBlackAndWeakDetailsDrawNoLines) {
   ASSERT_TRUE(strong.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(1.0f)}}));
   EXPECT_EQ(none.out, weak.out);
   EXPECT_NE(none.out, strong.out);
+
+  // On black the dodge by a wholly dark blur is white paper: strong details
+  // draw no line, and the half blend stays the blend without them.
+  Render plain(12, 10), drawn(12, 10);
+  plain.Flat(0, 0, 0, 0), drawn.Flat(0, 0, 0, 0);
+  ASSERT_TRUE(plain.Run(kHandDrawn, {{2, S(0.0f)}, {4, S(0.5f)}}));
+  ASSERT_TRUE(drawn.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(0.5f)}}));
+  EXPECT_EQ(drawn.out, plain.out);
 }
 
 // The colour step's lanes (four, and eight where the processor has them)
