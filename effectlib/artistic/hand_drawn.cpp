@@ -5,6 +5,7 @@
 #include "effectlib/artistic/hand_drawn.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "effectlib/framework/image_filters.h"
 #include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/simd.h"
 
 namespace effectlib::pictova {
 
@@ -105,12 +107,32 @@ void Posterise(const uint8_t* s, uint8_t* d, float colour, const float* values) 
   d[0] = static_cast<uint8_t>(CutTo(rgb[2] * 255, 0, 255));
 }
 
-// Four lanes of floats or 32-bit integers (one SSE2 register).
-typedef float Floats __attribute__((vector_size(16)));
-typedef int32_t Ints __attribute__((vector_size(16)));
+// Below 2^-4 a tenth power (under 2^-40) moves neither level (at least
+// 0.001) nor 1 by half a unit, so it may be 0: no lane then works through
+// subnormal numbers, which cost the processor dearly.
+// (In place: lanes wider than SSE2's are not passed by value.)
+template <class F>
+[[gnu::always_inline]] inline void TenthPowers(F& t) {
+  t = (t < 0.0625f && t > -0.0625f) ? F{} : t;
+  const F t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+  t = t8 * t2;
+}
 
-// Posterise on four pixels: every branch computed, the lanes' own picked.
-void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* values) {
+// CutTo(x 255, 0, 255) lane by lane, shifted up by `shift` bits into out.
+template <class F, class I>
+[[gnu::always_inline]] inline void AddByteLanes(const F& lanes, int shift, I& out) {
+  const F x = lanes * 255.0f;
+  const I cut = __builtin_convertvector(x, I);
+  out |= (!(x > F{}) ? I{} : x >= 255.0f ? I{} + 255 : cut) << shift;
+}
+
+// Posterise on N pixels (4: one SSE2 register, 8: one AVX2 register): every
+// branch computed, the lanes' own picked. The three hue quotients share one
+// division of the numerator the lane picks.
+template <int N>
+[[gnu::always_inline]] inline void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* values) {
+  using Floats = typename fxi::Lanes<N>::F;
+  using Ints = typename fxi::Lanes<N>::I;
   Ints px, old;
   std::memcpy(&px, s, sizeof px), std::memcpy(&old, d, sizeof old);
   const Ints bb = px & 255, gb = (px >> 8) & 255, rb = (px >> 16) & 255;
@@ -122,27 +144,23 @@ void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* val
   const Floats delta = v - low;
   const Ints lit = v > zero, varied = delta > zero;
   const Floats across = varied ? delta : one;
-  Floats hue = r == v ? (g - b) / across : g == v ? 2.0f + (b - r) / across : 4.0f + (r - g) / across;
+  const Ints red_top = r == v, green_top = g == v;
+  const Floats quotient = (red_top ? g - b : green_top ? b - r : r - g) / across;
+  Floats hue = red_top ? quotient : green_top ? 2.0f + quotient : 4.0f + quotient;
   hue *= 60.0f;
   hue = hue < zero ? hue + 360.0f : hue;
   hue = (lit & varied) ? hue : zero;
   Floats sat = lit ? delta / (lit ? v : one) : zero;
   const Floats level = zero + colour;
-  // Below 2^-4 a tenth power (under 2^-40) moves neither level (at least
-  // 0.001) nor 1 by half a unit, so it may be 0: no lane then works through
-  // subnormal numbers, which cost the processor dearly.
-  auto TenthPowers = [zero](Floats t) {
-    t = (t < 0.0625f && t > -0.0625f) ? zero : t;
-    const Floats t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
-    return t8 * t2;
-  };
-  const Floats raised = level + (1.0f - level) * TenthPowers((sat - level) / (1.0f - level));
-  const Floats lowered = level * (1.0f - TenthPowers(1.0f - sat / level));
+  Floats above = (sat - level) / (1.0f - level), below = 1.0f - sat / level;
+  TenthPowers(above), TenthPowers(below);
+  const Floats raised = level + (1.0f - level) * above;
+  const Floats lowered = level * (1.0f - below);
   sat = sat > level ? raised : lowered;
   Ints top = rb > gb ? rb : gb;
   top = top > bb ? top : bb;
   Floats value;
-  for (int k = 0; k < 4; ++k) value[k] = values[top[k]];
+  for (int k = 0; k < N; ++k) value[k] = values[top[k]];
   // The hue is at least 0: the cut is the floor; a sector of 6 is sector 0.
   const Floats sector = hue * 0.016666668f;
   Ints i = __builtin_convertvector(sector, Ints);
@@ -153,14 +171,25 @@ void PosteriseLanes(const uint8_t* s, uint8_t* d, float colour, const float* val
   const Floats red = grey ? value : i == 0 || i == 5 ? value : i == 1 ? q : i == 4 ? t : p;
   const Floats green = grey ? value : i == 0 ? t : i == 1 || i == 2 ? value : i == 3 ? q : p;
   const Floats blue = grey ? value : i <= 1 ? p : i == 2 ? t : i == 5 ? q : value;
-  // CutTo(x 255, 0, 255) lane by lane.
-  auto byte = [&](Floats x) {
-    x *= 255.0f;
-    const Ints cut = __builtin_convertvector(x, Ints);
-    return !(x > zero) ? Ints{} : x >= 255.0f ? Ints{} + 255 : cut;
-  };
-  const Ints out = byte(blue) | byte(green) << 8 | byte(red) << 16 | (old & static_cast<int32_t>(0xFF000000u));
+  Ints out = old & static_cast<int32_t>(0xFF000000u);
+  AddByteLanes(blue, 0, out), AddByteLanes(green, 8, out), AddByteLanes(red, 16, out);
   std::memcpy(d, &out, sizeof out);
+}
+
+template <int N>
+[[gnu::always_inline]] inline int PosteriseRowOf(const uint8_t* s, uint8_t* d, int w, float colour,
+                                                 const float* values) {
+  int x = 0;
+  for (; x + N <= w; x += N) PosteriseLanes<N>(s + 4 * x, d + 4 * x, colour, values);
+  return x;
+}
+
+[[gnu::noinline]] int PosteriseRowNarrow(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
+  return PosteriseRowOf<4>(s, d, w, colour, values);
+}
+FXI_WIDE [[gnu::noinline]] int PosteriseRowWide(const uint8_t* s, uint8_t* d, int w, float colour,
+                                                const float* values) {
+  return PosteriseRowOf<8>(s, d, w, colour, values);
 }
 
 // Soft kernel of radius r (1..8): centre 1, others x / (dx^2 + dy^2)^(1/4), normalised.
@@ -198,21 +227,29 @@ int SharpenKernel(float* k, int n, float x) {
   return n;
 }
 
-// Radius 0 copies; otherwise the filter leaves the destination's margins alone.
+// The float filter on a plane of bytes as FilterImage runs it on pictures:
+// the kernel's centre on the pixel, only pixels whose whole window lies
+// inside written, the margins left alone.
+void FilterPlane(const ImageBuffer& source, ImageBuffer& destination, const float* kernel, int k) {
+  const int h = k / 2;
+  const int x_end = std::min(destination.width, source.width - (k - 1 - h));
+  const int y_end = std::min(destination.height, source.height - (k - 1 - h));
+  if (x_end <= h || y_end <= h) return;
+  fxi::Filter32f_8u_C1R(source.PixelAt(h, h, 0), source.stride, destination.PixelAt(h, h, 0), destination.stride,
+                        fxi::Size{x_end - h, y_end - h}, kernel, k, k - 1 - h);
+}
+
+// Radius 0 is the copy (the one weight is 1); the margins stay.
 void SoftBlur(ImageBuffer& destination, const ImageBuffer& source, int r, float x) {
-  if (r == 0) {
-    effectlib::CopyImage(source, destination);
-    return;
-  }
   float k[kMaxTaps];
   const int n = SoftKernel(k, r, x);
-  effectlib::FilterImage(source, destination, k, n);
+  FilterPlane(source, destination, k, n);
 }
 
 void Sharpen(const ImageBuffer& source, ImageBuffer& destination, int n, float x) {
   float k[kMaxTaps];
   n = SharpenKernel(k, n, x);
-  effectlib::FilterImage(source, destination, k, n);
+  FilterPlane(source, destination, k, n);
 }
 
 // row(y) for y = 0..h-1, in bands: each row reads and writes only itself.
@@ -223,57 +260,45 @@ void EachRow(int h, const Row& row) {
   });
 }
 
-template <class Op>
-void EachPixel(ImageBuffer& image, Op op) {
-  EachRow(image.height, [&](int y) {
-    uint8_t* p = image.Row(y);
-    for (int x = 0; x < image.width; ++x, p += 4) op(p);
+// The pencil sketch of the picture `c` (W x H) in the grey planes k1, k2, k3
+// (W + 2 margin square, one byte a pixel): the grey, dodged by its blurred
+// negative and sharpened, ends in k1, its picture at (margin, margin); dark
+// are the lines. Every step treats blue, green and red alike, and the
+// picture's grey is the same in all three, so one plane carries them.
+void PencilLines(const ImageBuffer& c, ImageBuffer& k1, ImageBuffer& k2, ImageBuffer& k3, int margin, float amount) {
+  EachRow(c.height, [&](int y) {
+    const uint8_t* s = c.Row(y);
+    uint8_t* g = k1.PixelAt(margin, margin + y, 0);
+    for (int x = 0; x < c.width; ++x, s += 4) g[x] = PencilGrey(s);
   });
-}
-
-void Invert(ImageBuffer& image) {
-  EachPixel(image, [](uint8_t* p) {
-    for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(255 - p[c]);
-  });
-}
-
-// The pencil sketch of the picture `c` (W x H): its grey, inverted so that the
-// lines are bright and the paper dark, in `e`.
-void PencilLines(const ImageBuffer& c, ImageBuffer& e, ImageBuffer& k1, ImageBuffer& k2, ImageBuffer& k3, int margin,
-                 float amount) {
-  effectlib::CopyImageRect(c, 0, 0, c.width, c.height, k2, margin, margin);
-  if (!effectlib::CopyReplicateBorder(k2, k2, margin + 2, margin + 2)) {
-    effectlib::CopyReplicateBorder(k2, k2, margin, margin);  // too small: the picture's own edge
+  if (!effectlib::CopyReplicateBorder(k1, k1, margin + 2, margin + 2)) {
+    effectlib::CopyReplicateBorder(k1, k1, margin, margin);  // too small: the picture's own edge
   }
-  EachRow(k2.height, [&](int y) {
-    const uint8_t* s = k2.Row(y);
-    uint8_t* g = k1.Row(y);
-    for (int x = 0; x < k2.width; ++x, s += 4, g += 4) {
-      g[0] = g[1] = g[2] = PencilGrey(s);
-      g[3] = 0;
-    }
+  // The negative, and a copy of it for the blur (its margins stay the negative's).
+  EachRow(k1.height, [&](int y) {
+    const uint8_t* g = k1.Row(y);
+    uint8_t* n = k2.Row(y);
+    uint8_t* b = k3.Row(y);
+    for (int x = 0; x < k1.width; ++x) n[x] = b[x] = static_cast<uint8_t>(255 - g[x]);
   });
-  effectlib::CopyImage(k1, k2);
-  Invert(k2);
-  // The blurred negative in a copy of the negative (its margins stay the negative's).
-  effectlib::CopyImage(k2, k3);
   SoftBlur(k3, k2, margin, 0.48f);
   // Colour dodge of the grey by its blurred negative: white paper, dark lines.
+  static const std::array<uint8_t, 256 * 256> dodged = [] {
+    std::array<uint8_t, 256 * 256> t{};
+    for (int n = 0; n < 256; ++n)
+      for (int g = 0; g < 256; ++g) t[n * 256 + g] = static_cast<uint8_t>(n == 255 ? 255 : std::min(255, g * 256 / (255 - n)));
+    return t;
+  }();
   EachRow(k3.height, [&](int y) {
     const uint8_t* g = k1.Row(y);
     uint8_t* n = k3.Row(y);
-    for (int x = 0; x < k3.width; ++x, g += 4, n += 4) {
-      const int f = n[2] == 255 ? 255 : std::min(255, g[2] * 256 / (255 - n[2]));
-      n[0] = n[1] = n[2] = static_cast<uint8_t>(f);
-    }
+    for (int x = 0; x < k3.width; ++x) n[x] = dodged[n[x] * 256 + g[x]];
   });
   Sharpen(k3, k1, 5, 6 * amount);
   if (amount > 0.7f) {
     SoftBlur(k3, k1, 1, 0.2f);
     Sharpen(k3, k1, 3, (amount - 0.6f) * 12);
   }
-  effectlib::CopyImageRect(k1, margin, margin, e.width, e.height, e, 0, 0);
-  Invert(e);
 }
 
 }  // namespace
@@ -283,8 +308,8 @@ void PosteriseRowPlain(const uint8_t* s, uint8_t* d, int w, float colour, const 
 }
 
 void PosteriseRow(const uint8_t* s, uint8_t* d, int w, float colour, const float* values) {
-  int x = 0;
-  for (; x + 4 <= w; x += 4) PosteriseLanes(s + 4 * x, d + 4 * x, colour, values);
+  int x = fxi::WideVectors() ? PosteriseRowWide(s, d, w, colour, values) : 0;
+  x += PosteriseRowNarrow(s + 4 * x, d + 4 * x, w - x, colour, values);
   PosteriseRowPlain(s + 4 * x, d + 4 * x, w - x, colour, values);
 }
 
@@ -298,11 +323,11 @@ uint8_t PencilGreyPlain(const uint8_t* s) {
 // all in units of 2^-27, below 2^8), and below 255. Over 255 and times 255 it
 // strays by under 2^-62 of itself: a sum that is not a whole number (then at
 // least 2^-27 from one) cuts to its own whole part, and a whole one k comes
-// back as a number that rounds to the double k.
+// back as a number that rounds to the double k. So the byte is the whole
+// part of the exact sum: in units of 2^-27, an integer sum shifted down.
 uint8_t PencilGrey(const uint8_t* s) {
-  const double grey = static_cast<double>(0.113f) * s[0] + static_cast<double>(0.586f) * s[1] +
-                      static_cast<double>(0.298f) * s[2];
-  return static_cast<uint8_t>(static_cast<int>(grey));
+  constexpr uint64_t kBlue = 15166603, kGreen = 78651592, kRed = 39996884;  // 0.113f, 0.586f, 0.298f x 2^27
+  return static_cast<uint8_t>((kBlue * s[0] + kGreen * s[1] + kRed * s[2]) >> 27);
 }
 
 bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFrame* /*source_b*/,
@@ -336,25 +361,36 @@ bool CVivid::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFra
 
   if (amount > 0.01f) {
     const int margin = static_cast<int>(size * 7) + 1;
-    ImageBuffer lines, k1, k2, k3;
-    if (lines.Allocate(w, h, 4, &allocator, 0) && k1.Allocate(w + 2 * margin, h + 2 * margin, 4, &allocator, 0) &&
-        k2.Allocate(w + 2 * margin, h + 2 * margin, 4, &allocator, 0) &&
-        k3.Allocate(w + 2 * margin, h + 2 * margin, 4, &allocator, 0)) {
-      PencilLines(picture, lines, k1, k2, k3, margin, amount);
+    ImageBuffer k1, k2, k3;
+    if (k1.Allocate(w + 2 * margin, h + 2 * margin, 1, &allocator, 0) &&
+        k2.Allocate(w + 2 * margin, h + 2 * margin, 1, &allocator, 0) &&
+        k3.Allocate(w + 2 * margin, h + 2 * margin, 1, &allocator, 0)) {
+      PencilLines(picture, k1, k2, k3, margin, amount);
+      // Where the lines (the sketch inverted, bright in blue, green and red) are strong, the picture shows.
       EachRow(h, [&](int y) {
-        const uint8_t* e = lines.Row(y);
+        const uint8_t* sketch = k1.PixelAt(margin, margin + y, 0);
         const uint8_t* c = picture.Row(y);
         uint8_t* d = f.out.Row(y);
-        for (int x = 0; x < w; ++x, e += 4, c += 4, d += 4) {
-          if (e[0] + e[1] + e[2] < 400) continue;
+        for (int x = 0; x < w; ++x, c += 4, d += 4) {
+          const int line = 255 - sketch[x];
+          if (3 * line < 400) continue;
           for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(CutTo(blend * c[i] + (1 - blend) * d[i], 0, 255));
           d[3] = 255;
         }
       });
     }
   }
-  ImageBuffer area = Region(f.out, w, h);
-  effectlib::CopyReplicateBorder(area, area, 1, 1);
+  // The outermost pixels repeat their inner neighbours (the frame's own
+  // border replicated in place: only the edges move).
+  if (w >= 3 && h >= 3) {
+    EachRow(h - 2, [&](int y) {
+      uint8_t* row = f.out.Row(y + 1);
+      std::memcpy(row, row + 4, 4);
+      std::memcpy(row + 4 * (w - 1), row + 4 * (w - 2), 4);
+    });
+    std::memcpy(f.out.Row(0), f.out.Row(1), static_cast<size_t>(w) * 4);
+    std::memcpy(f.out.Row(h - 1), f.out.Row(h - 2), static_cast<size_t>(w) * 4);
+  }
 
   const int weight = static_cast<int>(blend * 255);
   if (weight != 255) {

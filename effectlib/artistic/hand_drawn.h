@@ -18,7 +18,7 @@ void PosteriseRow(const uint8_t* s, uint8_t* d, int w, float colour, const float
 // The pencil layer's grey byte of a pixel (blue, green, red): the weighted
 // sum in extended precision, over 255 and times 255, cut.
 uint8_t PencilGreyPlain(const uint8_t* s);
-// The same byte from the sum in doubles (tested on every colour).
+// The same byte from the exact sum in integers (tested on every colour).
 uint8_t PencilGrey(const uint8_t* s);
 
 }  // namespace effectlib::pictova

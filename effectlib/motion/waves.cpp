@@ -257,6 +257,179 @@ void MakeShadeRows(float sh, ImageBuffer& t) {
 
 }  // namespace
 
+void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* map, const uint8_t* blur, uint8_t* out,
+                        int w) {
+  // Everything the loop reads, as locals: its byte stores could otherwise
+  // alias each value, to be loaded again every pixel.
+  const bool circular = s.circular, warped = s.warped, shaded = s.shaded;
+  const float cx = s.cx, cy = s.cy, unit = s.unit, right = s.right, bottom = s.bottom, step_u = s.step_u;
+  const float *travel_of = s.travel, *lift_of = s.lift, *along_x_of = s.along_x, *along_y_of = s.along_y;
+  const uint8_t* const hsv = s.hsv;
+  const intptr_t hsv_stride = s.hsv_stride;
+  const int hsv_pixels = s.hsv_pixels;
+  const uint8_t* const shades = s.shades;
+  const intptr_t shade_stride = s.shade_stride;
+  float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
+  float u = 0.0f;
+  for (int run = 0; run < w; run += kRun) {
+    const int n = std::min(kRun, w - run);
+    if (circular) {
+      const float dy = cy - v;
+      for (int i = 0; i < n; ++i, u += step_u) {
+        dxs[i] = cx - u;
+        q[i] = dxs[i] * dxs[i] + dy * dy;
+      }
+      NewtonSqrts(q, root, n);
+      UnitSteps(dxs, dy, root, ux, uy, n);
+    }
+    for (int x = run; x < run + n; ++x, out += 4) {
+      const int gv = map[x];
+      float ex, ey;
+      if (circular) {
+        const float t = travel_of[gv];
+        ex = ux[x - run] * t;
+        ey = uy[x - run] * t;
+        if (warped) {
+          const float factor = 1.0f + lift_of[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * unit;
+          ex *= factor;
+          ey *= factor;
+        }
+      } else {
+        ex = along_x_of[gv];
+        ey = along_y_of[gv];
+        if (warped) {
+          const float factor = 1.0f + lift_of[blur[4 * x + 2]];
+          ex *= factor;
+          ey *= factor;
+        }
+      }
+      const float sx = ClampFloat(x + ex, 0.0f, right);
+      const float sy = ClampFloat(y + ey, 0.0f, bottom);
+      // Both are at least 0: the cut is the floor.
+      const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+      SampleBilinear(hsv + iy * hsv_stride + 4 * ix, hsv_pixels, out, sx - ix, sy - iy);
+      if (shaded) {
+        out[2] = shades[gv * shade_stride + out[2]];
+        if (gv >= 128) out[1] = shades[(128 + gv) * shade_stride + out[1]];
+      }
+    }
+  }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// SampleBilinear's sums on given weights a (across) and b (down), as a word.
+inline uint32_t BilinearWord(const uint8_t* p, intptr_t below, int a, int b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(255 - a)),
+                                            _mm_set1_epi16(static_cast<int16_t>(a)));
+  auto row = [&](const uint8_t* r) {
+    const __m128i w = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)), zero),
+                                      across);
+    return _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
+  };
+  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(row(p), _mm_set1_epi16(static_cast<int16_t>(255 - b))),
+                                      _mm_mullo_epi16(row(p + below), _mm_set1_epi16(static_cast<int16_t>(b))));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero)));
+}
+
+// ClampFloat(v, 0, hi) in four lanes.
+inline __m128 ClampLanes(__m128 v, __m128 hi) {
+  const __m128 below = _mm_cmplt_ps(v, hi);
+  return _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), _mm_or_ps(_mm_and_ps(below, v), _mm_andnot_ps(below, hi)));
+}
+
+// SampleWeight in four lanes.
+inline __m128i WeightLanes(__m128 f) {
+  const __m128 w = _mm_mul_ps(f, _mm_set1_ps(255.0f));
+  const __m128i top = _mm_castps_si128(_mm_cmpge_ps(w, _mm_set1_ps(255.0f)));
+  const __m128i above = _mm_castps_si128(_mm_cmpgt_ps(w, _mm_setzero_ps()));
+  return _mm_or_si128(_mm_and_si128(top, _mm_set1_epi32(255)),
+                      _mm_andnot_si128(top, _mm_and_si128(above, _mm_cvttps_epi32(w))));
+}
+
+}  // namespace
+#endif
+
+void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, const uint8_t* blur, uint8_t* out,
+                   int w) {
+#if defined(__SSE2__)
+  const bool circular = s.circular, warped = s.warped, shaded = s.shaded;
+  const float cx = s.cx, cy = s.cy, unit = s.unit, step_u = s.step_u;
+  const float *travel_of = s.travel, *lift_of = s.lift, *along_x_of = s.along_x, *along_y_of = s.along_y;
+  const uint8_t* const hsv = s.hsv;
+  const intptr_t hsv_stride = s.hsv_stride, below = 4 * static_cast<intptr_t>(s.hsv_pixels);
+  const uint8_t* const shades = s.shades;
+  const intptr_t shade_stride = s.shade_stride;
+  const __m128 right = _mm_set1_ps(s.right), bottom = _mm_set1_ps(s.bottom), row = _mm_set1_ps(static_cast<float>(y));
+  float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
+  alignas(16) float ex[kRun], ey[kRun];
+  alignas(16) int32_t ix[kRun], iy[kRun], wa[kRun], wb[kRun];
+  float u = 0.0f;
+  for (int run = 0; run < w; run += kRun) {
+    const int n = std::min(kRun, w - run);
+    const uint8_t* heights = map + run;
+    if (circular) {
+      const float dy = cy - v;
+      for (int i = 0; i < n; ++i, u += step_u) {
+        dxs[i] = cx - u;
+        q[i] = dxs[i] * dxs[i] + dy * dy;
+      }
+      NewtonSqrts(q, root, n);
+      UnitSteps(dxs, dy, root, ux, uy, n);
+      for (int i = 0; i < n; ++i) {
+        const float t = travel_of[heights[i]];
+        ex[i] = ux[i] * t, ey[i] = uy[i] * t;
+      }
+      if (warped) {
+        for (int i = 0; i < n; ++i) {
+          const float factor = 1.0f + lift_of[blur[4 * (run + i) + 2]] * (heights[i] * 0.007843137f - 1.0f) * unit;
+          ex[i] *= factor, ey[i] *= factor;
+        }
+      }
+    } else {
+      for (int i = 0; i < n; ++i) ex[i] = along_x_of[heights[i]], ey[i] = along_y_of[heights[i]];
+      if (warped) {
+        for (int i = 0; i < n; ++i) {
+          const float factor = 1.0f + lift_of[blur[4 * (run + i) + 2]];
+          ex[i] *= factor, ey[i] *= factor;
+        }
+      }
+    }
+    // The source position and weights; past the last four lanes the
+    // displacement of 0 lands inside and is never read.
+    const int lanes = (n + 3) & ~3;
+    for (int i = n; i < lanes; ++i) ex[i] = ey[i] = 0.0f;
+    for (int i = 0; i < lanes; i += 4) {
+      const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(run + i), _mm_set_epi32(3, 2, 1, 0)));
+      const __m128 sx = ClampLanes(_mm_add_ps(column, _mm_load_ps(ex + i)), right);
+      const __m128 sy = ClampLanes(_mm_add_ps(row, _mm_load_ps(ey + i)), bottom);
+      const __m128i cx4 = _mm_cvttps_epi32(sx), cy4 = _mm_cvttps_epi32(sy);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ix + i), cx4);
+      _mm_store_si128(reinterpret_cast<__m128i*>(iy + i), cy4);
+      _mm_store_si128(reinterpret_cast<__m128i*>(wa + i), WeightLanes(_mm_sub_ps(sx, _mm_cvtepi32_ps(cx4))));
+      _mm_store_si128(reinterpret_cast<__m128i*>(wb + i), WeightLanes(_mm_sub_ps(sy, _mm_cvtepi32_ps(cy4))));
+    }
+    for (int i = 0; i < n; ++i, out += 4) {
+      uint32_t word = BilinearWord(hsv + iy[i] * hsv_stride + 4 * ix[i], below, wa[i], wb[i]);
+      if (shaded) {
+        const int gv = heights[i];
+        const uint32_t value = shades[gv * shade_stride + ((word >> 16) & 255)];
+        word = (word & 0xFF00FFFFu) | value << 16;
+        if (gv >= 128) {
+          const uint32_t saturation = shades[(128 + gv) * shade_stride + ((word >> 8) & 255)];
+          word = (word & 0xFFFF00FFu) | saturation << 8;
+        }
+      }
+      std::memcpy(out, &word, 4);
+    }
+  }
+#else
+  SampleWaveRowPlain(s, y, v, map, blur, out, w);
+#endif
+}
+
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
                  const WaveSettings& c) {
   MemoryAllocator allocator(host);
@@ -319,70 +492,18 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     if (!shade.Allocate(256, 384, 1, &allocator, 0)) return false;
     MakeShadeRows(c.sh, shade);
   }
+  WaveSampling sampling{};
+  sampling.circular = c.circular, sampling.warped = c.warp > 0.0f, sampling.shaded = c.sh > 0.0f;
+  sampling.cx = c.cx, sampling.cy = c.cy, sampling.unit = vu;
+  sampling.right = static_cast<float>(w - 2), sampling.bottom = static_cast<float>(h - 2), sampling.step_u = step_u;
+  sampling.travel = travel, sampling.along_x = along_x, sampling.along_y = along_y, sampling.lift = lift;
+  sampling.hsv = p.pixels, sampling.hsv_stride = p.stride, sampling.hsv_pixels = p.stride_pixels;
+  sampling.shades = shade.pixels, sampling.shade_stride = shade.stride;
   fxbands::RunRowBands(h, [&](int first, int end) {
-    // Everything the loop reads, as locals: its byte stores could otherwise
-    // alias each captured value, to be loaded again every pixel.
-    const bool circular = c.circular, warped = c.warp > 0.0f, shaded = c.sh > 0.0f;
-    const float cx = c.cx, cy = c.cy, unit = vu, right = static_cast<float>(w - 2), bottom = static_cast<float>(h - 2);
-    const float *travel_of = travel, *lift_of = lift, *along_x_of = along_x, *along_y_of = along_y;
-    const uint8_t* const hsv = p.pixels;
-    const intptr_t hsv_stride = p.stride;
-    const int hsv_pixels = p.stride_pixels;
-    const uint8_t* const shades = shade.pixels;
-    const intptr_t shade_stride = shade.stride;
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
-    float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
-    for (int y = first; y < end; ++y, v += step_v) {
-      const uint8_t* map = g.Row(y);
-      const uint8_t* blur = k.Row(y);
-      uint8_t* out = destination.Row(y);
-      float u = 0.0f;
-      for (int run = 0; run < w; run += kRun) {
-        const int n = std::min(kRun, w - run);
-        if (circular) {
-          const float dy = cy - v;
-          for (int i = 0; i < n; ++i, u += step_u) {
-            dxs[i] = cx - u;
-            q[i] = dxs[i] * dxs[i] + dy * dy;
-          }
-          NewtonSqrts(q, root, n);
-          UnitSteps(dxs, dy, root, ux, uy, n);
-        }
-        for (int x = run; x < run + n; ++x, out += 4) {
-          const int gv = map[x];
-          float ex, ey;
-          if (circular) {
-            const float t = travel_of[gv];
-            ex = ux[x - run] * t;
-            ey = uy[x - run] * t;
-            if (warped) {
-              const float factor = 1.0f + lift_of[blur[4 * x + 2]] * (gv * 0.007843137f - 1.0f) * unit;
-              ex *= factor;
-              ey *= factor;
-            }
-          } else {
-            ex = along_x_of[gv];
-            ey = along_y_of[gv];
-            if (warped) {
-              const float factor = 1.0f + lift_of[blur[4 * x + 2]];
-              ex *= factor;
-              ey *= factor;
-            }
-          }
-          const float sx = ClampFloat(x + ex, 0.0f, right);
-          const float sy = ClampFloat(y + ey, 0.0f, bottom);
-          // Both are at least 0: the cut is the floor.
-          const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-          SampleBilinear(hsv + iy * hsv_stride + 4 * ix, hsv_pixels, out, sx - ix, sy - iy);
-          if (shaded) {
-            out[2] = shades[gv * shade_stride + out[2]];
-            if (gv >= 128) out[1] = shades[(128 + gv) * shade_stride + out[1]];
-          }
-        }
-      }
-    }
+    for (int y = first; y < end; ++y, v += step_v) SampleWaveRow(sampling, y, v, g.Row(y), k.Row(y), destination.Row(y), w);
   });
   const ImageBuffer area = Region(destination, w, h);
   fxbands::RunRowBands(h, [&](int first, int end) {

@@ -30,6 +30,30 @@ void WrappedSines(const float* angle, float* sine, int n);
 void RippleBytesPlain(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
 void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
 
+// What the sampling of a row reads besides the row's own map and blur bytes.
+struct WaveSampling {
+  bool circular, warped, shaded;
+  float cx, cy, unit, right, bottom, step_u;
+  // Per height: the travel, and for straight waves the displacement; per
+  // blurred value: the warp's lift.
+  const float *travel, *along_x, *along_y, *lift;
+  const uint8_t* hsv;  // the picture in HSV
+  intptr_t hsv_stride;
+  int hsv_pixels;
+  const uint8_t* shades;  // the shading rows, where shaded
+  intptr_t shade_stride;
+};
+
+// Row y (v = y / h as the running sum gives it) of w pixels into out: each
+// pixel displaced by its height (map[x]) and, where warped, the blurred
+// value (blur[4x + 2]), sampled bilinearly from the HSV picture, shaded.
+void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* map, const uint8_t* blur, uint8_t* out,
+                        int w);
+// The same bytes (tested) with the coordinates and weights four at a time
+// where SSE2 is there, and the shading on the sampled word.
+void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, const uint8_t* blur, uint8_t* out,
+                   int w);
+
 // Renders the waves of `c` from source A into the destination; false for
 // frames it cannot attach or scratch it cannot allocate.
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,

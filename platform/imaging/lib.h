@@ -116,6 +116,9 @@ bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
 // kernel: size × size, row by row.
 bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
                       int size, int anchor);
+// The same filter on one-byte pixels.
+bool Filter32f_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor);
 bool FilterLowpass5x5_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi);
 // Grey dilation over a maskW × maskH box whose anchor sits on the pixel;
 // reads only the image (roi is the whole image), edges replicated.
@@ -150,6 +153,8 @@ bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_
 // Plain reference loops the fast paths are tested against.
 namespace reference {
 bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor);
+bool Filter32f_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
                       int size, int anchor);
 // The tap loop, whatever the kernel.
 bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,

@@ -382,7 +382,7 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
 // lane's taps in the plain loop's order (row by row), product then sum:
 // acc[t] = Σ k(j, i) × top[t − j × step − 4i]. Returns how many.
 [[gnu::noinline]] int FloatSumsSse2(float* __restrict acc, const uint8_t* top, ptrdiff_t step, const float* kernel,
-                                    int size, int n) {
+                                    int size, int pixel, int n) {
   const __m128i z = _mm_setzero_si128();
   int t = 0;
   for (; t + 16 <= n; t += 16) {
@@ -392,7 +392,7 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
       const uint8_t* r = top - j * step + t;
       for (int i = 0; i < size; ++i, ++k) {
         const __m128 w = _mm_set1_ps(*k);
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r - i * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r - i * pixel));
         const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
         a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z))));
         a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z))));
@@ -410,7 +410,7 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 FloatLanes(const uint8_t* p) {
 
 // The same sums 32 bytes at a time in AVX2 lanes.
 FXI_WIDE [[gnu::noinline]] int FloatSumsAvx2(float* __restrict acc, const uint8_t* top, ptrdiff_t step,
-                                                         const float* kernel, int size, int n) {
+                                                         const float* kernel, int size, int pixel, int n) {
   int t = 0;
   for (; t + 32 <= n; t += 32) {
     __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
@@ -419,7 +419,7 @@ FXI_WIDE [[gnu::noinline]] int FloatSumsAvx2(float* __restrict acc, const uint8_
       const uint8_t* r = top - j * step + t;
       for (int i = 0; i < size; ++i, ++k) {
         const __m256 w = _mm256_set1_ps(*k);
-        const uint8_t* p = r - i * 4;
+        const uint8_t* p = r - i * pixel;
         a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, FloatLanes(p)));
         a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, FloatLanes(p + 8)));
         a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, FloatLanes(p + 16)));
@@ -435,11 +435,11 @@ FXI_WIDE [[gnu::noinline]] int FloatSumsAvx2(float* __restrict acc, const uint8_
 }
 #endif
 
-int FloatSums(float* acc, const uint8_t* top, ptrdiff_t step, const float* kernel, int size, int n) {
+int FloatSums(float* acc, const uint8_t* top, ptrdiff_t step, const float* kernel, int size, int pixel, int n) {
   int t = 0;
 #if defined(__SSE2__)
-  if (WideVectors()) t = FloatSumsAvx2(acc, top, step, kernel, size, n);
-  t += FloatSumsSse2(acc + t, top + t, step, kernel, size, n - t);
+  if (WideVectors()) t = FloatSumsAvx2(acc, top, step, kernel, size, pixel, n);
+  t += FloatSumsSse2(acc + t, top + t, step, kernel, size, pixel, n - t);
 #endif
   return t;
 }
@@ -462,12 +462,13 @@ int FloatBytes(const float* acc, uint8_t* out, int n) {
   return t;
 }
 
-// The float 2-D filter; fast: the vector sums and bytes beside the plain loop.
+// The float 2-D filter on pixels of `pixel` bytes (4 or 1), each byte by
+// itself; fast: the vector sums and bytes beside the plain loop.
 bool FloatFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel, int size,
-                 int anchor, bool fast) {
-  if (!kernel || size < 1 || size > 1024 || !ViewOk(src, srcStep, roi, 4) || !ViewOk(dst, dstStep, roi, 4))
+                 int anchor, int pixel, bool fast) {
+  if (!kernel || size < 1 || size > 1024 || !ViewOk(src, srcStep, roi, pixel) || !ViewOk(dst, dstStep, roi, pixel))
     return false;
-  const int n = roi.width * 4;
+  const int n = roi.width * pixel;
   // A row in pieces of the sums' own scratch (each sum adds its taps in the
   // same order whatever the piece), so that a band allocates nothing.
   auto rows = [&](int first, int end) {
@@ -476,13 +477,13 @@ bool FloatFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Siz
     for (int y = first; y < end; ++y)
       for (int t0 = 0; t0 < n; t0 += kPiece) {
         const int m = std::min(kPiece, n - t0);
-        const uint8_t* top = RowOf(src, srcStep, y + anchor) + anchor * 4 + t0;
-        const int v = fast ? FloatSums(acc, top, srcStep, kernel, size, m) : 0;
+        const uint8_t* top = RowOf(src, srcStep, y + anchor) + anchor * pixel + t0;
+        const int v = fast ? FloatSums(acc, top, srcStep, kernel, size, pixel, m) : 0;
         std::fill(acc + v, acc + m, 0.0f);
         for (int j = 0; j < size; ++j)
           for (int i = 0; i < size; ++i) {
             const float k = kernel[j * size + i];
-            const uint8_t* in = top - static_cast<ptrdiff_t>(j) * srcStep - i * 4;
+            const uint8_t* in = top - static_cast<ptrdiff_t>(j) * srcStep - i * pixel;
             for (int t = v; t < m; ++t) acc[t] += k * in[t];
           }
         uint8_t* out = RowOf(dst, dstStep, y) + t0;
@@ -492,8 +493,8 @@ bool FloatFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Siz
         }
       }
   };
-  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor, int64_t{anchor - size + 1} * 4,
-                           int64_t{anchor} * 4 + n - 1);
+  const auto in = ByteSpan(src, srcStep, anchor - size + 1, roi.height - 1 + anchor,
+                           int64_t{anchor - size + 1} * pixel, int64_t{anchor} * pixel + n - 1);
   const auto out = ByteSpan(dst, dstStep, 0, roi.height - 1, 0, n - 1);
   // Rows read only the source: independent, in bands, unless the destination
   // is written over the source.
@@ -516,7 +517,12 @@ bool FilterColumn_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep,
 
 bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
                       int size, int anchor) {
-  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, true);
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, 4, true);
+}
+
+bool Filter32f_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor) {
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, 1, true);
 }
 
 bool FilterLowpass5x5_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi) {
@@ -548,7 +554,12 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 namespace reference {
 bool Filter32f_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
                       int size, int anchor) {
-  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, false);
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, 4, false);
+}
+
+bool Filter32f_8u_C1R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const float* kernel,
+                      int size, int anchor) {
+  return FloatFilter(src, srcStep, dst, dstStep, roi, kernel, size, anchor, 1, false);
 }
 
 bool FilterRow_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels,

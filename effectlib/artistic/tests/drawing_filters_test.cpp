@@ -6,6 +6,7 @@
 #include <random>
 
 #include "effectlib/artistic/hand_drawn.h"
+#include "platform/imaging/simd.h"
 #include "effectlib/artistic/tests/render.h"
 
 namespace effectlib::pictova::testing {
@@ -106,11 +107,20 @@ TEST(HandDrawn, BlackStaysBlackAndWeakDetailsDrawNoLines) {
   ASSERT_TRUE(strong.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(1.0f)}}));
   EXPECT_EQ(none.out, weak.out);
   EXPECT_NE(none.out, strong.out);
+
+  // On black the dodge by a wholly dark blur is white paper: strong details
+  // draw no line, and the half blend stays the blend without them.
+  Render plain(12, 10), drawn(12, 10);
+  plain.Flat(0, 0, 0, 0), drawn.Flat(0, 0, 0, 0);
+  ASSERT_TRUE(plain.Run(kHandDrawn, {{2, S(0.0f)}, {4, S(0.5f)}}));
+  ASSERT_TRUE(drawn.Run(kHandDrawn, {{2, S(1.0f)}, {4, S(0.5f)}}));
+  EXPECT_EQ(drawn.out, plain.out);
 }
 
-// The four-lane colour step against its plain loop, bit for bit: every
-// colour once (rows of an odd width: a tail after the lanes), and random
-// pixels at the extreme pulls; a value table reaching past 1 meets the clamp.
+// The colour step's lanes (four, and eight where the processor has them)
+// against its plain loop, bit for bit: every colour once (rows of an odd
+// width: a tail after the lanes), and random pixels at the extreme pulls; a
+// value table reaching past 1 meets the clamp.
 TEST(HandDrawn, FastPosteriseMatchesThePlainLoop) {
   std::mt19937 random(9);
   float values[256];
@@ -126,8 +136,14 @@ TEST(HandDrawn, FastPosteriseMatchesThePlainLoop) {
         plain[4 * x + 3] = fast[4 * x + 3] = static_cast<uint8_t>(random());
       }
       PosteriseRowPlain(s.data(), plain.data(), w, colour, values);
-      PosteriseRow(s.data(), fast.data(), w, colour, values);
-      ASSERT_EQ(plain, fast) << colour << " row " << row;
+      for (bool wide : {false, true}) {
+        fxi::AllowWideVectors(wide);
+        std::fill(fast.begin(), fast.end(), 0);
+        for (int x = 0; x < w; ++x) fast[4 * x + 3] = plain[4 * x + 3];
+        PosteriseRow(s.data(), fast.data(), w, colour, values);
+        fxi::AllowWideVectors(true);
+        ASSERT_EQ(plain, fast) << colour << " row " << row << " wide " << wide;
+      }
     }
   };
   const int every = (1 << 24) / w + 1;
@@ -140,6 +156,37 @@ TEST(HandDrawn, FastPencilGreyMatchesThePlainStepsOnEveryColour) {
     const uint8_t px[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)};
     ASSERT_EQ(PencilGrey(px), PencilGreyPlain(px)) << std::hex << c;
   }
+}
+
+// The sketch's bytes pinned on every preset and the defaults: an odd size
+// of random pixels, and pictures too small for the wide border (7 x 5) and
+// for any filter window (3 x 2).
+TEST(HandDrawn, BytesHoldOnEveryPresetAndSmallPictures) {
+  const struct { int w, h; uint64_t hashes[11]; } cases[] = {
+      {333, 217, {0x0e5ff2489097a0cau, 0x00ae6d8afa04ed35u, 0x2c0bbafc490793ecu,
+                 0xcb66bc72b4905461u, 0x39c2b2649d8c9f92u, 0x5d7948bc69325475u,
+                 0x4dd91bd513a944d5u, 0xecef91d5c79e5e0du, 0xbaceb97aff64ddf7u,
+                 0xa6478f213d0abc85u, 0x9c5832dc0dc2ad02u}},
+      {7, 5, {0xa2633174e35afc64u, 0x4d451edbdb201cfbu, 0x48553472f4390eb0u,
+                 0xe28c88737d29922cu, 0x21bcb0ccca619d2au, 0xc678a874025fb4cbu,
+                 0x9b4ba8a5e50360b8u, 0xad2f422d5302dfcfu, 0xcc0d99771cd1ecfdu,
+                 0x8fa7105e0a90170fu, 0xbfdd15b606b42d34u}},
+      {3, 2, {0x4386913c46ec0025u, 0xc719799e4e19866fu, 0x68ce58d87d93efc8u,
+                 0x12499bd0491a7c50u, 0x3befb5fe2fd911d4u, 0x68ce58d87d93efc8u,
+                 0x7bdbf76a644e336au, 0x68ce58d87d93efc8u, 0x6b825d4fd9d361dfu,
+                 0xa5dd95727ed397c8u, 0xc719799e4e19866fu}},
+  };
+  for (const auto& c : cases)
+    for (int preset = -1; preset < 10; ++preset) {
+      Render run(c.w, c.h, 0x21);
+      if (c.w == 333) {
+        std::mt19937 random(5);
+        for (uint8_t& b : run.source) b = static_cast<uint8_t>(random());
+      }
+      ASSERT_TRUE(run.Run(kHandDrawn, {}, preset));
+      EXPECT_EQ(fxhost::effectlib::Fnv1a(run.out.data(), run.out.size()), c.hashes[preset + 1])
+          << c.w << " x " << c.h << " preset " << preset;
+    }
 }
 
 TEST(HandDrawn, NullHostIsRefused) {

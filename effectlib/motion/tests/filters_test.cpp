@@ -181,6 +181,48 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
   }
 }
 
+// The sampling's fast row against the plain loop, bit for bit: circular and
+// straight waves, warped or not, shaded or not; displacements that throw the
+// position past every edge (and NaN), widths around the four lanes and the
+// runs, a padded picture.
+TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
+  std::srand(11);
+  auto uniform = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
+  float travel[256], along_x[256], along_y[256], lift[256];
+  for (int i = 0; i < 256; ++i) {
+    travel[i] = 60.0f * uniform() - 20.0f;
+    along_x[i] = 80.0f * uniform() - 40.0f, along_y[i] = 30.0f * uniform() - 15.0f;
+    lift[i] = 3.0f * uniform();
+  }
+  along_x[7] = std::numeric_limits<float>::quiet_NaN(), along_y[9] = -std::numeric_limits<float>::infinity();
+  std::vector<uint8_t> shades(256 * 384);
+  for (uint8_t& b : shades) b = static_cast<uint8_t>(std::rand());
+  const int h = 9;
+  for (int w : {2, 3, 5, 8, 13, 257, 600}) {
+    const int pixels = w + 3;  // padded rows
+    std::vector<uint8_t> hsv(static_cast<size_t>(pixels) * 4 * h), map(w), blur(4 * w);
+    for (uint8_t& b : hsv) b = static_cast<uint8_t>(std::rand());
+    for (uint8_t& b : map) b = static_cast<uint8_t>(std::rand());
+    for (uint8_t& b : blur) b = static_cast<uint8_t>(std::rand());
+    for (int form = 0; form < 8; ++form) {
+      WaveSampling s{};
+      s.circular = form & 1, s.warped = form & 2, s.shaded = form & 4;
+      s.cx = 0.3f, s.cy = 0.7f, s.unit = 1.7f, s.right = static_cast<float>(w - 2);
+      s.bottom = static_cast<float>(h - 2), s.step_u = 1.0f / w;
+      s.travel = travel, s.along_x = along_x, s.along_y = along_y, s.lift = lift;
+      s.hsv = hsv.data(), s.hsv_stride = 4 * pixels, s.hsv_pixels = pixels;
+      s.shades = shades.data(), s.shade_stride = 256;
+      for (int y = 0; y < h; ++y) {
+        const float v = static_cast<float>(y) / h;
+        std::vector<uint8_t> plain(4 * w, 1), fast(4 * w, 2);
+        SampleWaveRowPlain(s, y, v, map.data(), blur.data(), plain.data(), w);
+        SampleWaveRow(s, y, v, map.data(), blur.data(), fast.data(), w);
+        ASSERT_EQ(plain, fast) << "w " << w << " form " << form << " y " << y;
+      }
+    }
+  }
+}
+
 TEST(GaspethFilters, WiggleAtStrengthZeroScalesEveryByteButTheLastLine) {
   for (int orientation : {0, 1}) {
     Rig wiggle(kWiggle);

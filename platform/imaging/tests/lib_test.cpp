@@ -170,6 +170,11 @@ TEST(LibFilter, RowColumnLowpassFloatAndDilation) {
   ASSERT_TRUE(fxi::Filter32f_8u_C4R(src.data() + 7 * 4 + 4, 28, dst.data(), 20, {5, 5}, id, 3, 1));
   for (int y = 0; y < 5; ++y)
     for (int i = 0; i < 20; ++i) ASSERT_EQ(dst[y * 20 + i], src[(y + 1) * 28 + 4 + i]);
+  // On one-byte pixels the first weight takes the pixel a step right and down.
+  const float corner[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(fxi::Filter32f_8u_C1R(src.data() + 7 + 1, 7, dst.data(), 5, {5, 5}, corner, 3, 1));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) ASSERT_EQ(dst[y * 5 + x], src[(y + 2) * 7 + x + 2]);
 
   // van Herk dilation against the plain window loop.
   const int w = 29, h = 17;
@@ -596,10 +601,11 @@ TEST(LibFilter, RowAndColumnFiltersMatchPlainLoop) {
   fxi::AllowWideVectors(true);
 }
 
-// The float filter's vector sums against the plain loop: weights of mixed
-// signs and magnitudes (where another order of the sums rounds differently),
-// sums below 0 and past 255, widths around the vector steps and across the
-// row's pieces, padded and negative steps, in place, every path.
+// The float filter's vector sums against the plain loop, on four-byte and
+// one-byte pixels: weights of mixed signs and magnitudes (where another
+// order of the sums rounds differently), sums below 0 and past 255, widths
+// around the vector steps and across the row's pieces, padded and negative
+// steps, in place, every path.
 TEST(LibFilter, FloatFilterMatchesPlainLoopBitForBit) {
   std::mt19937 g(41);
   std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
@@ -611,29 +617,33 @@ TEST(LibFilter, FloatFilterMatchesPlainLoopBitForBit) {
   struct Kernel { std::vector<float> k; int size; } kernels[] = {
       {{1.0f}, 1}, {{-0.1f, -0.2f, -0.1f, -0.2f, 2.2f, -0.2f, -0.1f, -0.2f, -0.1f}, 3}, {weights(3, 700.0f), 3},
       {weights(5, 0.01f), 5}, {weights(7, 3.0f), 7}, {weights(2, 1.0f), 2}};
+  using Filter = bool (*)(const uint8_t*, int, uint8_t*, int, fxi::Size, const float*, int, int);
+  const struct { int pixel; Filter fast, plain; } forms[] = {
+      {4, fxi::Filter32f_8u_C4R, fxi::reference::Filter32f_8u_C4R},
+      {1, fxi::Filter32f_8u_C1R, fxi::reference::Filter32f_8u_C1R}};
   const int h = 4, pad = 8;
-  for (const auto& kn : kernels)
-    for (int w : {1, 3, 5, 8, 11, 13, 300})
-      for (bool negative : {false, true}) {
-        const int step = (w + 2 * pad) * 4, rows = h + 2 * pad, s = negative ? -step : step;
-        const auto src = Random(static_cast<size_t>(step) * rows, 7 + w);
-        const size_t origin = static_cast<size_t>(negative ? rows - 1 - pad : pad) * step + pad * 4;
-        const int anchor = kn.size / 2;
-        fxi::testing::OnEveryPath([&] {
-          std::vector<uint8_t> fast(src.size(), 5), plain(src.size(), 5);
-          ASSERT_TRUE(fxi::Filter32f_8u_C4R(src.data() + origin, s, fast.data() + origin, s, {w, h}, kn.k.data(),
-                                            kn.size, anchor));
-          ASSERT_TRUE(fxi::reference::Filter32f_8u_C4R(src.data() + origin, s, plain.data() + origin, s, {w, h},
-                                                       kn.k.data(), kn.size, anchor));
-          ASSERT_EQ(fast, plain) << "size " << kn.size << " w " << w << " negative " << negative;
-          std::vector<uint8_t> a = src, b = src;  // written over the source
-          ASSERT_TRUE(fxi::Filter32f_8u_C4R(a.data() + origin, s, a.data() + origin, s, {w, h}, kn.k.data(), kn.size,
-                                            anchor));
-          ASSERT_TRUE(fxi::reference::Filter32f_8u_C4R(b.data() + origin, s, b.data() + origin, s, {w, h},
-                                                       kn.k.data(), kn.size, anchor));
-          ASSERT_EQ(a, b) << "in place, size " << kn.size << " w " << w << " negative " << negative;
-        });
-      }
+  for (const auto& form : forms)
+    for (const auto& kn : kernels)
+      for (int w : {1, 3, 5, 8, 11, 13, 17, 33, 300, 1100})
+        for (bool negative : {false, true}) {
+          const int step = (w + 2 * pad) * form.pixel + 3, rows = h + 2 * pad, s = negative ? -step : step;
+          const auto src = Random(static_cast<size_t>(step) * rows, 7 + w);
+          const size_t origin = static_cast<size_t>(negative ? rows - 1 - pad : pad) * step + pad * form.pixel;
+          const int anchor = kn.size / 2;
+          fxi::testing::OnEveryPath([&] {
+            std::vector<uint8_t> fast(src.size(), 5), plain(src.size(), 5);
+            ASSERT_TRUE(form.fast(src.data() + origin, s, fast.data() + origin, s, {w, h}, kn.k.data(), kn.size,
+                                  anchor));
+            ASSERT_TRUE(form.plain(src.data() + origin, s, plain.data() + origin, s, {w, h}, kn.k.data(), kn.size,
+                                   anchor));
+            ASSERT_EQ(fast, plain) << "pixel " << form.pixel << " size " << kn.size << " w " << w << " negative "
+                                   << negative;
+            std::vector<uint8_t> a = src, b = src;  // written over the source
+            ASSERT_TRUE(form.fast(a.data() + origin, s, a.data() + origin, s, {w, h}, kn.k.data(), kn.size, anchor));
+            ASSERT_TRUE(form.plain(b.data() + origin, s, b.data() + origin, s, {w, h}, kn.k.data(), kn.size, anchor));
+            ASSERT_EQ(a, b) << "in place, pixel " << form.pixel << " size " << kn.size << " w " << w;
+          });
+        }
 }
 
 // Inner and whole-image windows (taps clamped at the edges), top-down and
