@@ -98,6 +98,7 @@ void LensOpenSize(benchmark::State& state) {
   block.shapeId = static_cast<int32_t>(state.range(0));
   block.sizeX = block.sizeY = static_cast<double>(state.range(1));
   block.roseDepth = block.clamOpening = 1;
+  const Workers workers(static_cast<int>(state.range(2)));
   std::vector<uint8_t> source = Card(w, h), output(source.size());
   for (auto _ : state) {
     fx::lens::RenderLens(1, 1, block, output.data(), source.data(), w, h);
@@ -106,8 +107,8 @@ void LensOpenSize(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * w * h);
 }
 BENCHMARK(LensOpenSize)
-    ->ArgNames({"shape", "size"})
-    ->ArgsProduct({{5, 6}, {1, 2, 7}})
+    ->ArgNames({"shape", "size", "workers"})
+    ->ArgsProduct({{5, 6}, {1, 2, 7}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
