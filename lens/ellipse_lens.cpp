@@ -14,6 +14,7 @@
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
 #include "lens/outline_frame.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 namespace {
@@ -288,8 +289,9 @@ void MarkRingsOneByOne(double centerX, double centerY, const double* radii, int 
 }
 
 #if defined(__SSE2__)
-// Eight quarters walk at once, two to an SSE2 vector, each lane with the
-// plain walk's operations in its order; a lane that finishes takes the next
+// Eight quarters walk at once, two to an SSE2 vector (sixteen, four to a
+// 256-bit vector, where the processor allows), each lane with the plain
+// walk's operations in its order; a lane that finishes takes the next
 // quarter. The two runs of a quarter are one step with the roles of x and y
 // swapped: the first run's primary step is (x + 1, y), its test on the sign
 // of the residual; the second's (x, y - 1) with the signs flipped (exact).
@@ -297,9 +299,10 @@ void MarkRingsOneByOne(double centerX, double centerY, const double* radii, int 
 // are then replayed from them in whole numbers. Plots are not culled step by
 // step: those past the target's rows fall outside its rows (the rows of a
 // run are monotonic).
+template <int kLanes>
 class QuarterLanes {
  public:
-  static constexpr int kVectors = 4, kLanes = 2 * kVectors, kBlock = 256;
+  static constexpr int kBlock = 256;
 
   QuarterLanes(QuarterQueue& queue, const MaskPlot& plot) : queue_(queue), plot_(plot) {}
 
@@ -314,8 +317,13 @@ class QuarterLanes {
       if (n == LLONG_MAX) return;
       while (n > 0) {
         const int block = static_cast<int>(std::min<long long>(n, kBlock));
-        Walk(block);
-        Replay(block);
+        if constexpr (kLanes == 8) {
+          Walk(block);
+          Replay(block);
+        } else {
+          WalkWide(block);
+          if (!ReplayWide(block)) Replay(block);
+        }
         n -= block;
         for (int l = 0; l < kLanes; ++l)
           if (left_[l] != LLONG_MAX) left_[l] -= block;
@@ -401,6 +409,7 @@ class QuarterLanes {
   // taken: that can only turn a -0 into +0, which no comparison and no later
   // nonzero value can tell apart.
   void Walk(int count) {
+    constexpr int kVectors = kLanes / 2;
     const __m128d zero = _mm_setzero_pd();
     __m128d E[kVectors], P[kVectors], S[kVectors];
     for (int v = 0; v < kVectors; ++v) {
@@ -410,7 +419,7 @@ class QuarterLanes {
     }
     for (int i = 0; i < count; ++i) {
       int flags = 0;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
       for (int v = 0; v < kVectors; ++v) {
         const int o = 2 * v;
         const __m128d h2 = _mm_load_pd(h2_ + o), sg = _mm_load_pd(sg_ + o);
@@ -427,12 +436,49 @@ class QuarterLanes {
         P[v] = _mm_add_pd(P1, _mm_and_pd(d, h2));
         flags |= _mm_movemask_pd(d) << o;
       }
-      flags_[i] = static_cast<uint8_t>(flags);
+      flags_[i] = static_cast<uint16_t>(flags);
     }
     for (int v = 0; v < kVectors; ++v) {
       _mm_store_pd(E_ + 2 * v, E[v]);
       _mm_store_pd(P_ + 2 * v, P[v]);
       _mm_store_pd(S_ + 2 * v, S[v]);
+    }
+  }
+
+  // The same on 256-bit vectors, four lanes each.
+  FXI_WIDE void WalkWide(int count) {
+    constexpr int kVectors = kLanes / 4;
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d E[kVectors], P[kVectors], S[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      E[v] = _mm256_loadu_pd(E_ + 4 * v);
+      P[v] = _mm256_loadu_pd(P_ + 4 * v);
+      S[v] = _mm256_loadu_pd(S_ + 4 * v);
+    }
+    for (int i = 0; i < count; ++i) {
+      int flags = 0;
+#pragma GCC unroll 4
+      for (int v = 0; v < kVectors; ++v) {
+        const int o = 4 * v;
+        const __m256d h2 = _mm256_loadu_pd(h2_ + o), sg = _mm256_loadu_pd(sg_ + o);
+        const __m256d e1 = _mm256_add_pd(E[v], P[v]);
+        const __m256d e2 = _mm256_add_pd(_mm256_add_pd(e1, S[v]), h2);
+        const __m256d c1 = _mm256_cmp_pd(_mm256_xor_pd(e1, sg), zero, _CMP_LT_OS);
+        const __m256d c2 = _mm256_cmp_pd(_mm256_xor_pd(e2, sg), zero, _CMP_LE_OS);
+        const __m256d c3 = _mm256_cmp_pd(_mm256_xor_pd(_mm256_add_pd(e1, e2), sg), zero, _CMP_LT_OS);
+        const __m256d d = _mm256_and_pd(c1, _mm256_or_pd(c2, c3));
+        const __m256d P1 = _mm256_sub_pd(P[v], _mm256_loadu_pd(dP_ + o)), S1 = _mm256_add_pd(S[v], h2);
+        E[v] = _mm256_add_pd(e1, _mm256_and_pd(d, S1));
+        S[v] = _mm256_sub_pd(S1, _mm256_and_pd(d, _mm256_loadu_pd(dS_ + o)));
+        P[v] = _mm256_add_pd(P1, _mm256_and_pd(d, h2));
+        flags |= _mm256_movemask_pd(d) << o;
+      }
+      flags_[i] = static_cast<uint16_t>(flags);
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      _mm256_storeu_pd(E_ + 4 * v, E[v]);
+      _mm256_storeu_pd(P_ + 4 * v, P[v]);
+      _mm256_storeu_pd(S_ + 4 * v, S[v]);
     }
   }
 
@@ -457,7 +503,7 @@ class QuarterLanes {
     }
     for (int i = 0; i < count; ++i) {
       const unsigned flags = flags_[i];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
       for (int l = 0; l < kLanes; ++l) {
         const unsigned d = flags >> l & 1;
         gx[l] += moveX[l][d];
@@ -471,12 +517,95 @@ class QuarterLanes {
     }
   }
 
+  // The same on 256-bit vectors, four lanes each, columns and rows in
+  // doubles: while the columns stay well inside a double's whole numbers and
+  // the mask's byte offsets inside 31 bits, every test and offset comes out
+  // as above (the truncations toward zero are the divisions and casts). A
+  // plot off the target ORs nothing into the mask's first byte. False, with
+  // nothing done, where that does not hold.
+  FXI_WIDE bool ReplayWide(int count) {
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    const MaskPlot& plot = plot_;
+    if (plot.width == 0 || plot.rows == 0 ||
+        (static_cast<unsigned long long>(plot.rowSkip) + plot.rows) * plot.rowBytes >= (1ULL << 31))
+      return false;
+    alignas(32) double gx[kLanes], y[kLanes], moveX[2][kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+      const Job& j = jobs_[l];
+      const bool idle = left_[l] == LLONG_MAX;
+      if (!idle && (j.gx >= kWhole / 4 || j.gx <= -kWhole / 4)) return false;
+      gx[l] = idle ? -kWhole : static_cast<double>(j.gx);
+      y[l] = idle ? 0 : j.y;
+      Y0[l] = j.Y0;
+      my[l] = j.my;
+      moveX[0][l] = idle || j.second ? 0 : j.mx;
+      moveX[1][l] = idle ? 0 : j.mx;
+      moveY[0][l] = idle || !j.second ? 0 : 1;
+      moveY[1][l] = idle ? 0 : 1;
+    }
+    constexpr int kVectors = kLanes / 4;
+    const __m256i select = _mm256_set_epi64x(8, 4, 2, 1);
+    const __m256d half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd();
+    const __m256d offsetX = _mm256_set1_pd(plot.offsetX), width = _mm256_set1_pd(plot.width);
+    const __m256d offsetY = _mm256_set1_pd(plot.offsetY), rowLo = _mm256_set1_pd(plot.rowSkip);
+    const __m256d rowEnd = _mm256_set1_pd(static_cast<double>(plot.rowSkip) + plot.rows);
+    const __m128i one = _mm_set1_epi32(1), seven = _mm_set1_epi32(7);
+    const __m128i rowBytes = _mm_set1_epi32(static_cast<int>(plot.rowBytes));
+    __m256d GX[kVectors], Y[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      GX[v] = _mm256_load_pd(gx + 4 * v);
+      Y[v] = _mm256_load_pd(y + 4 * v);
+    }
+    uint8_t* const mask = plot.mask;
+    alignas(16) int32_t at[kLanes], bits[kLanes];
+    for (int i = 0; i < count; ++i) {
+      const unsigned flags = flags_[i];
+#pragma GCC unroll 4
+      for (int v = 0; v < kVectors; ++v) {
+        const int o = 4 * v;
+        const __m256i f = _mm256_set1_epi64x(flags >> o & 15);
+        const __m256d d = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(f, select), select));
+        GX[v] = _mm256_add_pd(GX[v], _mm256_blendv_pd(_mm256_load_pd(moveX[0] + o), _mm256_load_pd(moveX[1] + o), d));
+        Y[v] = _mm256_sub_pd(Y[v], _mm256_blendv_pd(_mm256_load_pd(moveY[0] + o), _mm256_load_pd(moveY[1] + o), d));
+        const __m256d row =
+            _mm256_mul_pd(_mm256_add_pd(_mm256_load_pd(Y0 + o), _mm256_mul_pd(_mm256_load_pd(my + o), Y[v])), half);
+        const __m256d py = _mm256_sub_pd(_mm256_round_pd(row, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), offsetY);
+        const __m256d px = _mm256_sub_pd(
+            _mm256_round_pd(_mm256_mul_pd(GX[v], half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), offsetX);
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(px, zero, _CMP_GE_OQ), _mm256_cmp_pd(px, width, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(py, rowLo, _CMP_GE_OQ), _mm256_cmp_pd(py, rowEnd, _CMP_LT_OQ)));
+        const __m128i xi = _mm256_cvttpd_epi32(_mm256_and_pd(px, in));
+        const __m128i yi = _mm256_cvttpd_epi32(_mm256_and_pd(py, in));
+        // The low halves of the 64-bit lanes of `in`.
+        const __m128i in32 = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(_mm256_castpd256_pd128(in)),
+                                                             _mm_castpd_ps(_mm256_extractf128_pd(in, 1)), 0x88));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + o),
+                        _mm_add_epi32(_mm_mullo_epi32(yi, rowBytes), _mm_srli_epi32(xi, 3)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(bits + o),
+                        _mm_and_si128(_mm_sllv_epi32(one, _mm_and_si128(xi, seven)), in32));
+      }
+#pragma GCC unroll 16
+      for (int l = 0; l < kLanes; ++l) mask[at[l]] |= static_cast<uint8_t>(bits[l]);
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      _mm256_store_pd(gx + 4 * v, GX[v]);
+      _mm256_store_pd(y + 4 * v, Y[v]);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+      if (left_[l] == LLONG_MAX) continue;
+      jobs_[l].gx = static_cast<long long>(gx[l]);
+      jobs_[l].y = y[l];
+    }
+    return true;
+  }
+
   QuarterQueue& queue_;
   const MaskPlot& plot_;
   Job jobs_[kLanes];
-  alignas(16) double E_[kLanes], P_[kLanes], S_[kLanes], dP_[kLanes], dS_[kLanes], h2_[kLanes], sg_[kLanes];
+  alignas(32) double E_[kLanes], P_[kLanes], S_[kLanes], dP_[kLanes], dS_[kLanes], h2_[kLanes], sg_[kLanes];
   long long left_[kLanes] = {};
-  uint8_t flags_[kBlock];
+  uint16_t flags_[kBlock];
 };
 #endif
 
@@ -617,7 +746,10 @@ void MarkConicRings(double centerX, double centerY, const double* radii, int cou
 #if defined(__SSE2__)
   if (how == ConicMarking::kLanes) {
     QuarterQueue queue(centerX, centerY, radii, count, xScale, yScale, rotSin, rotCos, t, plot);
-    QuarterLanes(queue, plot).Run();
+    if (fxi::WideVectors())
+      QuarterLanes<16>(queue, plot).Run();
+    else
+      QuarterLanes<8>(queue, plot).Run();
     return;
   }
 #endif
