@@ -517,24 +517,28 @@ class QuarterLanes {
     }
   }
 
-  // The same on 256-bit vectors, four lanes each, columns and rows in
-  // doubles: while the columns stay well inside a double's whole numbers and
-  // the mask's byte offsets inside 31 bits, every test and offset comes out
-  // as above (the truncations toward zero are the divisions and casts). A
-  // plot off the target ORs nothing into the mask's first byte. False, with
-  // nothing done, where that does not hold.
+  // The same on 256-bit vectors: columns in 32-bit lanes, eight to a
+  // vector, ordinates and rows in doubles, four to a vector. While columns,
+  // offsets and rows stay inside 29 bits and the mask's byte offsets inside
+  // 31, every truncation, test and offset comes out as above (the column's
+  // division rounds toward zero; rows beyond the clamp fall outside the
+  // target either way). A plot off the target ORs nothing into the mask's
+  // first byte. False, with nothing done, where that does not hold.
   FXI_WIDE bool ReplayWide(int count) {
-    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    constexpr long long kRange = 1LL << 29;
     const MaskPlot& plot = plot_;
-    if (plot.width == 0 || plot.rows == 0 ||
-        (static_cast<unsigned long long>(plot.rowSkip) + plot.rows) * plot.rowBytes >= (1ULL << 31))
+    const long long rowTop = static_cast<long long>(plot.rowSkip) + plot.rows;
+    if (plot.width == 0 || plot.rows == 0 || static_cast<unsigned long long>(rowTop) * plot.rowBytes >= (1ULL << 31) ||
+        std::llabs(plot.offsetX) + static_cast<long long>(plot.width) >= kRange ||
+        std::llabs(plot.offsetY) + rowTop >= kRange)
       return false;
-    alignas(32) double gx[kLanes], y[kLanes], moveX[2][kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
+    alignas(32) int32_t gx[kLanes], moveX[2][kLanes];
+    alignas(32) double y[kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
     for (int l = 0; l < kLanes; ++l) {
       const Job& j = jobs_[l];
       const bool idle = left_[l] == LLONG_MAX;
-      if (!idle && (j.gx >= kWhole / 4 || j.gx <= -kWhole / 4)) return false;
-      gx[l] = idle ? -kWhole : static_cast<double>(j.gx);
+      if (!idle && std::llabs(j.gx) >= kRange) return false;
+      gx[l] = idle ? static_cast<int32_t>(-4 * kRange) : static_cast<int32_t>(j.gx);
       y[l] = idle ? 0 : j.y;
       Y0[l] = j.Y0;
       my[l] = j.my;
@@ -543,58 +547,63 @@ class QuarterLanes {
       moveY[0][l] = idle || !j.second ? 0 : 1;
       moveY[1][l] = idle ? 0 : 1;
     }
-    constexpr int kVectors = kLanes / 4;
-    const __m256i select = _mm256_set_epi64x(8, 4, 2, 1);
-    const __m256d half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd();
-    const __m256d offsetX = _mm256_set1_pd(plot.offsetX), width = _mm256_set1_pd(plot.width);
-    const __m256d offsetY = _mm256_set1_pd(plot.offsetY), rowLo = _mm256_set1_pd(plot.rowSkip);
-    const __m256d rowEnd = _mm256_set1_pd(static_cast<double>(plot.rowSkip) + plot.rows);
-    const __m128i one = _mm_set1_epi32(1), seven = _mm_set1_epi32(7);
-    const __m128i rowBytes = _mm_set1_epi32(static_cast<int>(plot.rowBytes));
-    __m256d GX[kVectors], Y[kVectors];
-    for (int v = 0; v < kVectors; ++v) {
-      GX[v] = _mm256_load_pd(gx + 4 * v);
-      Y[v] = _mm256_load_pd(y + 4 * v);
-    }
+    constexpr int kColumnVectors = kLanes / 8, kRowVectors = kLanes / 4;
+    const __m256i select8 = _mm256_set_epi32(128, 64, 32, 16, 8, 4, 2, 1);
+    const __m256i select4 = _mm256_set_epi64x(8, 4, 2, 1);
+    const __m256d half = _mm256_set1_pd(0.5), rowClamp = _mm256_set1_pd(static_cast<double>(2 * kRange));
+    const __m256i offsetX = _mm256_set1_epi32(plot.offsetX), lastX = _mm256_set1_epi32(static_cast<int>(plot.width - 1));
+    const __m256i offsetY = _mm256_set1_epi32(plot.offsetY), rowSkip = _mm256_set1_epi32(static_cast<int>(plot.rowSkip));
+    const __m256i lastRow = _mm256_set1_epi32(static_cast<int>(plot.rows - 1));
+    const __m256i rowBytes = _mm256_set1_epi32(static_cast<int>(plot.rowBytes));
+    const __m256i one = _mm256_set1_epi32(1), seven = _mm256_set1_epi32(7);
+    __m256i GX[kColumnVectors];
+    __m256d Y[kRowVectors];
+    for (int v = 0; v < kColumnVectors; ++v) GX[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(gx + 8 * v));
+    for (int v = 0; v < kRowVectors; ++v) Y[v] = _mm256_load_pd(y + 4 * v);
     uint8_t* const mask = plot.mask;
-    alignas(16) int32_t at[kLanes], bits[kLanes];
+    alignas(32) int32_t at[kLanes], bits[kLanes];
     for (int i = 0; i < count; ++i) {
       const unsigned flags = flags_[i];
+      __m128i rows[kRowVectors];
 #pragma GCC unroll 4
-      for (int v = 0; v < kVectors; ++v) {
+      for (int v = 0; v < kRowVectors; ++v) {
         const int o = 4 * v;
         const __m256i f = _mm256_set1_epi64x(flags >> o & 15);
-        const __m256d d = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(f, select), select));
-        GX[v] = _mm256_add_pd(GX[v], _mm256_blendv_pd(_mm256_load_pd(moveX[0] + o), _mm256_load_pd(moveX[1] + o), d));
+        const __m256d d = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(f, select4), select4));
         Y[v] = _mm256_sub_pd(Y[v], _mm256_blendv_pd(_mm256_load_pd(moveY[0] + o), _mm256_load_pd(moveY[1] + o), d));
         const __m256d row =
             _mm256_mul_pd(_mm256_add_pd(_mm256_load_pd(Y0 + o), _mm256_mul_pd(_mm256_load_pd(my + o), Y[v])), half);
-        const __m256d py = _mm256_sub_pd(_mm256_round_pd(row, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), offsetY);
-        const __m256d px = _mm256_sub_pd(
-            _mm256_round_pd(_mm256_mul_pd(GX[v], half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), offsetX);
-        const __m256d in = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(px, zero, _CMP_GE_OQ), _mm256_cmp_pd(px, width, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(py, rowLo, _CMP_GE_OQ), _mm256_cmp_pd(py, rowEnd, _CMP_LT_OQ)));
-        const __m128i xi = _mm256_cvttpd_epi32(_mm256_and_pd(px, in));
-        const __m128i yi = _mm256_cvttpd_epi32(_mm256_and_pd(py, in));
-        // The low halves of the 64-bit lanes of `in`.
-        const __m128i in32 = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(_mm256_castpd256_pd128(in)),
-                                                             _mm_castpd_ps(_mm256_extractf128_pd(in, 1)), 0x88));
-        _mm_store_si128(reinterpret_cast<__m128i*>(at + o),
-                        _mm_add_epi32(_mm_mullo_epi32(yi, rowBytes), _mm_srli_epi32(xi, 3)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(bits + o),
-                        _mm_and_si128(_mm_sllv_epi32(one, _mm_and_si128(xi, seven)), in32));
+        const __m256d clamped = _mm256_max_pd(_mm256_min_pd(row, rowClamp), -rowClamp);
+        rows[v] = _mm256_cvttpd_epi32(clamped);
+      }
+#pragma GCC unroll 2
+      for (int v = 0; v < kColumnVectors; ++v) {
+        const int o = 8 * v;
+        const __m256i f = _mm256_set1_epi32(static_cast<int>(flags >> o & 255));
+        const __m256i d = _mm256_cmpeq_epi32(_mm256_and_si256(f, select8), select8);
+        const __m256i move = _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(moveX[0] + o)),
+                                                _mm256_load_si256(reinterpret_cast<const __m256i*>(moveX[1] + o)), d);
+        GX[v] = _mm256_add_epi32(GX[v], move);
+        const __m256i px = _mm256_srai_epi32(_mm256_add_epi32(GX[v], _mm256_srli_epi32(GX[v], 31)), 1);
+        const __m256i x = _mm256_sub_epi32(px, offsetX);
+        const __m256i py = _mm256_sub_epi32(_mm256_set_m128i(rows[2 * v + 1], rows[2 * v]), offsetY);
+        const __m256i ry = _mm256_sub_epi32(py, rowSkip);
+        // Unsigned x <= width - 1 and ry <= rows - 1.
+        const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
+                                            _mm256_cmpeq_epi32(_mm256_min_epu32(ry, lastRow), ry));
+        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(py, rowBytes), _mm256_srli_epi32(x, 3));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_and_si256(offset, in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bits + o),
+                           _mm256_and_si256(_mm256_sllv_epi32(one, _mm256_and_si256(x, seven)), in));
       }
 #pragma GCC unroll 16
       for (int l = 0; l < kLanes; ++l) mask[at[l]] |= static_cast<uint8_t>(bits[l]);
     }
-    for (int v = 0; v < kVectors; ++v) {
-      _mm256_store_pd(gx + 4 * v, GX[v]);
-      _mm256_store_pd(y + 4 * v, Y[v]);
-    }
+    for (int v = 0; v < kColumnVectors; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(gx + 8 * v), GX[v]);
+    for (int v = 0; v < kRowVectors; ++v) _mm256_store_pd(y + 4 * v, Y[v]);
     for (int l = 0; l < kLanes; ++l) {
       if (left_[l] == LLONG_MAX) continue;
-      jobs_[l].gx = static_cast<long long>(gx[l]);
+      jobs_[l].gx = gx[l];
       jobs_[l].y = y[l];
     }
     return true;

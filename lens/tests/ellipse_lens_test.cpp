@@ -213,7 +213,7 @@ TEST(MarkConicRings, LanesMarkTheBitsOfThePlainWalk) {
 // Chosen rings against the plain walk: radii of 0, 1, 2, odd, fractional and
 // huge (a box on a small piece of the rim), every lane busy or few rings,
 // upright, turned a quarter, an eighth or a hair, squeezed either way, on
-// masks the rings cross at their edges and in bands of rows.
+// masks the rings cross at their edges, in bands of rows, and far out.
 TEST(MarkConicRings, ChosenRingsMarkTheBitsOfThePlainWalk) {
   struct Case {
     std::vector<double> radii;
@@ -237,6 +237,9 @@ TEST(MarkConicRings, ChosenRingsMarkTheBitsOfThePlainWalk) {
       {huge, 0, 0, 0, 1, 1, 64, 48, 19970, -20, INT_MIN, INT_MAX},
       {huge, 0, 0, 0.2, 1, 0.9, 64, 48, -16, 18060, INT_MIN, INT_MAX},
       {huge, 100, 100, 0.9, 0.7, 1, 96, 64, 8760, 11040, 11050, 11080},
+      // Far from the origin: the columns or rows leave the lanes' range.
+      {{7, 12.5, 30, 31}, 536871000, 40, 0.4, 1, 0.8, 64, 80, 536870990, 0, INT_MIN, INT_MAX},
+      {{7, 12.5, 30, 31}, 40, 536871000, 0, 0.6, 1, 64, 80, 0, 536870990, INT_MIN, INT_MAX},
   };
   fxi::testing::OnEveryPath([&] {
     int n = 0;
