@@ -445,7 +445,8 @@ class QuarterLanes {
     }
   }
 
-  // The same on 256-bit vectors, four lanes each.
+  // The same on 256-bit vectors, four lanes each; a diagonal's second move
+  // is chosen, not added masked, which keeps it off the chain of a step.
   FXI_WIDE void WalkWide(int count) {
     constexpr int kVectors = kLanes / 4;
     const __m256d zero = _mm256_setzero_pd();
@@ -468,9 +469,9 @@ class QuarterLanes {
         const __m256d c3 = _mm256_cmp_pd(_mm256_xor_pd(_mm256_add_pd(e1, e2), sg), zero, _CMP_LT_OS);
         const __m256d d = _mm256_and_pd(c1, _mm256_or_pd(c2, c3));
         const __m256d P1 = _mm256_sub_pd(P[v], _mm256_loadu_pd(dP_ + o)), S1 = _mm256_add_pd(S[v], h2);
-        E[v] = _mm256_add_pd(e1, _mm256_and_pd(d, S1));
-        S[v] = _mm256_sub_pd(S1, _mm256_and_pd(d, _mm256_loadu_pd(dS_ + o)));
-        P[v] = _mm256_add_pd(P1, _mm256_and_pd(d, h2));
+        E[v] = _mm256_blendv_pd(e1, _mm256_add_pd(e1, S1), d);
+        S[v] = _mm256_blendv_pd(S1, _mm256_sub_pd(S1, _mm256_loadu_pd(dS_ + o)), d);
+        P[v] = _mm256_blendv_pd(P1, _mm256_add_pd(P1, h2), d);
         flags |= _mm256_movemask_pd(d) << o;
       }
       flags_[i] = static_cast<uint16_t>(flags);
