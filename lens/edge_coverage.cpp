@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 
@@ -46,6 +47,18 @@ bool CoverageProbe::BlocksSettled(long long x0, long long y0, long long x1, long
       if (!(blocks_[b / 8] >> (b % 8) & 1)) return false;
     }
   return true;
+}
+
+void OrCoverageMask(uint8_t* dst, const uint8_t* src, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, dst + i, 8);
+    std::memcpy(&b, src + i, 8);
+    a |= b;
+    std::memcpy(dst + i, &a, 8);
+  }
+  for (; i < n; ++i) dst[i] |= src[i];
 }
 
 void BuildCoverageTable(uint16_t (&table)[256]) {

@@ -84,6 +84,9 @@ class CoverageProbe {
   std::vector<uint8_t> blocks_;  // bit b: block b (rows of rowBytes_ blocks) was wholly set
 };
 
+// dst[i] |= src[i] for i = 0 .. n - 1 (masks merged from several markers).
+void OrCoverageMask(uint8_t* dst, const uint8_t* src, size_t n);
+
 // entry(b) = (set bits of the high nibble) x 256 + (set bits of the low nibble).
 void BuildCoverageTable(uint16_t (&table)[256]);
 

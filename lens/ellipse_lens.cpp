@@ -14,6 +14,7 @@
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
 #include "lens/outline_frame.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 namespace {
@@ -288,8 +289,9 @@ void MarkRingsOneByOne(double centerX, double centerY, const double* radii, int 
 }
 
 #if defined(__SSE2__)
-// Eight quarters walk at once, two to an SSE2 vector, each lane with the
-// plain walk's operations in its order; a lane that finishes takes the next
+// Eight quarters walk at once, two to an SSE2 vector (sixteen, four to a
+// 256-bit vector, where the processor allows), each lane with the plain
+// walk's operations in its order; a lane that finishes takes the next
 // quarter. The two runs of a quarter are one step with the roles of x and y
 // swapped: the first run's primary step is (x + 1, y), its test on the sign
 // of the residual; the second's (x, y - 1) with the signs flipped (exact).
@@ -297,9 +299,10 @@ void MarkRingsOneByOne(double centerX, double centerY, const double* radii, int 
 // are then replayed from them in whole numbers. Plots are not culled step by
 // step: those past the target's rows fall outside its rows (the rows of a
 // run are monotonic).
+template <int kLanes>
 class QuarterLanes {
  public:
-  static constexpr int kVectors = 4, kLanes = 2 * kVectors, kBlock = 256;
+  static constexpr int kBlock = 256;
 
   QuarterLanes(QuarterQueue& queue, const MaskPlot& plot) : queue_(queue), plot_(plot) {}
 
@@ -314,8 +317,13 @@ class QuarterLanes {
       if (n == LLONG_MAX) return;
       while (n > 0) {
         const int block = static_cast<int>(std::min<long long>(n, kBlock));
-        Walk(block);
-        Replay(block);
+        if constexpr (kLanes == 8) {
+          Walk(block);
+          Replay(block);
+        } else {
+          WalkWide(block);
+          if (!ReplayWide(block)) Replay(block);
+        }
         n -= block;
         for (int l = 0; l < kLanes; ++l)
           if (left_[l] != LLONG_MAX) left_[l] -= block;
@@ -401,6 +409,7 @@ class QuarterLanes {
   // taken: that can only turn a -0 into +0, which no comparison and no later
   // nonzero value can tell apart.
   void Walk(int count) {
+    constexpr int kVectors = kLanes / 2;
     const __m128d zero = _mm_setzero_pd();
     __m128d E[kVectors], P[kVectors], S[kVectors];
     for (int v = 0; v < kVectors; ++v) {
@@ -410,7 +419,7 @@ class QuarterLanes {
     }
     for (int i = 0; i < count; ++i) {
       int flags = 0;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
       for (int v = 0; v < kVectors; ++v) {
         const int o = 2 * v;
         const __m128d h2 = _mm_load_pd(h2_ + o), sg = _mm_load_pd(sg_ + o);
@@ -427,12 +436,50 @@ class QuarterLanes {
         P[v] = _mm_add_pd(P1, _mm_and_pd(d, h2));
         flags |= _mm_movemask_pd(d) << o;
       }
-      flags_[i] = static_cast<uint8_t>(flags);
+      flags_[i] = static_cast<uint16_t>(flags);
     }
     for (int v = 0; v < kVectors; ++v) {
       _mm_store_pd(E_ + 2 * v, E[v]);
       _mm_store_pd(P_ + 2 * v, P[v]);
       _mm_store_pd(S_ + 2 * v, S[v]);
+    }
+  }
+
+  // The same on 256-bit vectors, four lanes each; a diagonal's second move
+  // is chosen, not added masked, which keeps it off the chain of a step.
+  FXI_WIDE void WalkWide(int count) {
+    constexpr int kVectors = kLanes / 4;
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d E[kVectors], P[kVectors], S[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      E[v] = _mm256_loadu_pd(E_ + 4 * v);
+      P[v] = _mm256_loadu_pd(P_ + 4 * v);
+      S[v] = _mm256_loadu_pd(S_ + 4 * v);
+    }
+    for (int i = 0; i < count; ++i) {
+      int flags = 0;
+#pragma GCC unroll 4
+      for (int v = 0; v < kVectors; ++v) {
+        const int o = 4 * v;
+        const __m256d h2 = _mm256_loadu_pd(h2_ + o), sg = _mm256_loadu_pd(sg_ + o);
+        const __m256d e1 = _mm256_add_pd(E[v], P[v]);
+        const __m256d e2 = _mm256_add_pd(_mm256_add_pd(e1, S[v]), h2);
+        const __m256d c1 = _mm256_cmp_pd(_mm256_xor_pd(e1, sg), zero, _CMP_LT_OS);
+        const __m256d c2 = _mm256_cmp_pd(_mm256_xor_pd(e2, sg), zero, _CMP_LE_OS);
+        const __m256d c3 = _mm256_cmp_pd(_mm256_xor_pd(_mm256_add_pd(e1, e2), sg), zero, _CMP_LT_OS);
+        const __m256d d = _mm256_and_pd(c1, _mm256_or_pd(c2, c3));
+        const __m256d P1 = _mm256_sub_pd(P[v], _mm256_loadu_pd(dP_ + o)), S1 = _mm256_add_pd(S[v], h2);
+        E[v] = _mm256_blendv_pd(e1, _mm256_add_pd(e1, S1), d);
+        S[v] = _mm256_blendv_pd(S1, _mm256_sub_pd(S1, _mm256_loadu_pd(dS_ + o)), d);
+        P[v] = _mm256_blendv_pd(P1, _mm256_add_pd(P1, h2), d);
+        flags |= _mm256_movemask_pd(d) << o;
+      }
+      flags_[i] = static_cast<uint16_t>(flags);
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      _mm256_storeu_pd(E_ + 4 * v, E[v]);
+      _mm256_storeu_pd(P_ + 4 * v, P[v]);
+      _mm256_storeu_pd(S_ + 4 * v, S[v]);
     }
   }
 
@@ -457,7 +504,7 @@ class QuarterLanes {
     }
     for (int i = 0; i < count; ++i) {
       const unsigned flags = flags_[i];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
       for (int l = 0; l < kLanes; ++l) {
         const unsigned d = flags >> l & 1;
         gx[l] += moveX[l][d];
@@ -471,12 +518,104 @@ class QuarterLanes {
     }
   }
 
+  // The same on 256-bit vectors: columns in 32-bit lanes, eight to a
+  // vector, ordinates and rows in doubles, four to a vector. While columns,
+  // offsets and rows stay inside 29 bits and the mask's byte offsets inside
+  // 31, every truncation, test and offset comes out as above (the column's
+  // division rounds toward zero; rows beyond the clamp fall outside the
+  // target either way). A plot off the target ORs nothing into the mask's
+  // first byte. False, with nothing done, where that does not hold.
+  FXI_WIDE bool ReplayWide(int count) {
+    constexpr long long kRange = 1LL << 29;
+    const MaskPlot& plot = plot_;
+    const long long rowTop = static_cast<long long>(plot.rowSkip) + plot.rows;
+    if (plot.width == 0 || plot.rows == 0 || static_cast<unsigned long long>(rowTop) * plot.rowBytes >= (1ULL << 31) ||
+        std::llabs(plot.offsetX) + static_cast<long long>(plot.width) >= kRange ||
+        std::llabs(plot.offsetY) + rowTop >= kRange)
+      return false;
+    alignas(32) int32_t gx[kLanes], moveX[2][kLanes];
+    alignas(32) double y[kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+      const Job& j = jobs_[l];
+      const bool idle = left_[l] == LLONG_MAX;
+      if (!idle && std::llabs(j.gx) >= kRange) return false;
+      gx[l] = idle ? static_cast<int32_t>(-4 * kRange) : static_cast<int32_t>(j.gx);
+      y[l] = idle ? 0 : j.y;
+      Y0[l] = j.Y0;
+      my[l] = j.my;
+      moveX[0][l] = idle || j.second ? 0 : j.mx;
+      moveX[1][l] = idle ? 0 : j.mx;
+      moveY[0][l] = idle || !j.second ? 0 : 1;
+      moveY[1][l] = idle ? 0 : 1;
+    }
+    constexpr int kColumnVectors = kLanes / 8, kRowVectors = kLanes / 4;
+    const __m256i select8 = _mm256_set_epi32(128, 64, 32, 16, 8, 4, 2, 1);
+    const __m256i select4 = _mm256_set_epi64x(8, 4, 2, 1);
+    const __m256d half = _mm256_set1_pd(0.5), rowClamp = _mm256_set1_pd(static_cast<double>(2 * kRange));
+    const __m256i offsetX = _mm256_set1_epi32(plot.offsetX), lastX = _mm256_set1_epi32(static_cast<int>(plot.width - 1));
+    const __m256i offsetY = _mm256_set1_epi32(plot.offsetY), rowSkip = _mm256_set1_epi32(static_cast<int>(plot.rowSkip));
+    const __m256i lastRow = _mm256_set1_epi32(static_cast<int>(plot.rows - 1));
+    const __m256i rowBytes = _mm256_set1_epi32(static_cast<int>(plot.rowBytes));
+    const __m256i one = _mm256_set1_epi32(1), seven = _mm256_set1_epi32(7);
+    __m256i GX[kColumnVectors];
+    __m256d Y[kRowVectors];
+    for (int v = 0; v < kColumnVectors; ++v) GX[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(gx + 8 * v));
+    for (int v = 0; v < kRowVectors; ++v) Y[v] = _mm256_load_pd(y + 4 * v);
+    uint8_t* const mask = plot.mask;
+    alignas(32) int32_t at[kLanes], bits[kLanes];
+    for (int i = 0; i < count; ++i) {
+      const unsigned flags = flags_[i];
+      __m128i rows[kRowVectors];
+#pragma GCC unroll 4
+      for (int v = 0; v < kRowVectors; ++v) {
+        const int o = 4 * v;
+        const __m256i f = _mm256_set1_epi64x(flags >> o & 15);
+        const __m256d d = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(f, select4), select4));
+        Y[v] = _mm256_sub_pd(Y[v], _mm256_blendv_pd(_mm256_load_pd(moveY[0] + o), _mm256_load_pd(moveY[1] + o), d));
+        const __m256d row =
+            _mm256_mul_pd(_mm256_add_pd(_mm256_load_pd(Y0 + o), _mm256_mul_pd(_mm256_load_pd(my + o), Y[v])), half);
+        const __m256d clamped = _mm256_max_pd(_mm256_min_pd(row, rowClamp), -rowClamp);
+        rows[v] = _mm256_cvttpd_epi32(clamped);
+      }
+#pragma GCC unroll 2
+      for (int v = 0; v < kColumnVectors; ++v) {
+        const int o = 8 * v;
+        const __m256i f = _mm256_set1_epi32(static_cast<int>(flags >> o & 255));
+        const __m256i d = _mm256_cmpeq_epi32(_mm256_and_si256(f, select8), select8);
+        const __m256i move = _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(moveX[0] + o)),
+                                                _mm256_load_si256(reinterpret_cast<const __m256i*>(moveX[1] + o)), d);
+        GX[v] = _mm256_add_epi32(GX[v], move);
+        const __m256i px = _mm256_srai_epi32(_mm256_add_epi32(GX[v], _mm256_srli_epi32(GX[v], 31)), 1);
+        const __m256i x = _mm256_sub_epi32(px, offsetX);
+        const __m256i py = _mm256_sub_epi32(_mm256_set_m128i(rows[2 * v + 1], rows[2 * v]), offsetY);
+        const __m256i ry = _mm256_sub_epi32(py, rowSkip);
+        // Unsigned x <= width - 1 and ry <= rows - 1.
+        const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
+                                            _mm256_cmpeq_epi32(_mm256_min_epu32(ry, lastRow), ry));
+        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(py, rowBytes), _mm256_srli_epi32(x, 3));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_and_si256(offset, in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bits + o),
+                           _mm256_and_si256(_mm256_sllv_epi32(one, _mm256_and_si256(x, seven)), in));
+      }
+#pragma GCC unroll 16
+      for (int l = 0; l < kLanes; ++l) mask[at[l]] |= static_cast<uint8_t>(bits[l]);
+    }
+    for (int v = 0; v < kColumnVectors; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(gx + 8 * v), GX[v]);
+    for (int v = 0; v < kRowVectors; ++v) _mm256_store_pd(y + 4 * v, Y[v]);
+    for (int l = 0; l < kLanes; ++l) {
+      if (left_[l] == LLONG_MAX) continue;
+      jobs_[l].gx = gx[l];
+      jobs_[l].y = y[l];
+    }
+    return true;
+  }
+
   QuarterQueue& queue_;
   const MaskPlot& plot_;
   Job jobs_[kLanes];
-  alignas(16) double E_[kLanes], P_[kLanes], S_[kLanes], dP_[kLanes], dS_[kLanes], h2_[kLanes], sg_[kLanes];
+  alignas(32) double E_[kLanes], P_[kLanes], S_[kLanes], dP_[kLanes], dS_[kLanes], h2_[kLanes], sg_[kLanes];
   long long left_[kLanes] = {};
-  uint8_t flags_[kBlock];
+  uint16_t flags_[kBlock];
 };
 #endif
 
@@ -617,7 +756,10 @@ void MarkConicRings(double centerX, double centerY, const double* radii, int cou
 #if defined(__SSE2__)
   if (how == ConicMarking::kLanes) {
     QuarterQueue queue(centerX, centerY, radii, count, xScale, yScale, rotSin, rotCos, t, plot);
-    QuarterLanes(queue, plot).Run();
+    if (fxi::WideVectors())
+      QuarterLanes<16>(queue, plot).Run();
+    else
+      QuarterLanes<8>(queue, plot).Run();
     return;
   }
 #endif

@@ -38,7 +38,8 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
                      bool cull = true);
 
 // How MarkConicRings walks: every ring by the plain walk, or eight quarters
-// of rings at once in vector lanes (where the build has SSE2; else plain).
+// of rings at once in vector lanes (sixteen where the processor runs 256-bit
+// vectors; plain where the build has no SSE2).
 enum class ConicMarking { kPlain, kLanes };
 
 // Marks the rings of semi-axes (radii[i] x xScale, radii[i] x yScale), i = 0

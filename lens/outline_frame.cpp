@@ -101,7 +101,7 @@ bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a
 
 void EdgeMaskBox::Merge(const std::vector<uint8_t>& mask) {
   std::lock_guard<std::mutex> hold(merging_);
-  for (size_t i = 0; i < mask_.size(); ++i) mask_[i] |= mask[i];
+  OrCoverageMask(mask_.data(), mask.data(), mask_.size());
 }
 
 void EdgeMaskBox::Blend(const LensRenderState& state, const LensShapeArgs& a) {

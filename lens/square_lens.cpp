@@ -47,9 +47,20 @@ void MarkSquareRing(const SquareRing& q, int offsetX, int offsetY, uint8_t* mask
       continue;
     }
     if (ax == bx) {
-      for (long long y = std::max(std::min(ay, by), static_cast<long long>(offsetY)); y <= std::min(std::max(ay, by), y1 - 1);
-           ++y)
-        run(ax, y != ay ? ax + 1 : ax, y);
+      // Column c on every row, its right neighbour on every row but the start's.
+      const long long c = ax - offsetX, w = maskRowBytes * 8LL;
+      const bool left = c >= 0 && c < w, right = c + 1 >= 0 && c + 1 < w;
+      if (!left && !right) continue;
+      const size_t lb = left ? static_cast<size_t>(c / 8) : 0, rb = right ? static_cast<size_t>((c + 1) / 8) : 0;
+      const uint8_t lm = left ? static_cast<uint8_t>(1u << (c % 8)) : 0;
+      const uint8_t rm = right ? static_cast<uint8_t>(1u << ((c + 1) % 8)) : 0;
+      const long long ya = std::max(std::min(ay, by), static_cast<long long>(offsetY));
+      const long long yb = std::min(std::max(ay, by), y1 - 1);
+      for (long long y = ya; y <= yb; ++y) {
+        uint8_t* row = mask + static_cast<size_t>(y - offsetY) * maskRowBytes;
+        row[lb] |= lm;
+        if (y != ay) row[rb] |= rm;
+      }
       continue;
     }
     WalkSquareSide(q, i, offsetX, offsetY, x1, y1, [&](int x, int y) {

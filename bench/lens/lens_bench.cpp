@@ -14,6 +14,7 @@
 #include "lens/ellipse_lens.h"
 #include "lens/render_lens.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/simd.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ BENCHMARK(LensOpenSize)
 
 // The rim mask of the default HD ellipse (R = 960 half pixels: 3,821 rings on
 // a 3,848 x 3,844 subsample mask), upright or turned 25 degrees and squeezed
-// to 0.7, one thread: mode 0 the plain walk ring by ring, 1 the lanes.
+// to 0.7, one thread: lanes 0 the plain walk ring by ring, 1 the SSE2 lanes,
+// 2 the 256-bit lanes where the processor has them.
 void ConicMask(benchmark::State& state) {
   const double R = 960;
   const int n = static_cast<int>(R + 1), m = static_cast<int>(R) / 2;
@@ -130,14 +132,16 @@ void ConicMask(benchmark::State& state) {
   for (double r = 4 * R - 19; r >= 0; r -= 1) radii.push_back(r);
   const double turn = turned ? 25 * 3.141592 / 180 : 0, yScale = turned ? 0.7 : 1;
   const auto how = state.range(1) ? fx::lens::ConicMarking::kLanes : fx::lens::ConicMarking::kPlain;
+  fxi::AllowWideVectors(state.range(1) == 2);
   for (auto _ : state) {
     std::fill(mask.begin(), mask.end(), 0);
     fx::lens::MarkConicRings(4.0 * m + 1, 4.0 * m + 2, radii.data(), static_cast<int>(radii.size()), 1, yScale,
                              R * std::sin(turn), R * std::cos(turn), t, how);
     benchmark::DoNotOptimize(mask.data());
   }
+  fxi::AllowWideVectors(true);
 }
-BENCHMARK(ConicMask)->ArgNames({"turned", "lanes"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ConicMask)->ArgNames({"turned", "lanes"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

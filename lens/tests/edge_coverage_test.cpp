@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "lens/edge_coverage.h"
@@ -27,6 +28,22 @@ TEST(EdgeCoverage, MarkStaysInsideTheMask) {
   MarkCoverageSample(9, 2, mask, 2, 3);
   MarkCoverageSample(15, 2, mask, 2, 3);
   EXPECT_EQ(mask[5], 0x82);
+}
+
+// Masks merge byte by byte: every length up to a few words, from any start,
+// bits already set stay set.
+TEST(EdgeCoverage, OrMergesEveryByte) {
+  std::mt19937 rng(7);
+  std::vector<uint8_t> dst(64), src(64);
+  for (size_t start = 0; start < 9; ++start)
+    for (size_t n = 0; n + start <= 40; ++n) {
+      for (auto& v : dst) v = static_cast<uint8_t>(rng());
+      for (auto& v : src) v = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> expected = dst;
+      for (size_t i = start; i < start + n; ++i) expected[i] |= src[i];
+      OrCoverageMask(dst.data() + start, src.data() + start, n);
+      ASSERT_EQ(dst, expected) << start << " " << n;
+    }
 }
 
 TEST(EdgeCoverage, ReduceCountsSixteenSubsamplesAsFifteen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 #include "lens/ellipse_lens.h"
 #include "lens/render_lens.h"
 #include "lens/tests/test_card.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace fx::lens {
 namespace {
@@ -140,58 +142,125 @@ TEST(RenderConicCore, BandOfRowsKeepsEveryPointOfItsRows) {
   EXPECT_GT(kept, 100);
 }
 
-// Rings marked eight quarters at a time set the bits RenderConicCore sets ring
+// The rings' marks in t's rows as RenderConicCore sets them ring by ring.
+std::vector<uint8_t> PlainRingMarks(ConicTarget t, double cx, double cy, const std::vector<double>& radii,
+                                    double xScale, double yScale, double rotSin, double rotCos) {
+  std::vector<uint8_t> plain(static_cast<size_t>(t.stride) * t.height, 0);
+  t.pixels = plain.data();
+  LensRenderState st;
+  for (double r : radii)
+    RenderConicCore(st, RefractArgs{}, cx, cy, r * xScale, r * yScale, rotSin, rotCos, t);
+  for (int y = 0; y < t.height; ++y)
+    if (y + t.offsetY < t.rowFirst || y + t.offsetY >= t.rowEnd)
+      std::fill_n(plain.begin() + static_cast<size_t>(y) * t.stride, t.stride, 0);
+  return plain;
+}
+
+// The same through MarkConicRings.
+std::vector<uint8_t> RingMarks(ConicTarget t, double cx, double cy, const std::vector<double>& radii, double xScale,
+                               double yScale, double rotSin, double rotCos, ConicMarking how) {
+  std::vector<uint8_t> marks(static_cast<size_t>(t.stride) * t.height, 0);
+  t.pixels = marks.data();
+  MarkConicRings(cx, cy, radii.data(), static_cast<int>(radii.size()), xScale, yScale, rotSin, rotCos, t, how);
+  return marks;
+}
+
+// Rings marked many quarters at a time set the bits RenderConicCore sets ring
 // by ring, in the target's rows: random rings of ellipses and tori, turned and
 // squeezed, centres off the mask, offset masks, bands of rows, tiny masks.
 TEST(MarkConicRings, LanesMarkTheBitsOfThePlainWalk) {
-  std::mt19937 rng(43);
-  std::uniform_real_distribution<double> unit(0, 1);
-  int marked = 0;
-  for (int n = 0; n < 500; ++n) {
-    const int w = 8 * (1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 1 : 12)));
-    const int h = 1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 6 : 90));
-    ConicTarget t;
-    t.plotCode = -1;
-    t.width = w;
-    t.height = h;
-    t.stride = w / 8;
-    t.offsetX = static_cast<int>(unit(rng) * 60) - 20;
-    t.offsetY = static_cast<int>(unit(rng) * 60) - 20;
-    if (n % 3 == 1) {
-      t.rowFirst = t.offsetY + static_cast<int>(unit(rng) * (h + 4)) - 2;
-      t.rowEnd = t.rowFirst + static_cast<int>(unit(rng) * (h + 2));
+  fxi::testing::OnEveryPath([] {
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int marked = 0;
+    for (int n = 0; n < 500; ++n) {
+      const int w = 8 * (1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 1 : 12)));
+      const int h = 1 + static_cast<int>(unit(rng) * (n % 5 == 0 ? 6 : 90));
+      ConicTarget t;
+      t.plotCode = -1;
+      t.width = w;
+      t.height = h;
+      t.stride = w / 8;
+      t.offsetX = static_cast<int>(unit(rng) * 60) - 20;
+      t.offsetY = static_cast<int>(unit(rng) * 60) - 20;
+      if (n % 3 == 1) {
+        t.rowFirst = t.offsetY + static_cast<int>(unit(rng) * (h + 4)) - 2;
+        t.rowEnd = t.rowFirst + static_cast<int>(unit(rng) * (h + 2));
+      }
+      const double cx = t.offsetX + (unit(rng) * 1.6 - 0.3) * w, cy = t.offsetY + (unit(rng) * 1.6 - 0.3) * h;
+      const double turn = n % 4 == 0 ? 0 : unit(rng) * 6.3, len = 0.5 + unit(rng) * 40;
+      const double xScale = n % 6 == 0 ? 1 : 0.4 + 0.6 * unit(rng), yScale = n % 7 == 0 ? 1 : 0.4 + 0.6 * unit(rng);
+      // A lens's rings from its rim inward, down to the centre or to a torus's
+      // inner edge; a few extra rings of no size.
+      const double outer = unit(rng) * 3 * (w + h), inner = n % 2 ? -1 : outer * unit(rng);
+      std::vector<double> radii;
+      for (double r = outer; r >= 0 && r > inner; r -= 1) radii.push_back(r);
+      if (n % 10 == 0) radii.insert(radii.begin(), {0.0, -0.0});
+      std::shuffle(radii.begin(), radii.end(), rng);
+      const double s = len * std::sin(turn), c = len * std::cos(turn);
+      const auto plain = PlainRingMarks(t, cx, cy, radii, xScale, yScale, s, c);
+      ASSERT_EQ(RingMarks(t, cx, cy, radii, xScale, yScale, s, c, ConicMarking::kLanes), plain)
+          << "case " << n << ": " << w << "x" << h << " at " << t.offsetX << "," << t.offsetY << " rows "
+          << t.rowFirst << ".." << t.rowEnd << " centre " << cx << "," << cy << " radii " << inner << ".." << outer
+          << " turn " << turn;
+      ASSERT_EQ(RingMarks(t, cx, cy, radii, xScale, yScale, s, c, ConicMarking::kPlain), plain) << "plain, case " << n;
+      marked += std::count(plain.begin(), plain.end(), 0) != static_cast<long>(plain.size());
     }
-    const double cx = t.offsetX + (unit(rng) * 1.6 - 0.3) * w, cy = t.offsetY + (unit(rng) * 1.6 - 0.3) * h;
-    const double turn = n % 4 == 0 ? 0 : unit(rng) * 6.3, len = 0.5 + unit(rng) * 40;
-    const double xScale = n % 6 == 0 ? 1 : 0.4 + 0.6 * unit(rng), yScale = n % 7 == 0 ? 1 : 0.4 + 0.6 * unit(rng);
-    // A lens's rings from its rim inward, down to the centre or to a torus's
-    // inner edge; a few extra rings of no size.
-    const double outer = unit(rng) * 3 * (w + h), inner = n % 2 ? -1 : outer * unit(rng);
+    EXPECT_GT(marked, 200);
+  });
+}
+
+// Chosen rings against the plain walk: radii of 0, 1, 2, odd, fractional and
+// huge (a box on a small piece of the rim), every lane busy or few rings,
+// upright, turned a quarter, an eighth or a hair, squeezed either way, on
+// masks the rings cross at their edges, in bands of rows, and far out.
+TEST(MarkConicRings, ChosenRingsMarkTheBitsOfThePlainWalk) {
+  struct Case {
     std::vector<double> radii;
-    for (double r = outer; r >= 0 && r > inner; r -= 1) radii.push_back(r);
-    if (n % 10 == 0) radii.insert(radii.begin(), {0.0, -0.0});
-    std::shuffle(radii.begin(), radii.end(), rng);
-    std::vector<uint8_t> plain(static_cast<size_t>(t.stride) * h, 0), lanes(plain.size(), 0);
-    t.pixels = plain.data();
-    LensRenderState st;
-    for (double r : radii)
-      RenderConicCore(st, RefractArgs{}, cx, cy, r * xScale, r * yScale, len * std::sin(turn), len * std::cos(turn), t);
-    for (int y = 0; y < h; ++y)
-      if (y + t.offsetY < t.rowFirst || y + t.offsetY >= t.rowEnd)
-        std::fill_n(plain.begin() + static_cast<size_t>(y) * t.stride, t.stride, 0);
-    t.pixels = lanes.data();
-    MarkConicRings(cx, cy, radii.data(), static_cast<int>(radii.size()), xScale, yScale, len * std::sin(turn),
-                   len * std::cos(turn), t, ConicMarking::kLanes);
-    ASSERT_EQ(lanes, plain) << "case " << n << ": " << w << "x" << h << " at " << t.offsetX << "," << t.offsetY
-                            << " rows " << t.rowFirst << ".." << t.rowEnd << " centre " << cx << "," << cy
-                            << " radii " << inner << ".." << outer << " turn " << turn;
-    std::fill(lanes.begin(), lanes.end(), 0);
-    MarkConicRings(cx, cy, radii.data(), static_cast<int>(radii.size()), xScale, yScale, len * std::sin(turn),
-                   len * std::cos(turn), t, ConicMarking::kPlain);
-    ASSERT_EQ(lanes, plain) << "plain, case " << n;
-    marked += std::count(plain.begin(), plain.end(), 0) != static_cast<long>(plain.size());
-  }
-  EXPECT_GT(marked, 200);
+    double cx, cy, turn, xScale, yScale;
+    int w, h, offsetX, offsetY, rowFirst, rowEnd;
+  };
+  std::vector<double> many;
+  for (double r = 301; r >= 0; r -= 1) many.push_back(r);
+  const std::vector<double> huge = {40001, 40000.5, 39999, 39998};
+  const Case cases[] = {
+      {{0}, 10, 10, 0, 1, 1, 16, 16, 0, 0, INT_MIN, INT_MAX},
+      {{1}, 10.5, 10.25, 0, 1, 1, 16, 16, 0, 0, INT_MIN, INT_MAX},
+      {{2, 1, 0}, 10, 11, 0.3, 1, 0.5, 24, 20, 0, 0, INT_MIN, INT_MAX},
+      {{3, 5, 7, 9, 11}, 20.75, 18.5, 0, 0.5, 1, 40, 40, 0, 0, INT_MIN, INT_MAX},
+      {{2.5, 6.5, 9.25, 13.75}, 20, 20, 0, 1, 0.7, 40, 40, 0, 0, INT_MIN, INT_MAX},
+      {many, 150, 140, 0, 1, 1, 320, 300, 0, 0, INT_MIN, INT_MAX},
+      {many, 150, 140, 1.5707963267948966, 0.8, 1, 320, 300, 0, 0, INT_MIN, INT_MAX},
+      {many, 150, 140, 0.7853981633974483, 1, 0.6, 200, 180, 40, 30, INT_MIN, INT_MAX},
+      {many, 150, 140, 1e-9, 0.45, 1, 320, 300, -10, -20, 100, 117},
+      {many, -40, 310, 2.8, 1, 1, 160, 200, 0, 0, INT_MIN, INT_MAX},
+      {huge, 0, 0, 0, 1, 1, 64, 48, 19970, -20, INT_MIN, INT_MAX},
+      {huge, 0, 0, 0.2, 1, 0.9, 64, 48, -16, 18060, INT_MIN, INT_MAX},
+      {huge, 100, 100, 0.9, 0.7, 1, 96, 64, 8760, 11040, 11050, 11080},
+      // Far from the origin: the columns or rows leave the lanes' range.
+      {{7, 12.5, 30, 31}, 536871000, 40, 0.4, 1, 0.8, 64, 80, 536870990, 0, INT_MIN, INT_MAX},
+      {{7, 12.5, 30, 31}, 40, 536871000, 0, 0.6, 1, 64, 80, 0, 536870990, INT_MIN, INT_MAX},
+  };
+  fxi::testing::OnEveryPath([&] {
+    int n = 0;
+    for (const Case& k : cases) {
+      ConicTarget t;
+      t.plotCode = -1;
+      t.width = k.w;
+      t.height = k.h;
+      t.stride = k.w / 8;
+      t.offsetX = k.offsetX;
+      t.offsetY = k.offsetY;
+      t.rowFirst = k.rowFirst;
+      t.rowEnd = k.rowEnd;
+      const double s = 2 * std::sin(k.turn), c = 2 * std::cos(k.turn);
+      const auto plain = PlainRingMarks(t, k.cx, k.cy, k.radii, k.xScale, k.yScale, s, c);
+      EXPECT_NE(std::count(plain.begin(), plain.end(), 0), static_cast<long>(plain.size())) << "case " << n;
+      EXPECT_EQ(RingMarks(t, k.cx, k.cy, k.radii, k.xScale, k.yScale, s, c, ConicMarking::kLanes), plain)
+          << "case " << n;
+      ++n;
+    }
+  });
 }
 
 tLENSPARAMS Torus(double ringWidth) {
