@@ -232,7 +232,7 @@ void DisplaceRow(const Displacement& d, const uint8_t* map, const ImageBuffer& s
   };
   auto weight = [&](__m128 f) { return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(f, full), zero), full)); };
   const intptr_t stride = static_cast<intptr_t>(source.stride_pixels) * 4;
-  alignas(16) int32_t xs[4], ys[4], as[4], bs[4];
+  int32_t xs[4], ys[4], as[4], bs[4];
   for (; j + 4 <= w; j += 4) {
     const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + static_cast<ptrdiff_t>(j) * 4));
     const __m128 shared = lift(pixels, shift_shared);
@@ -241,12 +241,12 @@ void DisplaceRow(const Displacement& d, const uint8_t* map, const ImageBuffer& s
     const __m128 down = _mm_add_ps(_mm_mul_ps(_mm_add_ps(lift(pixels, shift_down), _mm_mul_ps(shared, s)), sy), y_row);
     const __m128 x = _mm_min_ps(_mm_max_ps(across, zero), x_max), y = _mm_min_ps(_mm_max_ps(down, zero), y_max);
     const __m128i ix = _mm_cvttps_epi32(x), iy = _mm_cvttps_epi32(y);
-    _mm_store_si128(reinterpret_cast<__m128i*>(xs), ix);
-    _mm_store_si128(reinterpret_cast<__m128i*>(ys), iy);
-    _mm_store_si128(reinterpret_cast<__m128i*>(as), weight(_mm_sub_ps(x, _mm_cvtepi32_ps(ix))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(bs), weight(_mm_sub_ps(y, _mm_cvtepi32_ps(iy))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(xs), ix);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys), iy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(as), weight(_mm_sub_ps(x, _mm_cvtepi32_ps(ix))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bs), weight(_mm_sub_ps(y, _mm_cvtepi32_ps(iy))));
     for (int q = 0; q < 4; ++q)
-      SamplePerTermWeighted(source.PixelAt(xs[q], ys[q], 0), stride, out + static_cast<ptrdiff_t>(j + q) * 4, as[q], bs[q]);
+      SamplePerTermWeighted(source.Row(ys[q]) + static_cast<ptrdiff_t>(xs[q]) * 4, stride, out + static_cast<ptrdiff_t>(j + q) * 4, as[q], bs[q]);
   }
 #endif
   DisplaceColumns(d, map, source, row, w, h, out, j);
