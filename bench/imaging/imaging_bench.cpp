@@ -180,6 +180,15 @@ FX_CV("affine warp linear C4", {
   cv::Mat m = (cv::Mat_<double>(2, 3) << 0.9, -0.1, 50, 0.1, 0.9, 20);
   cv::warpAffine(Bgra().mat(), Out().mat(), m, Out().mat().size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
 });
+// The smears' steps: a shift by a fraction of a pixel, a scale about the centre.
+FX_BENCH("ours", "affine warp linear C4 shift", {
+  const double m[6] = {1, 0, 0, 1, 7.5, 1e-6};
+  fxi::WarpAffine_8u_C4R(Bgra().data(), kFull, Bgra().step, Out().data(), Out().step, kFull, m);
+});
+FX_BENCH("ours", "affine warp linear C4 scale", {
+  const double m[6] = {1.0625, 0, 0, 1.0625, -60, -33.75};
+  fxi::WarpAffine_8u_C4R(Bgra().data(), kFull, Bgra().step, Out().data(), Out().step, kFull, m);
+});
 // A mild perspective: the top edge pulled in.
 const double (&Quad())[3][3] {
   static double c[3][3];

@@ -169,6 +169,89 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
 }
 
 
+namespace {
+
+inline float Lift(int b) { return (b - 128) * 0.007843138f; }
+
+// Columns first..w - 1 of DisplaceRowPlain.
+void DisplaceColumns(const Displacement& d, const uint8_t* map, const ImageBuffer& source, int row, int w, int h,
+                     uint8_t* out, int first) {
+  map += static_cast<ptrdiff_t>(first) * 4, out += static_cast<ptrdiff_t>(first) * 4;
+  for (int j = first; j < w; ++j, map += 4, out += 4) {
+    const float shared = Lift(map[d.shared]);
+    const float x = ClampFloat((Lift(map[d.across]) + shared * d.c) * d.sx + j, 0.0f, static_cast<float>(w - 2));
+    const float y = ClampFloat((Lift(map[d.down]) + shared * d.s) * d.sy + row, 0.0f, static_cast<float>(h - 2));
+    // Both are at least 0: the cut is the floor.
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    SampleBilinearPerTerm(source.PixelAt(ix, iy, 0), source.stride_pixels, out, x - ix, y - iy);
+  }
+}
+
+#if defined(__SSE2__)
+// SampleBilinearPerTerm with its weights a, b given, the four channels in
+// 16-bit lanes (every product at most 255 x 255).
+inline void SamplePerTermWeighted(const uint8_t* p, intptr_t stride, uint8_t* out, int a, int b) {
+  const __m128i zero = _mm_setzero_si128();
+  const int16_t ga = static_cast<int16_t>(255 - a), fa = static_cast<int16_t>(a);
+  const __m128i across = _mm_set_epi16(fa, fa, fa, fa, ga, ga, ga, ga);
+  auto row = [&](const uint8_t* q) {
+    const __m128i w = _mm_srli_epi16(
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)), zero), across), 8);
+    return _mm_add_epi16(w, _mm_srli_si128(w, 8));
+  };
+  const __m128i top = _mm_mullo_epi16(row(p), _mm_set1_epi16(static_cast<int16_t>(255 - b)));
+  const __m128i bottom = _mm_mullo_epi16(row(p + stride), _mm_set1_epi16(static_cast<int16_t>(b)));
+  const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(top, 8), _mm_srli_epi16(bottom, 8));
+  const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero));
+  std::memcpy(out, &bytes, 4);
+}
+#endif
+
+}  // namespace
+
+void DisplaceRowPlain(const Displacement& d, const uint8_t* map, const ImageBuffer& source, int row, int w, int h,
+                      uint8_t* out) {
+  DisplaceColumns(d, map, source, row, w, h, out, 0);
+}
+
+void DisplaceRow(const Displacement& d, const uint8_t* map, const ImageBuffer& source, int row, int w, int h,
+                 uint8_t* out) {
+  int j = 0;
+#if defined(__SSE2__)
+  // Each lane the plain steps: the lift's integer and float steps, ClampFloat
+  // as max then min (max(v, lo) is lo for NaN), SampleWeight likewise.
+  const __m128i low = _mm_set1_epi32(0xFF), middle = _mm_set1_epi32(128);
+  const __m128 k = _mm_set1_ps(0.007843138f), zero = _mm_setzero_ps(), full = _mm_set1_ps(255.0f);
+  const __m128 c = _mm_set1_ps(d.c), s = _mm_set1_ps(d.s), sx = _mm_set1_ps(d.sx), sy = _mm_set1_ps(d.sy);
+  const __m128 x_max = _mm_set1_ps(static_cast<float>(w - 2)), y_max = _mm_set1_ps(static_cast<float>(h - 2));
+  const __m128 y_row = _mm_cvtepi32_ps(_mm_set1_epi32(row));
+  const __m128i shift_shared = _mm_cvtsi32_si128(8 * d.shared), shift_across = _mm_cvtsi32_si128(8 * d.across),
+                shift_down = _mm_cvtsi32_si128(8 * d.down);
+  auto lift = [&](__m128i pixels, __m128i shift) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_and_si128(_mm_srl_epi32(pixels, shift), low), middle)), k);
+  };
+  auto weight = [&](__m128 f) { return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(f, full), zero), full)); };
+  const intptr_t stride = static_cast<intptr_t>(source.stride_pixels) * 4;
+  int32_t xs[4], ys[4], as[4], bs[4];
+  for (; j + 4 <= w; j += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + static_cast<ptrdiff_t>(j) * 4));
+    const __m128 shared = lift(pixels, shift_shared);
+    const __m128 column = _mm_cvtepi32_ps(_mm_setr_epi32(j, j + 1, j + 2, j + 3));
+    const __m128 across = _mm_add_ps(_mm_mul_ps(_mm_add_ps(lift(pixels, shift_across), _mm_mul_ps(shared, c)), sx), column);
+    const __m128 down = _mm_add_ps(_mm_mul_ps(_mm_add_ps(lift(pixels, shift_down), _mm_mul_ps(shared, s)), sy), y_row);
+    const __m128 x = _mm_min_ps(_mm_max_ps(across, zero), x_max), y = _mm_min_ps(_mm_max_ps(down, zero), y_max);
+    const __m128i ix = _mm_cvttps_epi32(x), iy = _mm_cvttps_epi32(y);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(xs), ix);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys), iy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(as), weight(_mm_sub_ps(x, _mm_cvtepi32_ps(ix))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bs), weight(_mm_sub_ps(y, _mm_cvtepi32_ps(iy))));
+    for (int q = 0; q < 4; ++q)
+      SamplePerTermWeighted(source.Row(ys[q]) + static_cast<ptrdiff_t>(xs[q]) * 4, stride, out + static_cast<ptrdiff_t>(j + q) * 4, as[q], bs[q]);
+  }
+#endif
+  DisplaceColumns(d, map, source, row, w, h, out, j);
+}
+
 bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination) {
   if (&source != &destination && !effectlib::CopyImage(source, destination)) return false;
   if (!Usable4(source) || !Usable4(destination)) return false;

@@ -138,6 +138,21 @@ inline void SampleBilinearPerTerm(const uint8_t* p, int stride_pixels, uint8_t* 
 }
 inline float FloorFloat(float x) { return std::floor(x); }
 
+// Warp's displacement of one row of a w x h picture: pixel j of `out`
+// samples the source (SampleBilinearPerTerm) at (j, row) moved by its map
+// pixel's bytes lifted to -1..1, (b - 128) x 0.007843138: x by (across +
+// shared c) sx, y by (down + shared s) sy, kept to 0..w - 2 and 0..h - 2
+// (ClampFloat). Map and source 4-byte, w and h at least 2.
+struct Displacement {
+  int shared, across, down;  // the map's channels, 0..3
+  float c, s, sx, sy;
+};
+void DisplaceRowPlain(const Displacement& d, const uint8_t* map, const ImageBuffer& source, int row, int w, int h,
+                      uint8_t* out);
+// The same bytes, the coordinates four pixels at a time.
+void DisplaceRow(const Displacement& d, const uint8_t* map, const ImageBuffer& source, int row, int w, int h,
+                 uint8_t* out);
+
 // RGB (byte 0 read as red) to HSV of the common area into the destination;
 // alpha copied. The back conversion is in place.
 bool ConvertToHsv(const ImageBuffer& source, ImageBuffer& destination);

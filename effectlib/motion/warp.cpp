@@ -78,8 +78,6 @@ bool CSelfDisplace::Render(IVideoHost* host, const VideoFrame* source_a, const V
   const int w = frames.width, h = frames.height;
   const float sx = source.height * amplitude * 0.1f;
   const float sy = FieldDoubling(*info) ? 2.0f * sx : sx;
-  float lift[256];
-  for (int b = 0; b < 256; ++b) lift[b] = (b - 128) * 0.007843138f;
 
   effectlib::CopyImage(source, destination);
   // Too small a frame for the sampler's neighbours keeps the copy.
@@ -95,20 +93,9 @@ bool CSelfDisplace::Render(IVideoHost* host, const VideoFrame* source_a, const V
   }
 
   const Channels ch = kChannels[item >= 0 && item < 6 ? item : 2];
-  const float c = std::cos(theta), s = std::sin(theta);
+  const Displacement displacement{ch.shared, ch.across, ch.down, std::cos(theta), std::sin(theta), sx, sy};
   auto rows = [&](int first, int end) {
-    for (int i = first; i < end; ++i) {
-      const uint8_t* map = r.Row(i);
-      uint8_t* out = destination.Row(i);
-      for (int j = 0; j < w; ++j, map += 4, out += 4) {
-        const float shared = lift[map[ch.shared]];
-        const float x = ClampFloat((lift[map[ch.across]] + shared * c) * sx + j, 0.0f, static_cast<float>(w - 2));
-        const float y = ClampFloat((lift[map[ch.down]] + shared * s) * sy + i, 0.0f, static_cast<float>(h - 2));
-        // Both are at least 0: the cut is the floor.
-        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-        SampleBilinearPerTerm(source.PixelAt(ix, iy, 0), source.stride_pixels, out, x - ix, y - iy);
-      }
-    }
+    for (int i = first; i < end; ++i) DisplaceRow(displacement, r.Row(i), source, i, w, h, destination.Row(i));
   };
   // A row samples other rows of the source: in bands only when the
   // destination is not written over it.

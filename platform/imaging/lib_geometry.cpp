@@ -353,83 +353,6 @@ FXI_WIDE [[gnu::noinline]] void AffineRowWide(const AffineMap& m, uint8_t* out, 
   }
 }
 
-// AffineRowWide over columns first..width - 1 with a chunk's coordinates
-// taken first, four pixels at a time in doubles (the same operations as
-// AffineMap::At), then its samples.
-// A pixel on the last column (u = width - 1, so fx = 0) is taken as its left
-// neighbour with fx = 1, which gives the same sums (p + 0 against 0 + p), so
-// that every pixel reads 8 bytes; likewise on the last row. Needs a source
-// of at least 2 x 2 whose offsets fit in 32 bits.
-FXI_WIDE [[gnu::noinline]] void AffineSpanChunked(const AffineMap& m, uint8_t* out, int first, int width, int y) {
-  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
-  const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
-  const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
-  const __m256d zerod = _mm256_setzero_pd(), wmax = _mm256_set1_pd(m.wmax), hmax = _mm256_set1_pd(m.hmax);
-  const __m128i last_x = _mm_set1_epi32(m.size.width - 1), last_y = _mm_set1_epi32(m.size.height - 1);
-  const __m128i step = _mm_set1_epi32(m.srcStep);
-  const __m128 one = _mm_set1_ps(1);
-  constexpr int kChunk = 64;
-  alignas(16) int32_t offsets[kChunk], inside[kChunk];
-  alignas(16) float fxs[kChunk], fys[kChunk];
-  int x = first;
-  while (x + 4 <= width) {
-    const int n = std::min(kChunk, (width - x) & ~3);
-    __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
-    for (int i = 0; i < n; i += 4) {
-      const __m256d dx = _mm256_sub_pd(xd, e);
-      const __m256d u = _mm256_add_pd(_mm256_mul_pd(ia, dx), ku), v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
-      const __m256d in = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, zerod, _CMP_GE_OQ), _mm256_cmp_pd(v, zerod, _CMP_GE_OQ)),
-                                       _mm256_and_pd(_mm256_cmp_pd(u, wmax, _CMP_LE_OQ), _mm256_cmp_pd(v, hmax, _CMP_LE_OQ)));
-      // Outside pixels are not drawn: map them to (0, 0) so that nothing reads far.
-      const __m256d uin = _mm256_and_pd(u, in), vin = _mm256_and_pd(v, in);
-      __m128i x0 = _mm256_cvttpd_epi32(uin), y0 = _mm256_cvttpd_epi32(vin);
-      __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(uin, _mm256_cvtepi32_pd(x0)));
-      __m128 fy = _mm256_cvtpd_ps(_mm256_sub_pd(vin, _mm256_cvtepi32_pd(y0)));
-      const __m128i at_x = _mm_cmpeq_epi32(x0, last_x), at_y = _mm_cmpeq_epi32(y0, last_y);
-      x0 = _mm_add_epi32(x0, at_x), fx = _mm_or_ps(fx, _mm_and_ps(_mm_castsi128_ps(at_x), one));
-      y0 = _mm_add_epi32(y0, at_y), fy = _mm_or_ps(fy, _mm_and_ps(_mm_castsi128_ps(at_y), one));
-      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
-      _mm_store_si128(reinterpret_cast<__m128i*>(inside + i), _mm_castps_si128(_mm256_cvtpd_ps(in)));
-      _mm_store_ps(fxs + i, fx);
-      _mm_store_ps(fys + i, fy);
-      xd = _mm256_add_pd(xd, _mm256_set1_pd(4));
-    }
-    for (int i = 0; i < n; i += 2, x += 2) {
-      if (!inside[i] || !inside[i + 1]) {
-        for (int k = 0; k < 2; ++k) {
-          double u, v;
-          m.At(x + k, y, u, v);
-          if (inside[i + k]) AffinePixel(m, u, v, out + (x + k) * 4);
-        }
-        continue;
-      }
-      __m256 t[2], b[2];
-      for (int k = 0; k < 2; ++k) {
-        const uint8_t* r0 = m.src + offsets[i + k];
-        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
-        const __m256 wx = _mm256_blend_ps(_mm256_set1_ps(1 - fxs[i + k]), _mm256_set1_ps(fxs[i + k]), 0xF0);
-        t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
-        b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
-      }
-      const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
-      const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
-      const __m256 wy1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(fys[i])), _mm_set1_ps(fys[i + 1]), 1);
-      const __m256 wy0 = _mm256_sub_ps(_mm256_set1_ps(1), wy1);
-      const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
-      const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)), _mm_setzero_si128());
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x * 4), bytes);
-    }
-  }
-  for (; x < width; ++x) {
-    double u, v;
-    m.At(x, y, u, v);
-    if (m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
-  }
-}
-
-
 // The columns of row y whose source points lie inside with room for both
 // neighbours (0 <= u < w - 1, 0 <= v < h - 1): an interval, since u and v
 // each move one way along a row (x - e, the product and the sum are each
@@ -479,60 +402,80 @@ Columns CoreColumns(const AffineMap& m, int width, int y) {
   return {first, end};
 }
 
-// Columns first..end - 1 of row y, every source point inside with both
-// neighbours in the source: AffinePixel's sums with no tests, four pixels
-// at a time (the coordinates as in AffineSpanChunked).
-FXI_WIDE [[gnu::noinline]] void AffineSpanCore(const AffineMap& m, uint8_t* out, int first, int end, int y) {
-  const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
-  const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
-  const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
-  const __m128i step = _mm_set1_epi32(m.srcStep);
-  const __m128 one = _mm_set1_ps(1);
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  constexpr int kChunk = 64;
-  alignas(16) int32_t offsets[kChunk];
-  alignas(16) float fxs[kChunk], gxs[kChunk], fys[kChunk], gys[kChunk];  // g = 1 - f
+// Where v does not depend on x (ic == 0): every pixel of the row reads the
+// same two source rows with the same weights (ic (x - e) is a signed zero,
+// and a signed zero in v changes no sum: fy = 0 then adds 0 x bottom to top).
+struct RowWeights {
+  const uint8_t* r0;  // the row above; r0 + srcStep the one below
+  float fy, gy;        // gy = 1 - fy
+};
+RowWeights AffineRowWeights(const AffineMap& m, int x, int y) {
+  double u, v;
+  m.At(x, y, u, v);
+  const int y0 = static_cast<int>(v);
+  const float fy = static_cast<float>(v - y0);
+  return {m.src + static_cast<ptrdiff_t>(y0) * m.srcStep, fy, 1 - fy};
+}
+
+// u = x - e exactly along the row (ia == 1, ib (y - f) == 0, e a multiple of
+// 2^-24 below 2^24 in size, the row at most 2^24 wide): then trunc(u) is
+// x + floor(-e) in the core (u >= 0 there) and fx = -e - floor(-e) for every x.
+bool ShiftsWhole(const AffineMap& m, int width, int y) {
+  const double scaled = m.e * 16777216.0;
+  return m.ic == 0 && m.ia == 1 && m.ib * (y - m.f) == 0 && std::fabs(m.e) <= 16777216.0 &&
+         scaled == std::trunc(scaled) && width <= 16777216;
+}
+
+// Two pixels' sums from their left and right source pixels (in the lanes of
+// a, b for the row above, c, d for the row below) and weights, to 8 bytes:
+// each lane AffinePixel's products and sums in its order.
+FXI_WIDE [[gnu::always_inline]] inline __m256i AffineSums(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 fx,
+                                                          __m256 gy, __m256 fy) {
+  const __m256 rowTop = _mm256_add_ps(_mm256_mul_ps(gx, a), _mm256_mul_ps(fx, b));
+  const __m256 rowBottom = _mm256_add_ps(_mm256_mul_ps(gx, c), _mm256_mul_ps(fx, d));
+  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
+  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+}
+FXI_WIDE [[gnu::always_inline]] inline __m256 PixelPairFloats(const uint8_t* p) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+// One pixel in the low lanes (the high lanes 0).
+FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
+  int32_t bytes;
+  std::memcpy(&bytes, p, 4);
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+}
+// Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order.
+FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out) {
+  const __m256i words = _mm256_packs_epi32(q0, q1);
+  const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+}
+
+// AffineSpan<kCore> for a row that ShiftsWhole: one set of weights, and each
+// pixel's source pixels the next ones over from its left neighbour's.
+FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+  const RowWeights r = AffineRowWeights(m, first, y);
+  double u0, v0;
+  m.At(first, y, u0, v0);
+  const int x00 = static_cast<int>(u0);
+  const float f = static_cast<float>(u0 - x00);
+  const __m256 fx = _mm256_set1_ps(f), gx = _mm256_set1_ps(1 - f), fy = _mm256_set1_ps(r.fy), gy = _mm256_set1_ps(r.gy);
+  const uint8_t* top = r.r0 + static_cast<ptrdiff_t>(x00 - first) * 4;
+  const uint8_t* bottom = top + m.srcStep;
   int x = first;
-  while (x + 4 <= end) {
-    const int n = std::min(kChunk, (end - x) & ~3);
-    __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
-    for (int i = 0; i < n; i += 4) {
-      const __m256d dx = _mm256_sub_pd(xd, e);
-      const __m256d u = _mm256_add_pd(_mm256_mul_pd(ia, dx), ku), v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
-      const __m128i x0 = _mm256_cvttpd_epi32(u), y0 = _mm256_cvttpd_epi32(v);
-      const __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
-      const __m128 fy = _mm256_cvtpd_ps(_mm256_sub_pd(v, _mm256_cvtepi32_pd(y0)));
-      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
-      _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
-      _mm_store_ps(fys + i, fy), _mm_store_ps(gys + i, _mm_sub_ps(one, fy));
-      xd = _mm256_add_pd(xd, _mm256_set1_pd(4));
-    }
-    for (int i = 0; i < n; i += 4, x += 4) {
-      __m256i q[2];
-      for (int p = 0; p < 2; ++p) {
-        __m256 t[2], b[2];
-        for (int k = 0; k < 2; ++k) {
-          const int j = i + 2 * p + k;
-          const uint8_t* r0 = m.src + offsets[j];
-          const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
-          const __m256 wx = _mm256_blend_ps(_mm256_broadcast_ss(gxs + j), _mm256_broadcast_ss(fxs + j), 0xF0);
-          t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
-          b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
-        }
-        const int j = i + 2 * p;
-        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
-        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
-        const __m256 wy1 = _mm256_set_m128(_mm_broadcast_ss(fys + j + 1), _mm_broadcast_ss(fys + j));
-        const __m256 wy0 = _mm256_set_m128(_mm_broadcast_ss(gys + j + 1), _mm_broadcast_ss(gys + j));
-        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
-        q[p] = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top), half));
-      }
-      // Lanes (0 1 | 2 3) in 16 then 8 bits as (0 2 0 2 | 1 3 1 3): put back in order.
-      const __m256i words = _mm256_packs_epi32(q[0], q[1]);
-      const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm256_castsi256_si128(bytes));
-    }
+  for (; x + 4 <= end; x += 4) {
+    const uint8_t* t = top + x * 4;
+    const uint8_t* b = bottom + x * 4;
+    const __m256 t0 = PixelPairFloats(t), t1 = PixelPairFloats(t + 8), t2 = PixelFloats8(t + 16);
+    const __m256 b0 = PixelPairFloats(b), b1 = PixelPairFloats(b + 8), b2 = PixelFloats8(b + 16);
+    // The pixels one over: halves (1 2) and (3 4); pixel 4 alone, as the
+    // core's last pixel may have no pixel 5 in the source.
+    const __m256 ts0 = _mm256_permute2f128_ps(t0, t1, 0x21), ts1 = _mm256_permute2f128_ps(t1, t2, 0x21);
+    const __m256 bs0 = _mm256_permute2f128_ps(b0, b1, 0x21), bs1 = _mm256_permute2f128_ps(b1, b2, 0x21);
+    StoreFourPixels(AffineSums(t0, ts0, b0, bs0, gx, fx, gy, fy), AffineSums(t1, ts1, b1, bs1, gx, fx, gy, fy),
+                    out + x * 4);
   }
   for (; x < end; ++x) {
     double u, v;
@@ -541,16 +484,124 @@ FXI_WIDE [[gnu::noinline]] void AffineSpanCore(const AffineMap& m, uint8_t* out,
   }
 }
 
-// AffineSpanChunked with the row's core columns taken without tests.
+// How a span of a row is drawn: with bounds tests (any columns), without
+// (core columns), or without and with v the same along the row (ic == 0).
+enum class SpanKind { kTested, kCore, kLevel };
+
+// Columns first..end - 1 of row y, four pixels at a time: a chunk's
+// coordinates first, in doubles with the same operations as AffineMap::At,
+// then its samples, each lane AffinePixel's products and sums in its order.
+// kTested: pixels outside are left, and a group of four with one outside is
+// drawn pixel by pixel; a pixel on the last column (u = width - 1, so fx = 0)
+// is taken as its left neighbour with fx = 1, which gives the same sums
+// (p + 0 against 0 + p), so that every pixel reads 8 bytes; likewise on the
+// last row. Else every source point lies inside with both neighbours in the
+// source. Needs a source of at least 2 x 2 whose offsets fit in 32 bits.
+template <SpanKind kKind>
+FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+  constexpr bool kTested = kKind == SpanKind::kTested, kLevel = kKind == SpanKind::kLevel;
+  const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
+  const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
+  const __m256d zerod = _mm256_setzero_pd(), wmax = _mm256_set1_pd(m.wmax), hmax = _mm256_set1_pd(m.hmax);
+  const __m128i last_x = _mm_set1_epi32(m.size.width - 1), last_y = _mm_set1_epi32(m.size.height - 1);
+  const __m128i step = _mm_set1_epi32(m.srcStep);
+  const __m128 one = _mm_set1_ps(1);
+  // kLevel: the row's one pair of source rows and its weights.
+  const RowWeights level = kLevel ? AffineRowWeights(m, first, y) : RowWeights{m.src, 0, 1};
+  const __m256 level_fy = _mm256_set1_ps(level.fy), level_gy = _mm256_set1_ps(level.gy);
+  constexpr int kChunk = 64;
+  alignas(16) int32_t offsets[kChunk], inside[kChunk];
+  alignas(16) float fxs[kChunk], gxs[kChunk], fys[kChunk], gys[kChunk];  // g = 1 - f
+  int x = first;
+  while (x + 4 <= end) {
+    const int n = std::min(kChunk, (end - x) & ~3);
+    __m256d xd = _mm256_setr_pd(x, x + 1, x + 2, x + 3);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d dx = _mm256_sub_pd(xd, e);
+      __m256d u = _mm256_add_pd(_mm256_mul_pd(ia, dx), ku);
+      xd = _mm256_add_pd(xd, _mm256_set1_pd(4));
+      if constexpr (kLevel) {
+        const __m128i x0 = _mm256_cvttpd_epi32(u);
+        const __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_slli_epi32(x0, 2));
+        _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
+        continue;
+      }
+      __m256d v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
+      if constexpr (kTested) {
+        const __m256d in = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, zerod, _CMP_GE_OQ), _mm256_cmp_pd(v, zerod, _CMP_GE_OQ)),
+                                         _mm256_and_pd(_mm256_cmp_pd(u, wmax, _CMP_LE_OQ), _mm256_cmp_pd(v, hmax, _CMP_LE_OQ)));
+        // Outside pixels are not drawn: map them to (0, 0) so that nothing reads far.
+        u = _mm256_and_pd(u, in), v = _mm256_and_pd(v, in);
+        _mm_store_si128(reinterpret_cast<__m128i*>(inside + i), _mm_castps_si128(_mm256_cvtpd_ps(in)));
+      }
+      __m128i x0 = _mm256_cvttpd_epi32(u), y0 = _mm256_cvttpd_epi32(v);
+      __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
+      __m128 fy = _mm256_cvtpd_ps(_mm256_sub_pd(v, _mm256_cvtepi32_pd(y0)));
+      if constexpr (kTested) {
+        const __m128i at_x = _mm_cmpeq_epi32(x0, last_x), at_y = _mm_cmpeq_epi32(y0, last_y);
+        x0 = _mm_add_epi32(x0, at_x), fx = _mm_or_ps(fx, _mm_and_ps(_mm_castsi128_ps(at_x), one));
+        y0 = _mm_add_epi32(y0, at_y), fy = _mm_or_ps(fy, _mm_and_ps(_mm_castsi128_ps(at_y), one));
+      }
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
+      _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
+      _mm_store_ps(fys + i, fy), _mm_store_ps(gys + i, _mm_sub_ps(one, fy));
+    }
+    for (int i = 0; i < n; i += 4, x += 4) {
+      if constexpr (kTested) {
+        if (!inside[i] || !inside[i + 1] || !inside[i + 2] || !inside[i + 3]) {
+          for (int k = 0; k < 4; ++k) {
+            double u, v;
+            m.At(x + k, y, u, v);
+            if (inside[i + k]) AffinePixel(m, u, v, out + (x + k) * 4);
+          }
+          continue;
+        }
+      }
+      __m256i q[2];
+      for (int p = 0; p < 2; ++p) {
+        __m256 t[2], b[2];
+        for (int k = 0; k < 2; ++k) {
+          const int j = i + 2 * p + k;
+          const uint8_t* r0 = level.r0 + offsets[j];
+          const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
+          const __m256 wx = _mm256_blend_ps(_mm256_broadcast_ss(gxs + j), _mm256_broadcast_ss(fxs + j), 0xF0);
+          t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
+          b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
+        }
+        const int j = i + 2 * p;
+        // (left products of both pixels) + (right products of both pixels).
+        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
+        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
+        const __m256 wy1 = kLevel ? level_fy : _mm256_set_m128(_mm_broadcast_ss(fys + j + 1), _mm_broadcast_ss(fys + j));
+        const __m256 wy0 = kLevel ? level_gy : _mm256_set_m128(_mm_broadcast_ss(gys + j + 1), _mm_broadcast_ss(gys + j));
+        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
+        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+        q[p] = _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+      }
+      StoreFourPixels(q[0], q[1], out + x * 4);
+    }
+  }
+  for (; x < end; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    if (!kTested || m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
+  }
+}
+
+// A row: the core columns taken without tests.
 FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
   const Columns core = CoreColumns(m, width, y);
   if (core.end - core.first < 8) {
-    AffineSpanChunked(m, out, 0, width, y);
+    AffineSpan<SpanKind::kTested>(m, out, 0, width, y);
     return;
   }
-  AffineSpanChunked(m, out, 0, core.first, y);
-  AffineSpanCore(m, out, core.first, core.end, y);
-  AffineSpanChunked(m, out, core.end, width, y);
+  AffineSpan<SpanKind::kTested>(m, out, 0, core.first, y);
+  if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y);
+  else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y);
+  else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y);
+  AffineSpan<SpanKind::kTested>(m, out, core.end, width, y);
 }
 
 }  // namespace

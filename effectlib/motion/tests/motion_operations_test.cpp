@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effectlib/framework/memory_allocator.h"
@@ -47,6 +48,40 @@ TEST(MotionOperations, BilinearSamplerGivesThePlainLoopsBytes) {
       }
     }
   }
+}
+
+// Warp's row, four pixels at a time, against the plain loop: random maps
+// and pictures (the picture on a padded stride), every channel order,
+// odd widths and the smallest picture, displacements within, far past both
+// edges, infinite and NaN (both clamp), and maps of the extreme bytes.
+TEST(MotionOperations, DisplacedRowsGiveThePlainLoopsBytes) {
+  const struct {
+    float c, s, sx, sy;
+  } settings[] = {{1.0f, 0.0f, 3.7f, 3.7f},     {0.6f, -0.8f, 21.6f, 43.2f}, {-0.3f, 0.95f, 400.0f, 0.5f},
+                  {0.2f, 0.1f, -9.0f, 1e-3f},   {1.0f, 1.0f, INFINITY, -INFINITY}, {0.5f, 0.5f, NAN, 2.0f}};
+  const int orders[][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {3, 2, 1}};
+  uint32_t state = 99;
+  auto next = [&] { return static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 23); };
+  for (auto [w, h] : {std::pair{37, 23}, std::pair{8, 5}, std::pair{2, 2}, std::pair{13, 2}})
+    for (int fill = 0; fill < 2; ++fill) {
+      const int stride = w * 4 + 12;
+      std::vector<uint8_t> picture(static_cast<size_t>(stride) * h), map(static_cast<size_t>(w) * h * 4);
+      for (auto& b : picture) b = next();
+      for (size_t i = 0; i < map.size(); ++i) map[i] = fill == 0 ? next() : (i / 4 + i) % 3 == 0 ? 0 : 255;
+      ImageBuffer source;
+      source.Attach(picture.data(), w, h, stride, 4, 0);
+      for (const auto& t : settings)
+        for (const auto& o : orders) {
+          const Displacement d{o[0], o[1], o[2], t.c, t.s, t.sx, t.sy};
+          for (int y = 0; y < h; ++y) {
+            std::vector<uint8_t> fast(static_cast<size_t>(w) * 4, 1), plain(fast.size(), 2);
+            const uint8_t* row = map.data() + static_cast<size_t>(y) * w * 4;
+            DisplaceRow(d, row, source, y, w, h, fast.data());
+            DisplaceRowPlain(d, row, source, y, w, h, plain.data());
+            ASSERT_EQ(fast, plain) << w << "x" << h << " row " << y << " sx " << t.sx << " order " << o[0];
+          }
+        }
+    }
 }
 
 TEST(MotionOperations, TentKernels) {

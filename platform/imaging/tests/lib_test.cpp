@@ -712,6 +712,39 @@ TEST(LibGeometry, WarpMatchesPlainSampler) {
         });
 }
 
+// Rows whose source row and weights stay the same along the row (no
+// rotation), and whole-pixel steps along it (shifts by a fraction that
+// stays put, or by one that is not a multiple of 2^-24 and so takes the
+// general way: just above a float tie, x - e rounds onto it from x = 16 on):
+// against the plain sampler over long rows, odd widths,
+// padded and bottom-up sources, on every vector path. A shear along x
+// (b != 0) shifts only the row where y = f.
+TEST(LibGeometry, WarpLevelRowsAndShiftsMatchPlainSampler) {
+  const int w = 61, h = 9, pad = 12;
+  const double maps[][6] = {
+      {1, 0, 0, 1, 7.5, 1.13246847e-06}, {1, 0, 0, 1, -7.5, -1.13e-06}, {1, 0, 0, 1, 0, 0},
+      {1, 0, 0, 1, 3, 2},                {1, 0, 0, 1, 0.9375, -0.5},    {1, 0, 0, 1, -20.25, 0.75},
+      {1, 0, 0, 1, 1e-6, 0},             {1, 0, 0, 1, 0.1, 0.3},        {1, 0, 0, 1, 1.0 / 3, 1},
+      {1, 0, 0, 1, 33554432.5, 0},       {1, 0, 0, 1, -(0.5 + 0x1p-25 + 0x1p-50), 0}, {1, 0, 0.25, 1, 3.5, 0},       {1, 0, -0.5, 1, -2.5, 4},
+      {1.5, 0, 0, 1.5, -4.5, -2},        {1.0625, 0, 0, 1.0625, -1.875, -0.25}, {0.7, 0, 0, 0.9, 2.3, 0.4},
+      {-1, 0, 0, 1, 40.5, 0},            {1.25, 0, 0.3, -1, 3, 8}};
+  const auto src = Random((w * 4 + pad) * h, 41);
+  int64_t drawn = 0;
+  for (const auto& m : maps)
+    for (int dw : {67, 29})
+      for (bool up : {false, true})
+        fxi::testing::OnEveryPath([&] {
+          const int rstep = w * 4 + pad;
+          const uint8_t* base = up ? src.data() + (h - 1) * rstep : src.data();
+          const int step = up ? -rstep : rstep, dh = 11;
+          std::vector<uint8_t> d(dw * dh * 4, 3), expected;
+          ASSERT_TRUE(fxi::WarpAffine_8u_C4R(base, {w, h}, step, d.data(), dw * 4, {dw, dh}, m));
+          drawn += PlainWarp(base, step, w, h, m, dw, dh, 3, expected);
+          ASSERT_EQ(d, expected) << m[0] << " " << m[2] << " " << m[4] << " " << m[5] << " " << dw << " " << up;
+        });
+  EXPECT_GT(drawn, 20000);
+}
+
 // Every colour: the vector HSV (integers), YUV and the table-driven HSV to
 // RGB against their plain loops, once as one long row (vector lanes) and once
 // as a column of single pixels (the tail), on every vector path.
