@@ -1,6 +1,7 @@
 #include "lens/lens_kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,17 @@ namespace {
 
 inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Stores the pixel's four bytes with one write (read back whole at once
+// without waiting on four byte stores).
+inline void StorePixel(uint8_t* dst, const uint8_t* px) {
+  uint32_t word;
+  if constexpr (std::endian::native == std::endian::little)
+    word = px[0] | px[1] << 8 | px[2] << 16 | static_cast<uint32_t>(px[3]) << 24;
+  else
+    word = static_cast<uint32_t>(px[0]) << 24 | px[1] << 16 | px[2] << 8 | px[3];
+  std::memcpy(dst, &word, 4);
+}
 
 // The filtered sampler, inline in both kernels (so that the three channels'
 // independent steps overlap).
@@ -172,9 +184,13 @@ inline void SampleLanes(const typename DoubleLanes<N>::D& x, const typename Doub
     I v = __builtin_convertvector(value, I);
     const I top = zero + 255;
     v = v < zero ? zero : (v > top ? top : v);
-    for (int l = 0; l < used; ++l) {
-      taps[l] = base[l];
-      dst[dstOffset + channels[l]] = static_cast<uint8_t>(v[l]);
+    taps[0] = base[0];
+    taps[1] = base[1];
+    dst[dstOffset + channels[0]] = static_cast<uint8_t>(v[0]);
+    dst[dstOffset + channels[1]] = static_cast<uint8_t>(v[1]);
+    if (used > 2) {
+      taps[2] = base[2];
+      dst[dstOffset + channels[2]] = static_cast<uint8_t>(v[2]);
     }
   }
 }
@@ -223,10 +239,13 @@ __attribute__((always_inline))
 #endif
 inline void ComposePixel(int mode, const RefractArgs& a, int off, uint8_t* dst, const uint8_t* src, int srcWidth,
                          int srcHeight, int srcStride, Filtered&& filtered, Nearest&& nearest) {
+  // The pixel is put together here and stored whole (each channel reads only
+  // its own bytes of src, so an output that is its source reads the same).
+  uint8_t px[4];
   int taps[3];
   switch (mode) {
     case LensModeFiltered:
-      SampleChannels<Lanes>(filtered, a, srcWidth, srcHeight, srcStride, dst, src, off, taps);
+      SampleChannels<Lanes>(filtered, a, srcWidth, srcHeight, srcStride, px, src, 0, taps);
       break;
     case LensModeNearest:
       for (int c = 0; c < 3; ++c) {
@@ -234,26 +253,28 @@ inline void ComposePixel(int mode, const RefractArgs& a, int off, uint8_t* dst, 
         nearest(a.*kChannels[c].k, sx, sy);
         taps[c] = sx * 4 + sy * srcStride;
         const int ch = kChannels[c].index;
-        dst[off + ch] = static_cast<uint8_t>(ClampByte(src[taps[c] + ch] + a.*kChannels[c].add));
+        px[ch] = static_cast<uint8_t>(ClampByte(src[taps[c] + ch] + a.*kChannels[c].add));
       }
       break;
     case LensModeSilhouette:
-      dst[off + kChannelRed] = static_cast<uint8_t>(a.addR);
-      dst[off + kChannelGreen] = static_cast<uint8_t>(a.addG);
-      dst[off + kChannelBlue] = static_cast<uint8_t>(a.addB);
-      dst[off] = static_cast<uint8_t>(std::max({static_cast<int>(dst[off]), a.addR, a.addG, a.addB}));
+      px[kChannelRed] = static_cast<uint8_t>(a.addR);
+      px[kChannelGreen] = static_cast<uint8_t>(a.addG);
+      px[kChannelBlue] = static_cast<uint8_t>(a.addB);
+      px[kChannelAlpha] = static_cast<uint8_t>(std::max({static_cast<int>(dst[off]), a.addR, a.addG, a.addB}));
+      StorePixel(dst + off, px);
       return;
     default:  // LensModeTintOnly
       for (int c = 0; c < 3; ++c) {
         taps[c] = off;
         const int ch = kChannels[c].index;
-        dst[off + ch] = static_cast<uint8_t>(ClampByte(src[off + ch] + a.*kChannels[c].add));
+        px[ch] = static_cast<uint8_t>(ClampByte(src[off + ch] + a.*kChannels[c].add));
       }
       break;
   }
   const int alpha = std::max({src[taps[0]], src[taps[1]], src[taps[2]]}) +
                     std::max({std::abs(a.addR), std::abs(a.addG), std::abs(a.addB)});
-  dst[off] = static_cast<uint8_t>(ClampByte(alpha));
+  px[kChannelAlpha] = static_cast<uint8_t>(ClampByte(alpha));
+  StorePixel(dst + off, px);
 }
 
 template <int Lanes>
