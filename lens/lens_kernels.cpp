@@ -32,6 +32,20 @@ inline void StorePixel(uint8_t* dst, const uint8_t* px) {
   std::memcpy(dst, &word, 4);
 }
 
+// The filtered sampler's four source bytes of one channel around (ix, iy),
+// clamped to the frame: (x0, y0), (x1, y0), (x0, y1), (x1, y1). Returns the
+// base tap's byte offset.
+inline int ReadTaps(int ix, int iy, int channel, int width, int height, int stride, const uint8_t* src, int* t) {
+  const int x0 = ClampInt(ix, 0, width - 1), y0 = ClampInt(iy, 0, height - 1);
+  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  const int base = y0 * stride + x0 * 4;
+  t[0] = src[base + channel];
+  t[1] = src[y0 * stride + x1 * 4 + channel];
+  t[2] = src[y1 * stride + x0 * 4 + channel];
+  t[3] = src[y1 * stride + x1 * 4 + channel];
+  return base;
+}
+
 // The filtered sampler, inline in both kernels (so that the three channels'
 // independent steps overlap).
 #if defined(__GNUC__)
@@ -60,13 +74,9 @@ inline int Sample(double x, double y, int channel, int width, int height, int st
   w01 /= sum;
   w11 /= sum;
 #endif
-  const int x0 = ClampInt(ix, 0, width - 1), y0 = ClampInt(iy, 0, height - 1);
-  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-  const int base = y0 * stride + x0 * 4;
-  const double s00 = src[base + channel];
-  const double s10 = src[y0 * stride + x1 * 4 + channel];
-  const double s01 = src[y1 * stride + x0 * 4 + channel];
-  const double s11 = src[y1 * stride + x1 * 4 + channel];
+  int t[4];
+  const int base = ReadTaps(ix, iy, channel, width, height, stride, src, t);
+  const double s00 = t[0], s10 = t[1], s01 = t[2], s11 = t[3];
   const double value = ((w11 * s11 + w10 * s10) + w01 * s01) + w00 * s00 + add;
   dst[dstOffset + channel] = static_cast<uint8_t>(ClampByte(static_cast<int>(value)));
   return base;
@@ -142,22 +152,14 @@ inline void SampleLanes(const typename DoubleLanes<N>::D& x, const typename Doub
     fraction(y, reinterpret_cast<D>(_mm_cvtepi32_pd(ty)), fy);
     const int ix[2] = {_mm_cvtsi128_si32(tx), _mm_cvtsi128_si32(_mm_srli_si128(tx, 4))};
     const int iy[2] = {_mm_cvtsi128_si32(ty), _mm_cvtsi128_si32(_mm_srli_si128(ty, 4))};
-    int t[4][2];
-    for (int l = 0; l < 2; ++l) {
-      const int x0 = ClampInt(ix[l], 0, width - 1), y0 = ClampInt(iy[l], 0, height - 1);
-      const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-      taps[l] = y0 * stride + x0 * 4;
-      t[0][l] = src[taps[l] + channels[l]];
-      t[1][l] = src[y0 * stride + x1 * 4 + channels[l]];
-      t[2][l] = src[y1 * stride + x0 * 4 + channels[l]];
-      t[3][l] = src[y1 * stride + x1 * 4 + channels[l]];
-    }
-    auto pair = [](const int* v) { return reinterpret_cast<D>(_mm_cvtepi32_pd(_mm_setr_epi32(v[0], v[1], 0, 0))); };
-    s00 = pair(t[0]);
-    s10 = pair(t[1]);
-    s01 = pair(t[2]);
-    s11 = pair(t[3]);
-    weighted(pair(adds));
+    int t[2][4];
+    for (int l = 0; l < 2; ++l) taps[l] = ReadTaps(ix[l], iy[l], channels[l], width, height, stride, src, t[l]);
+    auto pair = [](int a, int b) { return reinterpret_cast<D>(_mm_cvtepi32_pd(_mm_setr_epi32(a, b, 0, 0))); };
+    s00 = pair(t[0][0], t[1][0]);
+    s10 = pair(t[0][1], t[1][1]);
+    s01 = pair(t[0][2], t[1][2]);
+    s11 = pair(t[0][3], t[1][3]);
+    weighted(pair(adds[0], adds[1]));
     const __m128i v = _mm_cvttpd_epi32(reinterpret_cast<__m128d>(value));
     const int out[2] = {_mm_cvtsi128_si32(v), _mm_cvtsi128_si32(_mm_srli_si128(v, 4))};
     for (int l = 0; l < used; ++l) dst[dstOffset + channels[l]] = static_cast<uint8_t>(ClampByte(out[l]));
