@@ -57,6 +57,7 @@ struct LensRenderState {
   double centerFracX = 0, centerFracY = 0;  // lens centre minus its truncation
   bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
   bool sampleEveryRow = false;              // solids: sample every grid row, copy none (the reference)
+  bool plainSampler = false;                // filtered samples one channel at a time (the reference)
   LensBytes sourceCopy;                     // untouched source of the running renderer
   uint16_t coverageTable[256] = {};
 };
@@ -89,6 +90,15 @@ void RefractPixel(const LensRenderState& state, const RefractArgs& args, int x, 
 void RefractMeshPixel(const LensRenderState& state, const RefractArgs& args, double offsetX, double offsetY, int x,
                       int y, int u, int v, int dstWidth, int dstHeight, int dstStride, uint8_t* dst, int srcWidth,
                       int srcHeight, int srcStride, const uint8_t* src);
+
+// RefractMeshPixel over supersampled columns from .. to (frame columns) of
+// destination row y, in groups of four: the group's first column, x -
+// windowX in dst, is sampled for source column (x / 4 + originU) + offsetU
+// (saturating) and row v and copied to the group's other columns.
+void RefractMeshGroups(const LensRenderState& state, const RefractArgs& args, double offsetX, double offsetY,
+                       int from, int to, int windowX, double originU, double offsetU, int y, int v, int dstWidth,
+                       int dstHeight, int dstStride, uint8_t* dst, int srcWidth, int srcHeight, int srcStride,
+                       const uint8_t* src);
 
 // The line walk from (x0, y0) to (x1, y1) along its major axis: start(x0,
 // y0), then per step step(lineX, lineY, neighbourX, neighbourY, e, d) with

@@ -152,17 +152,9 @@ void FillMeshFace(const LensRenderState& state, const FaceGlass& g, int edgeCoun
             const int w = SaturatingTrunc(row / 4 + face.originY + g.sourceOffsetY);
             uint8_t* line = t.pixels + static_cast<size_t>(wy - t.pixelsRow) * t.stride;
             auto sampleGroups = [&](int from, int to) {
-              for (int x = from; x <= to;) {
-                const int u = SaturatingTrunc(x / 4 + face.originX + g.sourceOffsetX);
-                const int groupEnd = std::min(to, x / 4 * 4 + 3);
-                RefractMeshPixel(state, face, g.offsetX, g.offsetY, x - t.windowX, wy - t.pixelsRow, u, w,
-                                 t.windowWidth, t.windowHeight - t.pixelsRow, t.stride, t.pixels, srcWidth,
-                                 srcHeight, srcStride, src);
-                const uint8_t* value = line + static_cast<size_t>(x - t.windowX) * 4;
-                for (int k = x + 1; k <= groupEnd; ++k)
-                  std::memcpy(line + static_cast<size_t>(k - t.windowX) * 4, value, 4);
-                x = groupEnd + 1;
-              }
+              RefractMeshGroups(state, face, g.offsetX, g.offsetY, from, to, t.windowX, face.originX,
+                                g.sourceOffsetX, wy - t.pixelsRow, w, t.windowWidth, t.windowHeight - t.pixelsRow,
+                                t.stride, t.pixels, srcWidth, srcHeight, srcStride, src);
             };
             // A pixel's value depends on its group and on w alone: the
             // columns the last row of this face with the same w drew are

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "lens/edge_coverage.h"
 #include "lens/lens_kernels.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 namespace {
@@ -191,6 +194,97 @@ TEST(LensMath, RoundAndDirection) {
   EXPECT_EQ(SaturatingTrunc(std::nan("")), INT_MIN);
   EXPECT_EQ(SaturatingTrunc(1e30), INT_MAX);
   EXPECT_EQ(SaturatingTrunc(-2.7), -2);
+}
+
+// The sampler paths beside the plain one (state.plainSampler): SSE2 pairs,
+// and the 256-bit lanes where the processor has them.
+const struct {
+  bool wide;
+  const char* name;
+} kSamplerPaths[] = {{false, "pairs"}, {true, "wide"}};
+
+// draw(state, out) on the plain sampler and on every other path, each from
+// the same starting bytes: all must agree bit for bit.
+template <class Draw>
+void ExpectEveryPathAlike(LensRenderState state, const std::vector<uint8_t>& start, Draw&& draw,
+                          const char* what) {
+  std::vector<uint8_t> plain = start;
+  state.plainSampler = true;
+  draw(state, plain.data());
+  state.plainSampler = false;
+  for (const auto& path : kSamplerPaths) {
+    fxi::AllowWideVectors(path.wide);
+    std::vector<uint8_t> out = start;
+    draw(state, out.data());
+    ASSERT_EQ(out, plain) << what << " on " << path.name;
+  }
+  fxi::AllowWideVectors(true);
+}
+
+// Random pictures (odd sizes, padded rows), factors, tints and positions:
+// inside, on and beyond every edge, negative and far away.
+TEST(LensSampler, EveryPathGivesThePlainSamplersBytes) {
+  std::mt19937 rng(34);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const double exactFactors[] = {1, 0, -1, 0.5, 2, 0.999999999};
+  const double farAway[] = {-1e8, 1e8, -3e7, 5e6};
+  const int modes[] = {LensModeFiltered, LensModeFiltered, LensModeFiltered, LensModeNearest, LensModeSilhouette,
+                       LensModeTintOnly};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int w = pick(1, 9), h = pick(1, 7), stride = (w + pick(0, 3)) * 4;
+    std::vector<uint8_t> src(static_cast<size_t>(stride) * h), start(src.size());
+    for (auto& b : src) b = static_cast<uint8_t>(pick(0, 255));
+    for (auto& b : start) b = static_cast<uint8_t>(pick(0, 255));
+    LensRenderState state = StateIn(modes[pick(0, 5)]);
+    state.centerFracX = uniform(0, 1);
+    state.centerFracY = uniform(0, 1);
+    RefractArgs a;
+    for (double* k : {&a.kB, &a.kR, &a.kG}) *k = pick(0, 2) ? uniform(-3, 3) : exactFactors[pick(0, 5)];
+    for (int* add : {&a.addR, &a.addG, &a.addB}) *add = pick(-300, 300);
+    const bool far = pick(0, 3) == 0;
+    a.originX = far ? farAway[pick(0, 3)] : uniform(-2 * w, 3 * w);
+    a.originY = far ? farAway[pick(0, 3)] : uniform(-2 * h, 3 * h);
+    const std::string what = "trial " + std::to_string(trial) + " mode " + std::to_string(state.renderMode);
+    ExpectEveryPathAlike(state, start, [&](const LensRenderState& st, uint8_t* dst) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) RefractPixel(st, a, x, y, w, h, stride, dst, src.data());
+    }, (what + " frame").c_str());
+    // Source points on each edge and one beyond, with exact and random
+    // sub-pixel offsets, then scattered far and wide, then a row of groups
+    // in a window starting anywhere left of its first column.
+    const double offsets[] = {0, 0.5, -0.5, 0.25, -1e-12, uniform(-2, 2)};
+    const int us[] = {-2, -1, 0, 1, w - 2, w - 1, w, w + 1}, vs[] = {-2, -1, 0, 1, h - 2, h - 1, h, h + 1};
+    struct Scattered {
+      double ox, oy;
+      int u, v;
+    } scattered[64];
+    for (int i = 0; i < 64; ++i) {
+      const int u = static_cast<int>(uniform(-4e8, 4e8)), v = static_cast<int>(uniform(-4e8, 4e8));
+      scattered[i] = {uniform(-8, 8), uniform(-8, 8), i % 2 ? u : u % (3 * w), i % 3 ? v : v % (3 * h)};
+    }
+    const int from = pick(0, 4 * w - 1), to = pick(from - 1, 4 * w + 2), windowX = from - pick(0, 2);
+    const double groupX = uniform(-1, 1), groupY = uniform(-1, 1), originU = uniform(-w, 2 * w), offsetU = uniform(-1, 1);
+    const int groupRow = pick(0, h - 1), groupV = pick(-h, 2 * h);
+    ExpectEveryPathAlike(state, start, [&](const LensRenderState& st, uint8_t* dst) {
+      int n = 0;
+      for (double ox : offsets)
+        for (double oy : offsets)
+          for (int u : us)
+            for (int v : vs) {
+              const int x = n % w, y = n / w % h;
+              ++n;
+              RefractMeshPixel(st, a, ox, oy, x, y, u + static_cast<int>(a.originX), v + static_cast<int>(a.originY),
+                               w, h, stride, dst, w, h, stride, src.data());
+            }
+      for (int i = 0; i < 64; ++i)
+        RefractMeshPixel(st, a, scattered[i].ox, scattered[i].oy, i % w, i / w % h, scattered[i].u, scattered[i].v, w,
+                         h, stride, dst, w, h, stride, src.data());
+      if (to - windowX < w)
+        RefractMeshGroups(st, a, groupX, groupY, from, to, windowX, originU, offsetU, groupRow, groupV, w, h, stride,
+                          dst, w, h, stride, src.data());
+    }, what.c_str());
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "lens/lens_kernels.h"
 #include "lens/render_lens.h"
 #include "lens/tests/test_card.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 namespace {
@@ -399,6 +400,44 @@ TEST(RenderLens, SolidsDrawnInPlace) {
     RenderLens(1, c.meshFlag, b, frame.data(), frame.data(), 96, 72);
     EXPECT_EQ(Fnv1a(frame), c.hash) << c.shape << " mesh " << c.meshFlag << " cut " << c.cut;
   }
+}
+
+}  // namespace
+}  // namespace fx::lens
+
+namespace fx::lens {
+namespace {
+
+// Every shape, antialiased and nearest, tilted and turned, over an odd-sized
+// frame: the plain sampler, the SSE2 pairs and the 256-bit lanes (where the
+// processor has them) draw the same bytes.
+TEST(RenderLens, EverySamplerPathDrawsAlike) {
+  const int shapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder, kShapeDroplet,
+                        kShapeRose, kShapeClam, kShapeCube, kShapePrism, kShapePyramid,
+                        kShapeDiamond, kShapeStar, kShapeHexoctahedron, kShapeResolit};
+  const struct {
+    double tiltX, tiltY, rotation, sizeY;
+  } poses[] = {{0, 0, 0, 0.5}, {0.5, -0.3, 25, 0.35}, {-0.8, 0.6, 290, 0.7}};
+  LensRenderState& state = ModuleLensState();
+  for (int shape : shapes)
+    for (const auto& pose : poses)
+      for (int mode : {1, 0}) {
+        tLENSPARAMS b = DefaultLensParams();
+        b.shapeId = shape;
+        b.tiltX = pose.tiltX;
+        b.tiltY = pose.tiltY;
+        b.rotation = pose.rotation;
+        b.sizeY = pose.sizeY;
+        state.plainSampler = true;
+        const Render plain = Draw(b, mode, 101, 67);
+        state.plainSampler = false;
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          EXPECT_EQ(Draw(b, mode, 101, 67).output, plain.output)
+              << "shape " << shape << " rotation " << pose.rotation << " mode " << mode << " wide " << wide;
+        }
+      }
+  fxi::AllowWideVectors(true);
 }
 
 }  // namespace
