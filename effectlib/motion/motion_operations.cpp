@@ -155,9 +155,17 @@ bool TentBlur(const ImageBuffer& source, ImageBuffer& destination, float size_x,
       !q.Allocate(size.width + (kx & ~1), size.height + (ky & ~1), 4, allocator, 0)) {
     return false;
   }
-  CopyImageInto(p, size.height, size.width, source, mx, my);
   // The block inset by two more pixels than the margin is kept; on a picture
-  // too small for that inset the copied block itself is.
+  // too small for that inset the copied block itself is. Where the picture and
+  // the destination lie apart both passes run in one sweep over clamped
+  // reads of that block, and p and q (still taken, so that a host short of
+  // memory sees the same) are never touched.
+  const int w = size.width, h = size.height, inset = w > 4 && h > 4 ? 2 : 0;
+  if (effectlib::AreasApart(source, destination, w, h) &&
+      effectlib::ColumnsThenRowsBlur(source, destination, w, h, kx, ky, inset, inset, w - 2 * inset, h - 2 * inset)) {
+    return true;
+  }
+  CopyImageInto(p, size.height, size.width, source, mx, my);
   auto border = [&](ImageBuffer& image) {
     if (!effectlib::CopyReplicateBorder(image, image, mx + 2, my + 2)) effectlib::CopyReplicateBorder(image, image, mx, my);
   };

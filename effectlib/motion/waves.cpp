@@ -8,7 +8,6 @@
 #endif
 
 #include "effectlib/framework/filter_steps.h"
-#include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
 #include "effectlib/framework/memory_allocator.h"
 #include "effectlib/motion/frame_handling.h"
@@ -20,29 +19,6 @@ namespace effectlib::gaspeth {
 using effectlib::MemoryAllocator;
 
 namespace {
-
-// TentBlur's bytes for n x n taps. Where the picture and the destination lie
-// apart, both passes run in one sweep: TentBlur's two scratch images are
-// still taken (a host short of memory sees the same), never touched.
-void WaveBlur(const ImageBuffer& source, ImageBuffer& destination, float n, MemoryAllocator* allocator) {
-  const int k = n >= 100.0f ? 100 : n >= 1.0f ? static_cast<int>(n) : 0;
-  const int w = std::min(source.width, destination.width), h = std::min(source.height, destination.height);
-  if (k >= 1 && source.bytes_per_pixel == 4 && destination.bytes_per_pixel == 4 && source.pixels != nullptr &&
-      destination.pixels != nullptr && w >= 1 && h >= 1 && effectlib::AreasApart(source, destination, w, h)) {
-    ImageBuffer p, q;
-    if (!p.Allocate(w + (k & ~1), h + (k & ~1), 4, allocator, 0) ||
-        !q.Allocate(w + (k & ~1), h + (k & ~1), 4, allocator, 0)) {
-      return;
-    }
-    // TentBlur keeps the pixels 2 inside every edge, or the whole picture
-    // when that leaves none.
-    const int inset = w > 4 && h > 4 ? 2 : 0;
-    if (effectlib::ColumnsThenRowsBlur(source, destination, w, h, k, k, inset, inset, w - 2 * inset, h - 2 * inset)) {
-      return;
-    }
-  }
-  TentBlur(source, destination, n, n, allocator);
-}
 
 float NewtonSqrt(float q) {
   float x = (q + 1.0f) / 2.0f;
@@ -455,8 +431,8 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   if (!k.Allocate(w, h, 4, &allocator, 0)) return false;
   if (c.warp > 0.0f) {
     const float n = 2.0f * std::trunc(FloorFloat(h * (0.5f * c.warp) * 0.0033333334f * 30.0f));
-    WaveBlur(source, destination, n, &allocator);
-    WaveBlur(destination, k, n, &allocator);
+    TentBlur(source, destination, n, n, &allocator);
+    TentBlur(destination, k, n, n, &allocator);
   }
   if (!p.Allocate(w, h, 4, &allocator, 0)) return false;
   // Copies and conversions read and write only their own rows: in bands.

@@ -447,8 +447,12 @@ TEST(GaspethFilters, ScratchMemoryRefusedOrReturned) {
     bool ok = !c.rendered;
     const std::vector<uint8_t> out = rig.Render(kFixture, kW, kH, 2.0, &ok);
     EXPECT_EQ(ok, c.rendered) << rig.description.name;
-    if (c.out == Case::kUntouched) EXPECT_EQ(out, canary) << rig.description.name;
-    if (c.out == Case::kSource) EXPECT_EQ(out, kFixture) << rig.description.name;
+    if (c.out == Case::kUntouched) {
+      EXPECT_EQ(out, canary) << rig.description.name;
+    }
+    if (c.out == Case::kSource) {
+      EXPECT_EQ(out, kFixture) << rig.description.name;
+    }
   }
   // A YUV frame whose RGB copy cannot be had is refused.
   Rig camera(kCamera);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -119,6 +120,31 @@ TEST(MotionOperations, TentBlurCopiesBelowOneTapAndCapsAtAHundred) {
   ASSERT_TRUE(TentBlur(flat.image, blurred.image, 7.0f, 3.0f, nullptr));
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 9; ++x) EXPECT_EQ(blurred.at(x, y)[1], 90);
+}
+
+// Into a picture of its own the blur runs in one sweep, over itself through
+// the bordered copies: both give the same bytes, for kernels wider or taller
+// than the picture, pictures too small for the inset, odd and even taps.
+TEST(MotionOperations, TentBlurInOneSweepGivesTheBorderedCopiesBytes) {
+  uint32_t state = 2024;
+  const struct {
+    int w, h;
+    float sx, sy;
+  } cases[] = {{40, 30, 7, 3}, {41, 29, 2, 12}, {17, 9, 100, 1}, {5, 5, 3, 3},    {4, 9, 6, 2},
+               {9, 4, 2, 5},   {3, 2, 9, 9},    {1, 1, 2, 2},    {1, 3, 4, 1.5f}, {60, 7, 33.7f, 8.2f}};
+  for (const auto& c : cases) {
+    Picture source(c.w, c.h, 0);
+    for (uint8_t& b : source.bytes) {
+      state = state * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(state >> 23);
+    }
+    Picture apart(c.w, c.h, 0), over(c.w, c.h, 0);
+    std::copy(source.bytes.begin(), source.bytes.end(), apart.bytes.begin());
+    std::copy(source.bytes.begin(), source.bytes.end(), over.bytes.begin());
+    ASSERT_TRUE(TentBlur(source.image, apart.image, c.sx, c.sy, nullptr));
+    ASSERT_TRUE(TentBlur(over.image, over.image, c.sx, c.sy, nullptr));
+    EXPECT_EQ(apart.bytes, over.bytes) << c.w << "x" << c.h << " taps " << c.sx << "x" << c.sy;
+  }
 }
 
 TEST(MotionOperations, MixImages) {
@@ -240,7 +266,9 @@ TEST(MotionOperations, SmearPicturePasses) {
                   << where << " warped row " << y;
             }
           }
-          if (count == 0) EXPECT_EQ(warped.bytes, warped_before) << where;
+          if (count == 0) {
+            EXPECT_EQ(warped.bytes, warped_before) << where;
+          }
         }
 }
 
