@@ -8,6 +8,7 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 #include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -48,6 +49,52 @@ IplImage BottomUp(const IplImage& h, int rows) {
   return flipped;
 }
 
+// Map samples spread evenly over -limit..limit.
+void EvenMap(CFxImage& map, int limit, uint32_t seed) {
+  for (int y = 0; y < map.GetRows(); ++y)
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      *fxtest::Px<int16_t>(map, x, y) =
+          static_cast<int16_t>(static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * limit + 1)) - limit);
+    }
+}
+
+struct Case {
+  int w, h, pad;
+  Form form;
+  bool masked, bottomUp;
+  int64_t k;
+  int limit;  // of EvenMap; 0: SpreadMap
+};
+
+// The rows by DisplaceRows and by the plain loop, 8-bit colour with 16-bit maps.
+void ExpectFastMatchesPlain(const Case& c) {
+  const uint32_t seed = static_cast<uint32_t>(c.w * 131 + c.h * 7 + static_cast<int>(c.form) + (c.masked ? 50 : 0));
+  Padded src(c.w, c.h, c.pad, 8, seed), fast(c.w, c.h, c.pad, 8, 1), plain(c.w, c.h, c.pad, 8, 1);
+  CFxImage mx, my, mask;
+  fxtest::Make(mx, c.w, c.h, CFxImage::Gray, 16);
+  fxtest::Make(my, c.w, c.h, CFxImage::Gray, 16);
+  fxtest::Make(mask, c.w, c.h, CFxImage::Gray, 8);
+  if (c.limit) {
+    EvenMap(mx, c.limit, seed + 1);
+    EvenMap(my, c.limit, seed + 2);
+  } else {
+    SpreadMap(mx, seed + 1);
+    SpreadMap(my, seed + 2);
+  }
+  fxtest::Noise(mask, seed + 3);
+  IplImage sh, fh, ph;
+  ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) && plain.image.BuildIplHeader(&ph));
+  if (c.bottomUp) sh = BottomUp(sh, c.h);
+  fxdisplace::Job job{c.form, &sh, &fh, c.w, c.h, 2, &mx, &my, c.masked ? &mask : nullptr, c.k, c.k + 3, 0, 0};
+  fxdisplace::DisplaceRows(job, 0, c.h);
+  job.dst = &ph;
+  fxdisplace::reference::DisplaceRows(job, 0, c.h);
+  ASSERT_EQ(fast.bytes, plain.bytes) << c.w << " x " << c.h << " form " << static_cast<int>(c.form) << " mask "
+                                     << c.masked << " bottom-up " << c.bottomUp << " k " << c.k << " limit "
+                                     << c.limit;
+}
+
 // Shapes from one pixel to frames where the deepest smear levels sample
 // wholly inside (97 x 83, also with rows of 2^15 bytes) and rows whose
 // positions pass the sampler's limit (8200 wide), sources top-down and
@@ -56,37 +103,31 @@ TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
-  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
-                        Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}}) {
-    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
-      for (bool masked : {false, true}) {
-        for (bool bottomUp : {false, true}) {
-          for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
-            const uint32_t seed =
-                static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
-            Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
-            CFxImage mx, my, mask;
-            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
-            fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
-            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
-            SpreadMap(mx, seed + 1);
-            SpreadMap(my, seed + 2);
-            fxtest::Noise(mask, seed + 3);
-            IplImage sh, fh, ph;
-            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                        plain.image.BuildIplHeader(&ph));
-            if (bottomUp) sh = BottomUp(sh, s.h);
-            fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
-            fxdisplace::DisplaceRows(job, 0, s.h);
-            job.dst = &ph;
-            fxdisplace::reference::DisplaceRows(job, 0, s.h);
-            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
-                                               << " mask " << masked << " bottom-up " << bottomUp << " k " << k;
-          }
-        }
-      }
-    }
-  }
+  fxi::testing::OnEveryPath([] {
+    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
+                          Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}})
+      for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided})
+        for (bool masked : {false, true})
+          for (bool bottomUp : {false, true})
+            for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20})
+              ExpectFastMatchesPlain({s.w, s.h, s.pad, form, masked, bottomUp, k, 0});
+  });
+}
+
+// Smears of up to 40 pixels on frames where most of them sample wholly
+// inside: every level of both lists on the 256-bit levels, odd widths,
+// padded rows, sources both ways up.
+TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{201, 151, 0, Form::TwoSided, false, false, 4096, 160},
+                         Case{201, 151, 0, Form::OneSided, false, false, 4096, 160},
+                         Case{199, 97, 7, Form::TwoSided, true, true, 4096, 160},
+                         Case{199, 97, 7, Form::OneSided, true, true, 4096, 160},
+                         Case{173, 129, 3, Form::TwoSided, false, true, 2500, 300},
+                         Case{173, 129, 3, Form::OneSided, true, false, 2500, 300},
+                         Case{96, 64, 0, Form::TwoSided, false, false, -4096, 100}})
+      ExpectFastMatchesPlain(c);
+  });
 }
 
 TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
