@@ -308,24 +308,40 @@ struct alignas(32) SlotParts {
   int32_t d[16], h[16], q[16], e[16], s[16], neg[16];
 };
 
-template <bool TwoSided, int L>
-constexpr SlotParts SlotPartsOf() {
-  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+// Slot m takes sixteenths k[m].
+constexpr SlotParts SlotPartsFrom(const int* k, int n) {
   SlotParts t{};
-  for (int k = 0; k < n / 4; ++k) {
-    const int order[4] = {2 * k, 2 * k + n / 2, 2 * k + 1, 2 * k + 1 + n / 2};
-    for (int m = 0; m < 4; ++m) {
-      const int v = ListEntry<TwoSided, L>(order[m]), a = v < 0 ? -v : v, slot = 4 * k + m;
-      t.d[slot] = a == 16 ? -1 : 0;
-      t.h[slot] = a != 16 && (a & 8) ? -1 : 0;
-      t.q[slot] = a != 16 && (a & 4) ? -1 : 0;
-      t.e[slot] = a != 16 && (a & 2) ? -1 : 0;
-      t.s[slot] = a != 16 && (a & 1) ? -1 : 0;
-      t.neg[slot] = v < 0 ? -1 : 0;
-    }
+  for (int slot = 0; slot < n; ++slot) {
+    const int v = k[slot], a = v < 0 ? -v : v;
+    t.d[slot] = a == 16 ? -1 : 0;
+    t.h[slot] = a != 16 && (a & 8) ? -1 : 0;
+    t.q[slot] = a != 16 && (a & 4) ? -1 : 0;
+    t.e[slot] = a != 16 && (a & 2) ? -1 : 0;
+    t.s[slot] = a != 16 && (a & 1) ? -1 : 0;
+    t.neg[slot] = v < 0 ? -1 : 0;
   }
   return t;
 }
+
+template <bool TwoSided, int L>
+constexpr SlotParts SlotPartsOf() {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  int k[16] = {};
+  for (int q = 0; q < n / 4; ++q) {
+    const int order[4] = {2 * q, 2 * q + n / 2, 2 * q + 1, 2 * q + 1 + n / 2};
+    for (int m = 0; m < 4; ++m) k[4 * q + m] = ListEntry<TwoSided, L>(order[m]);
+  }
+  return SlotPartsFrom(k, n);
+}
+
+// The first levels as one quad: two-sided, level 1 in the low half and
+// level 2 in the high one; one-sided, [level 2 | level 1] low and level 3
+// high. Mixing each half's pair and then the high result with the low one
+// gives the smear after those levels.
+constexpr int kTwoSidedHead[4] = {kTwoSided[0][0], kTwoSided[1][0], kTwoSided[0][1], kTwoSided[1][1]};
+constexpr int kOneSidedHead[4] = {kOneSided[1][0], kOneSided[2][0], kOneSided[0][0], kOneSided[2][1]};
+template <bool TwoSided>
+inline constexpr SlotParts kHeadParts = SlotPartsFrom(TwoSided ? kTwoSidedHead : kOneSidedHead, 4);
 
 template <bool TwoSided, int L>
 inline constexpr SlotParts kSlotParts = SlotPartsOf<TwoSided, L>();
@@ -342,9 +358,9 @@ struct WideParts {
 };
 
 // Part(K, D) of slots at..at+7.
-FXI_WIDE inline __m256i Load8(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+FXI_WIDE [[gnu::always_inline]] inline __m256i Load8(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
 
-FXI_WIDE inline __m256i SlotPart(const SlotParts& t, int at, const WideParts& p) {
+FXI_WIDE [[gnu::always_inline]] inline __m256i SlotPart(const SlotParts& t, int at, const WideParts& p) {
   __m256i v = _mm256_and_si256(Load8(t.d + at), p.d);
   v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.h + at), p.h));
   v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.q + at), p.q));
@@ -355,109 +371,156 @@ FXI_WIDE inline __m256i SlotPart(const SlotParts& t, int at, const WideParts& p)
 }
 
 // The two weight rows at byte offsets a and b of the fraction table as the low and the high half.
-FXI_WIDE inline __m256i WeightRows(int a, int b) {
+FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b) {
   const uint8_t* rows = reinterpret_cast<const uint8_t*>(&kFractionWeights);
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(rows + a))),
                                  _mm_load_si128(reinterpret_cast<const __m128i*>(rows + b)), 1);
 }
 
 // Two pixels of the rows starting at a and at b as the low and the high half, widened to 16 bits.
-FXI_WIDE inline __m256i PixelPairs(const uint8_t* a, const uint8_t* b) {
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairs(const uint8_t* a, const uint8_t* b) {
   return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))));
 }
 
-// Colour8::RowsInside of the samples at byte offsets at[0], at[1] with
-// weight rows fx, fy as the low and the high half.
-FXI_WIDE inline __m256i RowsInsideWide(const Colour8& src, const int32_t* at, const int32_t* fx, const int32_t* fy) {
-  const uint8_t* a = src.base + at[0];
-  const uint8_t* b = src.base + at[1];
-  const __m256i top = PixelPairs(a, b), bottom = PixelPairs(a + src.step, b + src.step);
-  const __m256i wx = WeightRows(fx[0], fx[1]), wy = WeightRows(fy[0], fy[1]);
+FXI_WIDE [[gnu::always_inline]] inline int Pixel32(const uint8_t* p) {
+  int v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Pixels a, b (the low half) and c, d (the high half), widened to 16 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelQuad(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                                                         const uint8_t* d) {
+  __m128i v = _mm_cvtsi32_si128(Pixel32(a));
+  v = _mm_insert_epi32(v, Pixel32(b), 1);
+  v = _mm_insert_epi32(v, Pixel32(c), 2);
+  return _mm256_cvtepu8_epi16(_mm_insert_epi32(v, Pixel32(d), 3));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline void Store8(int32_t* p, __m256i v) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Per slot: the byte offsets of its four pixels (top-left, top-right,
+// bottom-left, bottom-right; inside, the top-left one only) and of its
+// fractions' weight rows.
+struct alignas(32) Slots {
+  int32_t p00[16], p01[16], p10[16], p11[16], fx[16], fy[16];
+};
+
+// Slots at..at+7 of table t for pixel P, clamped as Colour8::Sample clamps
+// where not Inside.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline void SlotOffsets(const Colour8& src, const SlotParts& t, int at, int32_t px,
+                                                        int32_t py, const WideParts& dx, const WideParts& dy,
+                                                        Slots& o) {
+  const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
+  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), SlotPart(t, at, dx));
+  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), SlotPart(t, at, dy));
+  if constexpr (Inside) {
+    Store8(o.p00 + at, _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), step),
+                                        _mm256_slli_epi32(_mm256_srai_epi32(x, 16), 2)));
+  } else {
+    const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(kPosLimit)),
+                  bottom = _mm256_set1_epi32(static_cast<int32_t>(-kPosLimit));
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+    const __m256i maxX = _mm256_set1_epi32(src.maxX), maxY = _mm256_set1_epi32(src.maxY);
+    x = _mm256_min_epi32(_mm256_max_epi32(x, bottom), top);
+    y = _mm256_min_epi32(_mm256_max_epi32(y, bottom), top);
+    const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(x, 16), maxX), zero);
+    const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(y, 16), maxY), zero);
+    const __m256i c0 = _mm256_slli_epi32(x0, 2), c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
+    const __m256i r0 = _mm256_mullo_epi32(y0, step);
+    const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(y0, one), maxY), step);
+    Store8(o.p00 + at, _mm256_add_epi32(r0, c0));
+    Store8(o.p01 + at, _mm256_add_epi32(r0, c1));
+    Store8(o.p10 + at, _mm256_add_epi32(r1, c0));
+    Store8(o.p11 + at, _mm256_add_epi32(r1, c1));
+  }
+  Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
+  Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
+}
+
+// Colour8::RowsInside (or the same rows of Colour8::Sample) of slots s and
+// s + 1 as the low and the high half.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline __m256i RowsWide(const Colour8& src, const Slots& o, int s) {
+  __m256i top, bottom;
+  if constexpr (Inside) {
+    const uint8_t* a = src.base + o.p00[s];
+    const uint8_t* b = src.base + o.p00[s + 1];
+    top = PixelPairs(a, b);
+    bottom = PixelPairs(a + src.step, b + src.step);
+  } else {
+    top = PixelQuad(src.base + o.p00[s], src.base + o.p01[s], src.base + o.p00[s + 1], src.base + o.p01[s + 1]);
+    bottom = PixelQuad(src.base + o.p10[s], src.base + o.p11[s], src.base + o.p10[s + 1], src.base + o.p11[s + 1]);
+  }
+  const __m256i wx = WeightRows(o.fx[s], o.fx[s + 1]), wy = WeightRows(o.fy[s], o.fy[s + 1]);
   const __m256i tw = _mm256_mullo_epi16(top, wx), bw = _mm256_mullo_epi16(bottom, wx);
   const __m256i across =
       _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(tw, bw), _mm256_unpackhi_epi64(tw, bw)), 8);
   return _mm256_mullo_epi16(across, wy);
 }
 
+// The samples of slots s..s+3 as [s | s + 2] in the low half and [s + 1 | s + 3] in the high one.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline __m256i QuadAt(const Colour8& src, const Slots& o, int s) {
+  const __m256i ac = RowsWide<Inside>(src, o, s), bd = RowsWide<Inside>(src, o, s + 2);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(ac, bd), _mm256_unpackhi_epi64(ac, bd)), 8);
+}
+
 // One mixing step of the tree on two registers: the halves of each 64-bit
 // pair mixed, a's in the low and b's in the high 64 bits of each half.
-FXI_WIDE inline __m256i MixPairs(__m256i a, __m256i b, __m256i w) {
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixPairs(__m256i a, __m256i b, __m256i w) {
   const __m256i va = _mm256_mullo_epi16(a, w), vb = _mm256_mullo_epi16(b, w);
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(va, vb), _mm256_unpackhi_epi64(va, vb)), 8);
 }
 
+// The pair of each half mixed, in the low 64 bits of each half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixHalves(__m256i v, __m256i w) {
+  const __m256i x = _mm256_mullo_epi16(v, w);
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_bsrli_epi128(x, 8)), 8);
+}
+
 // Level L's mixed samples, as LevelSamples gives them.
-template <bool TwoSided, int L>
+template <bool TwoSided, int L, bool Inside>
 FXI_WIDE inline __m128i WideLevel(const Colour8& src, int32_t px, int32_t py, const WideParts& dx,
                                   const WideParts& dy) {
   constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
   static_assert(n >= 4);
-  const SlotParts& t = kSlotParts<TwoSided, L>;
-  // Per slot: the byte offset of its top-left pixel and of its fractions' weight rows.
-  alignas(32) int32_t at[16], fx[16], fy[16];
-  const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
-  const __m256i vx = _mm256_set1_epi32(px), vy = _mm256_set1_epi32(py);
-  for (int k = 0; k < n; k += 8) {
-    const __m256i x = _mm256_add_epi32(vx, SlotPart(t, k, dx)), y = _mm256_add_epi32(vy, SlotPart(t, k, dy));
-    const __m256i off = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), step),
-                                         _mm256_slli_epi32(_mm256_srai_epi32(x, 16), 2));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at + k), off);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(fx + k), _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(fy + k), _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
-  }
+  Slots o;
+  for (int k = 0; k < n; k += 8) SlotOffsets<Inside>(src, kSlotParts<TwoSided, L>, k, px, py, dx, dy, o);
   const __m256i mix = _mm256_broadcastsi128_si256(Weights(127, 129));
   __m256i v[n / 4];
 #pragma GCC unroll 4
-  for (int k = 0; k < n / 4; ++k) {
-    const __m256i ac = RowsInsideWide(src, at + 4 * k, fx + 4 * k, fy + 4 * k);
-    const __m256i bd = RowsInsideWide(src, at + 4 * k + 2, fx + 4 * k + 2, fy + 4 * k + 2);
-    v[k] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(ac, bd), _mm256_unpackhi_epi64(ac, bd)), 8);
-  }
+  for (int k = 0; k < n / 4; ++k) v[k] = QuadAt<Inside>(src, o, 4 * k);
 #pragma GCC unroll 4
   for (int m = n / 4; m > 1; m /= 2)
 #pragma GCC unroll 4
     for (int k = 0; k < m / 2; ++k) v[k] = MixPairs(v[2 * k], v[2 * k + 1], mix);
   // The last two steps: each half's pair, then the two halves' results.
-  const __m256i x = _mm256_mullo_epi16(v[0], mix);
-  const __m256i halves = _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_bsrli_epi128(x, 8)), 8);
-  const __m128i last = _mm_mullo_epi16(
-      _mm_unpacklo_epi64(_mm256_castsi256_si128(halves), _mm256_extracti128_si256(halves, 1)), Weights(127, 129));
-  return _mm_srli_epi16(_mm_add_epi16(last, _mm_srli_si128(last, 8)), 8);
+  const __m256i halves = MixHalves(v[0], mix);
+  return Blend(_mm256_castsi256_si128(halves), _mm256_extracti128_si256(halves, 1), Weights(127, 129));
 }
 
-template <bool TwoSided, int L, typename Sample, typename Pair>
-FXI_WIDE inline __m128i LevelOnWide(const Colour8& src, const Sample& sample, const Pair& pair, int64_t px, int64_t py,
-                                    const Sixteenths& dx, const Sixteenths& dy, const WideParts& wx,
-                                    const WideParts& wy) {
-  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
-  if constexpr (n >= 4)
-    return WideLevel<TwoSided, L>(src, static_cast<int32_t>(px), static_cast<int32_t>(py), wx, wy);
-  else
-    return Level<TwoSided, L>(sample, pair, px, py, dx, dy);
-}
-
-// SmearPixel<true, TwoSided> with its deeper levels on 256-bit vectors;
-// positions and D within the 32-bit range.
-template <bool TwoSided>
-FXI_WIDE __m128i SmearPixelWide(const Colour8& src, int level, int64_t px, int64_t py, const Sixteenths& dx,
+// SmearPixel<Inside, TwoSided> on 256-bit vectors, for levels from 3
+// (two-sided) or 4 (one-sided); positions and D within the 32-bit range.
+template <bool Inside, bool TwoSided>
+FXI_WIDE __m128i SmearPixelWide(const Colour8& src, int level, int64_t px64, int64_t py64, const Sixteenths& dx,
                                 const Sixteenths& dy) {
+  const int32_t px = static_cast<int32_t>(px64), py = static_cast<int32_t>(py64);
   const __m128i mix = Weights(127, 129);
-  auto sample = [&](int64_t x, int64_t y) {
-    return src.SampleInside(static_cast<int32_t>(x), static_cast<int32_t>(y));
-  };
-  auto pair = [&](int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
-    return src.SampleInsidePair(static_cast<int32_t>(xa), static_cast<int32_t>(ya), static_cast<int32_t>(xb),
-                                static_cast<int32_t>(yb));
-  };
   const WideParts wx(dx), wy(dy);
-  __m128i f = LevelOnWide<TwoSided, 0>(src, sample, pair, px, py, dx, dy, wx, wy);
-  if (level > 1) f = Blend(LevelOnWide<TwoSided, 1>(src, sample, pair, px, py, dx, dy, wx, wy), f, mix);
-  if (level > 2) f = Blend(LevelOnWide<TwoSided, 2>(src, sample, pair, px, py, dx, dy, wx, wy), f, mix);
-  if (level > 3) f = Blend(LevelOnWide<TwoSided, 3>(src, sample, pair, px, py, dx, dy, wx, wy), f, mix);
-  if (level > 4) f = Blend(LevelOnWide<TwoSided, 4>(src, sample, pair, px, py, dx, dy, wx, wy), f, mix);
+  Slots o;
+  SlotOffsets<Inside>(src, kHeadParts<TwoSided>, 0, px, py, wx, wy, o);
+  const __m256i head = MixHalves(QuadAt<Inside>(src, o, 0), _mm256_broadcastsi128_si256(mix));
+  __m128i f = Blend(_mm256_extracti128_si256(head, 1), _mm256_castsi256_si128(head), mix);
+  if constexpr (TwoSided) f = Blend(WideLevel<TwoSided, 2, Inside>(src, px, py, wx, wy), f, mix);
+  if (level > 3) f = Blend(WideLevel<TwoSided, 3, Inside>(src, px, py, wx, wy), f, mix);
+  if (level > 4) f = Blend(WideLevel<TwoSided, 4, Inside>(src, px, py, wx, wy), f, mix);
   const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
-  return Blend(f, sample(px, py), Weights(255 - e, e + 1));
+  return Blend(f, Inside ? src.SampleInside(px, py) : src.Sample(px, py), Weights(255 - e, e + 1));
 }
 
 void Colour8Rows(const Job& a, int first, int end) {
@@ -467,8 +530,9 @@ void Colour8Rows(const Job& a, int first, int end) {
   // Positions below these (and not negative) sample without clamping; beyond the position limit, never.
   const int64_t endX = int64_t{src.maxX} * 65536, endY = int64_t{src.maxY} * 65536;
   const bool unclamped = endX <= kPosLimit && endY <= kPosLimit;
-  // The 256-bit levels hold byte offsets in 32 bits.
-  const bool wide = fxi::WideVectors() && int64_t{a.rows} * std::abs(int64_t{src.step}) < (int64_t{1} << 31);
+  // The 256-bit levels hold positions and byte offsets in 32 bits.
+  const bool wide =
+      fxi::WideVectors() && unclamped && int64_t{a.rows} * std::abs(int64_t{src.step}) < (int64_t{1} << 31);
   const int wideLevel = twoSided ? 3 : 4;  // the first level with a list of four
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
@@ -489,9 +553,14 @@ void Colour8Rows(const Job& a, int first, int end) {
         const int level = SmearLevel(st.dx, st.dy, maxLevel);
         const bool inside =
             unclamped && px - reachX >= 0 && px + reachX < endX && py - reachY >= 0 && py + reachY < endY;
-        if (inside && wide && level >= wideLevel)
-          out = twoSided ? SmearPixelWide<true>(src, level, px, py, dx, dy)
-                         : SmearPixelWide<false>(src, level, px, py, dx, dy);
+        if (wide && level >= wideLevel) {
+          if (inside)
+            out = twoSided ? SmearPixelWide<true, true>(src, level, px, py, dx, dy)
+                           : SmearPixelWide<true, false>(src, level, px, py, dx, dy);
+          else
+            out = twoSided ? SmearPixelWide<false, true>(src, level, px, py, dx, dy)
+                           : SmearPixelWide<false, false>(src, level, px, py, dx, dy);
+        }
         else if (twoSided)
           out = inside ? SmearPixel<true, true>(src, level, px, py, dx, dy)
                        : SmearPixel<false, true>(src, level, px, py, dx, dy);
