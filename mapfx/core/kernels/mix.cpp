@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "mapfx/core/kernels/bands.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -202,19 +203,30 @@ struct Pivot16x8P : Three<uint16_t, uint8_t> {
   }
 };
 
+struct Modulate16x8P;
+void ModulateRowWide(const Modulate16x8P& p, int y);
+
 struct Modulate16x8P : Three<uint16_t, uint8_t> {
   int reflect, base, pivotB, pivotA, limit;
-  static void Row(const Modulate16x8P& p, int y) {
+  // Written so the compiler can vectorise it.
+  [[gnu::always_inline]] static void Plain(const Modulate16x8P& p, int y) {
     const uint16_t* a = RowOf(p.a, p.as, y, 1);
     const uint8_t* b = RowOf(p.b, p.bs, y, 1);
     uint16_t* d = RowOf(p.d, p.ds, y, 1);
+    const int top = std::max(p.limit, 0);
     for (int x = 0; x < p.width; ++x) {
       int v = p.base + (((b[x] - p.pivotB) * (a[x] - p.pivotA)) >> 8);
       if (p.reflect && v < p.base) v = 2 * p.base - v;
-      d[x] = static_cast<uint16_t>(std::clamp(v, 0, std::max(p.limit, 0)));
+      d[x] = static_cast<uint16_t>(std::clamp(v, 0, top));
     }
   }
+  static void Row(const Modulate16x8P& p, int y) {
+    if (fxi::WideVectors()) ModulateRowWide(p, y);
+    else Plain(p, y);
+  }
 };
+
+FXI_WIDE_LOOPS void ModulateRowWide(const Modulate16x8P& p, int y) { Modulate16x8P::Plain(p, y); }
 
 struct Lookup8P {
   int width;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/mix.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -90,6 +92,36 @@ TEST(Mix, CrossfadesAndPivots) {
   EXPECT_EQ(d16[0], 1900);
   MixAroundPivot16x8(1, 1, m16, 2, m8, 1, d16, 2, 256, 256, 0, 0, 1050);
   EXPECT_EQ(d16[0], 1050);  // 1000 + 100 clamped to the limit
+}
+
+// The modulation on random rows of odd widths and padded strides, folded
+// and not, on every path, against the formula pixel by pixel.
+TEST(Mix, ModulationMatchesItsFormulaOnEveryPath) {
+  struct Case {
+    int w, h, pad, reflect, base, pivotB, pivotA, limit;
+  };
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{1, 1, 0, 1, 2000, 200, 744, 4095}, Case{7, 3, 1, 0, 2048, 128, 2048, 4095},
+                         Case{37, 5, 3, 1, 30000, 255, 0, 65535}, Case{65, 4, 0, 0, -500, 0, 65535, 70000},
+                         Case{131, 2, 5, 1, 100, 17, 3000, -1}}) {
+      const int as = c.w + c.pad, bs = c.w + c.pad + 1;
+      std::vector<uint16_t> a(static_cast<size_t>(as) * c.h), d(a.size(), 0xAAAA);
+      std::vector<uint8_t> b(static_cast<size_t>(bs) * c.h);
+      uint32_t seed = static_cast<uint32_t>(c.w * 7 + c.reflect);
+      for (uint16_t& v : a) v = static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 12);
+      for (uint8_t& v : b) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+      ModulateAroundPivot16x8(c.w, c.h, a.data(), 2 * as, b.data(), bs, d.data(), 2 * as, c.reflect, c.base,
+                              c.pivotB, c.pivotA, c.limit);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < as; ++x) {
+          const size_t i = static_cast<size_t>(y) * as + x;
+          int v = c.base + (((b[static_cast<size_t>(y) * bs + x] - c.pivotB) * (a[i] - c.pivotA)) >> 8);
+          if (c.reflect && v < c.base) v = 2 * c.base - v;
+          const int want = x < c.w ? std::clamp(v, 0, std::max(c.limit, 0)) : 0xAAAA;
+          ASSERT_EQ(d[i], want) << c.w << " x " << c.h << " at " << x << ", " << y;
+        }
+    }
+  });
 }
 
 TEST(Mix, Lookups) {
