@@ -358,7 +358,9 @@ struct WideParts {
 };
 
 // Part(K, D) of slots at..at+7.
-FXI_WIDE [[gnu::always_inline]] inline __m256i Load8(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+FXI_WIDE [[gnu::always_inline]] inline __m256i Load8(const int32_t* p) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
 
 FXI_WIDE [[gnu::always_inline]] inline __m256i SlotPart(const SlotParts& t, int at, const WideParts& p) {
   __m256i v = _mm256_and_si256(Load8(t.d + at), p.d);
@@ -430,7 +432,8 @@ FXI_WIDE [[gnu::always_inline]] inline void SlotOffsets(const Colour8& src, cons
     y = _mm256_min_epi32(_mm256_max_epi32(y, bottom), top);
     const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(x, 16), maxX), zero);
     const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(y, 16), maxY), zero);
-    const __m256i c0 = _mm256_slli_epi32(x0, 2), c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
+    const __m256i c0 = _mm256_slli_epi32(x0, 2);
+    const __m256i c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
     const __m256i r0 = _mm256_mullo_epi32(y0, step);
     const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(y0, one), maxY), step);
     Store8(o.p00 + at, _mm256_add_epi32(r0, c0));
