@@ -411,38 +411,48 @@ struct alignas(32) Slots {
   int32_t p00[16], p01[16], p10[16], p11[16], fx[16], fy[16];
 };
 
+// Slots at..at+7 of positions x, y (within the 32-bit range), held to the
+// position limit and clamped as Colour8::Sample clamps them.
+FXI_WIDE [[gnu::always_inline]] inline void ClampedOffsets(const Colour8& src, __m256i x, __m256i y, int at,
+                                                           Slots& o) {
+  const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
+  const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(kPosLimit)),
+                bottom = _mm256_set1_epi32(static_cast<int32_t>(-kPosLimit));
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  const __m256i maxX = _mm256_set1_epi32(src.maxX), maxY = _mm256_set1_epi32(src.maxY);
+  x = _mm256_min_epi32(_mm256_max_epi32(x, bottom), top);
+  y = _mm256_min_epi32(_mm256_max_epi32(y, bottom), top);
+  const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(x, 16), maxX), zero);
+  const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(y, 16), maxY), zero);
+  const __m256i c0 = _mm256_slli_epi32(x0, 2);
+  const __m256i c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
+  const __m256i r0 = _mm256_mullo_epi32(y0, step);
+  const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(y0, one), maxY), step);
+  Store8(o.p00 + at, _mm256_add_epi32(r0, c0));
+  Store8(o.p01 + at, _mm256_add_epi32(r0, c1));
+  Store8(o.p10 + at, _mm256_add_epi32(r1, c0));
+  Store8(o.p11 + at, _mm256_add_epi32(r1, c1));
+  Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
+  Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
+}
+
 // Slots at..at+7 of table t for pixel P, clamped as Colour8::Sample clamps
 // where not Inside.
 template <bool Inside>
 FXI_WIDE [[gnu::always_inline]] inline void SlotOffsets(const Colour8& src, const SlotParts& t, int at, int32_t px,
                                                         int32_t py, const WideParts& dx, const WideParts& dy,
                                                         Slots& o) {
-  const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
-  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), SlotPart(t, at, dx));
-  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), SlotPart(t, at, dy));
+  const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), SlotPart(t, at, dx));
+  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), SlotPart(t, at, dy));
   if constexpr (Inside) {
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
     Store8(o.p00 + at, _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), step),
                                         _mm256_slli_epi32(_mm256_srai_epi32(x, 16), 2)));
+    Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
+    Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
   } else {
-    const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(kPosLimit)),
-                  bottom = _mm256_set1_epi32(static_cast<int32_t>(-kPosLimit));
-    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
-    const __m256i maxX = _mm256_set1_epi32(src.maxX), maxY = _mm256_set1_epi32(src.maxY);
-    x = _mm256_min_epi32(_mm256_max_epi32(x, bottom), top);
-    y = _mm256_min_epi32(_mm256_max_epi32(y, bottom), top);
-    const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(x, 16), maxX), zero);
-    const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(y, 16), maxY), zero);
-    const __m256i c0 = _mm256_slli_epi32(x0, 2);
-    const __m256i c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
-    const __m256i r0 = _mm256_mullo_epi32(y0, step);
-    const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(y0, one), maxY), step);
-    Store8(o.p00 + at, _mm256_add_epi32(r0, c0));
-    Store8(o.p01 + at, _mm256_add_epi32(r0, c1));
-    Store8(o.p10 + at, _mm256_add_epi32(r1, c0));
-    Store8(o.p11 + at, _mm256_add_epi32(r1, c1));
+    ClampedOffsets(src, x, y, at, o);
   }
-  Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
-  Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
 }
 
 // Colour8::RowsInside (or the same rows of Colour8::Sample) of slots s and
@@ -526,6 +536,63 @@ FXI_WIDE __m128i SmearPixelWide(const Colour8& src, int level, int64_t px64, int
   return Blend(f, Inside ? src.SampleInside(px, py) : src.Sample(px, py), Weights(255 - e, e + 1));
 }
 
+// Map samples j..j+7 of row i as 32-bit lanes.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MapLanes(const Job& a, const CFxImage& map, int64_t off, int i, int j) {
+  if (a.mapBytes == 2)
+    return _mm256_cvtepi16_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(fxpix::MapRow<const int16_t>(map, i) + j)));
+  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(map, i) + j));
+  return _mm256_add_epi32(_mm256_cvtepu8_epi32(v), _mm256_set1_epi32(static_cast<int32_t>(off)));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i Clamp64(__m256i v, __m256i low, __m256i high) {
+  v = _mm256_blendv_epi8(v, high, _mm256_cmpgt_epi64(v, high));
+  return _mm256_blendv_epi8(v, low, _mm256_cmpgt_epi64(low, v));
+}
+
+// Clamp(v x k, -kPosLimit, kPosLimit) per lane: the products in 64 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i StepLanes(__m256i v, int32_t k) {
+  const __m256i high = _mm256_set1_epi64x(kPosLimit), low = _mm256_set1_epi64x(-kPosLimit), kv = _mm256_set1_epi32(k);
+  const __m256i even = Clamp64(_mm256_mul_epi32(v, kv), low, high);
+  const __m256i odd = Clamp64(_mm256_mul_epi32(_mm256_srli_epi64(v, 32), kv), low, high);
+  return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+// Pixels j..j+7 of row i of the plain displacement: StepAt's steps in
+// 32-bit lanes (map samples and offsets within 2^20, amounts within 32
+// bits), the samples clamped as Colour8::Sample clamps them.
+FXI_WIDE void PlainEightWide(const Job& a, const Colour8& src, bool inverseMask, int i, int j, uint8_t* d) {
+  __m256i X = MapLanes(a, *a.mapX, a.offX, i, j), Y = MapLanes(a, *a.mapY, a.offY, i, j);
+  if (a.mask) {
+    const __m256i m = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(*a.mask, i) + j)));
+    if (inverseMask) {
+      const __m256i w = _mm256_sub_epi32(_mm256_set1_epi32(127), m);
+      X = _mm256_srai_epi32(_mm256_mullo_epi32(w, X), 6);
+      Y = _mm256_srai_epi32(_mm256_mullo_epi32(w, Y), 6);
+    } else {
+      X = _mm256_srai_epi32(_mm256_mullo_epi32(m, X), 8);
+      Y = _mm256_srai_epi32(_mm256_mullo_epi32(m, Y), 8);
+    }
+  }
+  // Slot s takes pixel order[s]: the samples then pack in pixel order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i dx = _mm256_permutevar8x32_epi32(StepLanes(X, static_cast<int32_t>(a.kx)), order);
+  const __m256i dy = _mm256_permutevar8x32_epi32(StepLanes(Y, static_cast<int32_t>(a.ky)), order);
+  const __m256i x = _mm256_add_epi32(_mm256_slli_epi32(_mm256_add_epi32(_mm256_set1_epi32(j), order), 16), dx);
+  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(i * 65536), dy);
+  Slots o;
+  ClampedOffsets(src, x, y, 0, o);
+  __m256i s[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m256i v = RowsWide<false>(src, o, 2 * k);
+    s[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_bsrli_epi128(v, 8)), 8);
+  }
+  const __m256i out =
+      _mm256_packus_epi16(_mm256_unpacklo_epi64(s[0], s[1]), _mm256_unpacklo_epi64(s[2], s[3]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), out);
+}
+
 void Colour8Rows(const Job& a, int first, int end) {
   const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
   const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
@@ -537,10 +604,16 @@ void Colour8Rows(const Job& a, int first, int end) {
   const bool wide =
       fxi::WideVectors() && unclamped && int64_t{a.rows} * std::abs(int64_t{src.step}) < (int64_t{1} << 31);
   const int wideLevel = twoSided ? 3 : 4;  // the first level with a list of four
+  auto within = [](int64_t v, int64_t limit) { return v > -limit && v < limit; };
+  const bool plainWide = wide && !smear && within(a.kx, int64_t{1} << 31) && within(a.ky, int64_t{1} << 31) &&
+                         (a.mapBytes == 2 || (within(a.offX, int64_t{1} << 20) && within(a.offY, int64_t{1} << 20)));
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
-    for (int j = 0; j < a.width; ++j) {
+    int j = 0;
+    if (plainWide)
+      for (; j + 8 <= a.width; j += 8) PlainEightWide(a, src, inverseMask, i, j, d);
+    for (; j < a.width; ++j) {
       const Step st = StepAt(a, i, j, smear, inverseMask);
       const int64_t px = int64_t{j} * 65536;
       __m128i out;

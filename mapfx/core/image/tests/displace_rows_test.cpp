@@ -64,7 +64,8 @@ struct Case {
   Form form;
   bool masked, bottomUp;
   int64_t k;
-  int limit;  // of EvenMap; 0: SpreadMap
+  int limit;         // of EvenMap; 0: SpreadMap
+  int mapBytes = 2;  // 1: 8-bit noise maps read with offsets -128, -120
 };
 
 // The rows by DisplaceRows and by the plain loop, 8-bit colour with 16-bit maps.
@@ -72,10 +73,13 @@ void ExpectFastMatchesPlain(const Case& c) {
   const uint32_t seed = static_cast<uint32_t>(c.w * 131 + c.h * 7 + static_cast<int>(c.form) + (c.masked ? 50 : 0));
   Padded src(c.w, c.h, c.pad, 8, seed), fast(c.w, c.h, c.pad, 8, 1), plain(c.w, c.h, c.pad, 8, 1);
   CFxImage mx, my, mask;
-  fxtest::Make(mx, c.w, c.h, CFxImage::Gray, 16);
-  fxtest::Make(my, c.w, c.h, CFxImage::Gray, 16);
+  fxtest::Make(mx, c.w, c.h, CFxImage::Gray, 8 * c.mapBytes);
+  fxtest::Make(my, c.w, c.h, CFxImage::Gray, 8 * c.mapBytes);
   fxtest::Make(mask, c.w, c.h, CFxImage::Gray, 8);
-  if (c.limit) {
+  if (c.mapBytes == 1) {
+    fxtest::Noise(mx, seed + 1);
+    fxtest::Noise(my, seed + 2);
+  } else if (c.limit) {
     EvenMap(mx, c.limit, seed + 1);
     EvenMap(my, c.limit, seed + 2);
   } else {
@@ -86,13 +90,15 @@ void ExpectFastMatchesPlain(const Case& c) {
   IplImage sh, fh, ph;
   ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) && plain.image.BuildIplHeader(&ph));
   if (c.bottomUp) sh = BottomUp(sh, c.h);
-  fxdisplace::Job job{c.form, &sh, &fh, c.w, c.h, 2, &mx, &my, c.masked ? &mask : nullptr, c.k, c.k + 3, 0, 0};
+  const int64_t offX = c.mapBytes == 1 ? -128 : 0, offY = c.mapBytes == 1 ? -120 : 0;
+  fxdisplace::Job job{c.form, &sh, &fh, c.w, c.h, c.mapBytes, &mx, &my, c.masked ? &mask : nullptr,
+                      c.k,    c.k + 3, offX, offY};
   fxdisplace::DisplaceRows(job, 0, c.h);
   job.dst = &ph;
   fxdisplace::reference::DisplaceRows(job, 0, c.h);
   ASSERT_EQ(fast.bytes, plain.bytes) << c.w << " x " << c.h << " form " << static_cast<int>(c.form) << " mask "
                                      << c.masked << " bottom-up " << c.bottomUp << " k " << c.k << " limit "
-                                     << c.limit;
+                                     << c.limit << " map bytes " << c.mapBytes;
 }
 
 // Shapes from one pixel to frames where the deepest smear levels sample
@@ -117,6 +123,18 @@ TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
 // Smears of up to 40 pixels on frames where most of them sample wholly
 // inside: every level of both lists on the 256-bit levels, odd widths,
 // padded rows, sources both ways up.
+// 8-bit maps with their offsets, masked and not, amounts from a fraction of
+// a pixel to past the 32-bit range: every form (8-bit maps sample once),
+// odd widths and padded rows, sources both ways up.
+TEST(DisplaceRows, EightBitMapsMatchThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided})
+      for (int64_t k : {int64_t{300}, int64_t{9000}, (int64_t{1} << 31) - 4, int64_t{1} << 33})
+        for (const Case c : {Case{67, 23, 0, form, false, false, k, 0, 1}, Case{29, 41, 5, form, true, true, k, 0, 1}})
+          ExpectFastMatchesPlain(c);
+  });
+}
+
 TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
   fxi::testing::OnEveryPath([] {
     for (const Case c : {Case{201, 151, 0, Form::TwoSided, false, false, 4096, 160},
