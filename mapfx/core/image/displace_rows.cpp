@@ -22,6 +22,8 @@ constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far 
 
 int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
 
+bool Within(int64_t v, int64_t limit) { return v > -limit && v < limit; }
+
 // Sample lists in sixteenths of D per level (two-sided and one-sided).
 constexpr int kTwoSided[5][16] = {{-16, 16},
                                   {-8, 8},
@@ -536,33 +538,52 @@ FXI_WIDE __m128i SmearPixelWide(const Colour8& src, int level, int64_t px64, int
   return Blend(f, Inside ? src.SampleInside(px, py) : src.Sample(px, py), Weights(255 - e, e + 1));
 }
 
-// Map samples j..j+7 of row i as 32-bit lanes.
-FXI_WIDE [[gnu::always_inline]] inline __m256i MapLanes(const Job& a, const CFxImage& map, int64_t off, int i, int j) {
-  if (a.mapBytes == 2)
+// Map samples j..j+7 of row i as 32-bit lanes: 16-bit, or 8-bit plus off.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MapLanes8(int mapBytes, const CFxImage& map, int64_t off, int i, int j) {
+  if (mapBytes == 2)
     return _mm256_cvtepi16_epi32(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(fxpix::MapRow<const int16_t>(map, i) + j)));
   const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(map, i) + j));
   return _mm256_add_epi32(_mm256_cvtepu8_epi32(v), _mm256_set1_epi32(static_cast<int32_t>(off)));
 }
 
+FXI_WIDE [[gnu::always_inline]] inline __m256i zeroOf() { return _mm256_setzero_si256(); }
+
 FXI_WIDE [[gnu::always_inline]] inline __m256i Clamp64(__m256i v, __m256i low, __m256i high) {
   v = _mm256_blendv_epi8(v, high, _mm256_cmpgt_epi64(v, high));
   return _mm256_blendv_epi8(v, low, _mm256_cmpgt_epi64(low, v));
 }
 
-// Clamp(v x k, -kPosLimit, kPosLimit) per lane: the products in 64 bits.
-FXI_WIDE [[gnu::always_inline]] inline __m256i StepLanes(__m256i v, int32_t k) {
+// Clamp(v x k + base, -kPosLimit, kPosLimit) per lane, the products and
+// sums in 64 bits; the bases of the even and of the odd lanes.
+FXI_WIDE [[gnu::always_inline]] inline __m256i StepLanes(__m256i v, int32_t k, __m256i evenBase, __m256i oddBase) {
   const __m256i high = _mm256_set1_epi64x(kPosLimit), low = _mm256_set1_epi64x(-kPosLimit), kv = _mm256_set1_epi32(k);
-  const __m256i even = Clamp64(_mm256_mul_epi32(v, kv), low, high);
-  const __m256i odd = Clamp64(_mm256_mul_epi32(_mm256_srli_epi64(v, 32), kv), low, high);
+  const __m256i even = Clamp64(_mm256_add_epi64(_mm256_mul_epi32(v, kv), evenBase), low, high);
+  const __m256i odd = Clamp64(_mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(v, 32), kv), oddBase), low, high);
   return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+// Colour8::Sample of positions x, y (pixel order, within the position
+// limit) into pixels 0..7 at d.
+FXI_WIDE [[gnu::always_inline]] inline void SampleEight(const Colour8& src, __m256i x, __m256i y, uint8_t* d) {
+  // Slot s takes pixel order[s]: the samples then pack in pixel order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  Slots o;
+  ClampedOffsets(src, _mm256_permutevar8x32_epi32(x, order), _mm256_permutevar8x32_epi32(y, order), 0, o);
+  __m256i s[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m256i v = RowsWide<false>(src, o, 2 * k);
+    s[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_bsrli_epi128(v, 8)), 8);
+  }
+  const __m256i out = _mm256_packus_epi16(_mm256_unpacklo_epi64(s[0], s[1]), _mm256_unpacklo_epi64(s[2], s[3]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
 }
 
 // Pixels j..j+7 of row i of the plain displacement: StepAt's steps in
 // 32-bit lanes (map samples and offsets within 2^20, amounts within 32
 // bits), the samples clamped as Colour8::Sample clamps them.
 FXI_WIDE void PlainEightWide(const Job& a, const Colour8& src, bool inverseMask, int i, int j, uint8_t* d) {
-  __m256i X = MapLanes(a, *a.mapX, a.offX, i, j), Y = MapLanes(a, *a.mapY, a.offY, i, j);
+  __m256i X = MapLanes8(a.mapBytes, *a.mapX, a.offX, i, j), Y = MapLanes8(a.mapBytes, *a.mapY, a.offY, i, j);
   if (a.mask) {
     const __m256i m = _mm256_cvtepu8_epi32(
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(*a.mask, i) + j)));
@@ -575,22 +596,12 @@ FXI_WIDE void PlainEightWide(const Job& a, const Colour8& src, bool inverseMask,
       Y = _mm256_srai_epi32(_mm256_mullo_epi32(m, Y), 8);
     }
   }
-  // Slot s takes pixel order[s]: the samples then pack in pixel order.
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  const __m256i dx = _mm256_permutevar8x32_epi32(StepLanes(X, static_cast<int32_t>(a.kx)), order);
-  const __m256i dy = _mm256_permutevar8x32_epi32(StepLanes(Y, static_cast<int32_t>(a.ky)), order);
-  const __m256i x = _mm256_add_epi32(_mm256_slli_epi32(_mm256_add_epi32(_mm256_set1_epi32(j), order), 16), dx);
-  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(i * 65536), dy);
-  Slots o;
-  ClampedOffsets(src, x, y, 0, o);
-  __m256i s[4];
-  for (int k = 0; k < 4; ++k) {
-    const __m256i v = RowsWide<false>(src, o, 2 * k);
-    s[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_bsrli_epi128(v, 8)), 8);
-  }
-  const __m256i out =
-      _mm256_packus_epi16(_mm256_unpacklo_epi64(s[0], s[1]), _mm256_unpacklo_epi64(s[2], s[3]));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * j), out);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dx = StepLanes(X, static_cast<int32_t>(a.kx), zero, zero);
+  const __m256i dy = StepLanes(Y, static_cast<int32_t>(a.ky), zero, zero);
+  const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x = _mm256_add_epi32(_mm256_slli_epi32(_mm256_add_epi32(_mm256_set1_epi32(j), columns), 16), dx);
+  SampleEight(src, x, _mm256_add_epi32(_mm256_set1_epi32(i * 65536), dy), d + 4 * j);
 }
 
 void Colour8Rows(const Job& a, int first, int end) {
@@ -604,9 +615,8 @@ void Colour8Rows(const Job& a, int first, int end) {
   const bool wide =
       fxi::WideVectors() && unclamped && int64_t{a.rows} * std::abs(int64_t{src.step}) < (int64_t{1} << 31);
   const int wideLevel = twoSided ? 3 : 4;  // the first level with a list of four
-  auto within = [](int64_t v, int64_t limit) { return v > -limit && v < limit; };
-  const bool plainWide = wide && !smear && within(a.kx, int64_t{1} << 31) && within(a.ky, int64_t{1} << 31) &&
-                         (a.mapBytes == 2 || (within(a.offX, int64_t{1} << 20) && within(a.offY, int64_t{1} << 20)));
+  const bool plainWide = wide && !smear && Within(a.kx, int64_t{1} << 31) && Within(a.ky, int64_t{1} << 31) &&
+                         (a.mapBytes == 2 || (Within(a.offX, int64_t{1} << 20) && Within(a.offY, int64_t{1} << 20)));
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
@@ -648,6 +658,70 @@ void Colour8Rows(const Job& a, int first, int end) {
       std::memcpy(d + 4 * j, &packed, 4);
     }
   }
+}
+
+// ---------------------------------------------------------------- the 256-bit tapered samples
+
+// TearWeight of 8-bit sources per lane, d within 32 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i TearLanes(__m256i d, uint32_t strength) {
+  const __m256i unit = _mm256_set1_epi32(65536);
+  const __m256i by = _mm256_set1_epi32(static_cast<int32_t>(strength));
+  const __m256i scaled = _mm256_mullo_epi32(_mm256_sub_epi32(d, unit), by);
+  const __m256i t = _mm256_min_epu32(_mm256_srli_epi32(scaled, 8), _mm256_set1_epi32(65535));
+  const __m256i w = _mm256_add_epi32(_mm256_srli_epi32(t, 9), _mm256_set1_epi32(1));
+  return _mm256_and_si256(w, _mm256_cmpgt_epi32(d, unit));
+}
+
+// Eight weights (each below 2^16) into w.
+FXI_WIDE [[gnu::always_inline]] inline void StoreWeights(uint16_t* w, __m256i v) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm256_castsi256_si128(packed));
+}
+
+// Pixels j..j+7 of row i of the tapered samples of an 8-bit source: the
+// positions as TaperPosition gives them (tapers within 2^14, map samples
+// with their offsets within 2^15, ox and oy within 2^20, amounts within 32
+// bits), the samples, the weights toward the left and the row above, and
+// the row's y positions and last x carried on.
+FXI_WIDE void TaperEightWide(const TaperJob& a, const Colour8& src, int i, int j, uint8_t* d, uint16_t* toLeft,
+                             uint16_t* toAbove, int32_t* above, int64_t& xPrev) {
+  __m256i X = MapLanes8(a.mapBytes, *a.mapX, a.offX, i, j), Y = MapLanes8(a.mapBytes, *a.mapY, a.offY, i, j);
+  const __m256i columnTaper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a.columnTaper + j));
+  X = _mm256_srai_epi32(_mm256_mullo_epi32(columnTaper, X), 8);
+  Y = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(a.rowTaper[i]), Y), 8);
+  if (a.mask) {
+    const __m256i m = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(*a.mask, i) + j)));
+    X = _mm256_srai_epi32(_mm256_mullo_epi32(m, X), 8);
+    Y = _mm256_srai_epi32(_mm256_mullo_epi32(m, Y), 8);
+  }
+  X = _mm256_sub_epi32(X, _mm256_set1_epi32(static_cast<int32_t>(a.ox)));
+  Y = _mm256_sub_epi32(Y, _mm256_set1_epi32(static_cast<int32_t>(a.oy)));
+  const int64_t cx = int64_t{j} * 65536, cy = int64_t{i} * 65536;
+  const __m256i evenColumns = _mm256_setr_epi64x(cx, cx + 2 * 65536, cx + 4 * 65536, cx + 6 * 65536);
+  const __m256i oddColumns = _mm256_setr_epi64x(cx + 65536, cx + 3 * 65536, cx + 5 * 65536, cx + 7 * 65536);
+  const __m256i x = StepLanes(X, static_cast<int32_t>(a.kx), evenColumns, oddColumns);
+  const __m256i rowBase = _mm256_set1_epi64x(cy);
+  const __m256i y = StepLanes(Y, static_cast<int32_t>(a.ky), rowBase, rowBase);
+  SampleEight(src, x, y, d + 4 * j);
+  __m256i left = zeroOf(), up = zeroOf();
+  if (i > 0) {
+    const __m256i before = _mm256_blend_epi32(
+        _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)),
+        _mm256_set1_epi32(static_cast<int32_t>(xPrev)), 1);
+    left = TearLanes(_mm256_abs_epi32(_mm256_sub_epi32(x, before)), a.strength);
+    up = TearLanes(
+        _mm256_abs_epi32(_mm256_sub_epi32(y, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + j)))),
+        a.strength);
+    if (j == 0) {
+      left = _mm256_blend_epi32(left, zeroOf(), 1);
+      up = _mm256_blend_epi32(up, zeroOf(), 1);
+    }
+  }
+  StoreWeights(toLeft + j, left);
+  StoreWeights(toAbove + j, up);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(above + j), y);
+  xPrev = _mm256_extract_epi32(x, 7);
 }
 
 #endif
@@ -716,7 +790,21 @@ void PlainTapered(const TaperJob& a) {
 struct TaperBands {
   const TaperJob* job;
   uint16_t* weights;
+  bool wide;  // 8-bit samples on 256-bit vectors
 };
+
+// Whether TaperEightWide's lanes hold the job's positions.
+bool TaperFitsLanes(const TaperJob& a) {
+  if (a.bytes != 1 || !fxi::WideVectors()) return false;
+  if (int64_t{a.rows} * std::abs(int64_t{a.src->widthStep}) >= (int64_t{1} << 31)) return false;
+  if (!Within(a.kx, int64_t{1} << 31) || !Within(a.ky, int64_t{1} << 31) || !Within(a.ox, int64_t{1} << 20) ||
+      !Within(a.oy, int64_t{1} << 20))
+    return false;
+  if (a.mapBytes == 1 && (!Within(a.offX, int64_t{1} << 15) || !Within(a.offY, int64_t{1} << 15))) return false;
+  auto small = [](int v) { return Within(v, int64_t{1} << 14); };
+  return std::all_of(a.columnTaper, a.columnTaper + a.width, small) &&
+         std::all_of(a.rowTaper, a.rowTaper + a.rows, small);
+}
 
 // The samples of rows first..end-1 into the destination, and the weights of
 // their blends toward the left and the row above.
@@ -726,7 +814,7 @@ unsigned TaperSampleKernel(BandWork* work) {
   const TaperJob& a = *b.job;
   const int w = a.width;
   // The y positions of the row above, carried down the band.
-  std::vector<int64_t> above;
+  std::vector<int32_t> above;  // positions lie within the position limit
   try {
     above.assign(static_cast<size_t>(w), 0);
   } catch (...) {
@@ -735,8 +823,9 @@ unsigned TaperSampleKernel(BandWork* work) {
   }
   if (work->first > 0)
     for (int j = 0; j < w; ++j) {
-      int64_t x;
-      TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
+      int64_t x, y;
+      TaperPosition(a, work->first - 1, j, x, y);
+      above[static_cast<size_t>(j)] = static_cast<int32_t>(y);
     }
 #if defined(__SSE2__)
   const Colour8 colour{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, w - 1, a.rows - 1};
@@ -746,7 +835,14 @@ unsigned TaperSampleKernel(BandWork* work) {
     uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
     uint16_t* toAbove = toLeft + w;
     int64_t xPrev = 0;
-    for (int j = 0; j < w; ++j) {
+    int j = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(T) == 1)
+      if (b.wide)
+        for (; j + 8 <= w; j += 8)
+          TaperEightWide(a, colour, i, j, reinterpret_cast<uint8_t*>(d), toLeft, toAbove, above.data(), xPrev);
+#endif
+    for (; j < w; ++j) {
       int64_t x, y;
       TaperPosition(a, i, j, x, y);
 #if defined(__SSE2__)
@@ -767,7 +863,7 @@ unsigned TaperSampleKernel(BandWork* work) {
         toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - above[static_cast<size_t>(j)])));
       }
       xPrev = x;
-      above[static_cast<size_t>(j)] = y;
+      above[static_cast<size_t>(j)] = static_cast<int32_t>(y);
     }
   }
   FinishBand(work);
@@ -809,7 +905,7 @@ void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const ui
 
 template <typename T>
 void FastTapered(const TaperJob& a, uint16_t* weights) {
-  const TaperBands bands{&a, weights};
+  const TaperBands bands{&a, weights, TaperFitsLanes(a)};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
   for (int i = 1; i < a.rows; ++i) {
 #if defined(__SSE2__)

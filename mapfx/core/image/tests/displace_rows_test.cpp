@@ -148,49 +148,54 @@ TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
   });
 }
 
+// Every depth and map size, masked and not, tears blended not at all, in
+// part and fully, on every path.
 TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
-  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
-    for (int depth : {8, 16}) {
-      for (int mapBytes : {1, 2}) {
-        for (bool masked : {false, true}) {
-          for (uint32_t strength : {0u, 256u, 70000u}) {
-            const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
-            Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1), plain(s.w, s.h, s.pad, depth, 1);
-            CFxImage mx, my, mask;
-            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-            fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
-            if (mapBytes == 2) {
-              SpreadMap(mx, seed + 1);
-              SpreadMap(my, seed + 2);
-            } else {
-              fxtest::Noise(mx, seed + 1);
-              fxtest::Noise(my, seed + 2);
+  fxi::testing::OnEveryPath([] {
+    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
+      for (int depth : {8, 16}) {
+        for (int mapBytes : {1, 2}) {
+          for (bool masked : {false, true}) {
+            for (uint32_t strength : {0u, 256u, 70000u}) {
+              const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
+              Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1),
+                  plain(s.w, s.h, s.pad, depth, 1);
+              CFxImage mx, my, mask;
+              fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+              fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+              fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
+              if (mapBytes == 2) {
+                SpreadMap(mx, seed + 1);
+                SpreadMap(my, seed + 2);
+              } else {
+                fxtest::Noise(mx, seed + 1);
+                fxtest::Noise(my, seed + 2);
+              }
+              fxtest::Noise(mask, seed + 3);
+              std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
+              for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
+              for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
+              IplImage sh, fh, ph;
+              ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                          plain.image.BuildIplHeader(&ph));
+              const int bytes = depth == 8 ? 1 : 2;
+              fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
+                                       columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
+              std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
+              fxdisplace::TaperedRows(job, weights.data());
+              job.dst = &ph;
+              fxdisplace::reference::TaperedRows(job);
+              ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
+                                                 << " mask " << masked << " strength " << strength;
             }
-            fxtest::Noise(mask, seed + 3);
-            std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
-            for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
-            for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
-            IplImage sh, fh, ph;
-            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                        plain.image.BuildIplHeader(&ph));
-            const int bytes = depth == 8 ? 1 : 2;
-            fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
-                                     columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
-            std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
-            fxdisplace::TaperedRows(job, weights.data());
-            job.dst = &ph;
-            fxdisplace::reference::TaperedRows(job);
-            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
-                                               << " mask " << masked << " strength " << strength;
           }
         }
       }
     }
-  }
+  });
 }
 
 uint32_t Fnv(const std::vector<uint8_t>& b, uint32_t h) {
@@ -267,11 +272,14 @@ TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
       dst.image.SetSource(&src.image);
       const int r = form == 0   ? dst.image.Displace(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
                     : form == 1 ? dst.image.DisplaceSmearTwoSided(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
-                                : dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask);
+                    : form == 2 ? dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                                : dst.image.DisplaceTapered(&mx, &my, 0.01f, 0, 0.02f, 0, 0.3f, 0.8f, &mask);
       EXPECT_EQ(r, 1);
       return dst.bytes;
     };
-    for (int form = 0; form < 3; ++form) EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
+    // The tapered form (3) on 8-bit colour; 16-bit colour takes a 16-bit mask.
+    for (int form = 0; form < (depth == 8 ? 4 : 3); ++form)
+      EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
   }
 }
 
