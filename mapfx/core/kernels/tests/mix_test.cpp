@@ -124,6 +124,47 @@ TEST(Mix, ModulationMatchesItsFormulaOnEveryPath) {
   });
 }
 
+// The pivot mixes on random rows of odd widths and padded strides, on
+// every path, against their formulas pixel by pixel.
+TEST(Mix, PivotMixesMatchTheirFormulasOnEveryPath) {
+  struct Case {
+    int w, h, pad, wa, wb, pivotB, pivotA, limit;
+  };
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{1, 1, 0, 256, 0, 0, 0, 1050}, Case{9, 3, 1, 200, 56, 128, 300, 4095},
+                         Case{37, 5, 3, -300, 700, 255, 40000, 65535}, Case{67, 2, 0, 512, -256, 17, 9, -1}}) {
+      const int s8 = c.w + c.pad, s16 = c.w + c.pad + 2;
+      std::vector<uint8_t> a8(static_cast<size_t>(s8) * c.h), b8(a8.size()), d8(a8.size(), 0xAA);
+      std::vector<uint16_t> a16(static_cast<size_t>(s16) * c.h), b16(a16.size()), d16(a16.size(), 0xAAAA),
+          e16(a16.size(), 0xAAAA);
+      uint32_t seed = static_cast<uint32_t>(c.w * 13 + c.wa);
+      auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+      for (uint8_t& v : a8) v = static_cast<uint8_t>(next());
+      for (uint8_t& v : b8) v = static_cast<uint8_t>(next());
+      for (uint16_t& v : a16) v = static_cast<uint16_t>(next());
+      for (uint16_t& v : b16) v = static_cast<uint16_t>(next());
+      const int pivot8 = c.pivotB, pivot16 = c.pivotA;
+      MixAroundPivot8(c.w, c.h, a8.data(), s8, b8.data(), s8, d8.data(), s8, c.wa, c.wb, pivot8);
+      MixAroundPivot16(c.w, c.h, a16.data(), 2 * s16, b16.data(), 2 * s16, d16.data(), 2 * s16, c.wa, c.wb, pivot16);
+      // A 16-bit, B the 8-bit rows.
+      MixAroundPivot16x8(c.w, c.h, a16.data(), 2 * s16, b8.data(), s8, e16.data(), 2 * s16, c.wa, c.wb, c.pivotB,
+                         c.pivotA, c.limit);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w + c.pad; ++x) {
+          const size_t i8 = static_cast<size_t>(y) * s8 + x, i16 = static_cast<size_t>(y) * s16 + x;
+          const bool in = x < c.w;
+          const int m8 = (((a8[i8] - pivot8) * c.wa + (b8[i8] - pivot8) * c.wb) >> 8) + pivot8;
+          const int m16 = (((a16[i16] - pivot16) * c.wa + (b16[i16] - pivot16) * c.wb) >> 8) + pivot16;
+          const int mixed = (((a16[i16] - c.pivotA) * c.wa + (b8[i8] - c.pivotB) * c.wb) >> 8) + c.pivotA;
+          ASSERT_EQ(d8[i8], in ? std::clamp(m8, 0, 255) : 0xAA) << c.w << " at " << x << ", " << y;
+          ASSERT_EQ(d16[i16], in ? std::clamp(m16, 0, 65535) : 0xAAAA) << c.w << " at " << x << ", " << y;
+          ASSERT_EQ(e16[i16], in ? std::clamp(mixed, 0, std::max(c.limit, 0)) : 0xAAAA)
+              << c.w << " at " << x << ", " << y;
+        }
+    }
+  });
+}
+
 TEST(Mix, Lookups) {
   std::vector<uint16_t> table(4096);
   std::iota(table.begin(), table.end(), 0);
