@@ -1,7 +1,8 @@
 // The smearing displacements of CFxImage on 1920 x 1080, 8-bit colour, on
 // 1 and 4 workers: smooth 16-bit vector maps that reach about 90 pixels
 // after the smear's scale, as a strong DivorEduze frame has them (nearly
-// every pixel at the deepest level), masked by an 8-bit strength.
+// every pixel at the deepest level), masked by an 8-bit strength; the
+// second argument 0 keeps the rows on SSE2, 1 lets them take 256-bit vectors.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/kernels/bands.h"
+#include "platform/imaging/simd.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ Images& Shared() {
 // Amounts of a strong frame: 16.16 steps of about a quarter pixel per map unit.
 void BM_SmearTwoSided(benchmark::State& state) {
   FxWorkerCount.store(static_cast<int>(state.range(0)));
+  fxi::AllowWideVectors(state.range(1) != 0);
   Images& i = Shared();
   for (auto _ : state) {
     i.dst.DisplaceSmearTwoSided(&i.mx, &i.my, 20, 0.5f, 20, 0.5f, 0.25f, &i.mask);
@@ -57,6 +60,7 @@ void BM_SmearTwoSided(benchmark::State& state) {
 
 void BM_SmearOneSided(benchmark::State& state) {
   FxWorkerCount.store(static_cast<int>(state.range(0)));
+  fxi::AllowWideVectors(state.range(1) != 0);
   Images& i = Shared();
   for (auto _ : state) {
     i.dst.DisplaceSmear(&i.mx, &i.my, 20, 0.5f, 20, 0.5f, 0.25f, &i.mask);
@@ -64,8 +68,8 @@ void BM_SmearOneSided(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SmearTwoSided)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmearOneSided)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmearTwoSided)->ArgsProduct({{1, 4}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmearOneSided)->ArgsProduct({{1, 4}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/sampled.h"
 #include "mapfx/core/kernels/bands.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,8 @@ namespace {
 constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
 
 int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
+
+bool Within(int64_t v, int64_t limit) { return v > -limit && v < limit; }
 
 // Sample lists in sixteenths of D per level (two-sided and one-sided).
 constexpr int kTwoSided[5][16] = {{-16, 16},
@@ -293,6 +296,314 @@ __m128i SmearPixel(const Colour8& src, int level, int64_t px, int64_t py, const 
   return Blend(f, sample(px, py), Weights(255 - e, e + 1));
 }
 
+// ---------------------------------------------------------------- the 256-bit levels
+
+// The levels of four, eight or sixteen samples with every position inside,
+// two samples a 128-bit half. Each level's slots run quad by quad, quad k
+// holding samples 2k, 2k + n/2, 2k + 1 and 2k + 1 + n/2 of its list: its
+// samples land as [2k | 2k + 1] in the low half and [2k + n/2 | 2k + 1 + n/2]
+// in the high one, so every pairing of the list's tree stays within a half.
+
+// Per slot: which of D's parts its sixteenths take (all bits where taken)
+// and its sign.
+struct alignas(32) SlotParts {
+  int32_t d[16], h[16], q[16], e[16], s[16], neg[16];
+};
+
+// Slot m takes sixteenths k[m].
+constexpr SlotParts SlotPartsFrom(const int* k, int n) {
+  SlotParts t{};
+  for (int slot = 0; slot < n; ++slot) {
+    const int v = k[slot], a = v < 0 ? -v : v;
+    t.d[slot] = a == 16 ? -1 : 0;
+    t.h[slot] = a != 16 && (a & 8) ? -1 : 0;
+    t.q[slot] = a != 16 && (a & 4) ? -1 : 0;
+    t.e[slot] = a != 16 && (a & 2) ? -1 : 0;
+    t.s[slot] = a != 16 && (a & 1) ? -1 : 0;
+    t.neg[slot] = v < 0 ? -1 : 0;
+  }
+  return t;
+}
+
+template <bool TwoSided, int L>
+constexpr SlotParts SlotPartsOf() {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  int k[16] = {};
+  for (int q = 0; q < n / 4; ++q) {
+    const int order[4] = {2 * q, 2 * q + n / 2, 2 * q + 1, 2 * q + 1 + n / 2};
+    for (int m = 0; m < 4; ++m) k[4 * q + m] = ListEntry<TwoSided, L>(order[m]);
+  }
+  return SlotPartsFrom(k, n);
+}
+
+// The first levels as one quad: two-sided, level 1 in the low half and
+// level 2 in the high one; one-sided, [level 2 | level 1] low and level 3
+// high. Mixing each half's pair and then the high result with the low one
+// gives the smear after those levels.
+constexpr int kTwoSidedHead[4] = {kTwoSided[0][0], kTwoSided[1][0], kTwoSided[0][1], kTwoSided[1][1]};
+constexpr int kOneSidedHead[4] = {kOneSided[1][0], kOneSided[2][0], kOneSided[0][0], kOneSided[2][1]};
+template <bool TwoSided>
+inline constexpr SlotParts kHeadParts = SlotPartsFrom(TwoSided ? kTwoSidedHead : kOneSidedHead, 4);
+
+template <bool TwoSided, int L>
+inline constexpr SlotParts kSlotParts = SlotPartsOf<TwoSided, L>();
+
+// D's parts in every 32-bit lane (inside, |D| and every position fit).
+struct WideParts {
+  __m256i d, h, q, e, s;
+  FXI_WIDE explicit WideParts(const Sixteenths& p)
+      : d(_mm256_set1_epi32(static_cast<int32_t>(p.d))),
+        h(_mm256_set1_epi32(static_cast<int32_t>(p.h))),
+        q(_mm256_set1_epi32(static_cast<int32_t>(p.q))),
+        e(_mm256_set1_epi32(static_cast<int32_t>(p.e))),
+        s(_mm256_set1_epi32(static_cast<int32_t>(p.s))) {}
+};
+
+// Part(K, D) of slots at..at+7.
+FXI_WIDE [[gnu::always_inline]] inline __m256i Load8(const int32_t* p) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i SlotPart(const SlotParts& t, int at, const WideParts& p) {
+  __m256i v = _mm256_and_si256(Load8(t.d + at), p.d);
+  v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.h + at), p.h));
+  v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.q + at), p.q));
+  v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.e + at), p.e));
+  v = _mm256_add_epi32(v, _mm256_and_si256(Load8(t.s + at), p.s));
+  const __m256i neg = Load8(t.neg + at);
+  return _mm256_sub_epi32(_mm256_xor_si256(v, neg), neg);
+}
+
+// The two weight rows at byte offsets a and b of the fraction table as the low and the high half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b) {
+  const uint8_t* rows = reinterpret_cast<const uint8_t*>(&kFractionWeights);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(rows + a))),
+                                 _mm_load_si128(reinterpret_cast<const __m128i*>(rows + b)), 1);
+}
+
+// Two pixels of the rows starting at a and at b as the low and the high half, widened to 16 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairs(const uint8_t* a, const uint8_t* b) {
+  return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline int Pixel32(const uint8_t* p) {
+  int v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Pixels a, b (the low half) and c, d (the high half), widened to 16 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelQuad(const uint8_t* a, const uint8_t* b, const uint8_t* c,
+                                                         const uint8_t* d) {
+  __m128i v = _mm_cvtsi32_si128(Pixel32(a));
+  v = _mm_insert_epi32(v, Pixel32(b), 1);
+  v = _mm_insert_epi32(v, Pixel32(c), 2);
+  return _mm256_cvtepu8_epi16(_mm_insert_epi32(v, Pixel32(d), 3));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline void Store8(int32_t* p, __m256i v) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Per slot: the byte offsets of its four pixels (top-left, top-right,
+// bottom-left, bottom-right; inside, the top-left one only) and of its
+// fractions' weight rows.
+struct alignas(32) Slots {
+  int32_t p00[16], p01[16], p10[16], p11[16], fx[16], fy[16];
+};
+
+// Slots at..at+7 of positions x, y (within the 32-bit range), held to the
+// position limit and clamped as Colour8::Sample clamps them.
+FXI_WIDE [[gnu::always_inline]] inline void ClampedOffsets(const Colour8& src, __m256i x, __m256i y, int at,
+                                                           Slots& o) {
+  const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
+  const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(kPosLimit)),
+                bottom = _mm256_set1_epi32(static_cast<int32_t>(-kPosLimit));
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  const __m256i maxX = _mm256_set1_epi32(src.maxX), maxY = _mm256_set1_epi32(src.maxY);
+  x = _mm256_min_epi32(_mm256_max_epi32(x, bottom), top);
+  y = _mm256_min_epi32(_mm256_max_epi32(y, bottom), top);
+  const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(x, 16), maxX), zero);
+  const __m256i y0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(y, 16), maxY), zero);
+  const __m256i c0 = _mm256_slli_epi32(x0, 2);
+  const __m256i c1 = _mm256_slli_epi32(_mm256_min_epi32(_mm256_add_epi32(x0, one), maxX), 2);
+  const __m256i r0 = _mm256_mullo_epi32(y0, step);
+  const __m256i r1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(y0, one), maxY), step);
+  Store8(o.p00 + at, _mm256_add_epi32(r0, c0));
+  Store8(o.p01 + at, _mm256_add_epi32(r0, c1));
+  Store8(o.p10 + at, _mm256_add_epi32(r1, c0));
+  Store8(o.p11 + at, _mm256_add_epi32(r1, c1));
+  Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
+  Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
+}
+
+// Slots at..at+7 of table t for pixel P, clamped as Colour8::Sample clamps
+// where not Inside.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline void SlotOffsets(const Colour8& src, const SlotParts& t, int at, int32_t px,
+                                                        int32_t py, const WideParts& dx, const WideParts& dy,
+                                                        Slots& o) {
+  const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), SlotPart(t, at, dx));
+  const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), SlotPart(t, at, dy));
+  if constexpr (Inside) {
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
+    Store8(o.p00 + at, _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), step),
+                                        _mm256_slli_epi32(_mm256_srai_epi32(x, 16), 2)));
+    Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
+    Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
+  } else {
+    ClampedOffsets(src, x, y, at, o);
+  }
+}
+
+// Colour8::RowsInside (or the same rows of Colour8::Sample) of slots s and
+// s + 1 as the low and the high half.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline __m256i RowsWide(const Colour8& src, const Slots& o, int s) {
+  __m256i top, bottom;
+  if constexpr (Inside) {
+    const uint8_t* a = src.base + o.p00[s];
+    const uint8_t* b = src.base + o.p00[s + 1];
+    top = PixelPairs(a, b);
+    bottom = PixelPairs(a + src.step, b + src.step);
+  } else {
+    top = PixelQuad(src.base + o.p00[s], src.base + o.p01[s], src.base + o.p00[s + 1], src.base + o.p01[s + 1]);
+    bottom = PixelQuad(src.base + o.p10[s], src.base + o.p11[s], src.base + o.p10[s + 1], src.base + o.p11[s + 1]);
+  }
+  const __m256i wx = WeightRows(o.fx[s], o.fx[s + 1]), wy = WeightRows(o.fy[s], o.fy[s + 1]);
+  const __m256i tw = _mm256_mullo_epi16(top, wx), bw = _mm256_mullo_epi16(bottom, wx);
+  const __m256i across =
+      _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(tw, bw), _mm256_unpackhi_epi64(tw, bw)), 8);
+  return _mm256_mullo_epi16(across, wy);
+}
+
+// The samples of slots s..s+3 as [s | s + 2] in the low half and [s + 1 | s + 3] in the high one.
+template <bool Inside>
+FXI_WIDE [[gnu::always_inline]] inline __m256i QuadAt(const Colour8& src, const Slots& o, int s) {
+  const __m256i ac = RowsWide<Inside>(src, o, s), bd = RowsWide<Inside>(src, o, s + 2);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(ac, bd), _mm256_unpackhi_epi64(ac, bd)), 8);
+}
+
+// One mixing step of the tree on two registers: the halves of each 64-bit
+// pair mixed, a's in the low and b's in the high 64 bits of each half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixPairs(__m256i a, __m256i b, __m256i w) {
+  const __m256i va = _mm256_mullo_epi16(a, w), vb = _mm256_mullo_epi16(b, w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(va, vb), _mm256_unpackhi_epi64(va, vb)), 8);
+}
+
+// The pair of each half mixed, in the low 64 bits of each half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixHalves(__m256i v, __m256i w) {
+  const __m256i x = _mm256_mullo_epi16(v, w);
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_bsrli_epi128(x, 8)), 8);
+}
+
+// Level L's mixed samples, as LevelSamples gives them.
+template <bool TwoSided, int L, bool Inside>
+FXI_WIDE inline __m128i WideLevel(const Colour8& src, int32_t px, int32_t py, const WideParts& dx,
+                                  const WideParts& dy) {
+  constexpr int n = TwoSided ? kTwoSidedCount[L] : kOneSidedCount[L];
+  static_assert(n >= 4);
+  Slots o;
+  for (int k = 0; k < n; k += 8) SlotOffsets<Inside>(src, kSlotParts<TwoSided, L>, k, px, py, dx, dy, o);
+  const __m256i mix = _mm256_broadcastsi128_si256(Weights(127, 129));
+  __m256i v[n / 4];
+#pragma GCC unroll 4
+  for (int k = 0; k < n / 4; ++k) v[k] = QuadAt<Inside>(src, o, 4 * k);
+#pragma GCC unroll 4
+  for (int m = n / 4; m > 1; m /= 2)
+#pragma GCC unroll 4
+    for (int k = 0; k < m / 2; ++k) v[k] = MixPairs(v[2 * k], v[2 * k + 1], mix);
+  // The last two steps: each half's pair, then the two halves' results.
+  const __m256i halves = MixHalves(v[0], mix);
+  return Blend(_mm256_castsi256_si128(halves), _mm256_extracti128_si256(halves, 1), Weights(127, 129));
+}
+
+// SmearPixel<Inside, TwoSided> on 256-bit vectors, for levels from 3
+// (two-sided) or 4 (one-sided); positions and D within the 32-bit range.
+template <bool Inside, bool TwoSided>
+FXI_WIDE __m128i SmearPixelWide(const Colour8& src, int level, int64_t px64, int64_t py64, const Sixteenths& dx,
+                                const Sixteenths& dy) {
+  const int32_t px = static_cast<int32_t>(px64), py = static_cast<int32_t>(py64);
+  const __m128i mix = Weights(127, 129);
+  const WideParts wx(dx), wy(dy);
+  Slots o;
+  SlotOffsets<Inside>(src, kHeadParts<TwoSided>, 0, px, py, wx, wy, o);
+  const __m256i head = MixHalves(QuadAt<Inside>(src, o, 0), _mm256_broadcastsi128_si256(mix));
+  __m128i f = Blend(_mm256_extracti128_si256(head, 1), _mm256_castsi256_si128(head), mix);
+  if constexpr (TwoSided) f = Blend(WideLevel<TwoSided, 2, Inside>(src, px, py, wx, wy), f, mix);
+  if (level > 3) f = Blend(WideLevel<TwoSided, 3, Inside>(src, px, py, wx, wy), f, mix);
+  if (level > 4) f = Blend(WideLevel<TwoSided, 4, Inside>(src, px, py, wx, wy), f, mix);
+  const int e = TwoSided ? kTwoSidedE[level - 1] : kOneSidedE[level - 1];
+  return Blend(f, Inside ? src.SampleInside(px, py) : src.Sample(px, py), Weights(255 - e, e + 1));
+}
+
+// Map samples j..j+7 of row i as 32-bit lanes: 16-bit, or 8-bit plus off.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MapLanes8(int mapBytes, const CFxImage& map, int64_t off, int i, int j) {
+  if (mapBytes == 2)
+    return _mm256_cvtepi16_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(fxpix::MapRow<const int16_t>(map, i) + j)));
+  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(map, i) + j));
+  return _mm256_add_epi32(_mm256_cvtepu8_epi32(v), _mm256_set1_epi32(static_cast<int32_t>(off)));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i zeroOf() { return _mm256_setzero_si256(); }
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i Clamp64(__m256i v, __m256i low, __m256i high) {
+  v = _mm256_blendv_epi8(v, high, _mm256_cmpgt_epi64(v, high));
+  return _mm256_blendv_epi8(v, low, _mm256_cmpgt_epi64(low, v));
+}
+
+// Clamp(v x k + base, -kPosLimit, kPosLimit) per lane, the products and
+// sums in 64 bits; the bases of the even and of the odd lanes.
+FXI_WIDE [[gnu::always_inline]] inline __m256i StepLanes(__m256i v, int32_t k, __m256i evenBase, __m256i oddBase) {
+  const __m256i high = _mm256_set1_epi64x(kPosLimit), low = _mm256_set1_epi64x(-kPosLimit), kv = _mm256_set1_epi32(k);
+  const __m256i even = Clamp64(_mm256_add_epi64(_mm256_mul_epi32(v, kv), evenBase), low, high);
+  const __m256i odd = Clamp64(_mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(v, 32), kv), oddBase), low, high);
+  return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+// Colour8::Sample of positions x, y (pixel order, within the position
+// limit) into pixels 0..7 at d.
+FXI_WIDE [[gnu::always_inline]] inline void SampleEight(const Colour8& src, __m256i x, __m256i y, uint8_t* d) {
+  // Slot s takes pixel order[s]: the samples then pack in pixel order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  Slots o;
+  ClampedOffsets(src, _mm256_permutevar8x32_epi32(x, order), _mm256_permutevar8x32_epi32(y, order), 0, o);
+  __m256i s[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m256i v = RowsWide<false>(src, o, 2 * k);
+    s[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_bsrli_epi128(v, 8)), 8);
+  }
+  const __m256i out = _mm256_packus_epi16(_mm256_unpacklo_epi64(s[0], s[1]), _mm256_unpacklo_epi64(s[2], s[3]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+
+// Pixels j..j+7 of row i of the plain displacement: StepAt's steps in
+// 32-bit lanes (map samples and offsets within 2^20, amounts within 32
+// bits), the samples clamped as Colour8::Sample clamps them.
+FXI_WIDE void PlainEightWide(const Job& a, const Colour8& src, bool inverseMask, int i, int j, uint8_t* d) {
+  __m256i X = MapLanes8(a.mapBytes, *a.mapX, a.offX, i, j), Y = MapLanes8(a.mapBytes, *a.mapY, a.offY, i, j);
+  if (a.mask) {
+    const __m256i m = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(*a.mask, i) + j)));
+    if (inverseMask) {
+      const __m256i w = _mm256_sub_epi32(_mm256_set1_epi32(127), m);
+      X = _mm256_srai_epi32(_mm256_mullo_epi32(w, X), 6);
+      Y = _mm256_srai_epi32(_mm256_mullo_epi32(w, Y), 6);
+    } else {
+      X = _mm256_srai_epi32(_mm256_mullo_epi32(m, X), 8);
+      Y = _mm256_srai_epi32(_mm256_mullo_epi32(m, Y), 8);
+    }
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dx = StepLanes(X, static_cast<int32_t>(a.kx), zero, zero);
+  const __m256i dy = StepLanes(Y, static_cast<int32_t>(a.ky), zero, zero);
+  const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x = _mm256_add_epi32(_mm256_slli_epi32(_mm256_add_epi32(_mm256_set1_epi32(j), columns), 16), dx);
+  SampleEight(src, x, _mm256_add_epi32(_mm256_set1_epi32(i * 65536), dy), d + 4 * j);
+}
+
 void Colour8Rows(const Job& a, int first, int end) {
   const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
   const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
@@ -300,10 +611,19 @@ void Colour8Rows(const Job& a, int first, int end) {
   // Positions below these (and not negative) sample without clamping; beyond the position limit, never.
   const int64_t endX = int64_t{src.maxX} * 65536, endY = int64_t{src.maxY} * 65536;
   const bool unclamped = endX <= kPosLimit && endY <= kPosLimit;
+  // The 256-bit levels hold positions and byte offsets in 32 bits.
+  const bool wide =
+      fxi::WideVectors() && unclamped && int64_t{a.rows} * std::abs(int64_t{src.step}) < (int64_t{1} << 31);
+  const int wideLevel = twoSided ? 3 : 4;  // the first level with a list of four
+  const bool plainWide = wide && !smear && Within(a.kx, int64_t{1} << 31) && Within(a.ky, int64_t{1} << 31) &&
+                         (a.mapBytes == 2 || (Within(a.offX, int64_t{1} << 20) && Within(a.offY, int64_t{1} << 20)));
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
-    for (int j = 0; j < a.width; ++j) {
+    int j = 0;
+    if (plainWide)
+      for (; j + 8 <= a.width; j += 8) PlainEightWide(a, src, inverseMask, i, j, d);
+    for (; j < a.width; ++j) {
       const Step st = StepAt(a, i, j, smear, inverseMask);
       const int64_t px = int64_t{j} * 65536;
       __m128i out;
@@ -319,7 +639,15 @@ void Colour8Rows(const Job& a, int first, int end) {
         const int level = SmearLevel(st.dx, st.dy, maxLevel);
         const bool inside =
             unclamped && px - reachX >= 0 && px + reachX < endX && py - reachY >= 0 && py + reachY < endY;
-        if (twoSided)
+        if (wide && level >= wideLevel) {
+          if (inside)
+            out = twoSided ? SmearPixelWide<true, true>(src, level, px, py, dx, dy)
+                           : SmearPixelWide<true, false>(src, level, px, py, dx, dy);
+          else
+            out = twoSided ? SmearPixelWide<false, true>(src, level, px, py, dx, dy)
+                           : SmearPixelWide<false, false>(src, level, px, py, dx, dy);
+        }
+        else if (twoSided)
           out = inside ? SmearPixel<true, true>(src, level, px, py, dx, dy)
                        : SmearPixel<false, true>(src, level, px, py, dx, dy);
         else
@@ -330,6 +658,70 @@ void Colour8Rows(const Job& a, int first, int end) {
       std::memcpy(d + 4 * j, &packed, 4);
     }
   }
+}
+
+// ---------------------------------------------------------------- the 256-bit tapered samples
+
+// TearWeight of 8-bit sources per lane, d within 32 bits.
+FXI_WIDE [[gnu::always_inline]] inline __m256i TearLanes(__m256i d, uint32_t strength) {
+  const __m256i unit = _mm256_set1_epi32(65536);
+  const __m256i by = _mm256_set1_epi32(static_cast<int32_t>(strength));
+  const __m256i scaled = _mm256_mullo_epi32(_mm256_sub_epi32(d, unit), by);
+  const __m256i t = _mm256_min_epu32(_mm256_srli_epi32(scaled, 8), _mm256_set1_epi32(65535));
+  const __m256i w = _mm256_add_epi32(_mm256_srli_epi32(t, 9), _mm256_set1_epi32(1));
+  return _mm256_and_si256(w, _mm256_cmpgt_epi32(d, unit));
+}
+
+// Eight weights (each below 2^16) into w.
+FXI_WIDE [[gnu::always_inline]] inline void StoreWeights(uint16_t* w, __m256i v) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm256_castsi256_si128(packed));
+}
+
+// Pixels j..j+7 of row i of the tapered samples of an 8-bit source: the
+// positions as TaperPosition gives them (tapers within 2^14, map samples
+// with their offsets within 2^15, ox and oy within 2^20, amounts within 32
+// bits), the samples, the weights toward the left and the row above, and
+// the row's y positions and last x carried on.
+FXI_WIDE void TaperEightWide(const TaperJob& a, const Colour8& src, int i, int j, uint8_t* d, uint16_t* toLeft,
+                             uint16_t* toAbove, int32_t* above, int64_t& xPrev) {
+  __m256i X = MapLanes8(a.mapBytes, *a.mapX, a.offX, i, j), Y = MapLanes8(a.mapBytes, *a.mapY, a.offY, i, j);
+  const __m256i columnTaper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a.columnTaper + j));
+  X = _mm256_srai_epi32(_mm256_mullo_epi32(columnTaper, X), 8);
+  Y = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(a.rowTaper[i]), Y), 8);
+  if (a.mask) {
+    const __m256i m = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fxpix::MapRow<const uint8_t>(*a.mask, i) + j)));
+    X = _mm256_srai_epi32(_mm256_mullo_epi32(m, X), 8);
+    Y = _mm256_srai_epi32(_mm256_mullo_epi32(m, Y), 8);
+  }
+  X = _mm256_sub_epi32(X, _mm256_set1_epi32(static_cast<int32_t>(a.ox)));
+  Y = _mm256_sub_epi32(Y, _mm256_set1_epi32(static_cast<int32_t>(a.oy)));
+  const int64_t cx = int64_t{j} * 65536, cy = int64_t{i} * 65536;
+  const __m256i evenColumns = _mm256_setr_epi64x(cx, cx + 2 * 65536, cx + 4 * 65536, cx + 6 * 65536);
+  const __m256i oddColumns = _mm256_setr_epi64x(cx + 65536, cx + 3 * 65536, cx + 5 * 65536, cx + 7 * 65536);
+  const __m256i x = StepLanes(X, static_cast<int32_t>(a.kx), evenColumns, oddColumns);
+  const __m256i rowBase = _mm256_set1_epi64x(cy);
+  const __m256i y = StepLanes(Y, static_cast<int32_t>(a.ky), rowBase, rowBase);
+  SampleEight(src, x, y, d + 4 * j);
+  __m256i left = zeroOf(), up = zeroOf();
+  if (i > 0) {
+    const __m256i before = _mm256_blend_epi32(
+        _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)),
+        _mm256_set1_epi32(static_cast<int32_t>(xPrev)), 1);
+    left = TearLanes(_mm256_abs_epi32(_mm256_sub_epi32(x, before)), a.strength);
+    up = TearLanes(
+        _mm256_abs_epi32(_mm256_sub_epi32(y, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + j)))),
+        a.strength);
+    if (j == 0) {
+      left = _mm256_blend_epi32(left, zeroOf(), 1);
+      up = _mm256_blend_epi32(up, zeroOf(), 1);
+    }
+  }
+  StoreWeights(toLeft + j, left);
+  StoreWeights(toAbove + j, up);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(above + j), y);
+  xPrev = _mm256_extract_epi32(x, 7);
 }
 
 #endif
@@ -398,7 +790,21 @@ void PlainTapered(const TaperJob& a) {
 struct TaperBands {
   const TaperJob* job;
   uint16_t* weights;
+  bool wide;  // 8-bit samples on 256-bit vectors
 };
+
+// Whether TaperEightWide's lanes hold the job's positions.
+bool TaperFitsLanes(const TaperJob& a) {
+  if (a.bytes != 1 || !fxi::WideVectors()) return false;
+  if (int64_t{a.rows} * std::abs(int64_t{a.src->widthStep}) >= (int64_t{1} << 31)) return false;
+  if (!Within(a.kx, int64_t{1} << 31) || !Within(a.ky, int64_t{1} << 31) || !Within(a.ox, int64_t{1} << 20) ||
+      !Within(a.oy, int64_t{1} << 20))
+    return false;
+  if (a.mapBytes == 1 && (!Within(a.offX, int64_t{1} << 15) || !Within(a.offY, int64_t{1} << 15))) return false;
+  auto small = [](int v) { return Within(v, int64_t{1} << 14); };
+  return std::all_of(a.columnTaper, a.columnTaper + a.width, small) &&
+         std::all_of(a.rowTaper, a.rowTaper + a.rows, small);
+}
 
 // The samples of rows first..end-1 into the destination, and the weights of
 // their blends toward the left and the row above.
@@ -408,7 +814,7 @@ unsigned TaperSampleKernel(BandWork* work) {
   const TaperJob& a = *b.job;
   const int w = a.width;
   // The y positions of the row above, carried down the band.
-  std::vector<int64_t> above;
+  std::vector<int32_t> above;  // positions lie within the position limit
   try {
     above.assign(static_cast<size_t>(w), 0);
   } catch (...) {
@@ -417,8 +823,9 @@ unsigned TaperSampleKernel(BandWork* work) {
   }
   if (work->first > 0)
     for (int j = 0; j < w; ++j) {
-      int64_t x;
-      TaperPosition(a, work->first - 1, j, x, above[static_cast<size_t>(j)]);
+      int64_t x, y;
+      TaperPosition(a, work->first - 1, j, x, y);
+      above[static_cast<size_t>(j)] = static_cast<int32_t>(y);
     }
 #if defined(__SSE2__)
   const Colour8 colour{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, w - 1, a.rows - 1};
@@ -428,7 +835,14 @@ unsigned TaperSampleKernel(BandWork* work) {
     uint16_t* toLeft = b.weights + 2 * static_cast<size_t>(i) * w;
     uint16_t* toAbove = toLeft + w;
     int64_t xPrev = 0;
-    for (int j = 0; j < w; ++j) {
+    int j = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(T) == 1)
+      if (b.wide)
+        for (; j + 8 <= w; j += 8)
+          TaperEightWide(a, colour, i, j, reinterpret_cast<uint8_t*>(d), toLeft, toAbove, above.data(), xPrev);
+#endif
+    for (; j < w; ++j) {
       int64_t x, y;
       TaperPosition(a, i, j, x, y);
 #if defined(__SSE2__)
@@ -449,7 +863,7 @@ unsigned TaperSampleKernel(BandWork* work) {
         toAbove[j] = static_cast<uint16_t>(TearWeight(a, std::abs(y - above[static_cast<size_t>(j)])));
       }
       xPrev = x;
-      above[static_cast<size_t>(j)] = y;
+      above[static_cast<size_t>(j)] = static_cast<int32_t>(y);
     }
   }
   FinishBand(work);
@@ -491,7 +905,7 @@ void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const ui
 
 template <typename T>
 void FastTapered(const TaperJob& a, uint16_t* weights) {
-  const TaperBands bands{&a, weights};
+  const TaperBands bands{&a, weights, TaperFitsLanes(a)};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
   for (int i = 1; i < a.rows; ++i) {
 #if defined(__SSE2__)

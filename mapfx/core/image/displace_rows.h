@@ -1,8 +1,9 @@
 // The rows of the plain and smearing displacements (CFxImage::Displace,
 // DisplaceSmearTwoSided, DisplaceSmear): a job on header views with the
 // amounts already turned into integers, run in bands of rows. 8-bit colour
-// smears take a fast loop; every other combination, and the tests, the
-// plain per-pixel loop. Both give the same bits.
+// takes a fast loop (SSE2, with 256-bit vectors where the processor allows);
+// every other combination, and the tests, the plain per-pixel loop. All give
+// the same bits.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lines.h"
 #include "mapfx/core/kernels/pixel.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -209,6 +210,41 @@ inline void EightSums(const int16_t* in, ptrdiff_t stride, const TapPairs& p, in
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), hi);
 }
 
+FXI_WIDE [[gnu::always_inline]] inline __m256i Samples16(const int16_t* in, ptrdiff_t stride, int j, int k) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + j * stride + k));
+}
+
+// EightSums of in + k for k = 0, 16, ... while 16 samples remain, two
+// groups of eight a register; returns the first k left.
+FXI_WIDE int SixteenSums(const int16_t* in, ptrdiff_t stride, const TapPairs& p, int32_t* out, int count) {
+  const __m256i zero = _mm256_setzero_si256();
+  int k = 0;
+  for (; k + 16 <= count; k += 16) {
+    // Sums of samples 0-3 and 8-11 in lo, of 4-7 and 12-15 in hi.
+    __m256i lo = zero, hi = zero;
+    int j = 0;
+    for (; j + 2 <= p.count; j += 2) {
+      const __m256i a = Samples16(in, stride, j, k), b = Samples16(in, stride, j + 1, k);
+      const __m256i pair = _mm256_broadcastsi128_si256(p.pair[j / 2]);
+      lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
+      hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
+    }
+    if (j < p.count) {
+      const __m256i a = Samples16(in, stride, j, k), pair = _mm256_broadcastsi128_si256(p.pair[j / 2]);
+      lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, zero), pair));
+      hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, zero), pair));
+    }
+    if (p.high >= 0) {
+      const __m256i v = Samples16(in, stride, p.high, k);
+      lo = _mm256_add_epi32(lo, _mm256_unpacklo_epi16(zero, v));
+      hi = _mm256_add_epi32(hi, _mm256_unpackhi_epi16(zero, v));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  return k;
+}
+
 #endif
 
 // acc[k] = the sum over the taps of tap j x in[j x stride + k] for k < count.
@@ -219,8 +255,10 @@ inline void TapSums(Sum* acc, const T* in, ptrdiff_t stride, int count, const in
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<T, int16_t>) {
     const TapPairs& p = *static_cast<const TapPairs*>(pairs);
-    if (p.usable)
+    if (p.usable) {
+      if (fxi::WideVectors()) k = SixteenSums(in, stride, p, acc, count);
       for (; k + 8 <= count; k += 8) EightSums(in + k, stride, p, acc + k);
+    }
   }
 #endif
   if (k == count) return;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "mapfx/core/kernels/bands.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -175,15 +176,31 @@ struct CrossfadeP : Three<T> {
   }
 };
 
+// P::Plain(p, y) compiled for 256-bit vectors: the compiler vectorises it.
+template <typename P>
+FXI_WIDE_LOOPS void WideRow(const P& p, int y) {
+  P::Plain(p, y);
+}
+
+// Row y by P::Plain, on 256-bit vectors where the processor allows.
+template <typename P>
+void PlainOrWide(const P& p, int y) {
+  if (fxi::WideVectors()) WideRow(p, y);
+  else P::Plain(p, y);
+}
+
 template <typename T, int Max>
 struct PivotP : Three<T> {
   int wa, wb, pivot;
-  static void Row(const PivotP& p, int y) {
+  static void Row(const PivotP& p, int y) { PlainOrWide(p, y); }
+  [[gnu::always_inline]] static void Plain(const PivotP& p, int y) {
     const T* a = RowOf(p.a, p.as, y, 1);
     const T* b = RowOf(p.b, p.bs, y, 1);
     T* d = RowOf(p.d, p.ds, y, 1);
-    for (int x = 0; x < p.width; ++x) {
-      int v = (((a[x] - p.pivot) * p.wa + (b[x] - p.pivot) * p.wb) >> 8) + p.pivot;
+    // Held in locals: the stores may not alias them, so the compiler can vectorise the loop.
+    const int width = p.width, wa = p.wa, wb = p.wb, pivot = p.pivot;
+    for (int x = 0; x < width; ++x) {
+      int v = (((a[x] - pivot) * wa + (b[x] - pivot) * wb) >> 8) + pivot;
       d[x] = static_cast<T>(std::clamp(v, 0, Max));
     }
   }
@@ -191,27 +208,32 @@ struct PivotP : Three<T> {
 
 struct Pivot16x8P : Three<uint16_t, uint8_t> {
   int wa, wb, pivotB, pivotA, limit;
-  static void Row(const Pivot16x8P& p, int y) {
+  static void Row(const Pivot16x8P& p, int y) { PlainOrWide(p, y); }
+  [[gnu::always_inline]] static void Plain(const Pivot16x8P& p, int y) {
     const uint16_t* a = RowOf(p.a, p.as, y, 1);
     const uint8_t* b = RowOf(p.b, p.bs, y, 1);
     uint16_t* d = RowOf(p.d, p.ds, y, 1);
-    for (int x = 0; x < p.width; ++x) {
-      int v = (((a[x] - p.pivotA) * p.wa + (b[x] - p.pivotB) * p.wb) >> 8) + p.pivotA;
-      d[x] = static_cast<uint16_t>(std::clamp(v, 0, std::max(p.limit, 0)));
+    const int width = p.width, wa = p.wa, wb = p.wb, pivotA = p.pivotA, pivotB = p.pivotB, top = std::max(p.limit, 0);
+    for (int x = 0; x < width; ++x) {
+      int v = (((a[x] - pivotA) * wa + (b[x] - pivotB) * wb) >> 8) + pivotA;
+      d[x] = static_cast<uint16_t>(std::clamp(v, 0, top));
     }
   }
 };
 
 struct Modulate16x8P : Three<uint16_t, uint8_t> {
   int reflect, base, pivotB, pivotA, limit;
-  static void Row(const Modulate16x8P& p, int y) {
+  static void Row(const Modulate16x8P& p, int y) { PlainOrWide(p, y); }
+  [[gnu::always_inline]] static void Plain(const Modulate16x8P& p, int y) {
     const uint16_t* a = RowOf(p.a, p.as, y, 1);
     const uint8_t* b = RowOf(p.b, p.bs, y, 1);
     uint16_t* d = RowOf(p.d, p.ds, y, 1);
-    for (int x = 0; x < p.width; ++x) {
-      int v = p.base + (((b[x] - p.pivotB) * (a[x] - p.pivotA)) >> 8);
-      if (p.reflect && v < p.base) v = 2 * p.base - v;
-      d[x] = static_cast<uint16_t>(std::clamp(v, 0, std::max(p.limit, 0)));
+    const int width = p.width, base = p.base, pivotA = p.pivotA, pivotB = p.pivotB, top = std::max(p.limit, 0);
+    const bool reflect = p.reflect;
+    for (int x = 0; x < width; ++x) {
+      int v = base + (((b[x] - pivotB) * (a[x] - pivotA)) >> 8);
+      if (reflect && v < base) v = 2 * base - v;
+      d[x] = static_cast<uint16_t>(std::clamp(v, 0, top));
     }
   }
 };

@@ -8,6 +8,7 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 #include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -48,6 +49,58 @@ IplImage BottomUp(const IplImage& h, int rows) {
   return flipped;
 }
 
+// Map samples spread evenly over -limit..limit.
+void EvenMap(CFxImage& map, int limit, uint32_t seed) {
+  for (int y = 0; y < map.GetRows(); ++y)
+    for (int x = 0; x < map.GetWidth(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      *fxtest::Px<int16_t>(map, x, y) =
+          static_cast<int16_t>(static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * limit + 1)) - limit);
+    }
+}
+
+struct Case {
+  int w, h, pad;
+  Form form;
+  bool masked, bottomUp;
+  int64_t k;
+  int limit;         // of EvenMap; 0: SpreadMap
+  int mapBytes = 2;  // 1: 8-bit noise maps read with offsets -128, -120
+};
+
+// The rows by DisplaceRows and by the plain loop, 8-bit colour with 16-bit maps.
+void ExpectFastMatchesPlain(const Case& c) {
+  const uint32_t seed = static_cast<uint32_t>(c.w * 131 + c.h * 7 + static_cast<int>(c.form) + (c.masked ? 50 : 0));
+  Padded src(c.w, c.h, c.pad, 8, seed), fast(c.w, c.h, c.pad, 8, 1), plain(c.w, c.h, c.pad, 8, 1);
+  CFxImage mx, my, mask;
+  fxtest::Make(mx, c.w, c.h, CFxImage::Gray, 8 * c.mapBytes);
+  fxtest::Make(my, c.w, c.h, CFxImage::Gray, 8 * c.mapBytes);
+  fxtest::Make(mask, c.w, c.h, CFxImage::Gray, 8);
+  if (c.mapBytes == 1) {
+    fxtest::Noise(mx, seed + 1);
+    fxtest::Noise(my, seed + 2);
+  } else if (c.limit) {
+    EvenMap(mx, c.limit, seed + 1);
+    EvenMap(my, c.limit, seed + 2);
+  } else {
+    SpreadMap(mx, seed + 1);
+    SpreadMap(my, seed + 2);
+  }
+  fxtest::Noise(mask, seed + 3);
+  IplImage sh, fh, ph;
+  ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) && plain.image.BuildIplHeader(&ph));
+  if (c.bottomUp) sh = BottomUp(sh, c.h);
+  const int64_t offX = c.mapBytes == 1 ? -128 : 0, offY = c.mapBytes == 1 ? -120 : 0;
+  fxdisplace::Job job{c.form, &sh, &fh, c.w, c.h, c.mapBytes, &mx, &my, c.masked ? &mask : nullptr,
+                      c.k,    c.k + 3, offX, offY};
+  fxdisplace::DisplaceRows(job, 0, c.h);
+  job.dst = &ph;
+  fxdisplace::reference::DisplaceRows(job, 0, c.h);
+  ASSERT_EQ(fast.bytes, plain.bytes) << c.w << " x " << c.h << " form " << static_cast<int>(c.form) << " mask "
+                                     << c.masked << " bottom-up " << c.bottomUp << " k " << c.k << " limit "
+                                     << c.limit << " map bytes " << c.mapBytes;
+}
+
 // Shapes from one pixel to frames where the deepest smear levels sample
 // wholly inside (97 x 83, also with rows of 2^15 bytes) and rows whose
 // positions pass the sampler's limit (8200 wide), sources top-down and
@@ -56,82 +109,93 @@ TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
-  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
-                        Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}}) {
-    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided}) {
-      for (bool masked : {false, true}) {
-        for (bool bottomUp : {false, true}) {
-          for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20}) {
-            const uint32_t seed =
-                static_cast<uint32_t>(s.w * 131 + s.h * 7 + static_cast<int>(form) + (masked ? 50 : 0));
-            Padded src(s.w, s.h, s.pad, 8, seed), fast(s.w, s.h, s.pad, 8, 1), plain(s.w, s.h, s.pad, 8, 1);
-            CFxImage mx, my, mask;
-            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, 16);
-            fxtest::Make(my, s.w, s.h, CFxImage::Gray, 16);
-            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, 8);
-            SpreadMap(mx, seed + 1);
-            SpreadMap(my, seed + 2);
-            fxtest::Noise(mask, seed + 3);
-            IplImage sh, fh, ph;
-            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                        plain.image.BuildIplHeader(&ph));
-            if (bottomUp) sh = BottomUp(sh, s.h);
-            fxdisplace::Job job{form, &sh, &fh, s.w, s.h, 2, &mx, &my, masked ? &mask : nullptr, k, k + 3, 0, 0};
-            fxdisplace::DisplaceRows(job, 0, s.h);
-            job.dst = &ph;
-            fxdisplace::reference::DisplaceRows(job, 0, s.h);
-            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " form " << static_cast<int>(form)
-                                               << " mask " << masked << " bottom-up " << bottomUp << " k " << k;
-          }
-        }
-      }
-    }
-  }
+  fxi::testing::OnEveryPath([] {
+    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 3, 1}, Shape{7, 5, 3}, Shape{33, 17, 0}, Shape{61, 9, 5},
+                          Shape{97, 83, 2}, Shape{97, 83, 8192 - 97}, Shape{8200, 2, 0}})
+      for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided})
+        for (bool masked : {false, true})
+          for (bool bottomUp : {false, true})
+            for (int64_t k : {int64_t{1}, int64_t{37}, int64_t{900}, int64_t{1} << 20})
+              ExpectFastMatchesPlain({s.w, s.h, s.pad, form, masked, bottomUp, k, 0});
+  });
 }
 
+// Smears of up to 40 pixels on frames where most of them sample wholly
+// inside: every level of both lists on the 256-bit levels, odd widths,
+// padded rows, sources both ways up.
+// 8-bit maps with their offsets, masked and not, amounts from a fraction of
+// a pixel to past the 32-bit range: every form (8-bit maps sample once),
+// odd widths and padded rows, sources both ways up.
+TEST(DisplaceRows, EightBitMapsMatchThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    for (Form form : {Form::Plain, Form::TwoSided, Form::OneSided})
+      for (int64_t k : {int64_t{300}, int64_t{9000}, (int64_t{1} << 31) - 4, int64_t{1} << 33})
+        for (const Case c : {Case{67, 23, 0, form, false, false, k, 0, 1}, Case{29, 41, 5, form, true, true, k, 0, 1}})
+          ExpectFastMatchesPlain(c);
+  });
+}
+
+TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{201, 151, 0, Form::TwoSided, false, false, 4096, 160},
+                         Case{201, 151, 0, Form::OneSided, false, false, 4096, 160},
+                         Case{199, 97, 7, Form::TwoSided, true, true, 4096, 160},
+                         Case{199, 97, 7, Form::OneSided, true, true, 4096, 160},
+                         Case{173, 129, 3, Form::TwoSided, false, true, 2500, 300},
+                         Case{173, 129, 3, Form::OneSided, true, false, 2500, 300},
+                         Case{96, 64, 0, Form::TwoSided, false, false, -4096, 100}})
+      ExpectFastMatchesPlain(c);
+  });
+}
+
+// Every depth and map size, masked and not, tears blended not at all, in
+// part and fully, on every path.
 TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
   struct Shape {
     int w, h, pad;
   };
-  for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
-    for (int depth : {8, 16}) {
-      for (int mapBytes : {1, 2}) {
-        for (bool masked : {false, true}) {
-          for (uint32_t strength : {0u, 256u, 70000u}) {
-            const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
-            Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1), plain(s.w, s.h, s.pad, depth, 1);
-            CFxImage mx, my, mask;
-            fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-            fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-            fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
-            if (mapBytes == 2) {
-              SpreadMap(mx, seed + 1);
-              SpreadMap(my, seed + 2);
-            } else {
-              fxtest::Noise(mx, seed + 1);
-              fxtest::Noise(my, seed + 2);
+  fxi::testing::OnEveryPath([] {
+    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
+      for (int depth : {8, 16}) {
+        for (int mapBytes : {1, 2}) {
+          for (bool masked : {false, true}) {
+            for (uint32_t strength : {0u, 256u, 70000u}) {
+              const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
+              Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1),
+                  plain(s.w, s.h, s.pad, depth, 1);
+              CFxImage mx, my, mask;
+              fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+              fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+              fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
+              if (mapBytes == 2) {
+                SpreadMap(mx, seed + 1);
+                SpreadMap(my, seed + 2);
+              } else {
+                fxtest::Noise(mx, seed + 1);
+                fxtest::Noise(my, seed + 2);
+              }
+              fxtest::Noise(mask, seed + 3);
+              std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
+              for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
+              for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
+              IplImage sh, fh, ph;
+              ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
+                          plain.image.BuildIplHeader(&ph));
+              const int bytes = depth == 8 ? 1 : 2;
+              fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
+                                       columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
+              std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
+              fxdisplace::TaperedRows(job, weights.data());
+              job.dst = &ph;
+              fxdisplace::reference::TaperedRows(job);
+              ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
+                                                 << " mask " << masked << " strength " << strength;
             }
-            fxtest::Noise(mask, seed + 3);
-            std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
-            for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
-            for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
-            IplImage sh, fh, ph;
-            ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                        plain.image.BuildIplHeader(&ph));
-            const int bytes = depth == 8 ? 1 : 2;
-            fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
-                                     columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
-            std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
-            fxdisplace::TaperedRows(job, weights.data());
-            job.dst = &ph;
-            fxdisplace::reference::TaperedRows(job);
-            ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
-                                               << " mask " << masked << " strength " << strength;
           }
         }
       }
     }
-  }
+  });
 }
 
 uint32_t Fnv(const std::vector<uint8_t>& b, uint32_t h) {
@@ -208,11 +272,14 @@ TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
       dst.image.SetSource(&src.image);
       const int r = form == 0   ? dst.image.Displace(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
                     : form == 1 ? dst.image.DisplaceSmearTwoSided(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
-                                : dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask);
+                    : form == 2 ? dst.image.DisplaceSmear(&mx, &my, 0.01f, 0, 0.02f, 0, 0, &mask)
+                                : dst.image.DisplaceTapered(&mx, &my, 0.01f, 0, 0.02f, 0, 0.3f, 0.8f, &mask);
       EXPECT_EQ(r, 1);
       return dst.bytes;
     };
-    for (int form = 0; form < 3; ++form) EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
+    // The tapered form (3) on 8-bit colour; 16-bit colour takes a 16-bit mask.
+    for (int form = 0; form < (depth == 8 ? 4 : 3); ++form)
+      EXPECT_EQ(run(4, form), run(1, form)) << depth << " form " << form;
   }
 }
 

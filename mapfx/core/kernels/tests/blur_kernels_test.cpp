@@ -7,6 +7,7 @@
 #include "mapfx/core/kernels/gaussian.h"
 #include "mapfx/core/kernels/smoothing.h"
 #include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(Gaussian, CorruptSizesDoNotCrash) {
   }
 }
 
-// The block loop against the plain per-line loop: random samples, odd
+// The block loop against the plain per-line loop on every path: random samples, odd
 // sizes, padded and negative row steps, in place and apart, every radius
 // range (the 16-bit members' extent included).
 TEST(Gaussian, BlockLoopMatchesThePlainLoop) {
@@ -126,46 +127,50 @@ TEST(Gaussian, BlockLoopMatchesThePlainLoop) {
   };
   const Shape shapes[] = {{1, 1, 0, false}, {3, 2, 1, true}, {17, 33, 0, false}, {40, 9, 3, true}, {5, 70, 2, false}};
   const float radii[] = {0.01f, 0.5f, 2.5f, 9.7f, 63.0f, 80.0f};
-  uint32_t seed = 3;
-  for (const Shape& s : shapes) {
-    for (float r : radii) {
-      for (int kind = 0; kind < 3; ++kind) {
-        for (bool inPlace : {false, true}) {
-          const int px = kind == 0 ? 2 : kind == 1 ? 4 : 8, step = (s.w + s.pad) * px;
-          std::vector<uint8_t> src(static_cast<size_t>(step) * s.h);
-          for (uint8_t& b : src) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-          std::vector<uint8_t> fast = src, plain = src;
-          // Bottom-up: the first row is the buffer's last, the step negative.
-          auto view = [&](std::vector<uint8_t>& b) { return b.data() + (s.bottomUp ? (s.h - 1) * step : 0); };
-          const int st = s.bottomUp ? -step : step;
-          std::vector<uint8_t> fastOut(src.size(), 0xA5), plainOut(src.size(), 0xA5);
-          uint8_t* fo = inPlace ? view(fast) : view(fastOut);
-          uint8_t* po = inPlace ? view(plain) : view(plainOut);
-          for (bool columns : {false, true}) {
-            if (kind == 0) {
-              auto f = columns ? GaussianColumns16 : GaussianRows16;
-              auto g = columns ? gaussref::GaussianColumns16 : gaussref::GaussianRows16;
-              f(s.w, s.h, reinterpret_cast<int16_t*>(view(fast)), st, reinterpret_cast<int16_t*>(fo), st, r, 0.7f);
-              g(s.w, s.h, reinterpret_cast<int16_t*>(view(plain)), st, reinterpret_cast<int16_t*>(po), st, r, 0.7f);
-            } else if (kind == 1) {
-              auto f = columns ? GaussianColumnsARGB : GaussianRowsARGB;
-              auto g = columns ? gaussref::GaussianColumnsARGB : gaussref::GaussianRowsARGB;
-              f(s.w, s.h, reinterpret_cast<uint32_t*>(view(fast)), st, reinterpret_cast<uint32_t*>(fo), st, r, 0, 0, 0);
-              g(s.w, s.h, reinterpret_cast<uint32_t*>(view(plain)), st, reinterpret_cast<uint32_t*>(po), st, r);
-            } else {
-              auto f = columns ? GaussianColumns64 : GaussianRows64;
-              auto g = columns ? gaussref::GaussianColumns64 : gaussref::GaussianRows64;
-              f(s.w, s.h, reinterpret_cast<uint16_t*>(view(fast)), st, reinterpret_cast<uint16_t*>(fo), st, r, 0, 0, 0);
-              g(s.w, s.h, reinterpret_cast<uint16_t*>(view(plain)), st, reinterpret_cast<uint16_t*>(po), st, r);
+  fxi::testing::OnEveryPath([&] {
+    uint32_t seed = 3;
+    for (const Shape& s : shapes) {
+      for (float r : radii) {
+        for (int kind = 0; kind < 3; ++kind) {
+          for (bool inPlace : {false, true}) {
+            const int px = kind == 0 ? 2 : kind == 1 ? 4 : 8, step = (s.w + s.pad) * px;
+            std::vector<uint8_t> src(static_cast<size_t>(step) * s.h);
+            for (uint8_t& b : src) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+            std::vector<uint8_t> fast = src, plain = src;
+            // Bottom-up: the first row is the buffer's last, the step negative.
+            auto view = [&](std::vector<uint8_t>& b) { return b.data() + (s.bottomUp ? (s.h - 1) * step : 0); };
+            const int st = s.bottomUp ? -step : step;
+            std::vector<uint8_t> fastOut(src.size(), 0xA5), plainOut(src.size(), 0xA5);
+            uint8_t* fo = inPlace ? view(fast) : view(fastOut);
+            uint8_t* po = inPlace ? view(plain) : view(plainOut);
+            for (bool columns : {false, true}) {
+              if (kind == 0) {
+                auto f = columns ? GaussianColumns16 : GaussianRows16;
+                auto g = columns ? gaussref::GaussianColumns16 : gaussref::GaussianRows16;
+                f(s.w, s.h, reinterpret_cast<int16_t*>(view(fast)), st, reinterpret_cast<int16_t*>(fo), st, r, 0.7f);
+                g(s.w, s.h, reinterpret_cast<int16_t*>(view(plain)), st, reinterpret_cast<int16_t*>(po), st, r, 0.7f);
+              } else if (kind == 1) {
+                auto f = columns ? GaussianColumnsARGB : GaussianRowsARGB;
+                auto g = columns ? gaussref::GaussianColumnsARGB : gaussref::GaussianRowsARGB;
+                f(s.w, s.h, reinterpret_cast<uint32_t*>(view(fast)), st, reinterpret_cast<uint32_t*>(fo), st, r, 0, 0,
+                  0);
+                g(s.w, s.h, reinterpret_cast<uint32_t*>(view(plain)), st, reinterpret_cast<uint32_t*>(po), st, r);
+              } else {
+                auto f = columns ? GaussianColumns64 : GaussianRows64;
+                auto g = columns ? gaussref::GaussianColumns64 : gaussref::GaussianRows64;
+                f(s.w, s.h, reinterpret_cast<uint16_t*>(view(fast)), st, reinterpret_cast<uint16_t*>(fo), st, r, 0, 0,
+                  0);
+                g(s.w, s.h, reinterpret_cast<uint16_t*>(view(plain)), st, reinterpret_cast<uint16_t*>(po), st, r);
+              }
+              ASSERT_EQ(fast, plain) << s.w << " x " << s.h << " r " << r << " kind " << kind;
+              ASSERT_EQ(fastOut, plainOut) << s.w << " x " << s.h << " r " << r << " kind " << kind << " columns "
+                                           << columns;
             }
-            ASSERT_EQ(fast, plain) << s.w << " x " << s.h << " r " << r << " kind " << kind;
-            ASSERT_EQ(fastOut, plainOut) << s.w << " x " << s.h << " r " << r << " kind " << kind << " columns "
-                                         << columns;
           }
         }
       }
     }
-  }
+  });
 }
 
 // The strip loop of the column members against the plain per-line loop.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/mix.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -90,6 +92,77 @@ TEST(Mix, CrossfadesAndPivots) {
   EXPECT_EQ(d16[0], 1900);
   MixAroundPivot16x8(1, 1, m16, 2, m8, 1, d16, 2, 256, 256, 0, 0, 1050);
   EXPECT_EQ(d16[0], 1050);  // 1000 + 100 clamped to the limit
+}
+
+// The modulation on random rows of odd widths and padded strides, folded
+// and not, on every path, against the formula pixel by pixel.
+TEST(Mix, ModulationMatchesItsFormulaOnEveryPath) {
+  struct Case {
+    int w, h, pad, reflect, base, pivotB, pivotA, limit;
+  };
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{1, 1, 0, 1, 2000, 200, 744, 4095}, Case{7, 3, 1, 0, 2048, 128, 2048, 4095},
+                         Case{37, 5, 3, 1, 30000, 255, 0, 65535}, Case{65, 4, 0, 0, -500, 0, 65535, 70000},
+                         Case{131, 2, 5, 1, 100, 17, 3000, -1}}) {
+      const int as = c.w + c.pad, bs = c.w + c.pad + 1;
+      std::vector<uint16_t> a(static_cast<size_t>(as) * c.h), d(a.size(), 0xAAAA);
+      std::vector<uint8_t> b(static_cast<size_t>(bs) * c.h);
+      uint32_t seed = static_cast<uint32_t>(c.w * 7 + c.reflect);
+      for (uint16_t& v : a) v = static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 12);
+      for (uint8_t& v : b) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+      ModulateAroundPivot16x8(c.w, c.h, a.data(), 2 * as, b.data(), bs, d.data(), 2 * as, c.reflect, c.base,
+                              c.pivotB, c.pivotA, c.limit);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < as; ++x) {
+          const size_t i = static_cast<size_t>(y) * as + x;
+          int v = c.base + (((b[static_cast<size_t>(y) * bs + x] - c.pivotB) * (a[i] - c.pivotA)) >> 8);
+          if (c.reflect && v < c.base) v = 2 * c.base - v;
+          const int want = x < c.w ? std::clamp(v, 0, std::max(c.limit, 0)) : 0xAAAA;
+          ASSERT_EQ(d[i], want) << c.w << " x " << c.h << " at " << x << ", " << y;
+        }
+    }
+  });
+}
+
+// The pivot mixes on random rows of odd widths and padded strides, on
+// every path, against their formulas pixel by pixel.
+TEST(Mix, PivotMixesMatchTheirFormulasOnEveryPath) {
+  struct Case {
+    int w, h, pad, wa, wb, pivotB, pivotA, limit;
+  };
+  fxi::testing::OnEveryPath([] {
+    for (const Case c : {Case{1, 1, 0, 256, 0, 0, 0, 1050}, Case{9, 3, 1, 200, 56, 128, 300, 4095},
+                         Case{37, 5, 3, -300, 700, 255, 40000, 65535}, Case{67, 2, 0, 512, -256, 17, 9, -1}}) {
+      const int s8 = c.w + c.pad, s16 = c.w + c.pad + 2;
+      std::vector<uint8_t> a8(static_cast<size_t>(s8) * c.h), b8(a8.size()), d8(a8.size(), 0xAA);
+      std::vector<uint16_t> a16(static_cast<size_t>(s16) * c.h), b16(a16.size()), d16(a16.size(), 0xAAAA),
+          e16(a16.size(), 0xAAAA);
+      uint32_t seed = static_cast<uint32_t>(c.w * 13 + c.wa);
+      auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+      for (uint8_t& v : a8) v = static_cast<uint8_t>(next());
+      for (uint8_t& v : b8) v = static_cast<uint8_t>(next());
+      for (uint16_t& v : a16) v = static_cast<uint16_t>(next());
+      for (uint16_t& v : b16) v = static_cast<uint16_t>(next());
+      const int pivot8 = c.pivotB, pivot16 = c.pivotA;
+      MixAroundPivot8(c.w, c.h, a8.data(), s8, b8.data(), s8, d8.data(), s8, c.wa, c.wb, pivot8);
+      MixAroundPivot16(c.w, c.h, a16.data(), 2 * s16, b16.data(), 2 * s16, d16.data(), 2 * s16, c.wa, c.wb, pivot16);
+      // A 16-bit, B the 8-bit rows.
+      MixAroundPivot16x8(c.w, c.h, a16.data(), 2 * s16, b8.data(), s8, e16.data(), 2 * s16, c.wa, c.wb, c.pivotB,
+                         c.pivotA, c.limit);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w + c.pad; ++x) {
+          const size_t i8 = static_cast<size_t>(y) * s8 + x, i16 = static_cast<size_t>(y) * s16 + x;
+          const bool in = x < c.w;
+          const int m8 = (((a8[i8] - pivot8) * c.wa + (b8[i8] - pivot8) * c.wb) >> 8) + pivot8;
+          const int m16 = (((a16[i16] - pivot16) * c.wa + (b16[i16] - pivot16) * c.wb) >> 8) + pivot16;
+          const int mixed = (((a16[i16] - c.pivotA) * c.wa + (b8[i8] - c.pivotB) * c.wb) >> 8) + c.pivotA;
+          ASSERT_EQ(d8[i8], in ? std::clamp(m8, 0, 255) : 0xAA) << c.w << " at " << x << ", " << y;
+          ASSERT_EQ(d16[i16], in ? std::clamp(m16, 0, 65535) : 0xAAAA) << c.w << " at " << x << ", " << y;
+          ASSERT_EQ(e16[i16], in ? std::clamp(mixed, 0, std::max(c.limit, 0)) : 0xAAAA)
+              << c.w << " at " << x << ", " << y;
+        }
+    }
+  });
 }
 
 TEST(Mix, Lookups) {
