@@ -51,21 +51,35 @@ class DropletShape final : public OutlineShape {
     });
   }
 
-  void TraceMoreRings(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a,
-                      RefractArgs& ring) const override {
+  void TraceMoreRings(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, RefractArgs& ring,
+                      bool innerFirst) const override {
     const double Ri = std::trunc(f.outerRadius);
     const double L = std::trunc(f.outerRadius * stretch_ + 0.5);
     const bool silhouette = state.renderMode == LensModeSilhouette;
     const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
-    for (double r = L - 1; r >= L - Ri; r -= 0.5) {
-      if (silhouette && r < L - 1) break;
+    auto draw = [&](double r) {
       const double e = Ri - (L - r);
       RingFactors(f, e / Ri, 2 * r - L, ring.kB, ring.kR, ring.kG);
       TraceTail(f, r, L, Ri, state.wholeRings ? nullptr : &frame, [&](double x, double y) {
         RefractPixel(state, ring, SaturatingTrunc(std::trunc(x) + a.centerX),
                      SaturatingTrunc(std::trunc(y) + a.centerY), a.width, a.height, a.stride, a.output, a.source);
       });
+    };
+    if (!innerFirst) {
+      for (double r = L - 1; r >= L - Ri; r -= 0.5) {
+        if (silhouette && r < L - 1) break;
+        draw(r);
+      }
+      return;
     }
+    // Ring k lies at L - 1 - k / 2, exactly (the frame draws inner first only
+    // for radii far below 2^50).
+    long long count = 0;
+    for (double r = L - 1; r >= L - Ri; r -= 0.5) {
+      if (silhouette && r < L - 1) break;
+      ++count;
+    }
+    for (long long k = count - 1; k >= 0; --k) draw((L - 1) - 0.5 * static_cast<double>(k));
   }
 
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override {

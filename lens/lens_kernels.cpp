@@ -394,6 +394,13 @@ int SampleSource8(double x, double y, int channel, int width, int height, int st
 
 void RefractPixel(const LensRenderState& state, const RefractArgs& a, int x, int y, int width, int height,
                   int stride, uint8_t* dst, const uint8_t* src) {
+  if (a.drawn) {
+    if (x < 0 || y < 0 || x >= width || y >= height || y < a.rowFirst || y >= a.rowEnd) return;
+    uint8_t& bits = a.drawn[static_cast<size_t>(y - a.rowFirst) * a.drawnRowBytes + x / 8];
+    const uint8_t bit = static_cast<uint8_t>(1u << (x % 8));
+    if (bits & bit) return;
+    bits |= bit;
+  }
   if (state.plainSampler) return RefractPixelLanes<1>(state, a, x, y, width, height, stride, dst, src);
 #if defined(__i386__) || defined(__x86_64__)
   if (fxi::WideVectors()) return RefractPixelWide(state, a, x, y, width, height, stride, dst, src);

@@ -58,6 +58,7 @@ struct LensRenderState {
   bool wholeRings = false;                  // trace every ring whole, with no miss test (the reference)
   bool sampleEveryRow = false;              // solids: sample every grid row, copy none (the reference)
   bool plainSampler = false;                // filtered samples one channel at a time (the reference)
+  bool outerFirst = false;                  // flat shapes: rings drawn outer first, every pixel of each (the reference)
   LensBytes sourceCopy;                     // untouched source of the running renderer
   uint16_t coverageTable[256] = {};
 };
@@ -72,6 +73,11 @@ struct RefractArgs {
   double kB = 1, kR = 1, kG = 1;
   double originX = 0, originY = 0;
   int rowFirst = INT_MIN, rowEnd = INT_MAX;
+  // With rings drawn inner first: a bit a pixel of rows rowFirst .. rowEnd -
+  // 1, set once the pixel is drawn; a drawn pixel is left as it is (the inner
+  // ring wins). Null: every pixel is drawn.
+  uint8_t* drawn = nullptr;
+  int drawnRowBytes = 0;
 };
 
 // Writes dst[dstOffset + channel] from a 4-tap weighted read of src around

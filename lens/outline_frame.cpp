@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "lens/highlight.h"
 #include "platform/bands/bands.h"
@@ -242,6 +243,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   const bool filtered = state.renderMode == LensModeFiltered;
   std::atomic<bool> noBuffer{false};
   const int workers = fxbands::FxWorkerCount.load();
+  // Whether the output and the source the rings read lie apart.
+  const uintptr_t out0 = reinterpret_cast<uintptr_t>(a.output), src0 = reinterpret_cast<uintptr_t>(a.source);
+  const bool apart = out0 + bytes <= src0 || src0 + bytes <= out0;
   const RowStrips strips(a.height, workers, shape.TracesRowsApart() ? 4 : 1, a.centerY);
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
@@ -267,13 +271,42 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       ring.originY = a.centerY;
       ring.rowFirst = first;
       ring.rowEnd = end;
-      const double inner = own.InnerRadius(), step = own.RingStep();
-      for (double r = std::trunc(f.outerRadius) - 1; r >= 0 && r > inner; r -= step) {
-        if (silhouette && r < f.outerRadius - 2) break;
+      const double inner = own.InnerRadius(), step = own.RingStep(), top = std::trunc(f.outerRadius) - 1;
+      auto draw = [&](double r) {
         RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
         own.TraceRing(state, f, band, ring, r);
+      };
+      // The ring drawn last at a pixel wins, and the rings run from the rim
+      // inward: drawn inner first, each pixel is sampled once, by the ring
+      // that wins it. Not where the output is the source it reads, nor for
+      // radii where stepping and multiplying could differ.
+      std::vector<uint8_t> drawn;
+      if (apart && !state.outerFirst && top < 0x1p45) {
+        try {
+          ring.drawnRowBytes = (a.width + 7) / 8;
+          drawn.assign(static_cast<size_t>(ring.drawnRowBytes) * (end - first), 0);
+          ring.drawn = drawn.data();
+        } catch (const std::bad_alloc&) {
+          ring.drawn = nullptr;
+        }
       }
-      own.TraceMoreRings(state, f, band, ring);
+      if (ring.drawn) {
+        // Ring k lies at top - k x step, exactly.
+        long long count = 0;
+        for (double r = top; r >= 0 && r > inner; r -= step) {
+          if (silhouette && r < f.outerRadius - 2) break;
+          ++count;
+        }
+        own.TraceMoreRings(state, f, band, ring, true);
+        for (long long k = count - 1; k >= 0; --k) draw(top - step * static_cast<double>(k));
+      } else {
+        for (double r = top; r >= 0 && r > inner; r -= step) {
+          if (silhouette && r < f.outerRadius - 2) break;
+          draw(r);
+        }
+        own.TraceMoreRings(state, f, band, ring, false);
+      }
+      ring.drawn = nullptr;
       if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
     }
   });

@@ -56,9 +56,11 @@ class OutlineShape {
   virtual void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& args) const;
   virtual void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args,
                          const RefractArgs& ring, double r) const = 0;
-  // A second series of rings, drawn after the first (the Droplet's tail).
-  // `ring` carries the tint and origin; the shape sets the factors.
-  virtual void TraceMoreRings(const LensRenderState&, const OutlineFrame&, const LensShapeArgs&, RefractArgs&) const {}
+  // A second series of rings, drawn after the first (the Droplet's tail),
+  // or, inner first, before it. `ring` carries the tint and origin; the
+  // shape sets the factors.
+  virtual void TraceMoreRings(const LensRenderState&, const OutlineFrame&, const LensShapeArgs&, RefractArgs&,
+                              bool /*innerFirst*/) const {}
   // Marks the outline on the subsample grid, reduces and blends the rim
   // (LensModeFiltered only). False when a buffer cannot be made.
   virtual bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args) const = 0;

@@ -9,7 +9,10 @@
 
 #include "lens/arc_lenses.h"
 #include "lens/edge_coverage.h"
+#include "lens/ellipse_lens.h"
+#include "lens/square_lens.h"
 #include "lens/tests/test_card.h"
+#include "platform/bands/bands.h"
 
 namespace fx::lens {
 namespace {
@@ -175,6 +178,63 @@ std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int 
   }
   output.insert(output.end(), source.begin(), source.end());
   return output;
+}
+
+// Every flat shape drawn inner first, each pixel sampled once by the ring
+// that wins it, gives the bytes of the rings drawn outer first: random
+// lenses in every mode, cut or laid over the card, centres inside and beyond
+// the frame, on 1 and 4 workers.
+TEST(ArcLenses, RingsDrawnInnerFirstGiveTheBytesOfOuterFirst) {
+  const int kShapes[] = {kShapeEllipse, kShapeSquare, kShapeTorus, kShapeBorder, kShapeDroplet, kShapeRose, kShapeClam};
+  std::mt19937 random(45);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  for (int n = 0; n < 56; ++n) {
+    tLENSPARAMS b = Shape(kShapes[n % 7]);
+    b.sizeX = uniform(0.05, 3);
+    b.sizeY = n % 3 ? b.sizeX : uniform(0.05, 3);
+    b.centerX = uniform(-0.5, 1.5);
+    b.centerY = uniform(-0.5, 1.5);
+    b.rotation = uniform(-400, 400);
+    b.curvature = uniform(-50, 50);
+    b.aberration = uniform(0, 40);
+    b.refraction = uniform(-60, 60);
+    b.ringWidth = uniform(0.05, 0.95);
+    b.roseDepth = uniform(0, 1);
+    b.clamOpening = uniform(0, 1);
+    b.dropletStretch = uniform(0, 2000);
+    b.dropletTip = uniform(-1, 1);
+    b.vertexCount = 3 + n % 9;
+    b.cutAlpha = n % 5 == 0;
+    const int w = 40 + n % 23, h = 30 + n % 17, mode = (n / 7) % 4;
+    for (int workers : {1, 4}) {
+      const int saved = fxbands::FxWorkerCount.load();
+      fxbands::FxWorkerCount.store(workers);
+      const tLENSPARAMS safe = SanitizeLensParams(b);
+      std::vector<uint8_t> drawn[2];
+      for (int outerFirst = 0; outerFirst < 2; ++outerFirst) {
+        LensRenderState state;
+        state.renderMode = RenderModeFor(mode);
+        state.supersample = state.renderMode == LensModeFiltered;
+        state.outerFirst = outerFirst == 1;
+        BuildCoverageTable(state.coverageTable);
+        std::vector<uint8_t> source = testing::TestCard(w, h), output(source.size(), 0x5A);
+        const LensShapeArgs args = MakeShapeArgs(safe, w, h, output.data(), source.data());
+        switch (safe.shapeId) {
+          case kShapeEllipse: RenderEllipseLens(state, args); break;
+          case kShapeSquare: RenderSquareLens(state, args); break;
+          case kShapeTorus: RenderTorusLens(state, args); break;
+          case kShapeBorder: RenderBorderLens(state, args); break;
+          case kShapeDroplet: RenderDropletLens(state, args); break;
+          case kShapeRose: RenderRoseLens(state, args); break;
+          default: RenderClamLens(state, args); break;
+        }
+        drawn[outerFirst] = output;
+      }
+      fxbands::FxWorkerCount.store(saved);
+      ASSERT_EQ(drawn[0], drawn[1]) << "case " << n << " shape " << safe.shapeId << " mode " << mode << " workers "
+                                    << workers;
+    }
+  }
 }
 
 TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
