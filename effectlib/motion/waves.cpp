@@ -91,6 +91,19 @@ inline __m128 WrapLanes(__m128 a) {
 
 }  // namespace
 
+// The unit steps towards the centre of n pixels of a row (UnitSteps), the
+// pixels at column positions u, u + step_u, ... from column cx, dy below
+// the row; u moves on past them. dxs, q and root are scratch of n floats.
+void CentreSteps(float cx, float dy, float& u, float step_u, int n, float* dxs, float* q, float* root, float* ux,
+                 float* uy) {
+  for (int i = 0; i < n; ++i, u += step_u) {
+    dxs[i] = cx - u;
+    q[i] = dxs[i] * dxs[i] + dy * dy;
+  }
+  NewtonSqrts(q, root, n);
+  UnitSteps(dxs, dy, root, ux, uy, n);
+}
+
 void WrappedSinesPlain(const float* angle, float* sine, int n) {
   for (int i = 0; i < n; ++i) sine[i] = SineTable(WrapIfOutside(angle[i]));
 }
@@ -250,13 +263,7 @@ void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* ma
   for (int run = 0; run < w; run += kRun) {
     const int n = std::min(kRun, w - run);
     if (circular) {
-      const float dy = cy - v;
-      for (int i = 0; i < n; ++i, u += step_u) {
-        dxs[i] = cx - u;
-        q[i] = dxs[i] * dxs[i] + dy * dy;
-      }
-      NewtonSqrts(q, root, n);
-      UnitSteps(dxs, dy, root, ux, uy, n);
+      CentreSteps(cx, cy - v, u, step_u, n, dxs, q, root, ux, uy);
     }
     for (int x = run; x < run + n; ++x, out += 4) {
       const int gv = map[x];
@@ -347,13 +354,7 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
     const int n = std::min(kRun, w - run);
     const uint8_t* heights = map + run;
     if (circular) {
-      const float dy = cy - v;
-      for (int i = 0; i < n; ++i, u += step_u) {
-        dxs[i] = cx - u;
-        q[i] = dxs[i] * dxs[i] + dy * dy;
-      }
-      NewtonSqrts(q, root, n);
-      UnitSteps(dxs, dy, root, ux, uy, n);
+      CentreSteps(cx, cy - v, u, step_u, n, dxs, q, root, ux, uy);
       for (int i = 0; i < n; ++i) {
         const float t = travel_of[heights[i]];
         ex[i] = ux[i] * t, ey[i] = uy[i] * t;
