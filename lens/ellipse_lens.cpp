@@ -1,8 +1,10 @@
 #include "lens/ellipse_lens.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -619,6 +621,69 @@ class QuarterLanes {
 };
 #endif
 
+// The rings of `radii` that may still set a subsample of `mask` (the mask
+// target t's layout, every row kept): the others' walks stay where every 8 x
+// 8 block of subsamples is set already, so marking them changes nothing.
+// Every point of a walk lies within kWalkSlack of its ellipse; with the norm
+// N (N = r on ring r), a point within s of ring r has an N within s / min(xScale,
+// yScale) of r, and a block whose centre has norm n holds norms within n +- D.
+std::vector<double> RingsLeftToMark(double centerX, double centerY, const std::vector<double>& radii, double xScale,
+                                    double yScale, double rotSin, double rotCos, const ConicTarget& t,
+                                    const uint8_t* mask) {
+  const double len = std::sqrt(rotSin * rotSin + rotCos * rotCos);
+  const double s = rotSin / len, c = rotCos / len, xx = xScale * xScale, yy = yScale * yScale;
+  const double A = c * c * yy + s * s * xx, C = s * s * yy + c * c * xx, H = (yy - xx) * s * c, F = xx * yy;
+  const int count = static_cast<int>(radii.size());
+  const int rowBytes = t.stride, rows = t.height, blockRows = (rows + 7) / 8;
+  if (!(xScale > 0) || !(yScale > 0) || !(F > 0) || !(A * C - H * H > 0) || !std::isfinite(len) || rowBytes <= 0 ||
+      rows <= 0 || count == 0)
+    return radii;
+  const auto norm = [&](double x, double y) { return std::sqrt(std::max(0.0, (A * x * x + 2 * H * x * y + C * y * y) / F)); };
+  // A block's subsamples hold the doubled-grid points 2 px - 1 .. 2 px + 15
+  // from its first column px (truncation toward zero folds -1 into 0).
+  constexpr double kHalf = 9;
+  const double D = std::max(norm(kHalf, kHalf), norm(kHalf, -kHalf));
+  const double reach = 2 * kWalkSlack / std::min(xScale, yScale) + D + 1;
+  std::vector<double> sorted = radii;
+  std::sort(sorted.begin(), sorted.end());
+  const double X0 = std::trunc(2 * centerX), Y0 = std::trunc(2 * centerY);
+  // needed[i] > 0: sorted[i] may reach an unset block.
+  std::vector<int> needed(static_cast<size_t>(count) + 1, 0);
+  std::mutex adding;
+  std::atomic<bool> failed{false};
+  fxbands::RunRowBands(blockRows, [&](int first, int end) {
+    std::vector<int> own;
+    try {
+      own.assign(needed.size(), 0);
+    } catch (const std::bad_alloc&) {
+      failed.store(true);
+      return;
+    }
+    for (int by = first; by < end; ++by) {
+      const int y0 = 8 * by, y1 = std::min(rows, y0 + 8);
+      const double cy = 2.0 * (y0 + t.offsetY) + 7 - Y0;
+      for (int bx = 0; bx < rowBytes; ++bx) {
+        uint8_t all = 0xFF;
+        for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask[static_cast<size_t>(y) * rowBytes + bx];
+        if (all == 0xFF) continue;
+        const double n = norm(2.0 * (8 * bx + t.offsetX) + 7 - X0, cy);
+        const auto lo = std::lower_bound(sorted.begin(), sorted.end(), n - reach);
+        const auto hi = std::upper_bound(lo, sorted.end(), n + reach);
+        if (lo == hi) continue;
+        ++own[lo - sorted.begin()];
+        --own[hi - sorted.begin()];
+      }
+    }
+    std::lock_guard<std::mutex> lock(adding);
+    for (size_t i = 0; i < own.size(); ++i) needed[i] += own[i];
+  });
+  if (failed.load()) return radii;
+  std::vector<double> left;
+  for (int i = 0, depth = 0; i < count; ++i)
+    if ((depth += needed[i]) > 0) left.push_back(sorted[i]);
+  return left;
+}
+
 // Ellipse and Torus share everything but the ring range, the profile base
 // and the placing of the figures.
 class ConicShape : public OutlineShape {
@@ -670,28 +735,38 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   const double maskX = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracX);
   const double maskY = static_cast<double>(4 * m) + std::trunc(4 * state.centerFracY);
   const double inner = MaskInnerRadius(f);
-  std::vector<double> rings;
+  const double rotSin = R * f.turnSin, rotCos = R * f.turnCos;
+  const auto mark = [&](const std::vector<double>& rings) {
+    return box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
+      std::vector<double> radii;
+      try {
+        radii.resize(static_cast<size_t>(n));
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      // Neighbouring rings one after another: their walks share the mask's cache lines.
+      for (int i = 0; i < n; ++i) radii[i] = rings[ids[i]];
+      std::sort(radii.begin(), radii.end());
+      ConicTarget own = t;
+      own.pixels = mask;
+      MarkConicRings(maskX, maskY, radii.data(), n, f.xScale, f.yScale, rotSin, rotCos, own);
+      return true;
+    });
+  };
+  // Every second ring first: rings half a subsample apart mostly plot what
+  // their neighbours plot, and the mask is a union, so the rings between are
+  // marked afterwards only where they may still set a subsample (all at
+  // once for the reference).
+  std::vector<double> rings[2];
   try {
-    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings.push_back(r);
+    int i = 0;
+    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings[state.wholeRings ? 0 : i++ % 2].push_back(r);
+    if (!mark(rings[0])) return false;
+    if (!mark(RingsLeftToMark(maskX, maskY, rings[1], f.xScale, f.yScale, rotSin, rotCos, t, box.MaskBits())))
+      return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const bool marked = box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
-    std::vector<double> radii;
-    try {
-      radii.resize(static_cast<size_t>(n));
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    // Neighbouring rings one after another: their walks share the mask's cache lines.
-    for (int i = 0; i < n; ++i) radii[i] = rings[ids[i]];
-    std::sort(radii.begin(), radii.end());
-    ConicTarget own = t;
-    own.pixels = mask;
-    MarkConicRings(maskX, maskY, radii.data(), n, f.xScale, f.yScale, R * f.turnSin, R * f.turnCos, own);
-    return true;
-  });
-  if (!marked) return false;
   box.BlendInBands(state, a);
   return true;
 }

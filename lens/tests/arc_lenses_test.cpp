@@ -174,6 +174,8 @@ std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int 
   switch (safe.shapeId) {
     case kShapeDroplet: RenderDropletLens(state, args); break;
     case kShapeRose: RenderRoseLens(state, args); break;
+    case kShapeEllipse: RenderEllipseLens(state, args); break;
+    case kShapeTorus: RenderTorusLens(state, args); break;
     default: RenderClamLens(state, args); break;
   }
   output.insert(output.end(), source.begin(), source.end());
@@ -295,6 +297,29 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
         EXPECT_EQ(RenderShape(b, 1, w, h, false), RenderShape(b, 1, w, h, true))
             << "shape " << shape << " frame " << w << "x" << h << " size " << size;
       }
+}
+
+// The ellipse's and torus's rim masks mark every second ring, then only
+// the rings between that may still set a subsample: random sizes, squeezes,
+// turns, ring widths and centres, lenses within and many times the frame.
+TEST(ConicLenses, RingsLeftOutOfTheRimMaskChangeNoByte) {
+  std::mt19937 rng(45);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const struct {
+    int w, h;
+  } frames[] = {{160, 90}, {61, 37}, {1, 1}, {2, 1}, {1, 3}};
+  for (int n = 0; n < 40; ++n)
+    for (const auto& fr : frames) {
+      tLENSPARAMS b = Shape(n % 2 ? kShapeTorus : kShapeEllipse);
+      b.sizeX = n < 4 ? 0.5 : 0.05 + 7 * unit(rng) * unit(rng);
+      b.sizeY = n < 4 ? 0.5 : b.sizeX * (1.0 / 3 + unit(rng) * 8 / 3);
+      b.centerX = n < 2 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.centerY = n < 2 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.rotation = n < 4 ? 0 : unit(rng) * 720 - 360;
+      b.ringWidth = unit(rng);
+      ASSERT_EQ(RenderShape(b, 1, fr.w, fr.h, false), RenderShape(b, 1, fr.w, fr.h, true))
+          << "case " << n << " frame " << fr.w << "x" << fr.h;
+    }
 }
 
 TEST(ArcLenses, LeftOutPiecesOfBentDropletsChangeNoByte) {
