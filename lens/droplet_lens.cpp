@@ -91,41 +91,56 @@ class DropletShape final : public OutlineShape {
     const int mx = box.MaskCentreX(), my = box.MaskCentreY();
     const double Ri4 = 4 * R - 13;
     const double L4 = std::trunc(Ri4 * stretch_ + 0.5);
-    // The head's rings, then the tail's.
-    std::vector<double> rings;
-    size_t heads = 0;
+    const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
+    // The rings of list 0 are the head's, of the others the tail's.
+    auto mark = [&](const std::vector<double>& rings, bool head) {
+      return box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+        const double r = rings[i];
+        // Each walk point gives two plots, one a side; unless the rings are
+        // traced whole, a plot that repeats its side's last is left out (it
+        // would change nothing).
+        long long last[2] = {LLONG_MIN, LLONG_MIN};
+        int side = 0;
+        auto plot = [&](int x, int y) {
+          const long long key = static_cast<long long>(x) << 32 | static_cast<uint32_t>(y);
+          if (state.wholeRings || key != last[side]) box.MarkInto(mask, x, y);
+          last[side] = key;
+          side ^= 1;
+        };
+        if (head)
+          TraceHead(f, static_cast<int>(2 * r + 0.5), nullptr, [&](double x, double y) {
+            plot(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
+          });
+        else
+          TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
+            plot(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
+          });
+      });
+    };
+    // The head's rings and every second ring of the tail, then the tail's
+    // rings between only where they may still set a subsample (all at once
+    // for the reference). The mask is a union: the order changes nothing.
+    std::vector<double> heads, tails[2];
     try {
       for (double r = 4 * R - 13; r >= 0; r -= 1)
-        if (state.wholeRings || !HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) rings.push_back(r);
-      heads = rings.size();
+        if (state.wholeRings || !HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) heads.push_back(r);
+      int i = 0;
       if (L4 > 0)
-        for (double r = L4; r >= L4 - Ri4; r -= 0.5) rings.push_back(r);
+        for (double r = L4; r >= L4 - Ri4; r -= 0.5) tails[state.wholeRings ? 0 : i++ % 2].push_back(r);
+      if (!mark(heads, true) || !mark(tails[0], false)) return false;
+      if (!tails[1].empty()) {
+        std::reverse(tails[1].begin(), tails[1].end());
+        std::vector<double> left;
+        const auto span = [&](int, long long x, long long y, double& lo, double& hi) {
+          return TailKeys(f, L4, Ri4, x - mx, y - my, lo, hi);
+        };
+        if (!box.RingsLeftToMark(1, &tails[1], span, &left)) return false;
+        tails[1].swap(left);
+      }
     } catch (const std::bad_alloc&) {
       return false;
     }
-    const RingTarget kept = MakeRingTarget(mx, my, box.X0(), box.Y0(), box.X1() - 1, box.Y1() - 1);
-    const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
-      const double r = rings[i];
-      // Each walk point gives two plots, one a side; unless the rings are
-      // traced whole, a plot that repeats its side's last is left out (it
-      // would change nothing).
-      long long last[2] = {LLONG_MIN, LLONG_MIN};
-      int side = 0;
-      auto mark = [&](int x, int y) {
-        const long long key = static_cast<long long>(x) << 32 | static_cast<uint32_t>(y);
-        if (state.wholeRings || key != last[side]) box.MarkInto(mask, x, y);
-        last[side] = key;
-        side ^= 1;
-      };
-      if (static_cast<size_t>(i) < heads)
-        TraceHead(f, static_cast<int>(2 * r + 0.5), nullptr, [&](double x, double y) {
-          mark(SaturatingTrunc(x) + mx, SaturatingTrunc(y) + my);
-        });
-      else
-        TraceTail(f, r, L4, Ri4, state.wholeRings ? nullptr : &kept, [&](double x, double y) {
-          mark(SaturatingTrunc(std::trunc(x) + mx), SaturatingTrunc(std::trunc(y) + my));
-        });
-    });
+    const bool marked = mark(tails[1], false);
     if (!marked) return false;
     box.BlendInBands(state, a);
     return true;
@@ -235,6 +250,45 @@ class DropletShape final : public OutlineShape {
                           }
                           return QuadrantReach{0, true};
                         });
+  }
+
+  // Bounds [lo, hi] on the radii r of the tail's rings (outermost circle
+  // L, head radius Ri) whose plots can land in the 8 x 8 subsamples from
+  // (x, y) relative to the mask centre. Unbent and unplaced, a point p of
+  // ring r has hypot(|p.x| + L - Ri, p.y) within a unit of r; placing
+  // shrinks distances by min scale at most, and the plot's truncation moves
+  // a point by under a unit along each axis. A tip turns p by up to k = |p|
+  // |tip| / L (kept small), which moves that measure by at most |p| k^2 about
+  // the turn of p's own row, whose measure changes by (1 + k) per unit (and
+  // so does p.y).
+  bool TailKeys(const OutlineFrame& f, double L, double Ri, long long x, long long y, double& lo, double& hi) const {
+    const double shrink = std::min(f.xScale, f.yScale);
+    if (!(shrink > 0) || !(L > 0)) return false;
+    double qx = x + 3.5, qy = y + 3.5;
+    // Unplace: turn back, then undo the scales.
+    const double ux = qx * f.turnCos + qy * f.turnSin, uy = -qx * f.turnSin + qy * f.turnCos;
+    qx = f.xScale < 1 ? ux / f.xScale : ux;
+    qy = f.yScale < 1 ? uy / f.yScale : uy;
+    const double half = (3.5 * std::sqrt(2.0) + std::sqrt(2.0)) / shrink;  // the block and the truncation
+    const double far = std::hypot(qx, qy) + half, k = far * std::fabs(tip_) / L;
+    if (!(k <= 0.5)) {
+      lo = -HUGE_VAL;
+      hi = HUGE_VAL;
+      return true;
+    }
+    double px = qx, py = qy;
+    if (tip_ != 0) {
+      const double alpha = qy * tip_ / L, c = std::cos(alpha), s = std::sin(alpha);
+      px = qx * c + qy * s;
+      py = -qx * s + qy * c;
+    }
+    const double n = std::hypot(std::fabs(px) + (L - Ri), py);
+    const double reach = (1 + k) * half + far * k * k + 2;
+    // The tail lies on the side y >= 0 before it is bent.
+    if (py + reach < 0) return false;
+    lo = n - reach;
+    hi = n + reach;
+    return true;
   }
 
   // Points of head ring r lie between r x min scale and r from the centre.

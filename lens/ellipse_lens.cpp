@@ -1,10 +1,8 @@
 #include "lens/ellipse_lens.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -621,68 +619,43 @@ class QuarterLanes {
 };
 #endif
 
-// The rings of `radii` that may still set a subsample of `mask` (the mask
-// target t's layout, every row kept): the others' walks stay where every 8 x
-// 8 block of subsamples is set already, so marking them changes nothing.
-// Every point of a walk lies within kWalkSlack of its ellipse; with the norm
-// N (N = r on ring r), a point within s of ring r has an N within s / min(xScale,
-// yScale) of r, and a block whose centre has norm n holds norms within n +- D.
-std::vector<double> RingsLeftToMark(double centerX, double centerY, const std::vector<double>& radii, double xScale,
-                                    double yScale, double rotSin, double rotCos, const ConicTarget& t,
-                                    const uint8_t* mask) {
-  const double len = std::sqrt(rotSin * rotSin + rotCos * rotCos);
-  const double s = rotSin / len, c = rotCos / len, xx = xScale * xScale, yy = yScale * yScale;
-  const double A = c * c * yy + s * s * xx, C = s * s * yy + c * c * xx, H = (yy - xx) * s * c, F = xx * yy;
-  const int count = static_cast<int>(radii.size());
-  const int rowBytes = t.stride, rows = t.height, blockRows = (rows + 7) / 8;
-  if (!(xScale > 0) || !(yScale > 0) || !(F > 0) || !(A * C - H * H > 0) || !std::isfinite(len) || rowBytes <= 0 ||
-      rows <= 0 || count == 0)
-    return radii;
-  const auto norm = [&](double x, double y) { return std::sqrt(std::max(0.0, (A * x * x + 2 * H * x * y + C * y * y) / F)); };
-  // A block's subsamples hold the doubled-grid points 2 px - 1 .. 2 px + 15
-  // from its first column px (truncation toward zero folds -1 into 0).
-  constexpr double kHalf = 9;
-  const double D = std::max(norm(kHalf, kHalf), norm(kHalf, -kHalf));
-  const double reach = 2 * kWalkSlack / std::min(xScale, yScale) + D + 1;
-  std::vector<double> sorted = radii;
-  std::sort(sorted.begin(), sorted.end());
-  const double X0 = std::trunc(2 * centerX), Y0 = std::trunc(2 * centerY);
-  // needed[i] > 0: sorted[i] may reach an unset block.
-  std::vector<int> needed(static_cast<size_t>(count) + 1, 0);
-  std::mutex adding;
-  std::atomic<bool> failed{false};
-  fxbands::RunRowBands(blockRows, [&](int first, int end) {
-    std::vector<int> own;
-    try {
-      own.assign(needed.size(), 0);
-    } catch (const std::bad_alloc&) {
-      failed.store(true);
-      return;
-    }
-    for (int by = first; by < end; ++by) {
-      const int y0 = 8 * by, y1 = std::min(rows, y0 + 8);
-      const double cy = 2.0 * (y0 + t.offsetY) + 7 - Y0;
-      for (int bx = 0; bx < rowBytes; ++bx) {
-        uint8_t all = 0xFF;
-        for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask[static_cast<size_t>(y) * rowBytes + bx];
-        if (all == 0xFF) continue;
-        const double n = norm(2.0 * (8 * bx + t.offsetX) + 7 - X0, cy);
-        const auto lo = std::lower_bound(sorted.begin(), sorted.end(), n - reach);
-        const auto hi = std::upper_bound(lo, sorted.end(), n + reach);
-        if (lo == hi) continue;
-        ++own[lo - sorted.begin()];
-        --own[hi - sorted.begin()];
-      }
-    }
-    std::lock_guard<std::mutex> lock(adding);
-    for (size_t i = 0; i < own.size(); ++i) needed[i] += own[i];
-  });
-  if (failed.load()) return radii;
-  std::vector<double> left;
-  for (int i = 0, depth = 0; i < count; ++i)
-    if ((depth += needed[i]) > 0) left.push_back(sorted[i]);
-  return left;
-}
+// The norm N of the rings' family (N = r on ring r, semi-axes r xScale and
+// r yScale) on the doubled grid about the ellipses' centre, and how far a
+// block's keys can lie from N at its centre: every point of a walk lies
+// within kWalkSlack of its ellipse, so within 2 kWalkSlack / min(xScale,
+// yScale) of its N; a block's doubled-grid points (2 px - 1 .. 2 px + 15
+// from its first column px: truncation toward zero folds -1 into 0) lie
+// within N(9, +-9) of its centre's.
+class ConicRingKeys {
+ public:
+  ConicRingKeys(double centerX, double centerY, double xScale, double yScale, double rotSin, double rotCos)
+      : X0_(std::trunc(2 * centerX)), Y0_(std::trunc(2 * centerY)) {
+    const double len = std::sqrt(rotSin * rotSin + rotCos * rotCos);
+    const double s = rotSin / len, c = rotCos / len, xx = xScale * xScale, yy = yScale * yScale;
+    A_ = c * c * yy + s * s * xx;
+    C_ = s * s * yy + c * c * xx;
+    H_ = (yy - xx) * s * c;
+    F_ = xx * yy;
+    usable_ = xScale > 0 && yScale > 0 && F_ > 0 && A_ * C_ - H_ * H_ > 0 && std::isfinite(len) &&
+              std::isfinite(X0_) && std::isfinite(Y0_);
+    if (usable_)
+      reach_ = 2 * kWalkSlack / std::min(xScale, yScale) + std::max(Norm(9, 9), Norm(9, -9)) + 1;
+  }
+  bool Usable() const { return usable_; }
+  bool Span(long long x, long long y, double& lo, double& hi) const {
+    const double n = Norm(2.0 * x + 7 - X0_, 2.0 * y + 7 - Y0_);
+    lo = n - reach_;
+    hi = n + reach_;
+    return true;
+  }
+
+ private:
+  double Norm(double x, double y) const {
+    return std::sqrt(std::max(0.0, (A_ * x * x + 2 * H_ * x * y + C_ * y * y) / F_));
+  }
+  double X0_, Y0_, A_ = 0, C_ = 0, H_ = 0, F_ = 0, reach_ = 0;
+  bool usable_ = false;
+};
 
 // Ellipse and Torus share everything but the ring range, the profile base
 // and the placing of the figures.
@@ -762,8 +735,15 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
     int i = 0;
     for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings[state.wholeRings ? 0 : i++ % 2].push_back(r);
     if (!mark(rings[0])) return false;
-    if (!mark(RingsLeftToMark(maskX, maskY, rings[1], f.xScale, f.yScale, rotSin, rotCos, t, box.MaskBits())))
-      return false;
+    const ConicRingKeys keys(maskX, maskY, f.xScale, f.yScale, rotSin, rotCos);
+    if (keys.Usable()) {
+      std::reverse(rings[1].begin(), rings[1].end());
+      std::vector<double> left;
+      const auto span = [&](int, long long x, long long y, double& lo, double& hi) { return keys.Span(x, y, lo, hi); };
+      if (!box.RingsLeftToMark(1, &rings[1], span, &left)) return false;
+      rings[1].swap(left);
+    }
+    if (!mark(rings[1])) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }

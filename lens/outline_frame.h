@@ -112,6 +112,15 @@ class EdgeMaskBox {
   // markRings(rings, n, mask) marks rings[0 .. n - 1], false when it fails.
   template <class MarkRings>
   bool MarkRingListsShared(int count, const MarkRings& markRings);
+  // Of each family i's ring keys keys[i] (ascending), those of the rings
+  // that may still set a subsample of the mask, into left[i]: span(i, x, y,
+  // lo, hi) bounds by [lo, hi] the keys of family i's rings whose plots can
+  // land in the 8 x 8 subsamples from (x, y) of the box (false: none can);
+  // rings whose every such block is wholly set already would change nothing.
+  // Call it outside a band. False when a buffer cannot be made.
+  template <class BlockSpan>
+  bool RingsLeftToMark(int families, const std::vector<double>* keys, const BlockSpan& span,
+                       std::vector<double>* left) const;
   // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
   int X0() const { return offsetX_; }
   int Y0() const { return offsetY_; }
@@ -182,6 +191,64 @@ bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
     Merge(own);
   });
   return !failed.load();
+}
+
+template <class BlockSpan>
+bool EdgeMaskBox::RingsLeftToMark(int families, const std::vector<double>* keys, const BlockSpan& span,
+                                  std::vector<double>* left) const {
+  // needed[i][k] > 0 after a running sum: key k of family i may set a subsample.
+  std::vector<std::vector<int>> needed;
+  try {
+    for (int i = 0; i < families; ++i) {
+      needed.emplace_back(keys[i].size() + 1, 0);
+      left[i].clear();
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::mutex adding;
+  std::atomic<bool> failed{false};
+  const int maskRows = 4 * rows_, blockRows = (maskRows + 7) / 8;
+  fxbands::RunRowBands(blockRows, [&](int first, int end) {
+    std::vector<std::vector<int>> own;
+    try {
+      for (int i = 0; i < families; ++i) own.emplace_back(keys[i].size() + 1, 0);
+    } catch (const std::bad_alloc&) {
+      failed.store(true);
+      return;
+    }
+    for (int by = first; by < end; ++by) {
+      const int y0 = 8 * by, y1 = std::min(maskRows, y0 + 8);
+      for (int bx = 0; bx < rowBytes_; ++bx) {
+        uint8_t all = 0xFF;
+        for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask_[static_cast<size_t>(y) * rowBytes_ + bx];
+        if (all == 0xFF) continue;
+        for (int i = 0; i < families; ++i) {
+          double lo, hi;
+          if (!span(i, offsetX_ + 8 * bx, offsetY_ + y0, lo, hi)) continue;
+          const auto a = std::lower_bound(keys[i].begin(), keys[i].end(), lo);
+          const auto b = std::upper_bound(a, keys[i].end(), hi);
+          if (a == b) continue;
+          ++own[i][a - keys[i].begin()];
+          --own[i][b - keys[i].begin()];
+        }
+      }
+    }
+    std::lock_guard<std::mutex> lock(adding);
+    for (int i = 0; i < families; ++i)
+      for (size_t k = 0; k < own[i].size(); ++k) needed[i][k] += own[i][k];
+  });
+  if (failed.load()) return false;
+  try {
+    for (int i = 0; i < families; ++i) {
+      long long depth = 0;
+      for (size_t k = 0; k < keys[i].size(); ++k)
+        if ((depth += needed[i][k]) > 0) left[i].push_back(keys[i][k]);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 // True when no point whose distance from (cx, cy) lies in [inner, outer] is
