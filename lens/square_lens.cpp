@@ -101,17 +101,43 @@ class RectShape : public OutlineShape {
     const double maskX = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracX);
     const double maskY = static_cast<double>(4 * h) + std::trunc(4 * state.centerFracY);
     const double inner = MaskInnerRadius();
-    std::vector<double> rings;
+    auto mark = [&](const std::vector<double>& rings) {
+      return box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
+        const SquareRing q = SquareRingCorners(maskX, maskY, c, s, rings[i], f.xScale, f.yScale);
+        MarkSquareRing(q, box.X0(), box.Y0(), mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0());
+      });
+    };
+    // Every second ring first, then the rings between only where they may
+    // still set a subsample (all at once for the reference). A ring of half
+    // side r has its points within three subsamples of the rectangle on
+    // which N = max(|u| / xScale, |v| / yScale) = r, (u, v) the offset from
+    // the centre turned back; N grows by |d| / min(xScale, yScale) at most
+    // over an offset d.
+    std::vector<double> rings[2];
     try {
-      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings.push_back(r);
+      int i = 0;
+      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings[state.wholeRings ? 0 : i++ % 2].push_back(r);
+      if (!mark(rings[0])) return false;
+      const double shrink = std::min(f.xScale, f.yScale);
+      if (!rings[1].empty() && shrink > 0) {
+        const double reach = (4 + 4 * std::sqrt(2.0)) / shrink + 1;
+        std::reverse(rings[1].begin(), rings[1].end());
+        std::vector<double> left;
+        const auto span = [&](int, long long x, long long y, double& lo, double& hi) {
+          const double dx = x + 3.5 - maskX, dy = y + 3.5 - maskY;
+          const double u = dx * c + dy * s, v = -dx * s + dy * c;
+          const double n = std::max(std::fabs(u) / f.xScale, std::fabs(v) / f.yScale);
+          lo = n - reach;
+          hi = n + reach;
+          return true;
+        };
+        if (!box.RingsLeftToMark(1, &rings[1], span, &left)) return false;
+        rings[1].swap(left);
+      }
+      if (!mark(rings[1])) return false;
     } catch (const std::bad_alloc&) {
       return false;
     }
-    const bool marked = box.MarkRingsShared(static_cast<int>(rings.size()), [&](int i, uint8_t* mask) {
-      const SquareRing q = SquareRingCorners(maskX, maskY, c, s, rings[i], f.xScale, f.yScale);
-      MarkSquareRing(q, box.X0(), box.Y0(), mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0());
-    });
-    if (!marked) return false;
     box.BlendInBands(state, a);
     return true;
   }

@@ -176,6 +176,8 @@ std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int 
     case kShapeRose: RenderRoseLens(state, args); break;
     case kShapeEllipse: RenderEllipseLens(state, args); break;
     case kShapeTorus: RenderTorusLens(state, args); break;
+    case kShapeSquare: RenderSquareLens(state, args); break;
+    case kShapeBorder: RenderBorderLens(state, args); break;
     default: RenderClamLens(state, args); break;
   }
   output.insert(output.end(), source.begin(), source.end());
@@ -299,23 +301,25 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
       }
 }
 
-// The ellipse's and torus's rim masks mark every second ring, then only
-// the rings between that may still set a subsample: random sizes, squeezes,
-// turns, ring widths and centres, lenses within and many times the frame.
-TEST(ConicLenses, RingsLeftOutOfTheRimMaskChangeNoByte) {
+// The rim masks of the ellipse, torus, square and border mark every second
+// ring, then only the rings between that may still set a subsample: random
+// sizes, squeezes, turns, ring widths and centres, lenses within and many
+// times the frame.
+TEST(RimMasks, RingsLeftOutChangeNoByte) {
+  const int shapes[] = {kShapeEllipse, kShapeTorus, kShapeSquare, kShapeBorder};
   std::mt19937 rng(45);
   std::uniform_real_distribution<double> unit(0, 1);
   const struct {
     int w, h;
   } frames[] = {{160, 90}, {61, 37}, {1, 1}, {2, 1}, {1, 3}};
-  for (int n = 0; n < 40; ++n)
+  for (int n = 0; n < 64; ++n)
     for (const auto& fr : frames) {
-      tLENSPARAMS b = Shape(n % 2 ? kShapeTorus : kShapeEllipse);
-      b.sizeX = n < 4 ? 0.5 : 0.05 + 7 * unit(rng) * unit(rng);
-      b.sizeY = n < 4 ? 0.5 : b.sizeX * (1.0 / 3 + unit(rng) * 8 / 3);
-      b.centerX = n < 2 ? 0.5 : unit(rng) * 1.6 - 0.3;
-      b.centerY = n < 2 ? 0.5 : unit(rng) * 1.6 - 0.3;
-      b.rotation = n < 4 ? 0 : unit(rng) * 720 - 360;
+      tLENSPARAMS b = Shape(shapes[n % 4]);
+      b.sizeX = n < 8 ? 0.5 : 0.05 + 7 * unit(rng) * unit(rng);
+      b.sizeY = n < 8 ? 0.5 : b.sizeX * (1.0 / 3 + unit(rng) * 8 / 3);
+      b.centerX = n < 4 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.centerY = n < 4 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.rotation = n < 8 ? 0 : unit(rng) * 720 - 360;
       b.ringWidth = unit(rng);
       ASSERT_EQ(RenderShape(b, 1, fr.w, fr.h, false), RenderShape(b, 1, fr.w, fr.h, true))
           << "case " << n << " frame " << fr.w << "x" << fr.h;
