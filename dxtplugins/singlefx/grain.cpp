@@ -10,6 +10,7 @@
 #include "dxtplugins/singlefx/interpolation.h"
 #include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/ipp.h"
+#include "platform/imaging/noise.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -58,14 +59,17 @@ FXI_WIDE_LOOPS void GreyRowWide(uint32_t* p, int n) { GreyRowPlain(p, n); }
 
 // The noise in A, scaled up into B; the layer is B's top-left width x
 // height, or A itself (black) when there is no noise region. No data when
-// the buffers cannot be had.
-fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
+// the buffers cannot be had. Only the bytes of `lanes` (bit i: byte i of
+// each pixel) take their noise: the mixing reads only blue, green and red,
+// and the grey layer only blue (the generator runs on as over every byte).
+fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed,
+                            unsigned lanes) {
   if (!buffer.Load(width, height)) return {};
   if (gw <= 0 || gh <= 0) return buffer.A();
   gw = std::min(gw, width);
   gh = std::min(gh, height);
-  unsigned int state = seed;
-  ippiAddRandGauss_Direct_8u_C4IR(buffer.a(), buffer.a_step(), IppiSize{gw, gh}, 128, 100, &state);
+  fxi::Noise gen(seed);
+  for (int y = 0; y < gh; ++y) fxi::AddGaussianToBytesOf(buffer.A().Row(y), gw, gen, 128, 100, lanes);
   if (channel == 0) {
     const bool wide = fxi::WideVectors();
     for (int y = 0; y < gh; ++y) {
@@ -83,7 +87,7 @@ fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw,
 }  // namespace
 
 void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
-  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, channel, seed);
+  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, channel, seed, 15);
   if (layer.data && layer.data != buffer.a())
     ippiCopy_8u_C4R(layer.data, static_cast<int>(layer.pitch), buffer.a(), buffer.a_step(), IppiSize{width, height});
 }
@@ -241,7 +245,8 @@ bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& p, const fx::ByteView&
   const int width = frame.width, height = frame.height;
   const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
   const int gw = static_cast<int>(width / s), gh = static_cast<int>(height / s);
-  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns));
+  const fx::ByteView layer =
+      MakeGrainLayer(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns), p.channel == 0 ? 1 : 7);
   if (!layer.data) return false;
   if (!frame.data) return true;
   // Each row mixed into a scratch row, then into the frame: all of it, or one colour byte.
