@@ -96,8 +96,9 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
   // With a radius of sane size, columns more than two pixels past the
   // ellipse's chord fail the test by far more than its rounding.
   const bool spans = at.rx > 0 && at.rx < 1e6 && at.ry > 0 && std::isfinite(at.ry) && std::isfinite(at.cx);
-  // A row's source pixels are found first and fetched after, in the same
-  // order: the fetches, scattered over the source, then overlap.
+  // A row's source pixels are found (and asked of the cache) first and
+  // fetched after, in the same order: the fetches, scattered over the
+  // source, then overlap.
   std::vector<int> to(static_cast<size_t>(w));
   std::vector<const uint32_t*> from(static_cast<size_t>(w));
   for (int i = 0; i < h; ++i) {
@@ -134,7 +135,8 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
       // Truncation toward zero, so (-1, 0) still lands on column 0.
       if (!(col > -1.0 && col < w && y_at > -1.0 && y_at < h)) continue;
       to[taken] = j;
-      from[taken++] = ball.Row(static_cast<int>(y_at)) + static_cast<int>(col);
+      from[taken] = ball.Row(static_cast<int>(y_at)) + static_cast<int>(col);
+      __builtin_prefetch(from[taken++]);
     }
     for (int k = 0; k < taken; ++k) row[to[k]] = *from[k];
   }
