@@ -58,7 +58,8 @@ namespace {
 FXI_WIDE_LOOPS void GreyRowWide(uint32_t* p, int n) { GreyRowPlain(p, n); }
 
 // The noise in A, scaled up into B; the layer is B's top-left width x
-// height, or A itself (black) when there is no noise region. No data when
+// height, or A itself when there is no noise region (black) or the noise
+// covers the frame. No data when
 // the buffers cannot be had. Only the bytes of `lanes` (bit i: byte i of
 // each pixel) take their noise: the mixing reads only blue, green and red,
 // and the grey layer only blue (the generator runs on as over every byte).
@@ -78,6 +79,9 @@ fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw,
       else GreyRowPlain(row, gw);
     }
   }
+  // One noise sample a pixel: the cubic scale by 1 samples every pixel at
+  // its own place, with the weights 0, 1, 0, 0, so A is the layer.
+  if (gw == width && gh == height) return buffer.A();
   ippiResize_8u_C4R(buffer.a(), IppiSize{width, height}, buffer.a_step(), IppiRect{0, 0, gw, gh}, buffer.b(),
                     buffer.b_step(), IppiSize{width, height}, static_cast<double>(width) / gw,
                     static_cast<double>(height) / gh, IPPI_INTER_CUBIC);

@@ -235,6 +235,22 @@ std::vector<uint8_t> GrainedByParts(std::vector<uint8_t> frame, int w, int h, co
   return frame;
 }
 
+// A noise region the frame's size is the layer as it stands: the cubic
+// scale by 1 gives every byte back, whatever its neighbours.
+TEST(Grain, ScaleByOneIsTheIdentity) {
+  uint32_t seed = 7;
+  for (const auto& z : {std::pair{1, 1}, std::pair{3, 2}, std::pair{67, 9}}) {
+    const int w = z.first, h = z.second;
+    std::vector<uint8_t> in(static_cast<size_t>(w) * h * 4), out(in.size());
+    for (auto& v : in) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    in[0] = 0, in[in.size() - 1] = 255;
+    ASSERT_EQ(ippiResize_8u_C4R(in.data(), IppiSize{w, h}, w * 4, IppiRect{0, 0, w, h}, out.data(), w * 4, IppiSize{w, h},
+                                1.0, 1.0, IPPI_INTER_CUBIC),
+              ippStsNoErr);
+    EXPECT_EQ(out, in) << w << " x " << h;
+  }
+}
+
 TEST(Grain, RenderEqualsTheStepByStepLayer) {
   const int sizes[][2] = {{1, 1}, {7, 5}, {33, 9}, {64, 17}};
   for (bool wide : {false, true}) {
