@@ -211,14 +211,14 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i MixWide(__m256i x) {
 }
 
 // Eight pairs at a time from the counter `state` (the value before the
-// first pair's); returns how many pairs it wrote.
-FXI_WIDE [[gnu::noinline]] int NextPairsWide(uint32_t state, uint32_t* a, uint32_t* b, int n) {
-  const uint32_t k = Noise::kStep;
-  // Pair i takes counters 2 i + 1 and 2 i + 2 steps on.
-  __m256i ca = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(state)),
-                                _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(k)), _mm256_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15)));
+// first pair's), `every` pairs apart; returns how many pairs it wrote.
+FXI_WIDE [[gnu::noinline]] int PairsEveryWide(uint32_t state, uint32_t* a, uint32_t* b, int n, int every) {
+  const uint32_t k = Noise::kStep, apart = 2 * static_cast<uint32_t>(every) * k;
+  // Pair i takes counters 2 i every + 1 and 2 i every + 2 steps on.
+  __m256i ca = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(state + k)),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(apart)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
   __m256i cb = _mm256_add_epi32(ca, _mm256_set1_epi32(static_cast<int>(k)));
-  const __m256i step = _mm256_set1_epi32(static_cast<int>(16 * k));
+  const __m256i step = _mm256_set1_epi32(static_cast<int>(8 * apart));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), MixWide(ca));
@@ -231,12 +231,13 @@ FXI_WIDE [[gnu::noinline]] int NextPairsWide(uint32_t state, uint32_t* a, uint32
 
 }  // namespace
 
-void Noise::NextPairs(uint32_t* a, uint32_t* b, int n) {
-  int i = WideVectors() ? NextPairsWide(state_, a, b, n) : 0;
-  Skip(2 * static_cast<uint64_t>(i));
+void Noise::PairsEvery(uint32_t* a, uint32_t* b, int n, int every) {
+  int i = WideVectors() ? PairsEveryWide(state_, a, b, n, every) : 0;
+  Skip(2 * static_cast<uint64_t>(i) * every);
   for (; i < n; ++i) {
     a[i] = Next();
     b[i] = Next();
+    Skip(2 * static_cast<uint64_t>(every - 1));
   }
 }
 
@@ -294,8 +295,15 @@ void AddGaussianToLanes(uint8_t* pixels, int count, Noise& gen, double mean, dou
   uint8_t bytes[kPixels * 4];
   for (int start = 0; start < count; start += kPixels) {
     const int n = std::min(kPixels, count - start);
-    gen.NextPairs(a, b, 4 * n);
     uint8_t* px = pixels + static_cast<ptrdiff_t>(start) * 4;
+    if constexpr (Lanes == 1) {  // the first byte of each pixel: only its pairs
+      gen.PairsEvery(ca, cb, n, 4);
+      for (int i = 0; i < n; ++i) bytes[i] = px[4 * i];
+      AddGaussianBatch(bytes, n, ca, cb, mean, sd);
+      for (int i = 0; i < n; ++i) px[4 * i] = bytes[i];
+      continue;
+    }
+    gen.NextPairs(a, b, 4 * n);
     int k = 0;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < 4; ++j)

@@ -15,7 +15,10 @@ class Noise {
   explicit Noise(uint32_t seed) : state_(seed) {}
   uint32_t Next() { return Mix(state_ += kStep); }
   // The next 2 n values alternately into a and b, as 2 n calls of Next would.
-  void NextPairs(uint32_t* a, uint32_t* b, int n);
+  void NextPairs(uint32_t* a, uint32_t* b, int n) { PairsEvery(a, b, n, 1); }
+  // Of the next n × every pairs, the first of every `every` into a and b;
+  // the generator moves on past them all.
+  void PairsEvery(uint32_t* a, uint32_t* b, int n, int every);
   // Leaves out the next n values, as n calls of Next would.
   void Skip(uint64_t n) { state_ += static_cast<uint32_t>(n) * kStep; }
   // Integer in [lo, hi] (either order) by scaling all 32 bits.

@@ -92,20 +92,24 @@ TEST(GaussianBytes, FastEqualsPlainOverLongRuns) {
   }
 }
 
-// The generator's pairs in bulk are its values one by one, at counts
-// around the vector steps, and it goes on from the same place.
+// The generator's pairs in bulk (each one, or one of every few) are its
+// values one by one, at counts around the vector steps, and it goes on
+// from the same place.
 TEST(GaussianBytes, PairsInBulkAreTheValuesInTurn) {
   for (uint32_t seed : {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu})
-    for (int n : {0, 1, 7, 8, 9, 63, 200}) fxi::testing::OnEveryPath([&] {
-        fxi::Noise bulk(seed), one(seed);
-        std::vector<uint32_t> a(n), b(n);
-        bulk.NextPairs(a.data(), b.data(), n);
-        for (int i = 0; i < n; ++i) {
-          ASSERT_EQ(a[i], one.Next()) << "seed " << seed << " pair " << i;
-          ASSERT_EQ(b[i], one.Next()) << "seed " << seed << " pair " << i;
-        }
-        EXPECT_EQ(bulk.Next(), one.Next()) << "seed " << seed << " n " << n;
-      });
+    for (int every : {1, 2, 4, 7})
+      for (int n : {0, 1, 7, 8, 9, 63, 200}) fxi::testing::OnEveryPath([&] {
+          fxi::Noise bulk(seed), one(seed);
+          std::vector<uint32_t> a(n), b(n);
+          if (every == 1) bulk.NextPairs(a.data(), b.data(), n);
+          else bulk.PairsEvery(a.data(), b.data(), n, every);
+          for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(a[i], one.Next()) << "seed " << seed << " every " << every << " pair " << i;
+            ASSERT_EQ(b[i], one.Next()) << "seed " << seed << " every " << every << " pair " << i;
+            one.Skip(2 * static_cast<uint64_t>(every - 1));
+          }
+          EXPECT_EQ(bulk.Next(), one.Next()) << "seed " << seed << " every " << every << " n " << n;
+        });
 }
 
 // Noise on some bytes of each pixel: those bytes are the plain loop's over
