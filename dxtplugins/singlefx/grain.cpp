@@ -240,8 +240,7 @@ FXI_WIDE void LightnessRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* o
     hue = Pick(_mm256_cmpeq_epi32(fred, mx), _mm256_sub_epi32(bd, gd), hue);
     hue = _mm256_add_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, hue), k255));
     hue = _mm256_sub_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(hue, k255), k255));
-    const __m256i s = _mm256_andnot_si256(grey, sat);
-    hue = Pick(grey, _mm256_set1_epi32(170), hue);
+    const __m256i s = _mm256_andnot_si256(grey, sat);  // a grey's hue goes unused: it comes back grey
     // The new lightness.
     const __m256i shift = lanes::Quot(_mm256_mullo_epi32(vb, l2), 255.0f);
     const __m256i nl = Transfer == 7 ? _mm256_min_epi32(_mm256_add_epi32(l, shift), k255)

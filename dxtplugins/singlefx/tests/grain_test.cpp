@@ -185,7 +185,7 @@ TEST(Grain, DodgeAndBurnLanesAtTheEdgesOfHls) {
               frame.insert(frame.end(), {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 77});
               layer.insert(layer.end(), {static_cast<uint8_t>(lb), static_cast<uint8_t>(lg), static_cast<uint8_t>(lr), 9});
             }
-  const int w = 509, h = static_cast<int>(frame.size() / 4 / w);  // rows with a tail past the lanes
+  const int w = 511, h = static_cast<int>(frame.size() / 4 / w);  // rows with a tail of 7 past the lanes
   for (int transfer : {7, 8})
     for (double amount : {0.0, 1.0, 37.0, 100.0}) {
       std::vector<uint8_t> out[2];
