@@ -203,32 +203,44 @@ void AddBurinex(std::vector<Entry>& entries, Frames& f) {
 // ---- the single effects: load, render, store as their work routine does ----
 
 template <typename Render>
-void AddSingle(std::vector<Entry>& entries, Frames& f, const char* name, Render render) {
+std::function<bool()> SingleFrame(Frames& f, Render render) {
   auto buffer = std::make_shared<singlefx::CImageBuffer>();
-  Add(entries, name, "(Default)", false, [buffer, render, &f] {
-                       std::memcpy(f.out.bgra.data(), f.a.bgra.data(), f.a.bgra.size());  // the frame in place
-                       render(*buffer, f.out.view());
-                     });
+  return [buffer, render, &f] {
+    std::memcpy(f.out.bgra.data(), f.a.bgra.data(), f.a.bgra.size());  // the frame in place
+    render(*buffer, f.out.view());
+    return true;
+  };
+}
+
+// The first preset's row, every preset a setting: `render(props)` is the
+// work of one frame with a preset's record.
+template <typename Props, typename Sanitize, typename Render>
+void AddSingle(std::vector<Entry>& entries, Frames& f, const char* name, const Props* presets, int count,
+               const char* const* names, Sanitize sanitize, Render render) {
+  auto work = [&](const Props& p) {
+    return SingleFrame(f, [p = sanitize(p), render](singlefx::CImageBuffer& b, fx::ByteView v) { render(b, p, v); });
+  };
+  entries.push_back({name, "(Default)", false, work(presets[0])});
+  for (int i = 0; i < count; ++i) entries.back().settings.emplace_back(names[i], work(presets[i]));
 }
 
 void AddSingleEffects(std::vector<Entry>& entries, Frames& f) {
   using namespace singlefx;
   const int64_t time = 20'000'000;  // 2 s in 100 ns units
-  AddSingle(entries, f, "Calvora_Letterbox", [p = SanitizeLetterbox(kLetterboxPresets[0])](CImageBuffer& b, fx::ByteView v) {
-    b.Load(v), RenderLetterbox(b, p), b.Store(v);
-  });
-  AddSingle(entries, f, "Calvora_Random", [p = SanitizeRandom(kRandomPresets[0]), time](CImageBuffer& b, fx::ByteView v) {
-    b.Load(v), RenderRandom(b, p, time), b.Store(v);
-  });
-  AddSingle(entries, f, "Calvora_Grain", [p = SanitizeGrain(kGrainPresets[0]), time](CImageBuffer& b, fx::ByteView v) {
-    RenderGrain(b, p, v, time);
-  });
-  AddSingle(entries, f, "Calvora_Glow", [p = SanitizeGlow(kGlowPresets[0])](CImageBuffer& b, fx::ByteView v) {
-    b.Load(v), RenderGlow(b, p, v);
-  });
-  AddSingle(entries, f, "Calvora_Blur", [p = SanitizeBlur(kBlurPresets[0])](CImageBuffer& b, fx::ByteView v) {
-    b.Load(v), RenderBlur(b, p), b.Store(v);
-  });
+  AddSingle(entries, f, "Calvora_Letterbox", kLetterboxPresets, kLetterboxPresetCount, kLetterboxPresetNames,
+            SanitizeLetterbox, [](CImageBuffer& b, const tLETTERBOXPROPS& p, fx::ByteView v) {
+              b.Load(v), RenderLetterbox(b, p), b.Store(v);
+            });
+  AddSingle(entries, f, "Calvora_Random", kRandomPresets, kRandomPresetCount, kRandomPresetNames, SanitizeRandom,
+            [time](CImageBuffer& b, const tRANDOMPROPS& p, fx::ByteView v) {
+              b.Load(v), RenderRandom(b, p, time), b.Store(v);
+            });
+  AddSingle(entries, f, "Calvora_Grain", kGrainPresets, kGrainPresetCount, kGrainPresetNames, SanitizeGrain,
+            [time](CImageBuffer& b, const tGRAINPROPS& p, fx::ByteView v) { RenderGrain(b, p, v, time); });
+  AddSingle(entries, f, "Calvora_Glow", kGlowPresets, kGlowPresetCount, kGlowPresetNames, SanitizeGlow,
+            [](CImageBuffer& b, const tGLOWPROPS& p, fx::ByteView v) { b.Load(v), RenderGlow(b, p, v); });
+  AddSingle(entries, f, "Calvora_Blur", kBlurPresets, kBlurPresetCount, kBlurPresetNames, SanitizeBlur,
+            [](CImageBuffer& b, const tBLURSIZEPROPS& p, fx::ByteView v) { b.Load(v), RenderBlur(b, p), b.Store(v); });
 }
 
 // ---- the other transform plug-ins, their first preset ----
@@ -257,9 +269,15 @@ void AddTransforms(std::vector<Entry>& entries, Frames& f) {
                        if (levels->autoAnalysis) vostrel::LevelsAnalyze(*levels, f.a.view());
                        vostrel::LevelsBuildTables(*levels, f.a.view(), f.out.view());
                      });
-  Add(entries, "Ball", "(Default)", false, [&f] {
-                       ball::RenderBallTransition(f.pa(), f.pb(), f.po(), kProgress, 1.0, ball::SanitizeBall(ball::kBallPresets[0]));
-                     });
+  auto ball_frame = [&f](const ball::tBALLPROPS& p) {
+    return [p = ball::SanitizeBall(p), &f] {
+      ball::RenderBallTransition(f.pa(), f.pb(), f.po(), kProgress, 1.0, p);
+      return true;
+    };
+  };
+  Add(entries, "Ball", "(Default)", false, ball_frame(ball::kBallPresets[0]));
+  for (int i = 0; i < ball::kBallPresetCount; ++i)
+    entries.back().settings.emplace_back("preset " + std::to_string(i), ball_frame(ball::kBallPresets[i]));
   auto dnr = std::make_shared<pimlask::DnrEngine>();
   dnr->Init(kW, kH, f.a.bgra.size());
   dnr->threshold = pimlask::kDnrPresets[0].threshold;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ball {
 
@@ -95,6 +96,11 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
   // With a radius of sane size, columns more than two pixels past the
   // ellipse's chord fail the test by far more than its rounding.
   const bool spans = at.rx > 0 && at.rx < 1e6 && at.ry > 0 && std::isfinite(at.ry) && std::isfinite(at.cx);
+  // A row's source pixels are found (and asked of the cache) first and
+  // fetched after, in the same order: the fetches, scattered over the
+  // source, then overlap.
+  std::vector<int> to(static_cast<size_t>(w));
+  std::vector<const uint32_t*> from(static_cast<size_t>(w));
   for (int i = 0; i < h; ++i) {
     uint32_t* row = out.Row(i);
     const double dy = i - at.cy;
@@ -106,6 +112,7 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
       first = static_cast<int>(std::clamp(std::ceil(at.cx - chord), 0.0, static_cast<double>(w)));
       last = static_cast<int>(std::clamp(std::floor(at.cx + chord), -1.0, w - 1.0));
     }
+    int taken = 0;
     for (int j = first; j <= last; ++j) {
       const double dx = j - at.cx;
       const double inside = dx * dx / (at.rx * at.rx) + across;
@@ -127,8 +134,11 @@ void RenderBallSphere(const fx::ConstPixelView& ball, const fx::PixelView& out, 
       const double y_at = centre_y - y * std::sin(tr);
       // Truncation toward zero, so (-1, 0) still lands on column 0.
       if (!(col > -1.0 && col < w && y_at > -1.0 && y_at < h)) continue;
-      row[j] = ball.Row(static_cast<int>(y_at))[static_cast<int>(col)];
+      to[taken] = j;
+      from[taken] = ball.Row(static_cast<int>(y_at)) + static_cast<int>(col);
+      __builtin_prefetch(from[taken++]);
     }
+    for (int k = 0; k < taken; ++k) row[to[k]] = *from[k];
   }
 }
 

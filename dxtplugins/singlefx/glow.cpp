@@ -55,6 +55,13 @@ inline int Luma(const uint8_t* p) { return (587 * p[1] + 299 * p[2] + 114 * p[0]
 
 inline uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
+// The brightening of one colour byte: v gain / 16 rounded half to even, at
+// most 255 (MultiplyColor's with scale 4; a gain of 16 keeps the byte).
+inline int Brighten(int v, int gain) {
+  const int prod = v * gain, q = prod >> 4, rem = prod & 15;
+  return std::min(q + (rem > 8 || (rem == 8 && (q & 1))), 255);
+}
+
 }  // namespace
 
 namespace {
@@ -75,10 +82,12 @@ template <int Transfer>
 // vectorise the loop).
 template <int Transfer>
 [[gnu::always_inline]] inline void BlendGlowRow(const uint8_t* __restrict gr, uint8_t* __restrict fr, int width, int a,
-                                                int c, int n) {
+                                                int c, int n, int gain) {
   for (int x = 0; x < width; ++x) {
-    const uint8_t* g = gr + x * 4;
+    const uint8_t* gp = gr + x * 4;
     uint8_t* f = fr + x * 4;
+    const uint8_t g[3] = {static_cast<uint8_t>(Brighten(gp[0], gain)), static_cast<uint8_t>(Brighten(gp[1], gain)),
+                          static_cast<uint8_t>(Brighten(gp[2], gain))};
     const int lg = Luma(g), lf = Luma(f);
     const int o = lg < c ? std::max(0, a - n * (c - lg)) : a;
     const int t = 255 - o;
@@ -90,23 +99,40 @@ template <int Transfer>
   }
 }
 
-using GlowRow = void (*)(const uint8_t*, uint8_t*, int, int, int, int);
+using GlowRow = void (*)(const uint8_t*, uint8_t*, int, int, int, int, int);
 
 template <int Transfer>
-FXI_WIDE_LOOPS void BlendGlowRowWide(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n) {
-  BlendGlowRow<Transfer>(gr, fr, width, a, c, n);
+FXI_WIDE_LOOPS void BlendGlowRowWide(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n, int gain) {
+  BlendGlowRow<Transfer>(gr, fr, width, a, c, n, gain);
 }
 
 #if defined(__i386__) || defined(__x86_64__)
 // The normal and darken rows eight pixels at a time in AVX2 lanes, the
 // rest of the row by the plain loop.
+// Brighten of sixteen bytes in 16-bit lanes (the products stay below 2^16).
+FXI_WIDE [[gnu::always_inline]] inline __m256i BrightenWords(__m256i v, __m256i gain) {
+  const __m256i prod = _mm256_mullo_epi16(v, gain);
+  const __m256i q = _mm256_srli_epi16(prod, 4), rem = _mm256_and_si256(prod, _mm256_set1_epi16(15));
+  const __m256i k8 = _mm256_set1_epi16(8);
+  const __m256i tie = _mm256_and_si256(_mm256_cmpeq_epi16(rem, k8), _mm256_and_si256(q, _mm256_set1_epi16(1)));
+  return _mm256_add_epi16(q, _mm256_or_si256(_mm256_srli_epi16(_mm256_cmpgt_epi16(rem, k8), 15), tie));
+}
+
+// Brighten of every byte of eight pixels; the pack's saturation is the clamp at 255.
+FXI_WIDE [[gnu::always_inline]] inline __m256i BrightenLanes(__m256i px, __m256i gain) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(BrightenWords(_mm256_unpacklo_epi8(px, zero), gain),
+                             BrightenWords(_mm256_unpackhi_epi8(px, zero), gain));
+}
+
 template <int Transfer>
-FXI_WIDE void BlendGlowRowLanes(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n) {
+FXI_WIDE void BlendGlowRowLanes(const uint8_t* gr, uint8_t* fr, int width, int a, int c, int n, int gain) {
   const __m256i va = _mm256_set1_epi32(a), vc = _mm256_set1_epi32(c), vn = _mm256_set1_epi32(n);
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u)), k255 = _mm256_set1_epi32(255);
+  const __m256i vgain = _mm256_set1_epi16(static_cast<int16_t>(gain));
   int x = 0;
   for (; x + 8 <= width; x += 8) {
-    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(gr + x * 4));
+    const __m256i g = BrightenLanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(gr + x * 4)), vgain);
     const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fr + x * 4));
     const __m256i lg = lanes::Luma(g), lf = lanes::Luma(f);
     const __m256i soft =
@@ -122,7 +148,7 @@ FXI_WIDE void BlendGlowRowLanes(const uint8_t* gr, uint8_t* fr, int width, int a
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(fr + x * 4), out);
   }
-  BlendGlowRow<Transfer>(gr + x * 4, fr + x * 4, width - x, a, c, n);
+  BlendGlowRow<Transfer>(gr + x * 4, fr + x * 4, width - x, a, c, n, gain);
 }
 #endif
 
@@ -137,7 +163,10 @@ GlowRow GlowRowFor() {
 
 }  // namespace
 
-void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView& frame) {
+namespace {
+
+// The blend of the glow in A brightened by gain / 16 on the way.
+void BlendBrightGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView& frame, int gain) {
   const int a = std::min(255, static_cast<int>(p.blend * 2.55));
   const int c = static_cast<int>(p.clipping * 2.55);
   const int n = (100 - static_cast<int>(p.size)) / 20;
@@ -150,13 +179,19 @@ void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView
     case 6: row = GlowRowFor<6>(); break;
     default: row = GlowRowFor<0>(); break;
   }
-  for (int y = 0; y < glow.height(); ++y) row(glow.A().Row(y), frame.Row(y), glow.width(), a, c, n);
+  for (int y = 0; y < glow.height(); ++y) row(glow.A().Row(y), frame.Row(y), glow.width(), a, c, n, gain);
+}
+
+}  // namespace
+
+void BlendGlow(const CImageBuffer& glow, const tGLOWPROPS& p, const fx::ByteView& frame) {
+  BlendBrightGlow(glow, p, frame, 16);
 }
 
 void RenderGlow(CImageBuffer& buffer, const tGLOWPROPS& p, const fx::ByteView& frame) {
   buffer.Blur(p.size);
-  buffer.MultiplyColor(static_cast<int>(p.amount) + 16, 4);
-  BlendGlow(buffer, p, frame);
+  // The brightening (MultiplyColor's) folded into the blend's read of A.
+  if (buffer.a()) BlendBrightGlow(buffer, p, frame, std::clamp(static_cast<int>(p.amount) + 16, 0, 255));
 }
 
 std::string GlowSettingsText(const tGLOWPROPS& p) {

@@ -10,6 +10,7 @@
 #include "dxtplugins/singlefx/interpolation.h"
 #include "dxtplugins/singlefx/row_math.h"
 #include "platform/imaging/ipp.h"
+#include "platform/imaging/noise.h"
 #include "platform/imaging/simd.h"
 
 namespace singlefx {
@@ -57,15 +58,19 @@ namespace {
 FXI_WIDE_LOOPS void GreyRowWide(uint32_t* p, int n) { GreyRowPlain(p, n); }
 
 // The noise in A, scaled up into B; the layer is B's top-left width x
-// height, or A itself (black) when there is no noise region. No data when
-// the buffers cannot be had.
-fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
+// height, or A itself when there is no noise region (black) or the noise
+// covers the frame. No data when
+// the buffers cannot be had. Only the bytes of `lanes` (bit i: byte i of
+// each pixel) take their noise: the mixing reads only blue, green and red,
+// and the grey layer only blue (the generator runs on as over every byte).
+fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed,
+                            unsigned lanes) {
   if (!buffer.Load(width, height)) return {};
   if (gw <= 0 || gh <= 0) return buffer.A();
   gw = std::min(gw, width);
   gh = std::min(gh, height);
-  unsigned int state = seed;
-  ippiAddRandGauss_Direct_8u_C4IR(buffer.a(), buffer.a_step(), IppiSize{gw, gh}, 128, 100, &state);
+  fxi::Noise gen(seed);
+  for (int y = 0; y < gh; ++y) fxi::AddGaussianToBytesOf(buffer.A().Row(y), gw, gen, 128, 100, lanes);
   if (channel == 0) {
     const bool wide = fxi::WideVectors();
     for (int y = 0; y < gh; ++y) {
@@ -74,6 +79,9 @@ fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw,
       else GreyRowPlain(row, gw);
     }
   }
+  // One noise sample a pixel: the cubic scale by 1 samples every pixel at
+  // its own place, with the weights 0, 1, 0, 0, so A is the layer.
+  if (gw == width && gh == height) return buffer.A();
   ippiResize_8u_C4R(buffer.a(), IppiSize{width, height}, buffer.a_step(), IppiRect{0, 0, gw, gh}, buffer.b(),
                     buffer.b_step(), IppiSize{width, height}, static_cast<double>(width) / gw,
                     static_cast<double>(height) / gh, IPPI_INTER_CUBIC);
@@ -83,7 +91,7 @@ fx::ByteView MakeGrainLayer(CImageBuffer& buffer, int width, int height, int gw,
 }  // namespace
 
 void SynthesizeGrain(CImageBuffer& buffer, int width, int height, int gw, int gh, int channel, uint32_t seed) {
-  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, channel, seed);
+  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, channel, seed, 15);
   if (layer.data && layer.data != buffer.a())
     ippiCopy_8u_C4R(layer.data, static_cast<int>(layer.pitch), buffer.a(), buffer.a_step(), IppiSize{width, height});
 }
@@ -155,6 +163,110 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i GrainShift(__m256i w, __m256i g, 
   return lanes::Quot(_mm256_mullo_epi32(w, _mm256_sub_epi32(lanes::Channel(g, shift), _mm256_set1_epi32(128))), 255.0f);
 }
 
+// x / d truncated toward zero, d per lane (1 .. 1000), as lanes::Quot.
+FXI_WIDE [[gnu::always_inline]] inline __m256i QuotBy(__m256i x, __m256i d) {
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(x), _mm256_cvtepi32_ps(d)));
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i Pick(__m256i when, __m256i yes, __m256i no) {
+  return _mm256_blendv_epi8(no, yes, when);
+}
+
+// RgbToHls's lightness of eight pixels.
+FXI_WIDE [[gnu::always_inline]] inline __m256i LightnessOf(__m256i mx, __m256i mn) {
+  return lanes::Quot(_mm256_mullo_epi32(_mm256_add_epi32(_mm256_add_epi32(mx, mn), _mm256_set1_epi32(1)),
+                                        _mm256_set1_epi32(255)),
+                     510.0f);
+}
+
+// HueToRgb of eight lanes.
+FXI_WIDE [[gnu::always_inline]] inline __m256i HueToRgbLanes(__m256i m1, __m256i m2, __m256i hue) {
+  const __m256i k255 = _mm256_set1_epi32(255), k21 = _mm256_set1_epi32(21);
+  hue = _mm256_add_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), hue), k255));
+  hue = _mm256_sub_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(hue, k255), k255));
+  const __m256i span = _mm256_sub_epi32(m2, m1);
+  const __m256i rising =
+      _mm256_add_epi32(m1, lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(span, hue), k21), 42.0f));
+  const __m256i falling = _mm256_add_epi32(
+      m1, lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(span, _mm256_sub_epi32(_mm256_set1_epi32(170), hue)), k21),
+                      42.0f));
+  __m256i v = Pick(_mm256_cmpgt_epi32(_mm256_set1_epi32(170), hue), falling, m1);
+  v = Pick(_mm256_cmpgt_epi32(_mm256_set1_epi32(127), hue), m2, v);
+  return Pick(_mm256_cmpgt_epi32(_mm256_set1_epi32(42), hue), rising, v);
+}
+
+// (v * 255 + 127) / 255 of eight lanes.
+FXI_WIDE [[gnu::always_inline]] inline __m256i Rescale(__m256i v) {
+  return lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(255)), _mm256_set1_epi32(127)), 255.0f);
+}
+
+// The dodge (7) and burn (8) rows eight pixels at a time: the frame's HLS
+// colour with its lightness raised or lowered by the mixed grain's, back
+// to RGB, each step the integer steps of RgbToHls and HlsToRgb.
+template <int Transfer>
+FXI_WIDE void LightnessRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* out, int width, int b) {
+  const __m256i vb = _mm256_set1_epi32(b), k128 = _mm256_set1_epi32(128), k255 = _mm256_set1_epi32(255);
+  const __m256i one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fr + x * 4));
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lr + x * 4));
+    // The mixed grain's lightness.
+    const __m256i w = _mm256_sub_epi32(k255, _mm256_abs_epi32(_mm256_sub_epi32(k128, lanes::Luma(f))));
+    const __m256i db = GrainShift(w, g, 0), dg = GrainShift(w, g, 8), dr = GrainShift(w, g, 16);
+    const __m256i fb = lanes::Channel(f, 0), fg = lanes::Channel(f, 8), fred = lanes::Channel(f, 16);
+    const __m256i pb = lanes::Byte(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fb, db), dr), dg));
+    const __m256i pg = lanes::Byte(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fg, dg), dr), db));
+    const __m256i pr = lanes::Byte(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(fred, dr), dg), db));
+    const __m256i l2 = LightnessOf(_mm256_max_epi32(_mm256_max_epi32(pr, pg), pb),
+                                   _mm256_min_epi32(_mm256_min_epi32(pr, pg), pb));
+    // The frame's HLS colour.
+    const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(fred, fg), fb);
+    const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(fred, fg), fb);
+    const __m256i grey = _mm256_cmpeq_epi32(mx, mn);
+    const __m256i l = LightnessOf(mx, mn);
+    const __m256i d = _mm256_sub_epi32(mx, mn), dd = _mm256_max_epi32(d, one);
+    const __m256i sum = Pick(_mm256_cmpgt_epi32(k128, l), _mm256_add_epi32(mx, mn),
+                             _mm256_sub_epi32(_mm256_set1_epi32(510), _mm256_add_epi32(mx, mn)));
+    const __m256i sat = QuotBy(_mm256_add_epi32(_mm256_mullo_epi32(d, k255), _mm256_srli_epi32(sum, 1)),
+                               _mm256_max_epi32(sum, one));
+    const __m256i halfD = _mm256_srli_epi32(d, 1), k42 = _mm256_set1_epi32(42);
+    const __m256i rd = QuotBy(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(mx, fred), k42), halfD), dd);
+    const __m256i gd = QuotBy(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(mx, fg), k42), halfD), dd);
+    const __m256i bd = QuotBy(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(mx, fb), k42), halfD), dd);
+    __m256i hue = Pick(_mm256_cmpeq_epi32(fg, mx), _mm256_add_epi32(_mm256_set1_epi32(85), _mm256_sub_epi32(rd, bd)),
+                       _mm256_add_epi32(_mm256_set1_epi32(170), _mm256_sub_epi32(gd, rd)));
+    hue = Pick(_mm256_cmpeq_epi32(fred, mx), _mm256_sub_epi32(bd, gd), hue);
+    hue = _mm256_add_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(zero, hue), k255));
+    hue = _mm256_sub_epi32(hue, _mm256_and_si256(_mm256_cmpgt_epi32(hue, k255), k255));
+    const __m256i s = _mm256_andnot_si256(grey, sat);  // a grey's hue goes unused: it comes back grey
+    // The new lightness.
+    const __m256i shift = lanes::Quot(_mm256_mullo_epi32(vb, l2), 255.0f);
+    const __m256i nl = Transfer == 7 ? _mm256_min_epi32(_mm256_add_epi32(l, shift), k255)
+                                     : _mm256_max_epi32(_mm256_sub_epi32(l, shift), zero);
+    // Back to RGB.
+    const __m256i low =
+        lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(nl, _mm256_add_epi32(s, k255)), _mm256_set1_epi32(127)), 255.0f);
+    const __m256i high = _mm256_sub_epi32(
+        _mm256_add_epi32(nl, s),
+        lanes::Quot(_mm256_add_epi32(_mm256_mullo_epi32(nl, s), _mm256_set1_epi32(127)), 255.0f));
+    const __m256i m2 = Pick(_mm256_cmpgt_epi32(k128, nl), low, high);
+    const __m256i m1 = _mm256_sub_epi32(_mm256_add_epi32(nl, nl), m2);
+    const __m256i k85 = _mm256_set1_epi32(85);
+    const __m256i unsat = _mm256_cmpeq_epi32(s, zero);
+    const __m256i r = Pick(unsat, nl, Rescale(HueToRgbLanes(m1, m2, _mm256_add_epi32(hue, k85))));
+    const __m256i gn = Pick(unsat, nl, Rescale(HueToRgbLanes(m1, m2, hue)));
+    const __m256i bl = Pick(unsat, nl, Rescale(HueToRgbLanes(m1, m2, _mm256_sub_epi32(hue, k85))));
+    __m256i o = _mm256_and_si256(f, alpha);
+    o = _mm256_or_si256(o, lanes::Byte(bl));
+    o = _mm256_or_si256(o, _mm256_slli_epi32(lanes::Byte(gn), 8));
+    o = _mm256_or_si256(o, _mm256_slli_epi32(lanes::Byte(r), 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), o);
+  }
+  BlendGrainRow<Transfer>(fr + x * 4, lr + x * 4, out + x * 4, width - x, b);
+}
+
 // The normal mode's row eight pixels at a time in AVX2 lanes, the rest of
 // the row by the plain loop.
 FXI_WIDE void BlendGrainRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* out, int width, int b) {
@@ -183,13 +295,14 @@ FXI_WIDE void BlendGrainRowLanes(const uint8_t* fr, const uint8_t* lr, uint8_t* 
 }
 #endif
 
-// The mixing modes' rows vectorised where the processor allows; dodge and
-// burn go through the HLS steps pixel by pixel.
+// The mixing modes' rows vectorised where the processor allows.
 template <int Transfer>
 GrainRow GrainRowFor() {
 #if defined(__i386__) || defined(__x86_64__)
   if constexpr (Transfer == 0)
     if (fxi::WideVectors()) return BlendGrainRowLanes;
+  if constexpr (Transfer == 7 || Transfer == 8)
+    if (fxi::WideVectors()) return LightnessRowLanes<Transfer>;
 #endif
   if constexpr (Transfer == 7 || Transfer == 8) return BlendGrainRow<Transfer>;
   else return fxi::WideVectors() ? BlendGrainRowWide<Transfer> : BlendGrainRow<Transfer>;
@@ -241,7 +354,8 @@ bool RenderGrain(CImageBuffer& buffer, const tGRAINPROPS& p, const fx::ByteView&
   const int width = frame.width, height = frame.height;
   const double s = p.size > 0 ? 1 + 0.05 * p.size : 1;
   const int gw = static_cast<int>(width / s), gh = static_cast<int>(height / s);
-  const fx::ByteView layer = MakeGrainLayer(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns));
+  const fx::ByteView layer =
+      MakeGrainLayer(buffer, width, height, gw, gh, p.channel, static_cast<uint32_t>(time_100ns), p.channel == 0 ? 1 : 7);
   if (!layer.data) return false;
   if (!frame.data) return true;
   // Each row mixed into a scratch row, then into the frame: all of it, or one colour byte.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
+#include <cstddef>
 
 #include <emmintrin.h>
 #include <climits>
@@ -45,6 +47,32 @@ template <class V>
   s = x + x * x2 * s;
 }
 
+// n (a whole number 1 .. 2^32 in each lane) as m 2^(e + 32), m in
+// [sqrt(1/2), sqrt(2)): the mantissa with the exponent of 1, halved above
+// sqrt(2); the exponent (the top bits hold only sign 0 and exponent) read
+// as the double 2^52 + it, less 2^52. Every step is exact.
+template <int Bytes>
+struct BitLanes;
+template <>
+struct BitLanes<16> {
+  typedef unsigned long long type __attribute__((vector_size(16)));
+};
+template <>
+struct BitLanes<32> {
+  typedef unsigned long long type __attribute__((vector_size(32)));
+};
+
+template <class V>
+[[gnu::always_inline]] inline void SplitCount(const V& n, V& m, V& e) {
+  using U = typename BitLanes<sizeof(V)>::type;
+  const U bits = (U)n;
+  m = (V)((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  e = (V)((bits >> 52) | 0x4330000000000000ull) - 4503599627370496.0 - (1023 + 32);
+  const U high = (U)(m > 1.4142135623730951);
+  m = (V)((high & (U)(m * 0.5)) | (~high & (U)m));
+  e = e + (V)(high & (U)(V{} + 1.0));
+}
+
 // ln(n / 2^32) for n in 1 .. 2^32, relative error below 1e-15: n = m 2^e
 // with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s), s = (m - 1) / (m + 1).
 // Branch-free, so a batch of them pipelines.
@@ -81,15 +109,8 @@ inline __m128d FastZ2(const uint32_t* a, const uint32_t* b) {
   const __m128i ai = _mm_xor_si128(_mm_set_epi32(0, 0, static_cast<int>(a[1]), static_cast<int>(a[0])),
                                    _mm_set1_epi32(INT32_MIN));
   const __m128d n = _mm_add_pd(_mm_cvtepi32_pd(ai), _mm_set1_pd(2147483649.0));
-  const __m128i bits = _mm_castpd_si128(n);
-  const __m128i mantissaMask = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll), one = _mm_set1_epi64x(0x3FF0000000000000ll);
-  __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaMask), one));
-  // Exponents (the top bits hold only sign 0 and exponent) into two 32-bit lanes.
-  const __m128i ex64 = _mm_srli_epi64(bits, 52);
-  __m128d e = _mm_sub_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(ex64, _MM_SHUFFLE(3, 1, 2, 0))), _mm_set1_pd(1023 + 32));
-  const __m128d high = _mm_cmpgt_pd(m, _mm_set1_pd(1.4142135623730951));
-  m = _mm_or_pd(_mm_and_pd(high, _mm_mul_pd(m, _mm_set1_pd(0.5))), _mm_andnot_pd(high, m));
-  e = _mm_add_pd(e, _mm_and_pd(high, _mm_set1_pd(1.0)));
+  __m128d m, e;
+  SplitCount(n, m, e);
   const __m128d onePd = _mm_set1_pd(1.0);
   __m128d series;
   AtanhSeries(_mm_div_pd(_mm_sub_pd(m, onePd), _mm_add_pd(m, onePd)), series);
@@ -112,16 +133,8 @@ inline __m128d FastZ2(const uint32_t* a, const uint32_t* b) {
 FXI_WIDE [[gnu::always_inline]] inline __m256d FastZ4(const uint32_t* a, const uint32_t* b) {
   const __m128i ai = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_set1_epi32(INT32_MIN));
   const __m256d n = _mm256_add_pd(_mm256_cvtepi32_pd(ai), _mm256_set1_pd(2147483649.0));
-  const __m256i bits = _mm256_castpd_si256(n);
-  const __m256i mantissaMask = _mm256_set1_epi64x(0x000FFFFFFFFFFFFFll), one = _mm256_set1_epi64x(0x3FF0000000000000ll);
-  __m256d m = _mm256_castsi256_pd(_mm256_or_si256(_mm256_and_si256(bits, mantissaMask), one));
-  // Exponents (the top bits hold only sign 0 and exponent) into four 32-bit lanes.
-  const __m256i ex64 = _mm256_srli_epi64(bits, 52);
-  const __m128i ex = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(ex64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
-  __m256d e = _mm256_sub_pd(_mm256_cvtepi32_pd(ex), _mm256_set1_pd(1023 + 32));
-  const __m256d high = _mm256_cmp_pd(m, _mm256_set1_pd(1.4142135623730951), _CMP_GT_OQ);
-  m = _mm256_blendv_pd(m, _mm256_mul_pd(m, _mm256_set1_pd(0.5)), high);
-  e = _mm256_add_pd(e, _mm256_and_pd(high, _mm256_set1_pd(1.0)));
+  __m256d m, e;
+  SplitCount(n, m, e);
   const __m256d onePd = _mm256_set1_pd(1.0);
   __m256d series;
   AtanhSeries(_mm256_div_pd(_mm256_sub_pd(m, onePd), _mm256_add_pd(m, onePd)), series);
@@ -188,7 +201,45 @@ FXI_WIDE [[gnu::noinline]] int SettleWide(uint8_t* bytes, int count, const uint3
   return i;
 }
 
+// Mix of eight counters at once (AVX2): the same steps lane by lane.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixWide(__m256i x) {
+  x = _mm256_xor_si256(x, _mm256_srli_epi32(x, 16));
+  x = _mm256_mullo_epi32(x, _mm256_set1_epi32(0x21F0AAAD));
+  x = _mm256_xor_si256(x, _mm256_srli_epi32(x, 15));
+  x = _mm256_mullo_epi32(x, _mm256_set1_epi32(0x735A2D97));
+  return _mm256_xor_si256(x, _mm256_srli_epi32(x, 15));
+}
+
+// Eight pairs at a time from the counter `state` (the value before the
+// first pair's), `every` pairs apart; returns how many pairs it wrote.
+FXI_WIDE [[gnu::noinline]] int PairsEveryWide(uint32_t state, uint32_t* a, uint32_t* b, int n, int every) {
+  const uint32_t k = Noise::kStep, apart = 2 * static_cast<uint32_t>(every) * k;
+  // Pair i takes counters 2 i every + 1 and 2 i every + 2 steps on.
+  __m256i ca = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(state + k)),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(apart)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  __m256i cb = _mm256_add_epi32(ca, _mm256_set1_epi32(static_cast<int>(k)));
+  const __m256i step = _mm256_set1_epi32(static_cast<int>(8 * apart));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), MixWide(ca));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + i), MixWide(cb));
+    ca = _mm256_add_epi32(ca, step);
+    cb = _mm256_add_epi32(cb, step);
+  }
+  return i;
+}
+
 }  // namespace
+
+void Noise::PairsEvery(uint32_t* a, uint32_t* b, int n, int every) {
+  int i = WideVectors() ? PairsEveryWide(state_, a, b, n, every) : 0;
+  Skip(2 * static_cast<uint64_t>(i) * every);
+  for (; i < n; ++i) {
+    a[i] = Next();
+    b[i] = Next();
+    Skip(2 * static_cast<uint64_t>(every - 1));
+  }
+}
 
 uint8_t AddGaussianBytePlain(uint8_t v, uint32_t a, uint32_t b, double mean, double sd) {
   return RoundToByte(v + Noise::GaussianOf(a, b, mean, sd));
@@ -227,12 +278,60 @@ void AddGaussianBytes(uint8_t* bytes, int count, Noise& gen, double mean, double
   uint32_t a[kBatch], b[kBatch];
   for (int start = 0; start < count; start += kBatch) {
     const int n = std::min(kBatch, count - start);
-    for (int i = 0; i < n; ++i) {
-      a[i] = gen.Next();
-      b[i] = gen.Next();
-    }
+    gen.NextPairs(a, b, n);
     AddGaussianBatch(bytes + start, n, a, b, mean, sd);
   }
+}
+
+namespace {
+
+// AddGaussianToBytesOf for a fixed set of lanes (so the gathers unroll).
+template <unsigned Lanes>
+void AddGaussianToLanes(uint8_t* pixels, int count, Noise& gen, double mean, double sd) {
+  // Each batch's values for every byte, then the chosen bytes' gathered
+  // into one run, noised and put back.
+  constexpr int kPixels = 32;
+  uint32_t a[kPixels * 4], b[kPixels * 4], ca[kPixels * 4], cb[kPixels * 4];
+  uint8_t bytes[kPixels * 4];
+  for (int start = 0; start < count; start += kPixels) {
+    const int n = std::min(kPixels, count - start);
+    uint8_t* px = pixels + static_cast<ptrdiff_t>(start) * 4;
+    if constexpr (Lanes == 1) {  // the first byte of each pixel: only its pairs
+      gen.PairsEvery(ca, cb, n, 4);
+      for (int i = 0; i < n; ++i) bytes[i] = px[4 * i];
+      AddGaussianBatch(bytes, n, ca, cb, mean, sd);
+      for (int i = 0; i < n; ++i) px[4 * i] = bytes[i];
+      continue;
+    }
+    gen.NextPairs(a, b, 4 * n);
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < 4; ++j)
+        if (Lanes >> j & 1) {
+          ca[k] = a[4 * i + j];
+          cb[k] = b[4 * i + j];
+          bytes[k++] = px[4 * i + j];
+        }
+    AddGaussianBatch(bytes, k, ca, cb, mean, sd);
+    k = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < 4; ++j)
+        if (Lanes >> j & 1) px[4 * i + j] = bytes[k++];
+  }
+}
+
+template <unsigned... L>
+void AddGaussianToLanesOf(uint8_t* pixels, int count, Noise& gen, double mean, double sd, unsigned lanes,
+                          std::integer_sequence<unsigned, L...>) {
+  ((lanes == L ? AddGaussianToLanes<L>(pixels, count, gen, mean, sd) : void()), ...);
+}
+
+}  // namespace
+
+void AddGaussianToBytesOf(uint8_t* pixels, int count, Noise& gen, double mean, double sd, unsigned lanes) {
+  lanes &= 15;
+  if (lanes == 15) return AddGaussianBytes(pixels, count * 4, gen, mean, sd);
+  AddGaussianToLanesOf(pixels, count, gen, mean, sd, lanes, std::make_integer_sequence<unsigned, 15>{});
 }
 
 }  // namespace fxi

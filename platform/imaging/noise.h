@@ -13,17 +13,14 @@ namespace fxi {
 class Noise {
  public:
   explicit Noise(uint32_t seed) : state_(seed) {}
-  uint32_t Next() {
-    uint32_t x = state_ += 0x9E3779B9u;
-    x ^= x >> 16;
-    x *= 0x21F0AAADu;
-    x ^= x >> 15;
-    x *= 0x735A2D97u;
-    x ^= x >> 15;
-    return x;
-  }
+  uint32_t Next() { return Mix(state_ += kStep); }
+  // The next 2 n values alternately into a and b, as 2 n calls of Next would.
+  void NextPairs(uint32_t* a, uint32_t* b, int n) { PairsEvery(a, b, n, 1); }
+  // Of the next n × every pairs, the first of every `every` into a and b;
+  // the generator moves on past them all.
+  void PairsEvery(uint32_t* a, uint32_t* b, int n, int every);
   // Leaves out the next n values, as n calls of Next would.
-  void Skip(uint64_t n) { state_ += static_cast<uint32_t>(n) * 0x9E3779B9u; }
+  void Skip(uint64_t n) { state_ += static_cast<uint32_t>(n) * kStep; }
   // Integer in [lo, hi] (either order) by scaling all 32 bits.
   int64_t Uniform(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
@@ -41,6 +38,16 @@ class Noise {
     return mean + sd * std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
   }
 
+  static constexpr uint32_t kStep = 0x9E3779B9u;
+  static uint32_t Mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x21F0AAADu;
+    x ^= x >> 15;
+    x *= 0x735A2D97u;
+    x ^= x >> 15;
+    return x;
+  }
+
  private:
   uint32_t state_;
 };
@@ -50,6 +57,11 @@ class Noise {
 // the same bytes from a faster evaluation.
 void AddGaussianBytesPlain(uint8_t* bytes, int count, Noise& gen, double mean, double sd);
 void AddGaussianBytes(uint8_t* bytes, int count, Noise& gen, double mean, double sd);
+// AddGaussianBytes over `count` pixels of four bytes, where only the bytes
+// whose bits are set in `lanes` (bit i: byte i of each pixel) take their
+// noise and the others keep their values; the generator moves on as over
+// every byte.
+void AddGaussianToBytesOf(uint8_t* pixels, int count, Noise& gen, double mean, double sd, unsigned lanes);
 // The fast bytes' z of each pair a[i], b[i]: within 1e-13 of the plain one.
 void GaussianZ(const uint32_t* a, const uint32_t* b, int count, double* z);
 // The fast bytes from the generator's values a[i], b[i] for byte i.

@@ -209,6 +209,27 @@ TEST(BallRender, PitchesOneByOneAndCorruptRecords) {
   }
 }
 
+// Committed hashes of every preset's transition through its shrink and its
+// motion (the frames of each preset hashed in turn), natively and under Wine.
+TEST(BallRender, PresetHashes) {
+  const uint64_t wants[kBallPresetCount] = {
+      0x0097c4b331634291ull, 0x0d93f5dd02497ba9ull, 0xd8c0936aa35c6c6cull, 0xd84d6c24f2099cedull,
+      0xbddb2863ae63dab4ull, 0xd0ca8aed456753d7ull, 0x1f941547d1cc14f4ull, 0x0f0b7d962ed9d102ull,
+      0x8602ebf24f90d917ull, 0x3b7ad393b98b51efull, 0xbc7d0abafcec6920ull, 0x91123de050b5b86cull,
+      0x32ed047db4cf9601ull, 0x2bbe281227172b65ull, 0xe2ef7e6ae4335bceull};
+  const int w = 241, h = 135;
+  const std::vector<uint32_t> a = CodedFrame(w, h, 0xA0), b = CodedFrame(w, h, 0xB0);
+  for (int k = 0; k < kBallPresetCount; ++k) {
+    uint64_t hash = 0;
+    for (double p : {0.15, 0.4, 0.7}) {
+      std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+      RenderBallTransition(View(a, w, h), View(b, w, h), View(out, w, h), p, 0.9, SanitizeBall(kBallPresets[k]));
+      hash = hash * 31 + fx::test::RowsHash(View(out, w, h), 4);
+    }
+    EXPECT_EQ(hash, wants[k]) << "preset " << k;
+  }
+}
+
 TEST(BallPresets, FifteenInTableOrder) {
   EXPECT_EQ(kBallPresetCount, 15);
   EXPECT_EQ(sizeof kBallPresets / sizeof kBallPresets[0], 15u);

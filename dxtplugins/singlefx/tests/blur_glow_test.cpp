@@ -197,6 +197,38 @@ TEST(Glow, ThresholdSoftnessAndPresets) {
             "Calvora Glow\n\nSize: 25.00\nAmount: 20.00\nClipping: 90.00\nBlend: 80.00\nTransfer: Normal");
 }
 
+// The render brightens the glow as it blends: the same bytes as the
+// steps one after the other (blur, MultiplyColor over A, the blend), every
+// mode, amounts up to the clamp at 255, random frames, odd widths, on every path.
+TEST(Glow, RenderEqualsItsSteps) {
+  uint32_t seed = 91;
+  for (int w : {1, 9, 67})
+    for (int transfer = 0; transfer <= 7; ++transfer)
+      for (double amount : {0.0, 1.0, 50.0, 100.0}) {
+        const int h = 5;
+        std::vector<uint8_t> in(static_cast<size_t>(w) * h * 4);
+        for (auto& v : in) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        const tGLOWPROPS p = SanitizeGlow({30, amount, 40, 90, transfer, 0});
+        std::vector<uint8_t> want = in;
+        {
+          CImageBuffer b;
+          ASSERT_TRUE(b.Load({want.data(), w * 4, w, h}));
+          b.Blur(p.size);
+          b.MultiplyColor(static_cast<int>(p.amount) + 16, 4);
+          BlendGlow(b, p, {want.data(), w * 4, w, h});
+        }
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          std::vector<uint8_t> got = in;
+          CImageBuffer b;
+          ASSERT_TRUE(b.Load({got.data(), w * 4, w, h}));
+          RenderGlow(b, p, {got.data(), w * 4, w, h});
+          ASSERT_EQ(got, want) << "width " << w << " transfer " << transfer << " amount " << amount << " wide " << wide;
+        }
+        fxi::AllowWideVectors(true);
+      }
+}
+
 TEST(Glow, WholeFrameRendersAndCorruptRecordsAreHeld) {
   const int w = 64, h = 48;
   auto frame = Pattern(w, h);

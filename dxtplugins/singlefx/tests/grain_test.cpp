@@ -169,6 +169,41 @@ TEST(Grain, RandomRowsAreTheSameOnEveryPath) {
       }
 }
 
+// Dodge and burn through the lanes against the HLS steps pixel by pixel:
+// every frame colour of edge values (greys, black, white, lightness either
+// side of the middle) under grain of edge values, over the amount's range.
+TEST(Grain, DodgeAndBurnLanesAtTheEdgesOfHls) {
+  const int levels[] = {0, 1, 2, 127, 128, 129, 254, 255};
+  const int grains[] = {0, 64, 127, 128, 200, 255};
+  std::vector<uint8_t> frame, layer;
+  for (int r : levels)
+    for (int g : levels)
+      for (int b : levels)
+        for (int lr : grains)
+          for (int lg : {0, 128, 255})
+            for (int lb : grains) {
+              frame.insert(frame.end(), {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 77});
+              layer.insert(layer.end(), {static_cast<uint8_t>(lb), static_cast<uint8_t>(lg), static_cast<uint8_t>(lr), 9});
+            }
+  const int w = 511, h = static_cast<int>(frame.size() / 4 / w);  // rows with a tail of 7 past the lanes
+  for (int transfer : {7, 8})
+    for (double amount : {0.0, 1.0, 37.0, 100.0}) {
+      std::vector<uint8_t> out[2];
+      for (bool wide : {false, true}) {
+        fxi::AllowWideVectors(wide);
+        CImageBuffer b;
+        ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
+        BlendGrain({frame.data(), w * 4, w, h}, b, {amount, 0, 0, transfer, 0, 0});
+        for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), b.A().Row(y), b.A().Row(y) + w * 4);
+      }
+      fxi::AllowWideVectors(true);
+      for (int x = 0; x < w * h * 4; ++x)
+        ASSERT_EQ(out[1][x], out[0][x]) << "transfer " << transfer << " amount " << amount << " frame bgr "
+                                        << int{frame[x / 4 * 4]} << " " << int{frame[x / 4 * 4 + 1]} << " "
+                                        << int{frame[x / 4 * 4 + 2]} << " byte " << x % 4;
+    }
+}
+
 // The grain step by its parts: the layer made with the grey planes split,
 // copied and merged back, scaled into B and copied to A, blended there and
 // stored (or one channel copied) into the frame.
@@ -198,6 +233,22 @@ std::vector<uint8_t> GrainedByParts(std::vector<uint8_t> frame, int w, int h, co
   if (p.channel >= 1 && p.channel <= 3) CopyChannel(b, v, p.channel - 1);
   else b.Store(v);
   return frame;
+}
+
+// A noise region the frame's size is the layer as it stands: the cubic
+// scale by 1 gives every byte back, whatever its neighbours.
+TEST(Grain, ScaleByOneIsTheIdentity) {
+  uint32_t seed = 7;
+  for (const auto& z : {std::pair{1, 1}, std::pair{3, 2}, std::pair{67, 9}}) {
+    const int w = z.first, h = z.second;
+    std::vector<uint8_t> in(static_cast<size_t>(w) * h * 4), out(in.size());
+    for (auto& v : in) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    in[0] = 0, in[in.size() - 1] = 255;
+    ASSERT_EQ(ippiResize_8u_C4R(in.data(), IppiSize{w, h}, w * 4, IppiRect{0, 0, w, h}, out.data(), w * 4, IppiSize{w, h},
+                                1.0, 1.0, IPPI_INTER_CUBIC),
+              ippStsNoErr);
+    EXPECT_EQ(out, in) << w << " x " << h;
+  }
 }
 
 TEST(Grain, RenderEqualsTheStepByStepLayer) {

@@ -20,4 +20,15 @@ inline std::vector<uint32_t> CodedFrame(int w, int h, uint32_t tag) {
 inline ConstPixelView View(const std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
 inline PixelView View(std::vector<uint32_t>& f, int w, int h) { return {f.data(), w * 4, w, h}; }
 
+// FNV-1a of each row's first width pixels, top row first, whatever the pitch.
+template <class T>
+uint64_t RowsHash(const ImageView<T>& v, int bytes_per_pixel) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (int y = 0; y < v.height; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(v.Row(y));
+    for (int i = 0; i < v.width * bytes_per_pixel; ++i) h = (h ^ row[i]) * 0x100000001b3ull;
+  }
+  return h;
+}
+
 }  // namespace fx::test

@@ -92,4 +92,45 @@ TEST(GaussianBytes, FastEqualsPlainOverLongRuns) {
   }
 }
 
+// The generator's pairs in bulk (each one, or one of every few) are its
+// values one by one, at counts around the vector steps, and it goes on
+// from the same place.
+TEST(GaussianBytes, PairsInBulkAreTheValuesInTurn) {
+  for (uint32_t seed : {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu})
+    for (int every : {1, 2, 4, 7})
+      for (int n : {0, 1, 7, 8, 9, 63, 200}) fxi::testing::OnEveryPath([&] {
+          fxi::Noise bulk(seed), one(seed);
+          std::vector<uint32_t> a(n), b(n);
+          if (every == 1) bulk.NextPairs(a.data(), b.data(), n);
+          else bulk.PairsEvery(a.data(), b.data(), n, every);
+          for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(a[i], one.Next()) << "seed " << seed << " every " << every << " pair " << i;
+            ASSERT_EQ(b[i], one.Next()) << "seed " << seed << " every " << every << " pair " << i;
+            one.Skip(2 * static_cast<uint64_t>(every - 1));
+          }
+          EXPECT_EQ(bulk.Next(), one.Next()) << "seed " << seed << " every " << every << " n " << n;
+        });
+}
+
+// Noise on some bytes of each pixel: those bytes are the plain loop's over
+// every byte, the others stay, and the generator ends where it would.
+TEST(GaussianBytes, ChosenBytesOfEachPixel) {
+  for (unsigned lanes = 0; lanes < 16; ++lanes)
+    for (int count : {1, 5, 33, 67})
+      for (const auto& s : {kSpreads[0], kSpreads[1], kSpreads[6]}) fxi::testing::OnEveryPath([&] {
+          std::vector<uint8_t> in(static_cast<size_t>(count) * 4);
+          fxi::Noise fill(lanes * 100 + count);
+          for (auto& v : in) v = static_cast<uint8_t>(fill.Next());
+          std::vector<uint8_t> plain = in, got = in;
+          fxi::Noise gp(42), gg(42);
+          fxi::AddGaussianBytesPlain(plain.data(), static_cast<int>(plain.size()), gp, s[0], s[1]);
+          fxi::AddGaussianToBytesOf(got.data(), count, gg, s[0], s[1], lanes);
+          for (size_t i = 0; i < in.size(); ++i)
+            ASSERT_EQ(got[i], (lanes >> (i % 4) & 1) ? plain[i] : in[i])
+                << "lanes " << lanes << " count " << count << " byte " << i << " mean " << s[0] << " sd " << s[1];
+          EXPECT_EQ(gg.Next(), gp.Next());
+        });
+}
+
 }  // namespace
+
