@@ -446,6 +446,13 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
   std::memcpy(&bytes, p, 4);
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
 }
+FXI_WIDE [[gnu::always_inline]] inline __m128i LoadEight(const uint8_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+// The low 8 bytes (two pixels) as floats.
+FXI_WIDE [[gnu::always_inline]] inline __m256 PairFloats(__m128i bytes) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+}
 // Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order.
 FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out) {
   const __m256i words = _mm256_packs_epi32(q0, q1);
@@ -511,7 +518,8 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
   const __m256 level_fy = _mm256_set1_ps(level.fy), level_gy = _mm256_set1_ps(level.gy);
   constexpr int kChunk = 64;
   alignas(16) int32_t offsets[kChunk], inside[kChunk];
-  alignas(16) float fxs[kChunk], gxs[kChunk], fys[kChunk], gys[kChunk];  // g = 1 - f
+  alignas(16) float fxs[kChunk], fys[kChunk];
+  const __m256 one8 = _mm256_set1_ps(1);
   int x = first;
   while (x + 4 <= end) {
     const int n = std::min(kChunk, (end - x) & ~3);
@@ -524,7 +532,7 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
         const __m128i x0 = _mm256_cvttpd_epi32(u);
         const __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_slli_epi32(x0, 2));
-        _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
+        _mm_store_ps(fxs + i, fx);
         continue;
       }
       __m256d v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
@@ -544,8 +552,7 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
         y0 = _mm_add_epi32(y0, at_y), fy = _mm_or_ps(fy, _mm_and_ps(_mm_castsi128_ps(at_y), one));
       }
       _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
-      _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
-      _mm_store_ps(fys + i, fy), _mm_store_ps(gys + i, _mm_sub_ps(one, fy));
+      _mm_store_ps(fxs + i, fx), _mm_store_ps(fys + i, fy);
     }
     for (int i = 0; i < n; i += 4, x += 4) {
       if constexpr (kTested) {
@@ -558,27 +565,23 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
           continue;
         }
       }
+      // The group's weights, pixel by pixel in the halves of pair registers.
+      const __m256 fx4 = _mm256_castps128_ps256(_mm_load_ps(fxs + i));
+      const __m256 fy4 = kLevel ? fx4 : _mm256_castps128_ps256(_mm_load_ps(fys + i));
       __m256i q[2];
       for (int p = 0; p < 2; ++p) {
-        __m256 t[2], b[2];
-        for (int k = 0; k < 2; ++k) {
-          const int j = i + 2 * p + k;
-          const uint8_t* r0 = level.r0 + offsets[j];
-          const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
-          const __m256 wx = _mm256_blend_ps(_mm256_broadcast_ss(gxs + j), _mm256_broadcast_ss(fxs + j), 0xF0);
-          t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
-          b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
-        }
         const int j = i + 2 * p;
-        // (left products of both pixels) + (right products of both pixels).
-        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
-        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
-        const __m256 wy1 = kLevel ? level_fy : _mm256_set_m128(_mm_broadcast_ss(fys + j + 1), _mm_broadcast_ss(fys + j));
-        const __m256 wy0 = kLevel ? level_gy : _mm256_set_m128(_mm_broadcast_ss(gys + j + 1), _mm_broadcast_ss(gys + j));
-        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
-        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-        q[p] = _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+        const __m256i halves = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
+        const __m256 fx = _mm256_permutevar8x32_ps(fx4, halves), gx = _mm256_sub_ps(one8, fx);
+        const __m256 fy = kLevel ? level_fy : _mm256_permutevar8x32_ps(fy4, halves);
+        const __m256 gy = kLevel ? level_gy : _mm256_sub_ps(one8, fy);
+        // Both pixels' left then right source pixels: (left 0, left 1, right 0, right 1).
+        const uint8_t* r0 = level.r0 + offsets[j];
+        const uint8_t* r1 = level.r0 + offsets[j + 1];
+        const __m128i top = _mm_unpacklo_epi32(LoadEight(r0), LoadEight(r1));
+        const __m128i bottom = _mm_unpacklo_epi32(LoadEight(r0 + m.srcStep), LoadEight(r1 + m.srcStep));
+        q[p] = AffineSums(PairFloats(top), PairFloats(_mm_unpackhi_epi64(top, top)), PairFloats(bottom),
+                          PairFloats(_mm_unpackhi_epi64(bottom, bottom)), gx, fx, gy, fy);
       }
       StoreFourPixels(q[0], q[1], out + x * 4);
     }
