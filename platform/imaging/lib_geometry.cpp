@@ -453,16 +453,30 @@ FXI_WIDE [[gnu::always_inline]] inline __m128i LoadEight(const uint8_t* p) {
 FXI_WIDE [[gnu::always_inline]] inline __m256 PairFloats(__m128i bytes) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
 }
-// Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order.
-FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out) {
+// Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order; with
+// `mean` (the same columns of another row), their mean with those bytes as
+// AddScale_8u's halving add gives it (rounded half to even).
+FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out,
+                                                            const uint8_t* mean = nullptr) {
   const __m256i words = _mm256_packs_epi32(q0, q1);
   const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+  __m128i r = _mm256_castsi256_si128(bytes);
+  if (mean != nullptr) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mean)), up = _mm_avg_epu8(a, r);
+    r = _mm_sub_epi8(up, _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, r), up), _mm_set1_epi8(1)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+}
+
+// out = the mean of out and `mean` over n pixels, as AddScale_8u's halving add.
+void MeanPixels(uint8_t* out, const uint8_t* mean, int n) {
+  if (n > 0) AddScale_8u(out, n * 4, mean, n * 4, out, n * 4, Size{n, 1}, 4, 1);
 }
 
 // AffineSpan<kCore> for a row that ShiftsWhole: one set of weights, and each
 // pixel's source pixels the next ones over from its left neighbour's.
-FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y,
+                                                const uint8_t* mean) {
   const RowWeights r = AffineRowWeights(m, first, y);
   double u0, v0;
   m.At(first, y, u0, v0);
@@ -482,13 +496,15 @@ FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out
     const __m256 ts0 = _mm256_permute2f128_ps(t0, t1, 0x21), ts1 = _mm256_permute2f128_ps(t1, t2, 0x21);
     const __m256 bs0 = _mm256_permute2f128_ps(b0, b1, 0x21), bs1 = _mm256_permute2f128_ps(b1, b2, 0x21);
     StoreFourPixels(AffineSums(t0, ts0, b0, bs0, gx, fx, gy, fy), AffineSums(t1, ts1, b1, bs1, gx, fx, gy, fy),
-                    out + x * 4);
+                    out + x * 4, mean != nullptr ? mean + x * 4 : nullptr);
   }
+  const int tail = x;
   for (; x < end; ++x) {
     double u, v;
     m.At(x, y, u, v);
     AffinePixel(m, u, v, out + x * 4);
   }
+  if (mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
 }
 
 // How a span of a row is drawn: with bounds tests (any columns), without
@@ -504,8 +520,11 @@ enum class SpanKind { kTested, kCore, kLevel };
 // (p + 0 against 0 + p), so that every pixel reads 8 bytes; likewise on the
 // last row. Else every source point lies inside with both neighbours in the
 // source. Needs a source of at least 2 x 2 whose offsets fit in 32 bits.
+// With `mean` (untested spans only), each pixel is stored as its mean with
+// the same column of that row, as MeanPixels gives.
 template <SpanKind kKind>
-FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int first, int end, int y,
+                                           const uint8_t* mean = nullptr) {
   constexpr bool kTested = kKind == SpanKind::kTested, kLevel = kKind == SpanKind::kLevel;
   const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
   const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
@@ -583,28 +602,39 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
         q[p] = AffineSums(PairFloats(top), PairFloats(_mm_unpackhi_epi64(top, top)), PairFloats(bottom),
                           PairFloats(_mm_unpackhi_epi64(bottom, bottom)), gx, fx, gy, fy);
       }
-      StoreFourPixels(q[0], q[1], out + x * 4);
+      StoreFourPixels(q[0], q[1], out + x * 4, !kTested && mean != nullptr ? mean + x * 4 : nullptr);
     }
   }
+  const int tail = x;
   for (; x < end; ++x) {
     double u, v;
     m.At(x, y, u, v);
     if (!kTested || m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
   }
+  if (!kTested && mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
 }
 
-// A row: the core columns taken without tests.
-FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
+// A row: the core columns taken without tests. With `mean` (width pixels),
+// the row written is the mean of it and the warp over a cleared row, the
+// core's pixels stored so as they are drawn.
+FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y, const uint8_t* mean = nullptr) {
   const Columns core = CoreColumns(m, width, y);
+  // A run of columns with tests: cleared first where a mean is taken.
+  auto tested = [&](int first, int end) {
+    if (first >= end) return;
+    if (mean != nullptr) std::memset(out + first * 4, 0, static_cast<size_t>(end - first) * 4);
+    AffineSpan<SpanKind::kTested>(m, out, first, end, y);
+    if (mean != nullptr) MeanPixels(out + first * 4, mean + first * 4, end - first);
+  };
   if (core.end - core.first < 8) {
-    AffineSpan<SpanKind::kTested>(m, out, 0, width, y);
+    tested(0, width);
     return;
   }
-  AffineSpan<SpanKind::kTested>(m, out, 0, core.first, y);
-  if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y);
-  else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y);
-  else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y);
-  AffineSpan<SpanKind::kTested>(m, out, core.end, width, y);
+  tested(0, core.first);
+  if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y, mean);
+  else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y, mean);
+  else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y, mean);
+  tested(core.end, width);
 }
 
 }  // namespace
@@ -623,11 +653,15 @@ bool MakeAffineMap(const uint8_t* src, Size srcSize, int srcStep, const double m
 }
 
 // Destination rows first..end - 1 of the map's warp, row y at RowOf(dst, dstStep, y - first).
-void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+// Whether rows take AffineRowChunked.
+bool Chunked(const AffineMap& map) {
   const Size& s = map.size;
-  const bool wide = WideVectors();
-  const bool chunked = wide && s.width >= 2 && s.height >= 2 &&
-                       std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+  return WideVectors() && s.width >= 2 && s.height >= 2 &&
+         std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+}
+
+void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+  const bool wide = WideVectors(), chunked = Chunked(map);
   for (int y = first; y < end; ++y) {
     uint8_t* row = RowOf(dst, dstStep, y - first);
     if (chunked) AffineRowChunked(map, row, width, y);
@@ -662,6 +696,27 @@ bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_
   AffineMap map{};
   if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
   AffineRows(map, dst, dstStep, dstSize.width, firstRow, firstRow + dstSize.height);
+  return true;
+}
+
+bool WarpAffineMeanRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                               int firstRow, const double m[6]) {
+  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
+  if (dstSize.width > srcSize.width || firstRow < 0 || dstSize.height > srcSize.height - firstRow) return false;
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
+  const bool chunked = Chunked(map);
+  for (int y = firstRow; y < firstRow + dstSize.height; ++y) {
+    uint8_t* row = RowOf(dst, dstStep, y - firstRow);
+    const uint8_t* mean = RowOf(src, srcStep, y);
+    if (chunked) {
+      AffineRowChunked(map, row, dstSize.width, y, mean);
+      continue;
+    }
+    std::memset(row, 0, static_cast<size_t>(dstSize.width) * 4);
+    AffineRows(map, row, dstStep, dstSize.width, y, y + 1);
+    MeanPixels(row, mean, dstSize.width);
+  }
   return true;
 }
 

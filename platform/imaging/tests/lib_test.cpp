@@ -745,6 +745,63 @@ TEST(LibGeometry, WarpLevelRowsAndShiftsMatchPlainSampler) {
   EXPECT_GT(drawn, 20000);
 }
 
+// The warp averaged as it is drawn against its three steps apart (clear,
+// warp the rows, halving add with the source's rows): rotations, shears,
+// scales, whole and fractional shifts, maps that leave most pixels outside,
+// over odd widths, padded and bottom-up sources and destinations, every
+// range of rows, on every vector path; refused where the steps would not run.
+TEST(LibGeometry, WarpMeanRowsMatchStepsApart) {
+  std::vector<std::array<double, 6>> maps = {
+      {0.9998, 0.0175, -0.0175, 0.9998, 0.4, -0.3}, {1, 0, 0, 1, 3, 0},     {1, 0, 0, 1, 0.37, 0},
+      {1, 0.01, -0.02, 1, 0.2, 0.1},                {1.03, 0, 0, 1.03, -0.5, -0.4}, {0, 1, -1, 0, 30, 0},
+      {1, 0, 0, 1, 1e6, 0},                         {-1, 0, 0, 1, 40, 0.5}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coefficient(-1.5, 1.5), shift(-6.0, 12.0);
+  for (int i = 0; i < 24; ++i) {
+    maps.push_back({coefficient(random), coefficient(random) * 0.3, coefficient(random) * 0.3, coefficient(random),
+                    shift(random), shift(random)});
+  }
+  for (auto [w, h, pad] : {std::array{43, 21, 12}, std::array{36, 17, 0}, std::array{2, 3, 4}, std::array{1, 5, 0}})
+    for (const auto& m : maps)
+      for (int dw : {w, w - 1 > 0 ? w - 1 : 1})
+        for (bool up : {false, true})
+          fxi::testing::OnEveryPath([&, w = w, h = h, pad = pad] {
+            const int rstep = w * 4 + pad;
+            const auto src = Random(rstep * h, 3 + w);
+            const uint8_t* base = up ? src.data() + (h - 1) * rstep : src.data();
+            const int step = up ? -rstep : rstep;
+            for (auto [first, count] : {std::pair{0, h}, std::pair{h / 2, h - h / 2}, std::pair{h - 1, 1}}) {
+              const int dstep = dw * 4 + 8;
+              std::vector<uint8_t> expected(static_cast<size_t>(dstep) * count, 9), got = expected;
+              for (int r = 0; r < count; ++r) {
+                uint8_t* row = expected.data() + static_cast<size_t>(dstep) * r;
+                std::memset(row, 0, dw * 4);
+                ASSERT_TRUE(fxi::WarpAffineRows_8u_C4R(base, {w, h}, step, row, dstep, {dw, 1}, first + r, m.data()));
+                ASSERT_TRUE(fxi::AddScale_8u(base + static_cast<ptrdiff_t>(step) * (first + r), step, row, dstep, row,
+                                             dstep, {dw, 1}, 4, 1));
+              }
+              uint8_t* last = got.data() + static_cast<size_t>(dstep) * (count - 1);
+              ASSERT_TRUE(
+                  fxi::WarpAffineMeanRows_8u_C4R(base, {w, h}, step, last, -dstep, {dw, count}, first, m.data()));
+              for (int r = 0; r < count; ++r)
+                ASSERT_EQ(0, std::memcmp(last - static_cast<ptrdiff_t>(dstep) * r,
+                                         expected.data() + static_cast<size_t>(dstep) * r, dstep))
+                    << w << "x" << h << " " << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << m[4]
+                    << " rows from " << first << ", row " << r;
+            }
+          });
+  // Singular, rows past the source's or wider than it, no map: refused, nothing written.
+  const double singular[6] = {1, 2, 2, 4, 0, 0}, identity[6] = {1, 0, 0, 1, 0, 0};
+  const auto src = Random(8 * 4 * 6, 1);
+  std::vector<uint8_t> d(9 * 4 * 6, 3);
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 6}, 0, singular));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 2}, 5, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 1}, -1, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 36, {9, 1}, 0, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 1}, 0, nullptr));
+  EXPECT_EQ(d, std::vector<uint8_t>(9 * 4 * 6, 3));
+}
+
 // Every colour: the vector HSV (integers), YUV and the table-driven HSV to
 // RGB against their plain loops, once as one long row (vector lanes) and once
 // as a column of single pixels (the tail), on every vector path.
