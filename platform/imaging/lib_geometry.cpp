@@ -428,14 +428,15 @@ bool ShiftsWhole(const AffineMap& m, int width, int y) {
 
 // Two pixels' sums from their left and right source pixels (in the lanes of
 // a, b for the row above, c, d for the row below) and weights, to 8 bytes:
-// each lane AffinePixel's products and sums in its order.
+// each lane AffinePixel's products and sums in its order. Its clamp to
+// 0..255 changes no byte here, so it is left out: with weights in 0..1 whose
+// pairs sum to 1 within a few float steps, every sum lies in 0..255.001.
 FXI_WIDE [[gnu::always_inline]] inline __m256i AffineSums(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 fx,
                                                           __m256 gy, __m256 fy) {
   const __m256 rowTop = _mm256_add_ps(_mm256_mul_ps(gx, a), _mm256_mul_ps(fx, b));
   const __m256 rowBottom = _mm256_add_ps(_mm256_mul_ps(gx, c), _mm256_mul_ps(fx, d));
   const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
-  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-  return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+  return _mm256_cvttps_epi32(_mm256_add_ps(sum, _mm256_set1_ps(0.5f)));
 }
 FXI_WIDE [[gnu::always_inline]] inline __m256 PixelPairFloats(const uint8_t* p) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));

@@ -745,11 +745,31 @@ TEST(LibGeometry, WarpLevelRowsAndShiftsMatchPlainSampler) {
   EXPECT_GT(drawn, 20000);
 }
 
+// Pictures at the ends of the byte range (all 255, and 255 beside 0), where
+// the sums land next to 0 and 255: the warp against the plain sampler under
+// rotations, shears, shifts and scales, on every vector path.
+TEST(LibGeometry, WarpOfSaturatedPicturesMatchesPlainSampler) {
+  const int w = 40, h = 12;
+  std::vector<uint8_t> full(w * h * 4, 255), stripes(w * h * 4, 0);
+  for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i / 4 + i / (w * 4)) % 3 == 0 ? 0 : 255;
+  const double maps[][6] = {{0.9994, 0.0349, -0.0349, 0.9994, 0.3, -0.2}, {1, 0.013, -0.021, 1, 0.1, 0.7},
+                            {1, 0, 0, 1, 0.37, 0},  {1, 0, 0, 1, 0.37, 0.61}, {0.97, 0, 0, 0.97, 0.6, 0.2},
+                            {0.7071, 0.7071, -0.7071, 0.7071, 8, -3}};
+  for (const auto* picture : {&full, &stripes})
+    for (const auto& m : maps)
+      fxi::testing::OnEveryPath([&] {
+        std::vector<uint8_t> d(w * h * 4, 3), expected;
+        ASSERT_TRUE(fxi::WarpAffine_8u_C4R(picture->data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, m));
+        EXPECT_GT(PlainWarp(picture->data(), w * 4, w, h, m, w, h, 3, expected), w * h / 4);
+        ASSERT_EQ(d, expected) << m[0] << " " << m[1] << " " << m[4] << " " << m[5];
+      });
+}
+
 // The warp averaged as it is drawn against its three steps apart (clear,
 // warp the rows, halving add with the source's rows): rotations, shears,
 // scales, whole and fractional shifts, maps that leave most pixels outside,
-// over odd widths, padded and bottom-up sources and destinations, every
-// range of rows, on every vector path; refused where the steps would not run.
+// over odd widths, padded and bottom-up sources and destinations, several
+// ranges of rows, on every vector path; refused where the steps would not run.
 TEST(LibGeometry, WarpMeanRowsMatchStepsApart) {
   std::vector<std::array<double, 6>> maps = {
       {0.9998, 0.0175, -0.0175, 0.9998, 0.4, -0.3}, {1, 0, 0, 1, 3, 0},     {1, 0, 0, 1, 0.37, 0},
@@ -761,7 +781,9 @@ TEST(LibGeometry, WarpMeanRowsMatchStepsApart) {
     maps.push_back({coefficient(random), coefficient(random) * 0.3, coefficient(random) * 0.3, coefficient(random),
                     shift(random), shift(random)});
   }
-  for (auto [w, h, pad] : {std::array{43, 21, 12}, std::array{36, 17, 0}, std::array{2, 3, 4}, std::array{1, 5, 0}})
+  // Long rows, narrow and tiny pictures.
+  for (auto [w, h, pad] : {std::array{43, 21, 12}, std::array{300, 37, 8}, std::array{36, 17, 0}, std::array{2, 3, 4},
+                           std::array{1, 5, 0}})
     for (const auto& m : maps)
       for (int dw : {w, w - 1 > 0 ? w - 1 : 1})
         for (bool up : {false, true})
