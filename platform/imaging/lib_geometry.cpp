@@ -704,6 +704,10 @@ bool WarpAffineMeanRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, ui
                                int firstRow, const double m[6]) {
   if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
   if (dstSize.width > srcSize.width || firstRow < 0 || dstSize.height > srcSize.height - firstRow) return false;
+  if (SpansMeet(ByteSpan(src, srcStep, 0, srcSize.height - 1, 0, int64_t{srcSize.width} * 4 - 1),
+                ByteSpan(dst, dstStep, 0, dstSize.height - 1, 0, int64_t{dstSize.width} * 4 - 1))) {
+    return false;
+  }
   AffineMap map{};
   if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
   const bool chunked = Chunked(map);

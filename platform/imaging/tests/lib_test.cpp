@@ -812,9 +812,14 @@ TEST(LibGeometry, WarpMeanRowsMatchStepsApart) {
                     << " rows from " << first << ", row " << r;
             }
           });
-  // Singular, rows past the source's or wider than it, no map: refused, nothing written.
+  // Singular, rows past the source's or wider than it, no map, drawn over
+  // the source: refused, nothing written.
   const double singular[6] = {1, 2, 2, 4, 0, 0}, identity[6] = {1, 0, 0, 1, 0, 0};
-  const auto src = Random(8 * 4 * 6, 1);
+  auto src = Random(8 * 4 * 6, 1);
+  const auto src_before = src;
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, src.data() + 32 * 5, 32, {8, 1}, 1, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data() + 32, {8, 5}, 32, src.data(), 32, {8, 2}, 0, identity));
+  EXPECT_EQ(src, src_before);
   std::vector<uint8_t> d(9 * 4 * 6, 3);
   EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 6}, 0, singular));
   EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 2}, 5, identity));
