@@ -426,33 +426,35 @@ bool ShiftsWhole(const AffineMap& m, int width, int y) {
          scaled == std::trunc(scaled) && width <= 16777216;
 }
 
-// Two pixels' sums from their left and right source pixels (in the lanes of
-// a, b for the row above, c, d for the row below) and weights, to 8 bytes:
-// each lane AffinePixel's products and sums in its order. Its clamp to
-// 0..255 changes no byte here, so it is left out: with weights in 0..1 whose
-// pairs sum to 1 within a few float steps, every sum lies in 0..255.001.
+// Two pixels' last steps from their two rows' sums and the weights down, to
+// 8 bytes: each lane AffinePixel's products and sums in its order. Its clamp
+// to 0..255 changes no byte here, so it is left out: with weights in 0..1
+// whose pairs sum to 1 within a few float steps, every sum lies in 0..255.001.
+FXI_WIDE [[gnu::always_inline]] inline __m256i RoundedSums(__m256 rowTop, __m256 rowBottom, __m256 gy, __m256 fy) {
+  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
+  return _mm256_cvttps_epi32(_mm256_add_ps(sum, _mm256_set1_ps(0.5f)));
+}
+// The same from their left and right source pixels (in the lanes of a, b for
+// the row above, c, d for the row below) and the weights across.
 FXI_WIDE [[gnu::always_inline]] inline __m256i AffineSums(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 fx,
                                                           __m256 gy, __m256 fy) {
   const __m256 rowTop = _mm256_add_ps(_mm256_mul_ps(gx, a), _mm256_mul_ps(fx, b));
   const __m256 rowBottom = _mm256_add_ps(_mm256_mul_ps(gx, c), _mm256_mul_ps(fx, d));
-  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
-  return _mm256_cvttps_epi32(_mm256_add_ps(sum, _mm256_set1_ps(0.5f)));
+  return RoundedSums(rowTop, rowBottom, gy, fy);
 }
 FXI_WIDE [[gnu::always_inline]] inline __m256 PixelPairFloats(const uint8_t* p) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+// Pixel k's weights (1 - fx, fx) over its (left, right) source pixel, from
+// four pixels' (g0 g1 g2 g3 | f0 f1 f2 f3).
+FXI_WIDE [[gnu::always_inline]] inline __m256 PixelWeights(__m256 across, int k) {
+  return _mm256_permutevar8x32_ps(across, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
 }
 // One pixel in the low lanes (the high lanes 0).
 FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
   int32_t bytes;
   std::memcpy(&bytes, p, 4);
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
-}
-FXI_WIDE [[gnu::always_inline]] inline __m128i LoadEight(const uint8_t* p) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-}
-// The low 8 bytes (two pixels) as floats.
-FXI_WIDE [[gnu::always_inline]] inline __m256 PairFloats(__m128i bytes) {
-  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
 }
 // Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order; with
 // `mean` (the same columns of another row), their mean with those bytes as
@@ -585,23 +587,27 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
           continue;
         }
       }
-      // The group's weights, pixel by pixel in the halves of pair registers.
-      const __m256 fx4 = _mm256_castps128_ps256(_mm_load_ps(fxs + i));
-      const __m256 fy4 = kLevel ? fx4 : _mm256_castps128_ps256(_mm_load_ps(fys + i));
+      // The group's weights: (g0 g1 g2 g3 | f0 f1 f2 f3) across, g = 1 - f,
+      // and f down; spread pixel by pixel over the halves of a register.
+      const __m128 fx4 = _mm_load_ps(fxs + i);
+      const __m256 across = _mm256_set_m128(fx4, _mm_sub_ps(one, fx4));
+      const __m256 fy4 = kLevel ? across : _mm256_castps128_ps256(_mm_load_ps(fys + i));
       __m256i q[2];
       for (int p = 0; p < 2; ++p) {
         const int j = i + 2 * p;
-        const __m256i halves = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
-        const __m256 fx = _mm256_permutevar8x32_ps(fx4, halves), gx = _mm256_sub_ps(one8, fx);
-        const __m256 fy = kLevel ? level_fy : _mm256_permutevar8x32_ps(fy4, halves);
-        const __m256 gy = kLevel ? level_gy : _mm256_sub_ps(one8, fy);
-        // Both pixels' left then right source pixels: (left 0, left 1, right 0, right 1).
+        const __m256 w0 = PixelWeights(across, 2 * p), w1 = PixelWeights(across, 2 * p + 1);
         const uint8_t* r0 = level.r0 + offsets[j];
         const uint8_t* r1 = level.r0 + offsets[j + 1];
-        const __m128i top = _mm_unpacklo_epi32(LoadEight(r0), LoadEight(r1));
-        const __m128i bottom = _mm_unpacklo_epi32(LoadEight(r0 + m.srcStep), LoadEight(r1 + m.srcStep));
-        q[p] = AffineSums(PairFloats(top), PairFloats(_mm_unpackhi_epi64(top, top)), PairFloats(bottom),
-                          PairFloats(_mm_unpackhi_epi64(bottom, bottom)), gx, fx, gy, fy);
+        const __m256 t0 = _mm256_mul_ps(w0, PixelPairFloats(r0)), t1 = _mm256_mul_ps(w1, PixelPairFloats(r1));
+        const __m256 b0 = _mm256_mul_ps(w0, PixelPairFloats(r0 + m.srcStep));
+        const __m256 b1 = _mm256_mul_ps(w1, PixelPairFloats(r1 + m.srcStep));
+        // (left products of both pixels) + (right products of both pixels).
+        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t0, t1, 0x20), _mm256_permute2f128_ps(t0, t1, 0x31));
+        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b0, b1, 0x20), _mm256_permute2f128_ps(b0, b1, 0x31));
+        const __m256i halves = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
+        const __m256 fy = kLevel ? level_fy : _mm256_permutevar8x32_ps(fy4, halves);
+        const __m256 gy = kLevel ? level_gy : _mm256_sub_ps(one8, fy);
+        q[p] = RoundedSums(rowTop, rowBottom, gy, fy);
       }
       StoreFourPixels(q[0], q[1], out + x * 4, !kTested && mean != nullptr ? mean + x * 4 : nullptr);
     }
