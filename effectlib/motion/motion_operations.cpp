@@ -62,8 +62,14 @@ bool WarpMean(const Mat3& m, const ImageBuffer& from, ImageBuffer& to, ImageBuff
   const double coefficients[6] = {m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]};
   const fxi::Size size{w, h}, one_row{w, 1};
   // Each row warped into its place (after a clear: the warp leaves pixels
-  // it does not reach), then averaged with from's row, while still in cache.
+  // it does not reach), then averaged with from's row, while still in cache;
+  // without `warped`, averaged as it is drawn (where the warp refuses the
+  // step, as a singular one, the steps apart give the cleared row's mean).
   fxbands::RunRowBands(h, [&](int first, int end) {
+    if (warped == nullptr && fxi::WarpAffineMeanRows_8u_C4R(from.pixels, size, from.stride, to.Row(first), to.stride,
+                                                             fxi::Size{w, end - first}, first, coefficients)) {
+      return;
+    }
     for (int y = first; y < end; ++y) {
       uint8_t* row = warped != nullptr ? warped->Row(y) : to.Row(y);
       std::memset(row, 0, static_cast<size_t>(w) * 4);

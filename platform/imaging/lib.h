@@ -149,6 +149,13 @@ bool WarpAffine_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* d
 // thread: the same bytes as the whole warp gives those rows.
 bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
                            int firstRow, const double m[6]);
+// Those rows of the warp of src over a cleared destination, each averaged
+// (AddScale_8u, scale 1) with src's own row of that number: one pass where
+// clearing, WarpAffineRows_8u_C4R and AddScale_8u take three. False, with
+// nothing written, unless dst lies apart from src, no wider than it, with
+// its rows within src's.
+bool WarpAffineMeanRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep,
+                               Size dstSize, int firstRow, const double m[6]);
 
 // Plain reference loops the fast paths are tested against.
 namespace reference {

@@ -426,19 +426,29 @@ bool ShiftsWhole(const AffineMap& m, int width, int y) {
          scaled == std::trunc(scaled) && width <= 16777216;
 }
 
-// Two pixels' sums from their left and right source pixels (in the lanes of
-// a, b for the row above, c, d for the row below) and weights, to 8 bytes:
-// each lane AffinePixel's products and sums in its order.
+// Two pixels' last steps from their two rows' sums and the weights down, to
+// 8 bytes: each lane AffinePixel's products and sums in its order. Its clamp
+// to 0..255 changes no byte here, so it is left out: with weights in 0..1
+// whose pairs sum to 1 within a few float steps, every sum lies in 0..255.001.
+FXI_WIDE [[gnu::always_inline]] inline __m256i RoundedSums(__m256 rowTop, __m256 rowBottom, __m256 gy, __m256 fy) {
+  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
+  return _mm256_cvttps_epi32(_mm256_add_ps(sum, _mm256_set1_ps(0.5f)));
+}
+// The same from their left and right source pixels (in the lanes of a, b for
+// the row above, c, d for the row below) and the weights across.
 FXI_WIDE [[gnu::always_inline]] inline __m256i AffineSums(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 fx,
                                                           __m256 gy, __m256 fy) {
   const __m256 rowTop = _mm256_add_ps(_mm256_mul_ps(gx, a), _mm256_mul_ps(fx, b));
   const __m256 rowBottom = _mm256_add_ps(_mm256_mul_ps(gx, c), _mm256_mul_ps(fx, d));
-  const __m256 sum = _mm256_add_ps(_mm256_mul_ps(gy, rowTop), _mm256_mul_ps(fy, rowBottom));
-  const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-  return _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+  return RoundedSums(rowTop, rowBottom, gy, fy);
 }
 FXI_WIDE [[gnu::always_inline]] inline __m256 PixelPairFloats(const uint8_t* p) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+// Pixel k's weights (1 - fx, fx) over its (left, right) source pixel, from
+// four pixels' (g0 g1 g2 g3 | f0 f1 f2 f3).
+FXI_WIDE [[gnu::always_inline]] inline __m256 PixelWeights(__m256 across, int k) {
+  return _mm256_permutevar8x32_ps(across, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
 }
 // One pixel in the low lanes (the high lanes 0).
 FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
@@ -446,16 +456,30 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
   std::memcpy(&bytes, p, 4);
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
 }
-// Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order.
-FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out) {
+// Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order; with
+// `mean` (the same columns of another row), their mean with those bytes as
+// AddScale_8u's halving add gives it (rounded half to even).
+FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i q1, uint8_t* out,
+                                                            const uint8_t* mean = nullptr) {
   const __m256i words = _mm256_packs_epi32(q0, q1);
   const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+  __m128i r = _mm256_castsi256_si128(bytes);
+  if (mean != nullptr) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mean)), up = _mm_avg_epu8(a, r);
+    r = _mm_sub_epi8(up, _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, r), up), _mm_set1_epi8(1)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+}
+
+// out = the mean of out and `mean` over n pixels, as AddScale_8u's halving add.
+void MeanPixels(uint8_t* out, const uint8_t* mean, int n) {
+  if (n > 0) AddScale_8u(out, n * 4, mean, n * 4, out, n * 4, Size{n, 1}, 4, 1);
 }
 
 // AffineSpan<kCore> for a row that ShiftsWhole: one set of weights, and each
 // pixel's source pixels the next ones over from its left neighbour's.
-FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y,
+                                                const uint8_t* mean) {
   const RowWeights r = AffineRowWeights(m, first, y);
   double u0, v0;
   m.At(first, y, u0, v0);
@@ -475,13 +499,15 @@ FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out
     const __m256 ts0 = _mm256_permute2f128_ps(t0, t1, 0x21), ts1 = _mm256_permute2f128_ps(t1, t2, 0x21);
     const __m256 bs0 = _mm256_permute2f128_ps(b0, b1, 0x21), bs1 = _mm256_permute2f128_ps(b1, b2, 0x21);
     StoreFourPixels(AffineSums(t0, ts0, b0, bs0, gx, fx, gy, fy), AffineSums(t1, ts1, b1, bs1, gx, fx, gy, fy),
-                    out + x * 4);
+                    out + x * 4, mean != nullptr ? mean + x * 4 : nullptr);
   }
+  const int tail = x;
   for (; x < end; ++x) {
     double u, v;
     m.At(x, y, u, v);
     AffinePixel(m, u, v, out + x * 4);
   }
+  if (mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
 }
 
 // How a span of a row is drawn: with bounds tests (any columns), without
@@ -497,8 +523,11 @@ enum class SpanKind { kTested, kCore, kLevel };
 // (p + 0 against 0 + p), so that every pixel reads 8 bytes; likewise on the
 // last row. Else every source point lies inside with both neighbours in the
 // source. Needs a source of at least 2 x 2 whose offsets fit in 32 bits.
+// With `mean` (untested spans only), each pixel is stored as its mean with
+// the same column of that row, as MeanPixels gives.
 template <SpanKind kKind>
-FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int first, int end, int y) {
+FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int first, int end, int y,
+                                           const uint8_t* mean = nullptr) {
   constexpr bool kTested = kKind == SpanKind::kTested, kLevel = kKind == SpanKind::kLevel;
   const __m256d e = _mm256_set1_pd(m.e), ia = _mm256_set1_pd(m.ia), ic = _mm256_set1_pd(m.ic);
   const __m256d ku = _mm256_set1_pd(m.ib * (y - m.f)), kv = _mm256_set1_pd(m.id * (y - m.f));
@@ -511,7 +540,8 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
   const __m256 level_fy = _mm256_set1_ps(level.fy), level_gy = _mm256_set1_ps(level.gy);
   constexpr int kChunk = 64;
   alignas(16) int32_t offsets[kChunk], inside[kChunk];
-  alignas(16) float fxs[kChunk], gxs[kChunk], fys[kChunk], gys[kChunk];  // g = 1 - f
+  alignas(16) float fxs[kChunk], fys[kChunk];
+  const __m256 one8 = _mm256_set1_ps(1);
   int x = first;
   while (x + 4 <= end) {
     const int n = std::min(kChunk, (end - x) & ~3);
@@ -524,7 +554,7 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
         const __m128i x0 = _mm256_cvttpd_epi32(u);
         const __m128 fx = _mm256_cvtpd_ps(_mm256_sub_pd(u, _mm256_cvtepi32_pd(x0)));
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_slli_epi32(x0, 2));
-        _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
+        _mm_store_ps(fxs + i, fx);
         continue;
       }
       __m256d v = _mm256_add_pd(_mm256_mul_pd(ic, dx), kv);
@@ -544,8 +574,7 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
         y0 = _mm_add_epi32(y0, at_y), fy = _mm_or_ps(fy, _mm_and_ps(_mm_castsi128_ps(at_y), one));
       }
       _mm_store_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_add_epi32(_mm_mullo_epi32(y0, step), _mm_slli_epi32(x0, 2)));
-      _mm_store_ps(fxs + i, fx), _mm_store_ps(gxs + i, _mm_sub_ps(one, fx));
-      _mm_store_ps(fys + i, fy), _mm_store_ps(gys + i, _mm_sub_ps(one, fy));
+      _mm_store_ps(fxs + i, fx), _mm_store_ps(fys + i, fy);
     }
     for (int i = 0; i < n; i += 4, x += 4) {
       if constexpr (kTested) {
@@ -558,50 +587,61 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
           continue;
         }
       }
+      // The group's weights: (g0 g1 g2 g3 | f0 f1 f2 f3) across, g = 1 - f,
+      // and f down; spread pixel by pixel over the halves of a register.
+      const __m128 fx4 = _mm_load_ps(fxs + i);
+      const __m256 across = _mm256_set_m128(fx4, _mm_sub_ps(one, fx4));
+      const __m256 fy4 = kLevel ? across : _mm256_castps128_ps256(_mm_load_ps(fys + i));
       __m256i q[2];
       for (int p = 0; p < 2; ++p) {
-        __m256 t[2], b[2];
-        for (int k = 0; k < 2; ++k) {
-          const int j = i + 2 * p + k;
-          const uint8_t* r0 = level.r0 + offsets[j];
-          const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + m.srcStep));
-          const __m256 wx = _mm256_blend_ps(_mm256_broadcast_ss(gxs + j), _mm256_broadcast_ss(fxs + j), 0xF0);
-          t[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(a)));
-          b[k] = _mm256_mul_ps(wx, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(c)));
-        }
         const int j = i + 2 * p;
+        const __m256 w0 = PixelWeights(across, 2 * p), w1 = PixelWeights(across, 2 * p + 1);
+        const uint8_t* r0 = level.r0 + offsets[j];
+        const uint8_t* r1 = level.r0 + offsets[j + 1];
+        const __m256 t0 = _mm256_mul_ps(w0, PixelPairFloats(r0)), t1 = _mm256_mul_ps(w1, PixelPairFloats(r1));
+        const __m256 b0 = _mm256_mul_ps(w0, PixelPairFloats(r0 + m.srcStep));
+        const __m256 b1 = _mm256_mul_ps(w1, PixelPairFloats(r1 + m.srcStep));
         // (left products of both pixels) + (right products of both pixels).
-        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t[0], t[1], 0x20), _mm256_permute2f128_ps(t[0], t[1], 0x31));
-        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
-        const __m256 wy1 = kLevel ? level_fy : _mm256_set_m128(_mm_broadcast_ss(fys + j + 1), _mm_broadcast_ss(fys + j));
-        const __m256 wy0 = kLevel ? level_gy : _mm256_set_m128(_mm_broadcast_ss(gys + j + 1), _mm_broadcast_ss(gys + j));
-        const __m256 sum = _mm256_add_ps(_mm256_mul_ps(wy0, rowTop), _mm256_mul_ps(wy1, rowBottom));
-        const __m256 clamped = _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-        q[p] = _mm256_cvttps_epi32(_mm256_add_ps(clamped, _mm256_set1_ps(0.5f)));
+        const __m256 rowTop = _mm256_add_ps(_mm256_permute2f128_ps(t0, t1, 0x20), _mm256_permute2f128_ps(t0, t1, 0x31));
+        const __m256 rowBottom = _mm256_add_ps(_mm256_permute2f128_ps(b0, b1, 0x20), _mm256_permute2f128_ps(b0, b1, 0x31));
+        const __m256i halves = _mm256_setr_epi32(2 * p, 2 * p, 2 * p, 2 * p, 2 * p + 1, 2 * p + 1, 2 * p + 1, 2 * p + 1);
+        const __m256 fy = kLevel ? level_fy : _mm256_permutevar8x32_ps(fy4, halves);
+        const __m256 gy = kLevel ? level_gy : _mm256_sub_ps(one8, fy);
+        q[p] = RoundedSums(rowTop, rowBottom, gy, fy);
       }
-      StoreFourPixels(q[0], q[1], out + x * 4);
+      StoreFourPixels(q[0], q[1], out + x * 4, !kTested && mean != nullptr ? mean + x * 4 : nullptr);
     }
   }
+  const int tail = x;
   for (; x < end; ++x) {
     double u, v;
     m.At(x, y, u, v);
     if (!kTested || m.Inside(u, v)) AffinePixel(m, u, v, out + x * 4);
   }
+  if (!kTested && mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
 }
 
-// A row: the core columns taken without tests.
-FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y) {
+// A row: the core columns taken without tests. With `mean` (width pixels),
+// the row written is the mean of it and the warp over a cleared row, the
+// core's pixels stored so as they are drawn.
+FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int y, const uint8_t* mean = nullptr) {
   const Columns core = CoreColumns(m, width, y);
+  // A run of columns with tests: cleared first where a mean is taken.
+  auto tested = [&](int first, int end) {
+    if (first >= end) return;
+    if (mean != nullptr) std::memset(out + first * 4, 0, static_cast<size_t>(end - first) * 4);
+    AffineSpan<SpanKind::kTested>(m, out, first, end, y);
+    if (mean != nullptr) MeanPixels(out + first * 4, mean + first * 4, end - first);
+  };
   if (core.end - core.first < 8) {
-    AffineSpan<SpanKind::kTested>(m, out, 0, width, y);
+    tested(0, width);
     return;
   }
-  AffineSpan<SpanKind::kTested>(m, out, 0, core.first, y);
-  if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y);
-  else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y);
-  else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y);
-  AffineSpan<SpanKind::kTested>(m, out, core.end, width, y);
+  tested(0, core.first);
+  if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y, mean);
+  else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y, mean);
+  else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y, mean);
+  tested(core.end, width);
 }
 
 }  // namespace
@@ -620,11 +660,15 @@ bool MakeAffineMap(const uint8_t* src, Size srcSize, int srcStep, const double m
 }
 
 // Destination rows first..end - 1 of the map's warp, row y at RowOf(dst, dstStep, y - first).
-void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+// Whether rows take AffineRowChunked.
+bool Chunked(const AffineMap& map) {
   const Size& s = map.size;
-  const bool wide = WideVectors();
-  const bool chunked = wide && s.width >= 2 && s.height >= 2 &&
-                       std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+  return WideVectors() && s.width >= 2 && s.height >= 2 &&
+         std::abs(int64_t{map.srcStep}) * s.height + int64_t{s.width} * 4 <= int64_t{INT32_MAX};
+}
+
+void AffineRows(const AffineMap& map, uint8_t* dst, int dstStep, int width, int first, int end) {
+  const bool wide = WideVectors(), chunked = Chunked(map);
   for (int y = first; y < end; ++y) {
     uint8_t* row = RowOf(dst, dstStep, y - first);
     if (chunked) AffineRowChunked(map, row, width, y);
@@ -659,6 +703,31 @@ bool WarpAffineRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_
   AffineMap map{};
   if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
   AffineRows(map, dst, dstStep, dstSize.width, firstRow, firstRow + dstSize.height);
+  return true;
+}
+
+bool WarpAffineMeanRows_8u_C4R(const uint8_t* src, Size srcSize, int srcStep, uint8_t* dst, int dstStep, Size dstSize,
+                               int firstRow, const double m[6]) {
+  if (!m || !ViewOk(src, srcStep, srcSize, 4) || !ViewOk(dst, dstStep, dstSize, 4)) return false;
+  if (dstSize.width > srcSize.width || firstRow < 0 || dstSize.height > srcSize.height - firstRow) return false;
+  if (SpansMeet(ByteSpan(src, srcStep, 0, srcSize.height - 1, 0, int64_t{srcSize.width} * 4 - 1),
+                ByteSpan(dst, dstStep, 0, dstSize.height - 1, 0, int64_t{dstSize.width} * 4 - 1))) {
+    return false;
+  }
+  AffineMap map{};
+  if (!MakeAffineMap(src, srcSize, srcStep, m, map)) return false;
+  const bool chunked = Chunked(map);
+  for (int y = firstRow; y < firstRow + dstSize.height; ++y) {
+    uint8_t* row = RowOf(dst, dstStep, y - firstRow);
+    const uint8_t* mean = RowOf(src, srcStep, y);
+    if (chunked) {
+      AffineRowChunked(map, row, dstSize.width, y, mean);
+      continue;
+    }
+    std::memset(row, 0, static_cast<size_t>(dstSize.width) * 4);
+    AffineRows(map, row, dstStep, dstSize.width, y, y + 1);
+    MeanPixels(row, mean, dstSize.width);
+  }
   return true;
 }
 

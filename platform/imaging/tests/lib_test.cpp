@@ -745,6 +745,90 @@ TEST(LibGeometry, WarpLevelRowsAndShiftsMatchPlainSampler) {
   EXPECT_GT(drawn, 20000);
 }
 
+// Pictures at the ends of the byte range (all 255, and 255 beside 0), where
+// the sums land next to 0 and 255: the warp against the plain sampler under
+// rotations, shears, shifts and scales, on every vector path.
+TEST(LibGeometry, WarpOfSaturatedPicturesMatchesPlainSampler) {
+  const int w = 40, h = 12;
+  std::vector<uint8_t> full(w * h * 4, 255), stripes(w * h * 4, 0);
+  for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i / 4 + i / (w * 4)) % 3 == 0 ? 0 : 255;
+  const double maps[][6] = {{0.9994, 0.0349, -0.0349, 0.9994, 0.3, -0.2}, {1, 0.013, -0.021, 1, 0.1, 0.7},
+                            {1, 0, 0, 1, 0.37, 0},  {1, 0, 0, 1, 0.37, 0.61}, {0.97, 0, 0, 0.97, 0.6, 0.2},
+                            {0.7071, 0.7071, -0.7071, 0.7071, 8, -3}};
+  for (const auto* picture : {&full, &stripes})
+    for (const auto& m : maps)
+      fxi::testing::OnEveryPath([&] {
+        std::vector<uint8_t> d(w * h * 4, 3), expected;
+        ASSERT_TRUE(fxi::WarpAffine_8u_C4R(picture->data(), {w, h}, w * 4, d.data(), w * 4, {w, h}, m));
+        EXPECT_GT(PlainWarp(picture->data(), w * 4, w, h, m, w, h, 3, expected), w * h / 4);
+        ASSERT_EQ(d, expected) << m[0] << " " << m[1] << " " << m[4] << " " << m[5];
+      });
+}
+
+// The warp averaged as it is drawn against its three steps apart (clear,
+// warp the rows, halving add with the source's rows): rotations, shears,
+// scales, whole and fractional shifts, maps that leave most pixels outside,
+// over odd widths, padded and bottom-up sources and destinations, several
+// ranges of rows, on every vector path; refused where the steps would not run.
+TEST(LibGeometry, WarpMeanRowsMatchStepsApart) {
+  std::vector<std::array<double, 6>> maps = {
+      {0.9998, 0.0175, -0.0175, 0.9998, 0.4, -0.3}, {1, 0, 0, 1, 3, 0},     {1, 0, 0, 1, 0.37, 0},
+      {1, 0.01, -0.02, 1, 0.2, 0.1},                {1.03, 0, 0, 1.03, -0.5, -0.4}, {0, 1, -1, 0, 30, 0},
+      {1, 0, 0, 1, 1e6, 0},                         {-1, 0, 0, 1, 40, 0.5}};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coefficient(-1.5, 1.5), shift(-6.0, 12.0);
+  for (int i = 0; i < 24; ++i) {
+    maps.push_back({coefficient(random), coefficient(random) * 0.3, coefficient(random) * 0.3, coefficient(random),
+                    shift(random), shift(random)});
+  }
+  // Long rows, narrow and tiny pictures.
+  for (auto [w, h, pad] : {std::array{43, 21, 12}, std::array{300, 37, 8}, std::array{36, 17, 0}, std::array{2, 3, 4},
+                           std::array{1, 5, 0}})
+    for (const auto& m : maps)
+      for (int dw : {w, w - 1 > 0 ? w - 1 : 1})
+        for (bool up : {false, true})
+          fxi::testing::OnEveryPath([&, w = w, h = h, pad = pad] {
+            const int rstep = w * 4 + pad;
+            const auto src = Random(rstep * h, 3 + w);
+            const uint8_t* base = up ? src.data() + (h - 1) * rstep : src.data();
+            const int step = up ? -rstep : rstep;
+            for (auto [first, count] : {std::pair{0, h}, std::pair{h / 2, h - h / 2}, std::pair{h - 1, 1}}) {
+              const int dstep = dw * 4 + 8;
+              std::vector<uint8_t> expected(static_cast<size_t>(dstep) * count, 9), got = expected;
+              for (int r = 0; r < count; ++r) {
+                uint8_t* row = expected.data() + static_cast<size_t>(dstep) * r;
+                std::memset(row, 0, dw * 4);
+                ASSERT_TRUE(fxi::WarpAffineRows_8u_C4R(base, {w, h}, step, row, dstep, {dw, 1}, first + r, m.data()));
+                ASSERT_TRUE(fxi::AddScale_8u(base + static_cast<ptrdiff_t>(step) * (first + r), step, row, dstep, row,
+                                             dstep, {dw, 1}, 4, 1));
+              }
+              uint8_t* last = got.data() + static_cast<size_t>(dstep) * (count - 1);
+              ASSERT_TRUE(
+                  fxi::WarpAffineMeanRows_8u_C4R(base, {w, h}, step, last, -dstep, {dw, count}, first, m.data()));
+              for (int r = 0; r < count; ++r)
+                ASSERT_EQ(0, std::memcmp(last - static_cast<ptrdiff_t>(dstep) * r,
+                                         expected.data() + static_cast<size_t>(dstep) * r, dstep))
+                    << w << "x" << h << " " << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " " << m[4]
+                    << " rows from " << first << ", row " << r;
+            }
+          });
+  // Singular, rows past the source's or wider than it, no map, drawn over
+  // the source: refused, nothing written.
+  const double singular[6] = {1, 2, 2, 4, 0, 0}, identity[6] = {1, 0, 0, 1, 0, 0};
+  auto src = Random(8 * 4 * 6, 1);
+  const auto src_before = src;
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, src.data() + 32 * 5, 32, {8, 1}, 1, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data() + 32, {8, 5}, 32, src.data(), 32, {8, 2}, 0, identity));
+  EXPECT_EQ(src, src_before);
+  std::vector<uint8_t> d(9 * 4 * 6, 3);
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 6}, 0, singular));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 2}, 5, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 1}, -1, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 36, {9, 1}, 0, identity));
+  EXPECT_FALSE(fxi::WarpAffineMeanRows_8u_C4R(src.data(), {8, 6}, 32, d.data(), 32, {8, 1}, 0, nullptr));
+  EXPECT_EQ(d, std::vector<uint8_t>(9 * 4 * 6, 3));
+}
+
 // Every colour: the vector HSV (integers), YUV and the table-driven HSV to
 // RGB against their plain loops, once as one long row (vector lanes) and once
 // as a column of single pixels (the tail), on every vector path.
