@@ -100,7 +100,8 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i Follow8(__m256i x, __m256i& state
                            8);
 }
 
-// FastRow8 on 256-bit vectors, sixteen samples a step.
+// FastRow8 on 256-bit vectors, sixteen samples a step; the output through
+// the caches (streamed four bytes at a time it was slower).
 FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m256i r[4];
   for (int i = 0; i < 4; ++i)
@@ -120,12 +121,8 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), _mm256_permute4x64_epi64(packed, 0xD8));
     const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
     const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i + 8), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i + 12), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
   }
-  _mm_sfence();
   return i;
 }
 
