@@ -32,11 +32,7 @@ struct Padded {
   CFxImage image;
   Padded(int w, int h, int pad, int depth, uint32_t seed) {
     const int px = depth == 8 ? 4 : 8, stride = (w + pad) * px;
-    bytes.resize(static_cast<size_t>(stride) * h);
-    for (uint8_t& b : bytes) {
-      seed = seed * 1103515245u + 12345u;
-      b = static_cast<uint8_t>(seed >> 16);
-    }
+    bytes = fxtest::RandomBytes(seed, static_cast<size_t>(stride) * h);
     image.Attach(w, h, bytes.data(), stride, CFxImage::Color, 0, depth);
   }
 };
