@@ -943,7 +943,6 @@ void FastTapered(const TaperJob& a, uint16_t* weights) {
   }
 }
 
-
 }  // namespace
 
 void reference::DisplaceRows(const Job& a, int first, int end) {
