@@ -16,13 +16,19 @@ bool Signed(int depth) { return (depth & IPL_DEPTH_SIGN) != 0; }
 
 float Clamp01(float v, float hi) { return v >= 0 ? (v <= hi ? v : hi) : 0; }  // NaN gives 0
 
-// The alpha channel of the source copied to the destination over w x h.
+// The alpha channel of the source copied to the destination over w x h, in
+// bands of rows where the two lie apart or share their layout.
 void CopyAlpha(IplImage& src, IplImage& dst, int w, int h) {
   if (dst.nChannels != 4) return;
-  IplROI a{4, 0, 0, w, h}, b{4, 0, 0, w, h};
-  src.roi = &a;
-  dst.roi = &b;
-  iplCopy(&src, &dst);
+  const auto rows = [&](int first, int end) {
+    IplImage s = src, d = dst;
+    IplROI a{4, 0, first, w, end - first}, b{4, 0, first, w, end - first};
+    s.roi = &a;
+    d.roi = &b;
+    iplCopy(&s, &d);
+  };
+  if (h > 0 && !src.roi && !dst.roi && fxpix::SameRowsOrApart(src, dst)) RunRowBands(h, rows);
+  else rows(0, h);
   src.roi = dst.roi = nullptr;
 }
 

@@ -53,6 +53,18 @@ int CFxImage::ApplyCurve(const int* curve0, const int* curve1, const int* curve2
 int CFxImage::CopyPixels() {
   if (!BeginOperation() || !srcHeader_.imageData || !dstHeader_.imageData) return 0;
   if (srcHeader_.imageData == dstHeader_.imageData) return 1;
+  const IplImage &s = srcHeader_, &d = dstHeader_;
+  // Row by row between images of one size that lie apart: in bands of rows.
+  if (s.width == d.width && s.height == d.height && s.height > 0 && fxpix::PixelsApart(s, d)) {
+    RunRowBands(s.height, [&](int first, int end) {
+      IplImage a = s, b = d;
+      a.imageData += static_cast<ptrdiff_t>(first) * s.widthStep;
+      b.imageData += static_cast<ptrdiff_t>(first) * d.widthStep;
+      a.height = b.height = end - first;
+      fxpix::CopyHeaderPixels(a, b);
+    });
+    return EndOperation();
+  }
   if (!fxpix::CopyHeaderPixels(srcHeader_, dstHeader_)) return 0;
   return EndOperation();
 }

@@ -1,6 +1,7 @@
 #include "mapfx/core/image/displace_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -19,6 +20,8 @@ namespace fxdisplace {
 namespace {
 
 constexpr int64_t kPosLimit = int64_t{1} << 29;  // keeps sampler positions far from int32 overflow
+constexpr int kBlockColumns = 256;               // a multiple of 8
+constexpr int kStripRows = 16;                   // rows the workers take at a time
 
 int32_t Pos(int64_t v) { return static_cast<int32_t>(fxpix::Clamp(v, -kPosLimit, kPosLimit)); }
 
@@ -604,7 +607,8 @@ FXI_WIDE void PlainEightWide(const Job& a, const Colour8& src, bool inverseMask,
   SampleEight(src, x, _mm256_add_epi32(_mm256_set1_epi32(i * 65536), dy), d + 4 * j);
 }
 
-void Colour8Rows(const Job& a, int first, int end) {
+// Rows first..end-1, columns from..to-1.
+void Colour8Block(const Job& a, int first, int end, int from, int to) {
   const Colour8 src{reinterpret_cast<const uint8_t*>(a.src->imageData), a.src->widthStep, a.width - 1, a.rows - 1};
   const bool smear = Smears(a), inverseMask = InverseMask(a), twoSided = a.form == Form::TwoSided;
   const int maxLevel = MaxLevel(a);
@@ -620,10 +624,10 @@ void Colour8Rows(const Job& a, int first, int end) {
   for (int i = first; i < end; ++i) {
     uint8_t* d = fxpix::RowAt<uint8_t>(*a.dst, i);
     const int64_t py = int64_t{i} * 65536;
-    int j = 0;
+    int j = from;
     if (plainWide)
-      for (; j + 8 <= a.width; j += 8) PlainEightWide(a, src, inverseMask, i, j, d);
-    for (; j < a.width; ++j) {
+      for (; j + 8 <= to; j += 8) PlainEightWide(a, src, inverseMask, i, j, d);
+    for (; j < to; ++j) {
       const Step st = StepAt(a, i, j, smear, inverseMask);
       const int64_t px = int64_t{j} * 65536;
       __m128i out;
@@ -658,6 +662,14 @@ void Colour8Rows(const Job& a, int first, int end) {
       std::memcpy(d + 4 * j, &packed, 4);
     }
   }
+}
+
+// Rows first..end-1 in blocks of columns: a smear's samples lie up to a
+// hundred rows apart, and a block's rows of the source stay in the cache
+// while its rows run.
+void Colour8Rows(const Job& a, int first, int end) {
+  for (int from = 0; from < a.width; from += kBlockColumns)
+    Colour8Block(a, first, end, from, std::min(a.width, from + kBlockColumns));
 }
 
 // ---------------------------------------------------------------- the 256-bit tapered samples
@@ -931,12 +943,6 @@ void FastTapered(const TaperJob& a, uint16_t* weights) {
   }
 }
 
-unsigned DisplaceKernel(BandWork* w) {
-  DisplaceRows(*static_cast<const Job*>(w->params), w->first, w->end);
-  FinishBand(w);
-  return 0;
-}
-
 }  // namespace
 
 void reference::DisplaceRows(const Job& a, int first, int end) {
@@ -969,7 +975,17 @@ void DisplaceRows(const Job& a, int first, int end) {
   reference::DisplaceRows(a, first, end);
 }
 
-int DisplaceInBands(const Job& job) { return RunBands(job.rows, DisplaceKernel, &job); }
+// A smear's cost follows its map: equal bands would leave workers idle, so
+// each takes strips of rows one at a time.
+int DisplaceInBands(const Job& job) {
+  std::atomic<int> next{0};
+  const int strips = (job.rows + kStripRows - 1) / kStripRows;
+  RunRowBands(job.rows, [&](int, int) {
+    for (int s; (s = next.fetch_add(1, std::memory_order_relaxed)) < strips;)
+      DisplaceRows(job, s * kStripRows, std::min(job.rows, (s + 1) * kStripRows));
+  });
+  return 0;
+}
 
 void TaperedRows(const TaperJob& job, uint16_t* weights) {
   if (job.bytes == 1) FastTapered<uint8_t>(job, weights);

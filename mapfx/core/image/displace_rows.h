@@ -29,7 +29,7 @@ struct Job {
 
 // Rows first..end-1 of the job, by the fast loop where it applies.
 void DisplaceRows(const Job& job, int first, int end);
-// Rows 0..rows-1 in bands (RunBands' result).
+// Rows 0..rows-1 on the band workers; answers 0.
 int DisplaceInBands(const Job& job);
 
 // The tapered form (CFxImage::DisplaceTapered): each pixel samples the

@@ -1,8 +1,11 @@
 #include "mapfx/core/image/image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+
+#include "mapfx/core/kernels/bands.h"
 
 CFxImage::CFxImage() { iplSetErrMode(IPL_ERRMODE_SILENT); }
 
@@ -148,7 +151,14 @@ IplImage* CFxImage::KeptCopy(const IplImage& h) {
   const int64_t used = int64_t{h.widthStep} * (h.height - 1) + int64_t{h.width} * h.nChannels * bytes;
   if (total > (int64_t{1} << 31) - 1 || used > total) return nullptr;
   if (!Keep(copy_, static_cast<size_t>(total))) return nullptr;
-  std::memcpy(copy_.pixels, h.imageData, static_cast<size_t>(used));
+  // Whole rows in bands, the last one up to `used`.
+  const int64_t step = h.widthStep;
+  uint8_t* to = copy_.pixels;
+  const uint8_t* from = h.imageData;
+  RunRowBands(h.height, [&](int first, int end) {
+    const int64_t begin = first * step, stop = std::min(used, end * step);
+    std::memcpy(to + begin, from + begin, static_cast<size_t>(stop - begin));
+  });
   copyHeader_ = h;
   copyHeader_.imageData = copyHeader_.imageDataOrigin = copy_.pixels;
   copyHeader_.imageSize = static_cast<int>(total);

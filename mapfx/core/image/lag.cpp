@@ -11,6 +11,7 @@
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
 #include "mapfx/core/kernels/pixel.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -84,6 +85,47 @@ int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rate
   return i;
 }
 
+FXI_WIDE [[gnu::always_inline]] inline __m256i RateOf8(__m256i e, __m256i rise, __m256i fall) {
+  return _mm256_blendv_epi8(fall, rise, _mm256_cmpgt_epi32(e, _mm256_setzero_si256()));
+}
+
+// Follow4 on eight samples (two pixels).
+FXI_WIDE [[gnu::always_inline]] inline __m256i Follow8(__m256i x, __m256i& state, const __m256i* r) {
+  const __m256i unit = _mm256_slli_epi32(x, 8);
+  const __m256i e = _mm256_sub_epi32(unit, state);
+  const __m256i s1 = _mm256_add_epi32(state, _mm256_srai_epi32(_mm256_mullo_epi32(e, RateOf8(e, r[0], r[1])), 8));
+  state = s1;
+  const __m256i e2 = _mm256_sub_epi32(unit, s1);
+  return _mm256_srai_epi32(_mm256_add_epi32(s1, _mm256_srai_epi32(_mm256_mullo_epi32(e2, RateOf8(e2, r[2], r[3])), 8)),
+                           8);
+}
+
+// FastRow8 on 256-bit vectors, sixteen samples a step; the output through
+// the caches (streamed four bytes at a time it was slower).
+FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
+  __m256i r[4];
+  for (int i = 0; i < 4; ++i)
+    r[i] = _mm256_broadcastsi128_si256(_mm_setr_epi32(rates.r[0][i], rates.r[1][i], rates.r[2][i], rates.r[3][i]));
+  const __m256i half = _mm256_set1_epi32(32768), flip = _mm256_set1_epi16(-32768);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m256i st = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + i));
+    __m256i s0 = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(st));
+    __m256i s1 = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(st, 1));
+    const __m256i o0 = Follow8(_mm256_cvtepu8_epi32(x16), s0, r);
+    const __m256i o1 = Follow8(_mm256_cvtepu8_epi32(_mm_srli_si128(x16, 8)), s1, r);
+    // The packs work within 128-bit halves: the quarters are put back in order.
+    const __m256i packed =
+        _mm256_xor_si256(_mm256_packs_epi32(_mm256_sub_epi32(s0, half), _mm256_sub_epi32(s1, half)), flip);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+  }
+  return i;
+}
+
 #endif
 
 }  // namespace
@@ -99,7 +141,10 @@ void reference::FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int
 void FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   int done = 0;
 #if defined(__SSE2__)
-  if (FastRates(rates)) done = FastRow8(in, out, state, n, rates);
+  if (FastRates(rates)) {
+    if (fxi::WideVectors()) done = FastRow8Wide(in, out, state, n, rates);
+    done += FastRow8(in + done, out + done, state + done, n - done, rates);
+  }
 #endif
   reference::FollowRow8(in + done, out + done, state + done, n - done, rates);
 }

@@ -209,11 +209,7 @@ TEST(Arith, FieldViewTouchesOnlyItsRows) {
 // written), the destination apart or over either input.
 TEST(ColourArithmetic, FastDifferenceRowsMatchThePlainSteps) {
   uint32_t seed = 4;
-  auto bytes = [&](size_t n) {
-    std::vector<uint8_t> v(n);
-    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-    return v;
-  };
+  auto bytes = [&seed](size_t n) { return fxtest::RandomBytes(seed, n); };
   for (bool scale : {false, true})
     for (int a : {256, -256, 0, 77, 1 << 22, -(1 << 22), (1 << 22) + 1})
       for (int t : {0, 128, -300, 1 << 30, (1 << 30) + 1})

@@ -212,6 +212,11 @@ TEST_F(BlurThreads, BandedOperationsGiveTheBitsOfOneWorker) {
       {"dilation", true, true, true, [](CFxImage& d, CFxImage&) { d.DilateErode(1, 1); }},
       {"two erosions", true, true, true, [](CFxImage& d, CFxImage&) { d.DilateErode(0, 2); }},
       {"invert", true, true, true, [](CFxImage& d, CFxImage&) { d.Invert(); }},
+      {"copy", false, true, true,
+       [](CFxImage& d, CFxImage& o) {
+         d.SetSource(&o);
+         d.CopyPixels();
+       }},
       {"scaled difference", false, true, true, [](CFxImage& d, CFxImage& o) { d.ScaleDifference(&o, 1.5f, 0.25f); }},
       {"folded difference", false, true, true,
        [](CFxImage& d, CFxImage& o) { d.SubtractDifferenceFolded(&o, 0.05f); }},

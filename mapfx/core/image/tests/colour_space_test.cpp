@@ -165,9 +165,8 @@ TEST(ColourSpace, EightBitRowsMatchThePlainConversionsForEveryColour) {
 // Short and odd rows write exactly their pixels, also the last one on its own.
 TEST(ColourSpace, EightBitRowsOfEveryShortWidth) {
   for (int width = 1; width <= 9; ++width) {
-    std::vector<uint8_t> row(4 * width + 8);
     uint32_t seed = 77u + static_cast<uint32_t>(width);
-    for (uint8_t& b : row) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> row = fxtest::RandomBytes(seed, 4 * static_cast<size_t>(width) + 8);
     const std::vector<uint8_t> in(row.begin(), row.begin() + 4 * width);
 #if defined(__SSE2__)
     std::vector<uint8_t> out = row;

@@ -82,10 +82,15 @@ TEST(Curves, CopyPixelsLayouts) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(frame[32 + i], 1);
   EXPECT_EQ(frame[16 + 11], fxtest::Bytes(a)[11]);
   EXPECT_EQ(frame[48 + 11], fxtest::Bytes(a)[23]);
-  CFxImage small;
+  // Other sizes: nothing copied.
+  CFxImage small, tall;
   Make(small, 2, 2, CFxImage::Color, 8);
   small.SetSource(&a);
   EXPECT_EQ(small.CopyPixels(), 0);
+  Make(tall, 3, 9, CFxImage::Color, 8, 7);
+  tall.SetSource(&a);
+  EXPECT_EQ(tall.CopyPixels(), 0);
+  EXPECT_EQ(fxtest::Bytes(tall), std::vector<uint8_t>(4 * 3 * 9, 7));
 }
 
 TEST(Curves, ExtractChannels) {

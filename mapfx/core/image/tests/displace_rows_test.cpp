@@ -32,11 +32,7 @@ struct Padded {
   CFxImage image;
   Padded(int w, int h, int pad, int depth, uint32_t seed) {
     const int px = depth == 8 ? 4 : 8, stride = (w + pad) * px;
-    bytes.resize(static_cast<size_t>(stride) * h);
-    for (uint8_t& b : bytes) {
-      seed = seed * 1103515245u + 12345u;
-      b = static_cast<uint8_t>(seed >> 16);
-    }
+    bytes = fxtest::RandomBytes(seed, static_cast<size_t>(stride) * h);
     image.Attach(w, h, bytes.data(), stride, CFxImage::Color, 0, depth);
   }
 };
@@ -120,9 +116,6 @@ TEST(DisplaceRows, FastLoopMatchesThePlainLoop) {
   });
 }
 
-// Smears of up to 40 pixels on frames where most of them sample wholly
-// inside: every level of both lists on the 256-bit levels, odd widths,
-// padded rows, sources both ways up.
 // 8-bit maps with their offsets, masked and not, amounts from a fraction of
 // a pixel to past the 32-bit range: every form (8-bit maps sample once),
 // odd widths and padded rows, sources both ways up.
@@ -135,6 +128,9 @@ TEST(DisplaceRows, EightBitMapsMatchThePlainLoop) {
   });
 }
 
+// Smears of up to 40 pixels on frames where most of them sample wholly
+// inside: every level of both lists on the 256-bit levels, odd widths,
+// padded rows, sources both ways up.
 TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
   fxi::testing::OnEveryPath([] {
     for (const Case c : {Case{201, 151, 0, Form::TwoSided, false, false, 4096, 160},
@@ -143,7 +139,10 @@ TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
                          Case{199, 97, 7, Form::OneSided, true, true, 4096, 160},
                          Case{173, 129, 3, Form::TwoSided, false, true, 2500, 300},
                          Case{173, 129, 3, Form::OneSided, true, false, 2500, 300},
-                         Case{96, 64, 0, Form::TwoSided, false, false, -4096, 100}})
+                         Case{96, 64, 0, Form::TwoSided, false, false, -4096, 100},
+                         // Rows across blocks of columns.
+                         Case{613, 47, 5, Form::TwoSided, true, false, 4096, 160},
+                         Case{613, 47, 5, Form::OneSided, false, true, 2500, 300}})
       ExpectFastMatchesPlain(c);
   });
 }

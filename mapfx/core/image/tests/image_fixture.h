@@ -48,6 +48,13 @@ inline std::vector<uint8_t> Bytes(const CFxImage& img) {
   return out;
 }
 
+// n pseudo-random bytes, the generator's state carried on in `seed`.
+inline std::vector<uint8_t> RandomBytes(uint32_t& seed, size_t n) {
+  std::vector<uint8_t> v(n);
+  for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  return v;
+}
+
 // Deterministic pseudo-random samples over the whole image.
 inline void Noise(CFxImage& img, uint32_t seed) {
   IplImage h;

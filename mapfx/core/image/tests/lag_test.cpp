@@ -7,6 +7,7 @@
 #include "mapfx/core/image/lag_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 #include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -99,10 +100,11 @@ TEST(Lag, RefusedCombinations) {
   EXPECT_EQ(GetPixel<uint16_t>(fresh, 0, 0)[0], 256);
 }
 
-// The fast row against the plain loop: random inputs and states, rows of 1
-// to 9 pixels, rates at the edges of the fast range and each of the four
-// beyond it (first rates then leave the state's range, second rates give
-// products beyond 32 bits), the first channel as far from its state as it gets.
+// The fast rows against the plain loop on every path: random inputs and
+// states, rows of 1 to 13 pixels, rates at the edges of the fast range and
+// each of the four beyond it (first rates then leave the state's range,
+// second rates give products beyond 32 bits), the first channel as far from
+// its state as it gets.
 TEST(Lag, FastRowMatchesThePlainLoop) {
   const fxlag::Rates kRates[] = {
       {{{0, 256, 256, 16384}, {256, 0, -16384, 0}, {128, 64, 300, -1}, {1, 255, 16384, -16384}}},
@@ -117,27 +119,29 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
       {{{0, 0, 300, 40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
       {{{0, 0, 300, -40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
   };
-  uint32_t seed = 7;
-  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-  for (const fxlag::Rates& rates : kRates) {
-    for (int pixels = 1; pixels <= 9; ++pixels) {
-      const int n = 4 * pixels;
-      std::vector<uint8_t> in(n), fastOut(n), plainOut(n);
-      std::vector<uint16_t> fastState(n), plainState(n);
-      for (int i = 0; i < n; ++i) {
-        in[i] = static_cast<uint8_t>(next());
-        fastState[i] = plainState[i] = static_cast<uint16_t>(next());
+  fxi::testing::OnEveryPath([&kRates] {
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (const fxlag::Rates& rates : kRates) {
+      for (int pixels = 1; pixels <= 13; ++pixels) {
+        const int n = 4 * pixels;
+        std::vector<uint8_t> in(n), fastOut(n), plainOut(n);
+        std::vector<uint16_t> fastState(n), plainState(n);
+        for (int i = 0; i < n; ++i) {
+          in[i] = static_cast<uint8_t>(next());
+          fastState[i] = plainState[i] = static_cast<uint16_t>(next());
+        }
+        for (int i = 0; i < n; i += 8) {
+          in[i] = 255, fastState[i] = plainState[i] = 0;
+          if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
+        }
+        fxlag::FollowRow8(in.data(), fastOut.data(), fastState.data(), n, rates);
+        fxlag::reference::FollowRow8(in.data(), plainOut.data(), plainState.data(), n, rates);
+        EXPECT_EQ(fastOut, plainOut) << pixels << " pixels, rates " << rates.r[0][0];
+        EXPECT_EQ(fastState, plainState) << pixels << " pixels, rates " << rates.r[0][0];
       }
-      for (int i = 0; i < n; i += 8) {
-        in[i] = 255, fastState[i] = plainState[i] = 0;
-        if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
-      }
-      fxlag::FollowRow8(in.data(), fastOut.data(), fastState.data(), n, rates);
-      fxlag::reference::FollowRow8(in.data(), plainOut.data(), plainState.data(), n, rates);
-      EXPECT_EQ(fastOut, plainOut) << pixels << " pixels, rates " << rates.r[0][0];
-      EXPECT_EQ(fastState, plainState) << pixels << " pixels, rates " << rates.r[0][0];
     }
-  }
+  });
 }
 
 class LagBands : public fxtest::WithWorkers {};

@@ -157,11 +157,7 @@ TEST(LaplacianBlend, NeutralAndWeights) {
 // or another mode (not taken, nothing written), in place and apart.
 TEST(CombineWithMap, FastShiftRowsMatchThePlainSteps) {
   uint32_t seed = 8;
-  auto bytes = [&](size_t n) {
-    std::vector<uint8_t> v(n);
-    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-    return v;
-  };
+  auto bytes = [&seed](size_t n) { return fxtest::RandomBytes(seed, n); };
   const int64_t amounts[] = {255, -1020, 1, 0, 1 << 22, -(1 << 22), (1 << 22) + 1, 4 << 20};
   for (unsigned mode : {0u, 1u, 2u})
     for (int f = 0; f < 16; ++f)
@@ -194,11 +190,7 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
   } amounts[] = {{65025, -520455}, {0, 0}, {1, -1}, {-65025, -260100}, {262144, -(int64_t{1} << 30)},
                  {-262144, -(int64_t{1} << 30)}, {262145, -7}, {300, -(int64_t{1} << 30) - 1}, {16777216, -16777216}};
   uint32_t seed = 5;
-  auto bytes = [&](size_t n) {
-    std::vector<uint8_t> v(n);
-    for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
-    return v;
-  };
+  auto bytes = [&seed](size_t n) { return fxtest::RandomBytes(seed, n); };
   for (const Amounts& m : amounts)
     for (bool weightsOnly : {false, true})
       for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 64}) {

@@ -124,8 +124,7 @@ TEST(Shading, GradientRowsMatchThePlainLoop) {
   uint32_t seed = 3;
   for (const Shape& s : shapes) {
     const int step = 2 * (s.w + s.pad);
-    std::vector<uint8_t> pixels(static_cast<size_t>(step) * s.h);
-    for (uint8_t& b : pixels) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> pixels = fxtest::RandomBytes(seed, static_cast<size_t>(step) * s.h);
     IplImage h;
     h.nChannels = 1;
     h.depth = IPL_DEPTH_16S;
