@@ -1,6 +1,7 @@
 #include "effectlib/motion/waves.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -91,17 +92,36 @@ inline __m128 WrapLanes(__m128 a) {
 
 }  // namespace
 
+namespace {
+
 // The unit steps towards the centre of n pixels of a row (UnitSteps), the
-// pixels at column positions u, u + step_u, ... from column cx, dy below
-// the row; u moves on past them. dxs, q and root are scratch of n floats.
-void CentreSteps(float cx, float dy, float& u, float step_u, int n, float* dxs, float* q, float* root, float* ux,
-                 float* uy) {
-  for (int i = 0; i < n; ++i, u += step_u) {
-    dxs[i] = cx - u;
-    q[i] = dxs[i] * dxs[i] + dy * dy;
-  }
+// pixels dxs[i] across and dy below it. q and root are scratch of n floats.
+void StepsFromCentre(const float* dxs, float dy, int n, float* q, float* root, float* ux, float* uy) {
+  for (int i = 0; i < n; ++i) q[i] = dxs[i] * dxs[i] + dy * dy;
   NewtonSqrts(q, root, n);
   UnitSteps(dxs, dy, root, ux, uy, n);
+}
+
+// dx[i] = cx - u for i < n, u moving on by step_u a pixel.
+void OffsetsFromCentre(float cx, float& u, float step_u, int n, float* dx) {
+  float at = u;
+  for (int i = 0; i < n; ++i, at += step_u) dx[i] = cx - at;
+  u = at;
+}
+
+// StepsFromCentre for the pixels at column positions u, u + step_u, ...
+// from column cx; u moves on past them. dxs is scratch of n floats.
+void CentreSteps(float cx, float dy, float& u, float step_u, int n, float* dxs, float* q, float* root, float* ux,
+                 float* uy) {
+  OffsetsFromCentre(cx, u, step_u, n, dxs);
+  StepsFromCentre(dxs, dy, n, q, root, ux, uy);
+}
+
+}  // namespace
+
+void CentreColumns(float cx, float step_u, int w, float* dx) {
+  float u = 0.0f;
+  OffsetsFromCentre(cx, u, step_u, w, dx);
 }
 
 void WrappedSinesPlain(const float* angle, float* sine, int n) {
@@ -170,13 +190,17 @@ void RippleBytes(const float* root, const float* sine, int n, float fade, float 
 namespace {
 
 // Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
-void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float fade, bool doubling) {
+// `squares` is scratch of g.width floats.
+void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float fade, bool doubling, float* squares) {
   const int px = TruncToInt(cx * g.width + 0.5), py = TruncToInt(cy * g.height + 0.5);
   const float ay = doubling ? 2.0f * a : a;
   const float x0 = -px * a, y0 = -py * ay;
   const float mx = std::max(std::fabs(x0), a * g.width + x0), my = std::max(std::fabs(y0), ay * g.height + y0);
   const float rmax = 10.0f * NewtonSqrt(0.01f * (mx * mx + my * my));
   const float k = rmax <= 0.0001f ? fade * 1000.0f : fade / rmax;
+  // x runs along every row alike: its terms once for all rows.
+  float x = x0;
+  for (int i = 0; i < g.width; ++i, x += a) squares[i] = 0.01f * x * x;
   fxbands::RunRowBands(g.height, [&](int first, int end) {
     // y is a running sum: a band repeats the sums of the rows before it.
     float y = y0;
@@ -185,10 +209,9 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
     for (int j = first; j < end; ++j, y += ay) {
       uint8_t* row = g.Row(j);
       const float yy = 0.01f * y * y;
-      float x = x0;
       for (int run = 0; run < g.width; run += kRun) {
         const int n = std::min(kRun, g.width - run);
-        for (int i = 0; i < n; ++i, x += a) q[i] = 0.01f * x * x + yy;
+        for (int i = 0; i < n; ++i) q[i] = squares[run + i] + yy;
         NewtonSqrts(q, root, n);
         for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
         WrappedSines(angle, sine, n);
@@ -317,6 +340,9 @@ inline uint32_t BilinearWord(const uint8_t* p, intptr_t below, int a, int b) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero)));
 }
 
+// How many pixels ahead the sampling fetches its source rows.
+constexpr int kAhead = 16;
+
 // ClampFloat(v, 0, hi) in four lanes.
 inline __m128 ClampLanes(__m128 v, __m128 hi) {
   const __m128 below = _mm_cmplt_ps(v, hi);
@@ -339,22 +365,21 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
                    int w) {
 #if defined(__SSE2__)
   const bool circular = s.circular, warped = s.warped, shaded = s.shaded;
-  const float cx = s.cx, cy = s.cy, unit = s.unit, step_u = s.step_u;
+  const float cy = s.cy, unit = s.unit;
   const float *travel_of = s.travel, *lift_of = s.lift, *along_x_of = s.along_x, *along_y_of = s.along_y;
   const uint8_t* const hsv = s.hsv;
   const intptr_t hsv_stride = s.hsv_stride, below = 4 * static_cast<intptr_t>(s.hsv_pixels);
   const uint8_t* const shades = s.shades;
   const intptr_t shade_stride = s.shade_stride;
   const __m128 right = _mm_set1_ps(s.right), bottom = _mm_set1_ps(s.bottom), row = _mm_set1_ps(static_cast<float>(y));
-  float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
+  float q[kRun], root[kRun], ux[kRun], uy[kRun];
   alignas(16) float ex[kRun], ey[kRun];
   alignas(16) int32_t ix[kRun], iy[kRun], wa[kRun], wb[kRun];
-  float u = 0.0f;
   for (int run = 0; run < w; run += kRun) {
     const int n = std::min(kRun, w - run);
     const uint8_t* heights = map + run;
     if (circular) {
-      CentreSteps(cx, cy - v, u, step_u, n, dxs, q, root, ux, uy);
+      StepsFromCentre(s.centre_dx + run, cy - v, n, q, root, ux, uy);
       for (int i = 0; i < n; ++i) {
         const float t = travel_of[heights[i]];
         ex[i] = ux[i] * t, ey[i] = uy[i] * t;
@@ -389,6 +414,12 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
       _mm_store_si128(reinterpret_cast<__m128i*>(wb + i), WeightLanes(_mm_sub_ps(sy, _mm_cvtepi32_ps(cy4))));
     }
     for (int i = 0; i < n; ++i, out += 4) {
+      // The sampled rows of pixels further on are fetched while this one is drawn.
+      if (i + kAhead < n) {
+        const uint8_t* next = hsv + iy[i + kAhead] * hsv_stride + 4 * ix[i + kAhead];
+        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + below), _MM_HINT_T0);
+      }
       uint32_t word = BilinearWord(hsv + iy[i] * hsv_stride + 4 * ix[i], below, wa[i], wb[i]);
       if (shaded) {
         const int gv = heights[i];
@@ -422,10 +453,16 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   const float phase = static_cast<float>(WavePhase(info, c.sp));
   ImageBuffer g, k, p;
   if (!g.Allocate(w, h, 1, &allocator, 0)) return false;
+  // Per column, for circular waves: the map's squared offsets and the
+  // sampling's offsets from the centre.
+  const bool columns_fit = c.circular && w <= INT_MAX / 8;
+  effectlib::AllocatedBlock columns(columns_fit ? 8 * w : 0, &allocator);
+  float* const column_floats = static_cast<float*>(columns.get());
+  if (c.circular && column_floats == nullptr) return false;
   float vu = g.height * 0.004166667f;
   if (doubling) vu *= 2.0f;
   if (c.circular) {
-    RippleMap(g, (c.fq + 0.05f) / vu, c.cx, c.cy, phase, c.fade, doubling);
+    RippleMap(g, (c.fq + 0.05f) / vu, c.cx, c.cy, phase, c.fade, doubling, column_floats);
   } else {
     WaveMap(g, (c.fq + 0.05f) / vu, c.d, phase, doubling);
   }
@@ -474,6 +511,10 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   sampling.cx = c.cx, sampling.cy = c.cy, sampling.unit = vu;
   sampling.right = static_cast<float>(w - 2), sampling.bottom = static_cast<float>(h - 2), sampling.step_u = step_u;
   sampling.travel = travel, sampling.along_x = along_x, sampling.along_y = along_y, sampling.lift = lift;
+  if (c.circular) {
+    sampling.centre_dx = column_floats + w;
+    CentreColumns(c.cx, step_u, w, column_floats + w);
+  }
   sampling.hsv = p.pixels, sampling.hsv_stride = p.stride, sampling.hsv_pixels = p.stride_pixels;
   sampling.shades = shade.pixels, sampling.shade_stride = shade.stride;
   fxbands::RunRowBands(h, [&](int first, int end) {

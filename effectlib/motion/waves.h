@@ -42,7 +42,12 @@ struct WaveSampling {
   int hsv_pixels;
   const uint8_t* shades;  // the shading rows, where shaded
   intptr_t shade_stride;
+  const float* centre_dx;  // circular waves, for SampleWaveRow: CentreColumns of the row
 };
+
+// dx[x] = cx - u for x < w, u running from 0 by step_u: each column's offset
+// from the centre as the plain sampling loop sums it.
+void CentreColumns(float cx, float step_u, int w, float* dx);
 
 // Row y (v = y / h as the running sum gives it) of w pixels into out: each
 // pixel displaced by its height (map[x]) and, where warped, the blurred

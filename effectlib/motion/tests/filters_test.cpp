@@ -212,6 +212,9 @@ TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
       s.travel = travel, s.along_x = along_x, s.along_y = along_y, s.lift = lift;
       s.hsv = hsv.data(), s.hsv_stride = 4 * pixels, s.hsv_pixels = pixels;
       s.shades = shades.data(), s.shade_stride = 256;
+      std::vector<float> centre_dx(w);
+      CentreColumns(s.cx, s.step_u, w, centre_dx.data());
+      s.centre_dx = centre_dx.data();
       for (int y = 0; y < h; ++y) {
         const float v = static_cast<float>(y) / h;
         std::vector<uint8_t> plain(4 * w, 1), fast(4 * w, 2);
