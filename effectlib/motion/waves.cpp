@@ -222,22 +222,25 @@ void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float f
 }
 
 // Straight waves running along direction d (turns) through the map's centre.
-void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling) {
+// `across` is scratch of g.width floats.
+void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling, float* across) {
   const int px = TruncToInt((g.width + 1) * 0.5), py = TruncToInt((g.height + 1) * 0.5);
   const float ay = doubling ? 2.0f * a : a;
   const float theta = d * 6.2831855f;
   const float c = std::cos(theta), s = std::sin(theta);
   const float offset = phase * 6.2831855f;
+  // x runs along every row alike: its terms once for all rows.
+  float x = -px * a;
+  for (int i = 0; i < g.width; ++i, x += a) across[i] = x * c;
   fxbands::RunRowBands(g.height, [&](int first, int end) {
     float angle[kRun], sine[kRun];
     for (int j = first; j < end; ++j) {
       uint8_t* row = g.Row(j);
       const float y = -py * ay + j * ay;
       const float ys = y * s;
-      float x = -px * a;
       for (int run = 0; run < g.width; run += kRun) {
         const int n = std::min(kRun, g.width - run);
-        for (int i = 0; i < n; ++i, x += a) angle[i] = x * c + ys + offset;
+        for (int i = 0; i < n; ++i) angle[i] = across[run + i] + ys + offset;
         WrappedSines(angle, sine, n);
         for (int i = 0; i < n; ++i) {
           row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
@@ -453,18 +456,17 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   const float phase = static_cast<float>(WavePhase(info, c.sp));
   ImageBuffer g, k, p;
   if (!g.Allocate(w, h, 1, &allocator, 0)) return false;
-  // Per column, for circular waves: the map's squared offsets and the
-  // sampling's offsets from the centre.
-  const bool columns_fit = c.circular && w <= INT_MAX / 8;
-  effectlib::AllocatedBlock columns(columns_fit ? 8 * w : 0, &allocator);
+  // Per column: the map's terms of x, and for circular waves the sampling's
+  // offsets from the centre.
+  effectlib::AllocatedBlock columns(w <= INT_MAX / 8 ? 8 * w : 0, &allocator);
   float* const column_floats = static_cast<float*>(columns.get());
-  if (c.circular && column_floats == nullptr) return false;
+  if (column_floats == nullptr) return false;
   float vu = g.height * 0.004166667f;
   if (doubling) vu *= 2.0f;
   if (c.circular) {
     RippleMap(g, (c.fq + 0.05f) / vu, c.cx, c.cy, phase, c.fade, doubling, column_floats);
   } else {
-    WaveMap(g, (c.fq + 0.05f) / vu, c.d, phase, doubling);
+    WaveMap(g, (c.fq + 0.05f) / vu, c.d, phase, doubling, column_floats);
   }
   if (!k.Allocate(w, h, 4, &allocator, 0)) return false;
   if (c.warp > 0.0f) {
