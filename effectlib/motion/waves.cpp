@@ -189,65 +189,73 @@ void RippleBytes(const float* root, const float* sine, int n, float fade, float 
 
 namespace {
 
-// Circular waves about (cx, cy) of the map; unit a per pixel (2a down when doubled).
-// `squares` is scratch of g.width floats.
-void RippleMap(ImageBuffer& g, float a, float cx, float cy, float phase, float fade, bool doubling, float* squares) {
-  const int px = TruncToInt(cx * g.width + 0.5), py = TruncToInt(cy * g.height + 0.5);
-  const float ay = doubling ? 2.0f * a : a;
-  const float x0 = -px * a, y0 = -py * ay;
-  const float mx = std::max(std::fabs(x0), a * g.width + x0), my = std::max(std::fabs(y0), ay * g.height + y0);
-  const float rmax = 10.0f * NewtonSqrt(0.01f * (mx * mx + my * my));
-  const float k = rmax <= 0.0001f ? fade * 1000.0f : fade / rmax;
-  // x runs along every row alike: its terms once for all rows.
-  float x = x0;
-  for (int i = 0; i < g.width; ++i, x += a) squares[i] = 0.01f * x * x;
-  fxbands::RunRowBands(g.height, [&](int first, int end) {
-    // y is a running sum: a band repeats the sums of the rows before it.
+// The height map a row at a time: circular waves about (cx, cy) (unit a a
+// pixel, 2a down when doubled), or straight ones along direction d (turns)
+// through the map's centre.
+struct HeightRows {
+  bool circular;
+  int width, py;
+  float a, ay, y0, phase, fade, k, s, offset;
+  const float* columns;  // per column: circular 0.01 x x, straight x c
+
+  // The running sum of y at row `first` (circular waves): a band repeats
+  // the sums of the rows before it.
+  float StartY(int first) const {
     float y = y0;
     for (int j = 0; j < first; ++j) y += ay;
+    return y;
+  }
+  // Row j; y is its running sum (circular waves) and moves on to the next row's.
+  void Draw(int j, float& y, uint8_t* row) const {
     float q[kRun], root[kRun], angle[kRun], sine[kRun];
-    for (int j = first; j < end; ++j, y += ay) {
-      uint8_t* row = g.Row(j);
+    if (circular) {
       const float yy = 0.01f * y * y;
-      for (int run = 0; run < g.width; run += kRun) {
-        const int n = std::min(kRun, g.width - run);
-        for (int i = 0; i < n; ++i) q[i] = squares[run + i] + yy;
+      for (int run = 0; run < width; run += kRun) {
+        const int n = std::min(kRun, width - run);
+        for (int i = 0; i < n; ++i) q[i] = columns[run + i] + yy;
         NewtonSqrts(q, root, n);
         for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
         WrappedSines(angle, sine, n);
         RippleBytes(root, sine, n, fade, k, row + run);
       }
+      y += ay;
+      return;
     }
-  });
+    const float ys = (-py * ay + j * ay) * s;
+    for (int run = 0; run < width; run += kRun) {
+      const int n = std::min(kRun, width - run);
+      for (int i = 0; i < n; ++i) angle[i] = columns[run + i] + ys + offset;
+      WrappedSines(angle, sine, n);
+      for (int i = 0; i < n; ++i) {
+        row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
+      }
+    }
+  }
+};
+
+// x runs along every row alike: its terms are worked out once, into
+// `columns` (w floats).
+HeightRows RippleRows(int w, int h, float a, float cx, float cy, float phase, float fade, bool doubling,
+                      float* columns) {
+  const int px = TruncToInt(cx * w + 0.5), py = TruncToInt(cy * h + 0.5);
+  const float ay = doubling ? 2.0f * a : a;
+  const float x0 = -px * a, y0 = -py * ay;
+  const float mx = std::max(std::fabs(x0), a * w + x0), my = std::max(std::fabs(y0), ay * h + y0);
+  const float rmax = 10.0f * NewtonSqrt(0.01f * (mx * mx + my * my));
+  const float k = rmax <= 0.0001f ? fade * 1000.0f : fade / rmax;
+  float x = x0;
+  for (int i = 0; i < w; ++i, x += a) columns[i] = 0.01f * x * x;
+  return HeightRows{true, w, py, a, ay, y0, phase, fade, k, 0.0f, 0.0f, columns};
 }
 
-// Straight waves running along direction d (turns) through the map's centre.
-// `across` is scratch of g.width floats.
-void WaveMap(ImageBuffer& g, float a, float d, float phase, bool doubling, float* across) {
-  const int px = TruncToInt((g.width + 1) * 0.5), py = TruncToInt((g.height + 1) * 0.5);
+HeightRows WaveRows(int w, int h, float a, float d, float phase, bool doubling, float* columns) {
+  const int px = TruncToInt((w + 1) * 0.5), py = TruncToInt((h + 1) * 0.5);
   const float ay = doubling ? 2.0f * a : a;
   const float theta = d * 6.2831855f;
   const float c = std::cos(theta), s = std::sin(theta);
-  const float offset = phase * 6.2831855f;
-  // x runs along every row alike: its terms once for all rows.
   float x = -px * a;
-  for (int i = 0; i < g.width; ++i, x += a) across[i] = x * c;
-  fxbands::RunRowBands(g.height, [&](int first, int end) {
-    float angle[kRun], sine[kRun];
-    for (int j = first; j < end; ++j) {
-      uint8_t* row = g.Row(j);
-      const float y = -py * ay + j * ay;
-      const float ys = y * s;
-      for (int run = 0; run < g.width; run += kRun) {
-        const int n = std::min(kRun, g.width - run);
-        for (int i = 0; i < n; ++i) angle[i] = across[run + i] + ys + offset;
-        WrappedSines(angle, sine, n);
-        for (int i = 0; i < n; ++i) {
-          row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
-        }
-      }
-    }
-  });
+  for (int i = 0; i < w; ++i, x += a) columns[i] = x * c;
+  return HeightRows{false, w, py, a, ay, 0.0f, phase, 0.0f, 0.0f, s, phase * 6.2831855f, columns};
 }
 
 // The shading by the height gv of a sampled byte, per byte, as rows of t:
@@ -463,11 +471,9 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   if (column_floats == nullptr) return false;
   float vu = g.height * 0.004166667f;
   if (doubling) vu *= 2.0f;
-  if (c.circular) {
-    RippleMap(g, (c.fq + 0.05f) / vu, c.cx, c.cy, phase, c.fade, doubling, column_floats);
-  } else {
-    WaveMap(g, (c.fq + 0.05f) / vu, c.d, phase, doubling, column_floats);
-  }
+  const HeightRows heights =
+      c.circular ? RippleRows(w, h, (c.fq + 0.05f) / vu, c.cx, c.cy, phase, c.fade, doubling, column_floats)
+                 : WaveRows(w, h, (c.fq + 0.05f) / vu, c.d, phase, doubling, column_floats);
   if (!k.Allocate(w, h, 4, &allocator, 0)) return false;
   if (c.warp > 0.0f) {
     const float n = 2.0f * std::trunc(FloorFloat(h * (0.5f * c.warp) * 0.0033333334f * 30.0f));
@@ -519,16 +525,20 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   }
   sampling.hsv = p.pixels, sampling.hsv_stride = p.stride, sampling.hsv_pixels = p.stride_pixels;
   sampling.shades = shade.pixels, sampling.shade_stride = shade.stride;
+  // A row's height map, its sampling and its conversion back read only what
+  // is drawn before them: each row goes through all three while in cache.
+  const ImageBuffer area = Region(destination, w, h);
   fxbands::RunRowBands(h, [&](int first, int end) {
     // v is a running sum: a band repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
-    for (int y = first; y < end; ++y, v += step_v) SampleWaveRow(sampling, y, v, g.Row(y), k.Row(y), destination.Row(y), w);
-  });
-  const ImageBuffer area = Region(destination, w, h);
-  fxbands::RunRowBands(h, [&](int first, int end) {
-    ImageBuffer rows = RowSlice(area, first, end);
-    ConvertToRgb(rows);
+    float height_y = heights.StartY(first);
+    for (int y = first; y < end; ++y, v += step_v) {
+      heights.Draw(y, height_y, g.Row(y));
+      SampleWaveRow(sampling, y, v, g.Row(y), k.Row(y), destination.Row(y), w);
+      ImageBuffer row = RowSlice(area, y, y + 1);
+      ConvertToRgb(row);
+    }
   });
   return true;
 }
