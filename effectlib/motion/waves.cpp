@@ -81,9 +81,14 @@ inline __m128 FloorLanes(__m128 x) {
   return _mm_or_ps(_mm_and_ps(small, down), _mm_andnot_ps(small, x));
 }
 
+// Lanes within [0, 2 pi] (not NaN).
+inline __m128 InsideTurn(__m128 a) {
+  return _mm_and_ps(_mm_cmpge_ps(a, _mm_setzero_ps()), _mm_cmple_ps(a, _mm_set1_ps(kTwoPi)));
+}
+
 // WrapAngle in four lanes.
 inline __m128 WrapLanes(__m128 a) {
-  const __m128 inside = _mm_and_ps(_mm_cmpge_ps(a, _mm_setzero_ps()), _mm_cmple_ps(a, _mm_set1_ps(kTwoPi)));
+  const __m128 inside = InsideTurn(a);
   const __m128 turned =
       _mm_sub_ps(a, _mm_mul_ps(_mm_set1_ps(kTwoPi), FloorLanes(_mm_mul_ps(a, _mm_set1_ps(0.15915494f)))));
   return _mm_or_ps(_mm_and_ps(inside, a), _mm_andnot_ps(inside, turned));
@@ -135,7 +140,9 @@ void WrappedSines(const float* angle, float* sine, int n) {
 #if defined(__SSE2__)
   alignas(16) int32_t at[4];
   for (; i + 4 <= n; i += 4) {
-    const __m128 a = WrapLanes(WrapLanes(_mm_loadu_ps(angle + i)));
+    __m128 a = WrapLanes(_mm_loadu_ps(angle + i));
+    // The second wrap changes only lanes the first left outside the turn.
+    if (_mm_movemask_ps(InsideTurn(a)) != 15) a = WrapLanes(a);
     // The lookup's index: 628 at or past the end, 0 for NaN or at most 0.
     const __m128 x = _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(100.0f)), _mm_set1_ps(0.5f));
     const __m128i cut = _mm_cvttps_epi32(x);
@@ -449,6 +456,25 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
 #endif
 }
 
+void LargestIntoByte2Plain(uint8_t* pixels, int n) {
+  for (int x = 0; x < n; ++x, pixels += 4) pixels[2] = std::max({pixels[0], pixels[1], pixels[2]});
+}
+
+void LargestIntoByte2(uint8_t* pixels, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Bytes 0 and 1 moved up onto byte 2 of each pixel, the largest kept there.
+  const __m128i third = _mm_set1_epi32(0x00FF0000);
+  for (; x + 4 <= n; x += 4, pixels += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i largest = _mm_max_epu8(v, _mm_max_epu8(_mm_slli_epi32(v, 8), _mm_slli_epi32(v, 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                     _mm_or_si128(_mm_andnot_si128(third, v), _mm_and_si128(third, largest)));
+  }
+#endif
+  LargestIntoByte2Plain(pixels, n - x);
+}
+
 bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* destination_frame, const FrameInfo& info,
                  const WaveSettings& c) {
   MemoryAllocator allocator(host);
@@ -489,10 +515,7 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
     // Of the blurred picture only the warp reads, and only its HSV value
     // (byte 2): the largest of the three bytes.
     if (!(c.warp > 0.0f)) return;
-    for (int y = first; y < end; ++y) {
-      uint8_t* q = k.Row(y);
-      for (int x = 0; x < w; ++x, q += 4) q[2] = std::max({q[0], q[1], q[2]});
-    }
+    for (int y = first; y < end; ++y) LargestIntoByte2(k.Row(y), w);
   });
   float lift[256];
   for (int i = 0; i < 256; ++i) lift[i] = i * 0.019608f * c.warp;

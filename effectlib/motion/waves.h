@@ -30,6 +30,11 @@ void WrappedSines(const float* angle, float* sine, int n);
 void RippleBytesPlain(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
 void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out);
 
+// Byte 2 of each of n 4-byte pixels set to the largest of its bytes 0..2;
+// four pixels at a time where SSE2 is there, the same bytes (tested).
+void LargestIntoByte2Plain(uint8_t* pixels, int n);
+void LargestIntoByte2(uint8_t* pixels, int n);
+
 // What the sampling of a row reads besides the row's own map and blur bytes.
 struct WaveSampling {
   bool circular, warped, shaded;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -178,6 +179,25 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
     RippleBytesPlain(root.data(), sine.data(), n, c.fade, c.k, plain.data());
     RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
     EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
+  }
+}
+
+// The four-pixel largest byte against the plain loop: random pixels, each
+// of bytes 0..2 the largest, ties, widths around the four lanes, a start
+// off the lanes' alignment; byte 3 and the bytes past the row stay.
+TEST(GaspethFilters, LargestByteMatchesThePlainLoop) {
+  std::srand(13);
+  std::vector<uint8_t> picture(4 * 64 + 5);
+  for (uint8_t& b : picture) b = static_cast<uint8_t>(std::rand());
+  const uint8_t chosen[][4] = {{255, 0, 0, 9}, {0, 255, 0, 9}, {0, 0, 255, 9}, {7, 7, 7, 7}, {200, 200, 3, 0}, {0, 0, 0, 255}};
+  for (size_t i = 0; i < std::size(chosen); ++i) std::memcpy(&picture[4 * i + 1], chosen[i], 4);
+  for (int offset : {0, 1}) {
+    for (int n : {0, 1, 3, 4, 5, 8, 31, 64}) {
+      std::vector<uint8_t> plain = picture, fast = picture;
+      LargestIntoByte2Plain(plain.data() + offset, n);
+      LargestIntoByte2(fast.data() + offset, n);
+      ASSERT_EQ(plain, fast) << offset << " " << n;
+    }
   }
 }
 
