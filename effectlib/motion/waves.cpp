@@ -14,12 +14,11 @@
 #include "effectlib/motion/frame_handling.h"
 #include "effectlib/motion/motion_operations.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/simd.h"
 
 namespace effectlib::gaspeth {
 
 using effectlib::MemoryAllocator;
-
-namespace {
 
 float NewtonSqrt(float q) {
   float x = (q + 1.0f) / 2.0f;
@@ -27,47 +26,79 @@ float NewtonSqrt(float q) {
   return x;
 }
 
+namespace {
+
 // Rows are worked in runs of this many pixels: first the roots of the run,
 // then the pixels.
 constexpr int kRun = 256;
 
-// r[i] = NewtonSqrt(q[i]) for i < n (at most kRun), four at a time where
-// SSE2 is there: the same single-precision operations in the same order, so
-// the same bits (halving is exact either way).
+void UnitStep(float dx, float dy, float d, float& ux, float& uy) {
+  const bool apart = d > 0.00001f;
+  ux = apart ? dx / d : dx;
+  uy = apart ? dy / d : dy;
+}
+
+// NewtonSqrts and UnitSteps from i on, N lanes at a time: each lane the
+// scalar steps (halving is exact either way; the selects keep the step
+// where the comparison fails, as for NaN).
+template <int N>
+[[gnu::always_inline]] inline void NewtonLanes(const float* q, float* r, int n, int& i) {
+  using F = typename fxi::Lanes<N>::F;
+  for (; i + N <= n; i += N) {
+    F v, x;
+    std::memcpy(&v, q + i, sizeof v);
+    x = (v + 1.0f) * 0.5f;
+    for (int k = 0; k < 5; ++k) x = (x + v / x) * 0.5f;
+    std::memcpy(r + i, &x, sizeof x);
+  }
+}
+template <int N>
+[[gnu::always_inline]] inline void UnitLanes(const float* dx, float dy, const float* dd, float* ux, float* uy, int n,
+                                             int& i) {
+  using F = typename fxi::Lanes<N>::F;
+  using I = typename fxi::Lanes<N>::I;
+  const F vy = F{} + dy;
+  for (; i + N <= n; i += N) {
+    F d, x;
+    std::memcpy(&d, dd + i, sizeof d);
+    std::memcpy(&x, dx + i, sizeof x);
+    const I apart = d > 0.00001f;
+    const I x_bits = reinterpret_cast<I>(x), y_bits = reinterpret_cast<I>(vy);
+    const F across = reinterpret_cast<F>((apart & reinterpret_cast<I>(x / d)) | (~apart & x_bits));
+    const F down = reinterpret_cast<F>((apart & reinterpret_cast<I>(vy / d)) | (~apart & y_bits));
+    std::memcpy(ux + i, &across, sizeof across);
+    std::memcpy(uy + i, &down, sizeof down);
+  }
+}
+#if defined(__i386__) || defined(__x86_64__)
+FXI_WIDE [[gnu::noinline]] void NewtonSqrtsWide(const float* q, float* r, int n, int& i) { NewtonLanes<8>(q, r, n, i); }
+FXI_WIDE [[gnu::noinline]] void UnitStepsWide(const float* dx, float dy, const float* dd, float* ux, float* uy, int n,
+                                             int& i) {
+  UnitLanes<8>(dx, dy, dd, ux, uy, n, i);
+}
+#endif
+
+}  // namespace
+
 void NewtonSqrts(const float* q, float* r, int n) {
   int i = 0;
-#if defined(__SSE2__)
-  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 v = _mm_loadu_ps(q + i);
-    __m128 x = _mm_mul_ps(_mm_add_ps(v, one), half);
-    for (int k = 0; k < 5; ++k) x = _mm_mul_ps(_mm_add_ps(x, _mm_div_ps(v, x)), half);
-    _mm_storeu_ps(r + i, x);
-  }
+#if defined(__i386__) || defined(__x86_64__)
+  if (fxi::WideVectors()) NewtonSqrtsWide(q, r, n, i);
 #endif
+  NewtonLanes<4>(q, r, n, i);
   for (; i < n; ++i) r[i] = NewtonSqrt(q[i]);
 }
 
-// The unit step towards the centre, for i < n: (dx[i], dy) / dd[i], or the
-// step itself where dd[i] is not above 0.00001; four at a time where SSE2 is
-// there (the same divisions).
 void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n) {
   int i = 0;
-#if defined(__SSE2__)
-  const __m128 least = _mm_set1_ps(0.00001f), vy = _mm_set1_ps(dy);
-  for (; i + 4 <= n; i += 4) {
-    const __m128 d = _mm_loadu_ps(dd + i), x = _mm_loadu_ps(dx + i);
-    const __m128 apart = _mm_cmpgt_ps(d, least);
-    _mm_storeu_ps(ux + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(x, d)), _mm_andnot_ps(apart, x)));
-    _mm_storeu_ps(uy + i, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(vy, d)), _mm_andnot_ps(apart, vy)));
-  }
+#if defined(__i386__) || defined(__x86_64__)
+  if (fxi::WideVectors()) UnitStepsWide(dx, dy, dd, ux, uy, n, i);
 #endif
-  for (; i < n; ++i) {
-    const bool apart = dd[i] > 0.00001f;
-    ux[i] = apart ? dx[i] / dd[i] : dx[i];
-    uy[i] = apart ? dy / dd[i] : dy;
-  }
+  UnitLanes<4>(dx, dy, dd, ux, uy, n, i);
+  for (; i < n; ++i) UnitStep(dx[i], dy, dd[i], ux[i], uy[i]);
 }
+
+namespace {
 
 float WrapIfOutside(float angle) { return angle > kTwoPi || angle < 0.0f ? WrapAngle(angle) : angle; }
 
@@ -107,26 +138,11 @@ void StepsFromCentre(const float* dxs, float dy, int n, float* q, float* root, f
   UnitSteps(dxs, dy, root, ux, uy, n);
 }
 
-// dx[i] = cx - u for i < n, u moving on by step_u a pixel.
-void OffsetsFromCentre(float cx, float& u, float step_u, int n, float* dx) {
-  float at = u;
-  for (int i = 0; i < n; ++i, at += step_u) dx[i] = cx - at;
-  u = at;
-}
-
-// StepsFromCentre for the pixels at column positions u, u + step_u, ...
-// from column cx; u moves on past them. dxs is scratch of n floats.
-void CentreSteps(float cx, float dy, float& u, float step_u, int n, float* dxs, float* q, float* root, float* ux,
-                 float* uy) {
-  OffsetsFromCentre(cx, u, step_u, n, dxs);
-  StepsFromCentre(dxs, dy, n, q, root, ux, uy);
-}
-
 }  // namespace
 
 void CentreColumns(float cx, float step_u, int w, float* dx) {
   float u = 0.0f;
-  OffsetsFromCentre(cx, u, step_u, w, dx);
+  for (int x = 0; x < w; ++x, u += step_u) dx[x] = cx - u;
 }
 
 void WrappedSinesPlain(const float* angle, float* sine, int n) {
@@ -299,12 +315,13 @@ void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* ma
   const int hsv_pixels = s.hsv_pixels;
   const uint8_t* const shades = s.shades;
   const intptr_t shade_stride = s.shade_stride;
-  float dxs[kRun], q[kRun], root[kRun], ux[kRun], uy[kRun];
+  float ux[kRun], uy[kRun];
   float u = 0.0f;
   for (int run = 0; run < w; run += kRun) {
     const int n = std::min(kRun, w - run);
-    if (circular) {
-      CentreSteps(cx, cy - v, u, step_u, n, dxs, q, root, ux, uy);
+    for (int i = 0; circular && i < n; ++i, u += step_u) {
+      const float dx = cx - u, dy = cy - v;
+      UnitStep(dx, dy, NewtonSqrt(dx * dx + dy * dy), ux[i], uy[i]);
     }
     for (int x = run; x < run + n; ++x, out += 4) {
       const int gv = map[x];

@@ -17,6 +17,15 @@ struct WaveSettings {
   double sp;
 };
 
+// The square root by five Newton steps from (q + 1) / 2, in single precision.
+float NewtonSqrt(float q);
+// r[i] = NewtonSqrt(q[i]) for i < n; four or eight at a time where the
+// processor has them, the same bits (tested).
+void NewtonSqrts(const float* q, float* r, int n);
+// The unit step towards the centre, for i < n: (dx[i], dy) / dd[i], or the
+// step itself where dd[i] is not above 0.00001; lanes as NewtonSqrts.
+void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n);
+
 // sine[i] = SineTable(angle[i]) for i < n, the angle first brought into
 // [0, 2 pi] where it lies outside (the plain loop's steps); four at a time
 // where SSE2 is there, the same bits (tested).

@@ -17,6 +17,7 @@
 #include "effectlib/motion/waves.h"
 #include "effectlib/motion/tests/gaspeth_fixture.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/simd.h"
 #include "testhost/effectlib/effect_host.h"
 
 namespace effectlib::gaspeth {
@@ -180,6 +181,38 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
     RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
     EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
   }
+}
+
+// The roots and unit steps four and eight at a time against the scalar
+// steps, bit for bit: zero, signed zeros, the unit step's cut at 0.00001,
+// tiny, huge and negative values, infinities and NaN, a random spread;
+// lengths around both widths.
+TEST(GaspethFilters, RootsAndUnitStepsMatchTheScalarSteps) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> q = {0.0f, -0.0f, 1.0f, 0.00001f, std::nextafter(0.00001f, 1.0f), 1e-30f, 1e-45f, 3e38f,
+                          -1.0f, -3e38f, inf, -inf, nan, 0.25f, 2.0f, 1e6f};
+  std::srand(17);
+  for (int i = 0; i < 3000; ++i) {
+    const float scale = i % 3 == 0 ? 1e-4f : i % 3 == 1 ? 2.0f : 1e5f;
+    q.push_back(static_cast<float>(std::rand()) / RAND_MAX * scale);
+  }
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    for (int n : {1, 3, 4, 7, 8, 9, 15, 17, static_cast<int>(q.size())}) {
+      std::vector<float> root(n), ux(n), uy(n), dx(q.rbegin(), q.rbegin() + n);
+      NewtonSqrts(q.data(), root.data(), n);
+      UnitSteps(dx.data(), 0.3f, q.data(), ux.data(), uy.data(), n);
+      for (int i = 0; i < n; ++i) {
+        const float r = NewtonSqrt(q[i]);
+        const bool apart = q[i] > 0.00001f;
+        const float x = apart ? dx[i] / q[i] : dx[i], y = apart ? 0.3f / q[i] : 0.3f;
+        ASSERT_EQ(std::memcmp(&root[i], &r, 4), 0) << wide << " " << q[i];
+        ASSERT_EQ(std::memcmp(&ux[i], &x, 4), 0) << wide << " " << q[i];
+        ASSERT_EQ(std::memcmp(&uy[i], &y, 4), 0) << wide << " " << q[i];
+      }
+    }
+  }
+  fxi::AllowWideVectors(true);
 }
 
 // The four-pixel largest byte against the plain loop: random pixels, each
