@@ -525,10 +525,15 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   }
   if (!p.Allocate(w, h, 4, &allocator, 0)) return false;
   // Copies and conversions read and write only their own rows: in bands.
+  // A few rows at a time, so that the conversion finds the copied rows in cache.
   fxbands::RunRowBands(h, [&](int first, int end) {
-    const ImageBuffer from = RowSlice(source, first, end);
-    ImageBuffer hsv = RowSlice(p, first, end);
-    ConvertToHsv(from, hsv);
+    constexpr int kRows = 4;
+    for (int y = first; y < end; y += kRows) {
+      const int last = std::min(y + kRows, end);
+      const ImageBuffer from = RowSlice(source, y, last);
+      ImageBuffer hsv = RowSlice(p, y, last);
+      ConvertToHsv(from, hsv);
+    }
     // Of the blurred picture only the warp reads, and only its HSV value
     // (byte 2): the largest of the three bytes.
     if (!(c.warp > 0.0f)) return;
