@@ -38,64 +38,84 @@ void UnitStep(float dx, float dy, float d, float& ux, float& uy) {
   uy = apart ? dy / d : dy;
 }
 
-// NewtonSqrts and UnitSteps from i on, N lanes at a time: each lane the
-// scalar steps (halving is exact either way; the selects keep the step
-// where the comparison fails, as for NaN).
+// N lanes of the scalar steps: halving is exact either way; the select
+// keeps the step where the comparison fails, as for NaN. (Vectors pass by
+// reference: the 8-lane ones are only ever used inside AVX2 functions.)
 template <int N>
-[[gnu::always_inline]] inline void NewtonLanes(const float* q, float* r, int n, int& i) {
+struct LaneMath {
   using F = typename fxi::Lanes<N>::F;
+  using I = typename fxi::Lanes<N>::I;
+  [[gnu::always_inline]] static void Root(const F& q, F& x) {
+    x = (q + 1.0f) * 0.5f;
+    for (int k = 0; k < 5; ++k) x = (x + q / x) * 0.5f;
+  }
+  [[gnu::always_inline]] static void StorePick(float* p, const I& mask, const F& a, const F& b) {
+    const I bits = (mask & reinterpret_cast<const I&>(a)) | (~mask & reinterpret_cast<const I&>(b));
+    std::memcpy(p, &bits, sizeof bits);
+  }
+};
+
+// CentreUnitSteps and RippleRoots from i on, N lanes at a time.
+template <int N>
+[[gnu::always_inline]] inline void CentreLanes(const float* dxs, float dy, float* ux, float* uy, int n, int& i) {
+  using M = LaneMath<N>;
+  const typename M::F vy = typename M::F{} + dy, dy2 = typename M::F{} + dy * dy;
   for (; i + N <= n; i += N) {
-    F v, x;
-    std::memcpy(&v, q + i, sizeof v);
-    x = (v + 1.0f) * 0.5f;
-    for (int k = 0; k < 5; ++k) x = (x + v / x) * 0.5f;
-    std::memcpy(r + i, &x, sizeof x);
+    typename M::F dx, d;
+    std::memcpy(&dx, dxs + i, sizeof dx);
+    M::Root(dx * dx + dy2, d);
+    const typename M::I apart = d > 0.00001f;
+    M::StorePick(ux + i, apart, dx / d, dx);
+    M::StorePick(uy + i, apart, vy / d, vy);
   }
 }
 template <int N>
-[[gnu::always_inline]] inline void UnitLanes(const float* dx, float dy, const float* dd, float* ux, float* uy, int n,
-                                             int& i) {
-  using F = typename fxi::Lanes<N>::F;
-  using I = typename fxi::Lanes<N>::I;
-  const F vy = F{} + dy;
+[[gnu::always_inline]] inline void RippleLanes(const float* columns, float yy, float turn, float* root, float* angle,
+                                               int n, int& i) {
+  using M = LaneMath<N>;
   for (; i + N <= n; i += N) {
-    F d, x;
-    std::memcpy(&d, dd + i, sizeof d);
-    std::memcpy(&x, dx + i, sizeof x);
-    const I apart = d > 0.00001f;
-    const I x_bits = reinterpret_cast<I>(x), y_bits = reinterpret_cast<I>(vy);
-    const F across = reinterpret_cast<F>((apart & reinterpret_cast<I>(x / d)) | (~apart & x_bits));
-    const F down = reinterpret_cast<F>((apart & reinterpret_cast<I>(vy / d)) | (~apart & y_bits));
-    std::memcpy(ux + i, &across, sizeof across);
-    std::memcpy(uy + i, &down, sizeof down);
+    typename M::F q, r;
+    std::memcpy(&q, columns + i, sizeof q);
+    M::Root(q + yy, r);
+    const typename M::F a = turn + 10.0f * r;
+    std::memcpy(root + i, &r, sizeof r);
+    std::memcpy(angle + i, &a, sizeof a);
   }
 }
 #if defined(__i386__) || defined(__x86_64__)
-FXI_WIDE [[gnu::noinline]] void NewtonSqrtsWide(const float* q, float* r, int n, int& i) { NewtonLanes<8>(q, r, n, i); }
-FXI_WIDE [[gnu::noinline]] void UnitStepsWide(const float* dx, float dy, const float* dd, float* ux, float* uy, int n,
-                                             int& i) {
-  UnitLanes<8>(dx, dy, dd, ux, uy, n, i);
+FXI_WIDE [[gnu::noinline]] void CentreStepsWide(const float* dxs, float dy, float* ux, float* uy, int n, int& i) {
+  CentreLanes<8>(dxs, dy, ux, uy, n, i);
+}
+FXI_WIDE [[gnu::noinline]] void RippleRootsWide(const float* columns, float yy, float turn, float* root, float* angle,
+                                               int n, int& i) {
+  RippleLanes<8>(columns, yy, turn, root, angle, n, i);
 }
 #endif
+
+// The plain steps of one pixel of CentreUnitSteps.
+void CentreStep(float dx, float dy, float& ux, float& uy) { UnitStep(dx, dy, NewtonSqrt(dx * dx + dy * dy), ux, uy); }
 
 }  // namespace
 
-void NewtonSqrts(const float* q, float* r, int n) {
+void CentreUnitSteps(const float* dxs, float dy, float* ux, float* uy, int n) {
   int i = 0;
 #if defined(__i386__) || defined(__x86_64__)
-  if (fxi::WideVectors()) NewtonSqrtsWide(q, r, n, i);
+  if (fxi::WideVectors()) CentreStepsWide(dxs, dy, ux, uy, n, i);
 #endif
-  NewtonLanes<4>(q, r, n, i);
-  for (; i < n; ++i) r[i] = NewtonSqrt(q[i]);
+  CentreLanes<4>(dxs, dy, ux, uy, n, i);
+  for (; i < n; ++i) CentreStep(dxs[i], dy, ux[i], uy[i]);
 }
 
-void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n) {
+void RippleRoots(const float* columns, float yy, float turn, float* root, float* angle, int n) {
   int i = 0;
 #if defined(__i386__) || defined(__x86_64__)
-  if (fxi::WideVectors()) UnitStepsWide(dx, dy, dd, ux, uy, n, i);
+  if (fxi::WideVectors()) RippleRootsWide(columns, yy, turn, root, angle, n, i);
 #endif
-  UnitLanes<4>(dx, dy, dd, ux, uy, n, i);
-  for (; i < n; ++i) UnitStep(dx[i], dy, dd[i], ux[i], uy[i]);
+  RippleLanes<4>(columns, yy, turn, root, angle, n, i);
+  for (; i < n; ++i) {
+    root[i] = NewtonSqrt(columns[i] + yy);
+    angle[i] = turn + 10.0f * root[i];
+  }
 }
 
 namespace {
@@ -125,18 +145,6 @@ inline __m128 WrapLanes(__m128 a) {
   return _mm_or_ps(_mm_and_ps(inside, a), _mm_andnot_ps(inside, turned));
 }
 #endif
-
-}  // namespace
-
-namespace {
-
-// The unit steps towards the centre of n pixels of a row (UnitSteps), the
-// pixels dxs[i] across and dy below it. q and root are scratch of n floats.
-void StepsFromCentre(const float* dxs, float dy, int n, float* q, float* root, float* ux, float* uy) {
-  for (int i = 0; i < n; ++i) q[i] = dxs[i] * dxs[i] + dy * dy;
-  NewtonSqrts(q, root, n);
-  UnitSteps(dxs, dy, root, ux, uy, n);
-}
 
 }  // namespace
 
@@ -230,14 +238,12 @@ struct HeightRows {
   }
   // Row j; y is its running sum (circular waves) and moves on to the next row's.
   void Draw(int j, float& y, uint8_t* row) const {
-    float q[kRun], root[kRun], angle[kRun], sine[kRun];
+    float root[kRun], angle[kRun], sine[kRun];
     if (circular) {
       const float yy = 0.01f * y * y;
       for (int run = 0; run < width; run += kRun) {
         const int n = std::min(kRun, width - run);
-        for (int i = 0; i < n; ++i) q[i] = columns[run + i] + yy;
-        NewtonSqrts(q, root, n);
-        for (int i = 0; i < n; ++i) angle[i] = phase * 6.283f + 10.0f * root[i];
+        RippleRoots(columns + run, yy, phase * 6.283f, root, angle, n);
         WrappedSines(angle, sine, n);
         RippleBytes(root, sine, n, fade, k, row + run);
       }
@@ -319,10 +325,7 @@ void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* ma
   float u = 0.0f;
   for (int run = 0; run < w; run += kRun) {
     const int n = std::min(kRun, w - run);
-    for (int i = 0; circular && i < n; ++i, u += step_u) {
-      const float dx = cx - u, dy = cy - v;
-      UnitStep(dx, dy, NewtonSqrt(dx * dx + dy * dy), ux[i], uy[i]);
-    }
+    for (int i = 0; circular && i < n; ++i, u += step_u) CentreStep(cx - u, cy - v, ux[i], uy[i]);
     for (int x = run; x < run + n; ++x, out += 4) {
       const int gv = map[x];
       float ex, ey;
@@ -360,19 +363,30 @@ void SampleWaveRowPlain(const WaveSampling& s, int y, float v, const uint8_t* ma
 #if defined(__SSE2__)
 namespace {
 
-// SampleBilinear's sums on given weights a (across) and b (down), as a word.
-inline uint32_t BilinearWord(const uint8_t* p, intptr_t below, int a, int b) {
+// SampleBilinear's sums as a word, on weights given as 16-bit lanes: across
+// (255 - a) four times then a four times, down likewise of b. Every product
+// and every sum of two is at most 255 x 255, so nothing wraps.
+inline uint32_t BilinearWord(const uint8_t* p, intptr_t below, __m128i across, __m128i down) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(255 - a)),
-                                            _mm_set1_epi16(static_cast<int16_t>(a)));
   auto row = [&](const uint8_t* r) {
     const __m128i w = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)), zero),
                                       across);
     return _mm_srli_epi16(_mm_add_epi16(w, _mm_srli_si128(w, 8)), 8);
   };
-  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(row(p), _mm_set1_epi16(static_cast<int16_t>(255 - b))),
-                                      _mm_mullo_epi16(row(p + below), _mm_set1_epi16(static_cast<int16_t>(b))));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(mixed, 8), zero)));
+  // The top row's sums in the low half, the bottom row's in the high half.
+  const __m128i rows = _mm_mullo_epi16(_mm_unpacklo_epi64(row(p), row(p + below)), down);
+  const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(rows, _mm_srli_si128(rows, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+}
+
+// The weights of four pixels (32-bit lanes) as BilinearWord takes them, one
+// register a pixel.
+inline void WeightPatterns(__m128i weights, __m128i* out) {
+  const __m128i both = _mm_packs_epi32(_mm_sub_epi32(_mm_set1_epi32(255), weights), weights);
+  out[0] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0x00), 0x00);
+  out[1] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0x55), 0x55);
+  out[2] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0xAA), 0xAA);
+  out[3] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(both, 0xFF), 0xFF);
 }
 
 // How many pixels ahead the sampling fetches its source rows.
@@ -407,14 +421,15 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
   const uint8_t* const shades = s.shades;
   const intptr_t shade_stride = s.shade_stride;
   const __m128 right = _mm_set1_ps(s.right), bottom = _mm_set1_ps(s.bottom), row = _mm_set1_ps(static_cast<float>(y));
-  float q[kRun], root[kRun], ux[kRun], uy[kRun];
+  float ux[kRun], uy[kRun];
   alignas(16) float ex[kRun], ey[kRun];
-  alignas(16) int32_t ix[kRun], iy[kRun], wa[kRun], wb[kRun];
+  alignas(16) int32_t ix[kRun], iy[kRun];
+  __m128i across[kRun], down[kRun];
   for (int run = 0; run < w; run += kRun) {
     const int n = std::min(kRun, w - run);
     const uint8_t* heights = map + run;
     if (circular) {
-      StepsFromCentre(s.centre_dx + run, cy - v, n, q, root, ux, uy);
+      CentreUnitSteps(s.centre_dx + run, cy - v, ux, uy, n);
       for (int i = 0; i < n; ++i) {
         const float t = travel_of[heights[i]];
         ex[i] = ux[i] * t, ey[i] = uy[i] * t;
@@ -445,8 +460,8 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
       const __m128i cx4 = _mm_cvttps_epi32(sx), cy4 = _mm_cvttps_epi32(sy);
       _mm_store_si128(reinterpret_cast<__m128i*>(ix + i), cx4);
       _mm_store_si128(reinterpret_cast<__m128i*>(iy + i), cy4);
-      _mm_store_si128(reinterpret_cast<__m128i*>(wa + i), WeightLanes(_mm_sub_ps(sx, _mm_cvtepi32_ps(cx4))));
-      _mm_store_si128(reinterpret_cast<__m128i*>(wb + i), WeightLanes(_mm_sub_ps(sy, _mm_cvtepi32_ps(cy4))));
+      WeightPatterns(WeightLanes(_mm_sub_ps(sx, _mm_cvtepi32_ps(cx4))), across + i);
+      WeightPatterns(WeightLanes(_mm_sub_ps(sy, _mm_cvtepi32_ps(cy4))), down + i);
     }
     for (int i = 0; i < n; ++i, out += 4) {
       // The sampled rows of pixels further on are fetched while this one is drawn.
@@ -455,7 +470,7 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
         _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(next + below), _MM_HINT_T0);
       }
-      uint32_t word = BilinearWord(hsv + iy[i] * hsv_stride + 4 * ix[i], below, wa[i], wb[i]);
+      uint32_t word = BilinearWord(hsv + iy[i] * hsv_stride + 4 * ix[i], below, across[i], down[i]);
       if (shaded) {
         const int gv = heights[i];
         const uint32_t value = shades[gv * shade_stride + ((word >> 16) & 255)];

@@ -19,12 +19,14 @@ struct WaveSettings {
 
 // The square root by five Newton steps from (q + 1) / 2, in single precision.
 float NewtonSqrt(float q);
-// r[i] = NewtonSqrt(q[i]) for i < n; four or eight at a time where the
+// The unit step towards the centre, for i < n, of a pixel dxs[i] across and
+// dy below it: (dx, dy) / d for d = NewtonSqrt(dx dx + dy dy), or the step
+// itself where d is not above 0.00001; four or eight at a time where the
 // processor has them, the same bits (tested).
-void NewtonSqrts(const float* q, float* r, int n);
-// The unit step towards the centre, for i < n: (dx[i], dy) / dd[i], or the
-// step itself where dd[i] is not above 0.00001; lanes as NewtonSqrts.
-void UnitSteps(const float* dx, float dy, const float* dd, float* ux, float* uy, int n);
+void CentreUnitSteps(const float* dxs, float dy, float* ux, float* uy, int n);
+// root[i] = NewtonSqrt(columns[i] + yy) and angle[i] = turn + 10 root[i],
+// for i < n; lanes as CentreUnitSteps.
+void RippleRoots(const float* columns, float yy, float turn, float* root, float* angle, int n);
 
 // sine[i] = SineTable(angle[i]) for i < n, the angle first brought into
 // [0, 2 pi] where it lies outside (the plain loop's steps); four at a time

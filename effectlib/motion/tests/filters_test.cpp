@@ -184,31 +184,34 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
 }
 
 // The roots and unit steps four and eight at a time against the scalar
-// steps, bit for bit: zero, signed zeros, the unit step's cut at 0.00001,
-// tiny, huge and negative values, infinities and NaN, a random spread;
-// lengths around both widths.
+// steps, bit for bit: zero, signed zeros, around the unit step's cut at
+// 0.00001, tiny, huge and negative values, infinities and NaN, a random
+// spread; lengths around both widths.
 TEST(GaspethFilters, RootsAndUnitStepsMatchTheScalarSteps) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  std::vector<float> q = {0.0f, -0.0f, 1.0f, 0.00001f, std::nextafter(0.00001f, 1.0f), 1e-30f, 1e-45f, 3e38f,
-                          -1.0f, -3e38f, inf, -inf, nan, 0.25f, 2.0f, 1e6f};
+  std::vector<float> q = {0.0f, -0.0f, 1.0f, 0.00001f, std::nextafter(0.00001f, 1.0f), 0.0000031f, 1e-30f, 1e-45f,
+                          3e38f, -1.0f, -3e38f, inf, -inf, nan, 0.25f, 2.0f, 1e6f, 2e19f};
   std::srand(17);
   for (int i = 0; i < 3000; ++i) {
     const float scale = i % 3 == 0 ? 1e-4f : i % 3 == 1 ? 2.0f : 1e5f;
-    q.push_back(static_cast<float>(std::rand()) / RAND_MAX * scale);
+    q.push_back((static_cast<float>(std::rand()) / RAND_MAX - 0.2f) * scale);
   }
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, 4) == 0; };
   for (bool wide : {false, true}) {
     fxi::AllowWideVectors(wide);
-    for (int n : {1, 3, 4, 7, 8, 9, 15, 17, static_cast<int>(q.size())}) {
-      std::vector<float> root(n), ux(n), uy(n), dx(q.rbegin(), q.rbegin() + n);
-      NewtonSqrts(q.data(), root.data(), n);
-      UnitSteps(dx.data(), 0.3f, q.data(), ux.data(), uy.data(), n);
-      for (int i = 0; i < n; ++i) {
-        const float r = NewtonSqrt(q[i]);
-        const bool apart = q[i] > 0.00001f;
-        const float x = apart ? dx[i] / q[i] : dx[i], y = apart ? 0.3f / q[i] : 0.3f;
-        ASSERT_EQ(std::memcmp(&root[i], &r, 4), 0) << wide << " " << q[i];
-        ASSERT_EQ(std::memcmp(&ux[i], &x, 4), 0) << wide << " " << q[i];
-        ASSERT_EQ(std::memcmp(&uy[i], &y, 4), 0) << wide << " " << q[i];
+    for (float dy : {0.0f, 0.3f, -0.000002f, nan}) {
+      for (int n : {1, 3, 4, 7, 8, 9, 15, 17, static_cast<int>(q.size())}) {
+        std::vector<float> ux(n), uy(n), root(n), angle(n);
+        CentreUnitSteps(q.data(), dy, ux.data(), uy.data(), n);
+        RippleRoots(q.data(), dy, 1.7f, root.data(), angle.data(), n);
+        for (int i = 0; i < n; ++i) {
+          const float d = NewtonSqrt(q[i] * q[i] + dy * dy), r = NewtonSqrt(q[i] + dy);
+          const bool apart = d > 0.00001f;
+          ASSERT_TRUE(same(ux[i], apart ? q[i] / d : q[i])) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(uy[i], apart ? dy / d : dy)) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(root[i], r)) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(angle[i], 1.7f + 10.0f * r)) << wide << " " << q[i] << " " << dy;
+        }
       }
     }
   }
@@ -226,10 +229,15 @@ TEST(GaspethFilters, LargestByteMatchesThePlainLoop) {
   for (size_t i = 0; i < std::size(chosen); ++i) std::memcpy(&picture[4 * i + 1], chosen[i], 4);
   for (int offset : {0, 1}) {
     for (int n : {0, 1, 3, 4, 5, 8, 31, 64}) {
-      std::vector<uint8_t> plain = picture, fast = picture;
+      std::vector<uint8_t> expected = picture, plain = picture, fast = picture;
+      for (int x = 0; x < n; ++x) {
+        uint8_t* p = &expected[offset + 4 * x];
+        p[2] = std::max({p[0], p[1], p[2]});
+      }
       LargestIntoByte2Plain(plain.data() + offset, n);
       LargestIntoByte2(fast.data() + offset, n);
-      ASSERT_EQ(plain, fast) << offset << " " << n;
+      ASSERT_EQ(plain, expected) << offset << " " << n;
+      ASSERT_EQ(fast, expected) << offset << " " << n;
     }
   }
 }
