@@ -464,8 +464,9 @@ void SampleWaveRow(const WaveSampling& s, int y, float v, const uint8_t* map, co
       WeightPatterns(WeightLanes(_mm_sub_ps(sy, _mm_cvtepi32_ps(cy4))), down + i);
     }
     for (int i = 0; i < n; ++i, out += 4) {
-      // The sampled rows of pixels further on are fetched while this one is drawn.
-      if (i + kAhead < n) {
+      // The sampled rows of pixels further on are fetched while this one is
+      // drawn: every fourth pixel's, a 64-byte line holding 16 pixels.
+      if ((i & 3) == 0 && i + kAhead < n) {
         const uint8_t* next = hsv + iy[i + kAhead] * hsv_stride + 4 * ix[i + kAhead];
         _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(next + below), _MM_HINT_T0);
