@@ -190,6 +190,21 @@ void RippleBytesPlain(const float* root, const float* sine, int n, float fade, f
   }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// ClampFloat(v, 0, 255) + add of four lanes, cut to bytes into out.
+inline void StoreClampedBytes(__m128 v, __m128 add, uint8_t* out) {
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+  const __m128 below = _mm_cmplt_ps(v, top), kept = _mm_or_ps(_mm_and_ps(below, v), _mm_andnot_ps(below, top));
+  const __m128i cut = _mm_cvttps_epi32(_mm_add_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), kept), add));
+  const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(cut, cut), _mm_setzero_si128()));
+  std::memcpy(out, &four, 4);
+}
+
+}  // namespace
+#endif
+
 // std::max and std::clamp as selects on the same comparisons; the rounded
 // value (0.5..255.5) cut to 32 bits, then packed.
 void RippleBytes(const float* root, const float* sine, int n, float fade, float k, uint8_t* out) {
@@ -207,15 +222,24 @@ void RippleBytes(const float* root, const float* sine, int n, float fade, float 
       s = _mm_mul_ps(s, f);
       s = pick(_mm_cmplt_ps(s, minus), minus, pick(_mm_cmplt_ps(one, s), one, s));
     }
-    __m128 v = _mm_mul_ps(_mm_mul_ps(top, _mm_add_ps(s, one)), half);
-    v = pick(_mm_cmpgt_ps(v, zero), pick(_mm_cmplt_ps(v, top), v, top), zero);
-    const __m128i cut = _mm_cvttps_epi32(_mm_add_ps(v, half));
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(cut, cut), _mm_setzero_si128());
-    const int32_t four = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out + i, &four, 4);
+    StoreClampedBytes(_mm_mul_ps(_mm_mul_ps(top, _mm_add_ps(s, one)), half), half, out + i);
   }
 #endif
   RippleBytesPlain(root + i, sine + i, n - i, fade, k, out + i);
+}
+
+void WaveBytesPlain(const float* sine, int n, uint8_t* out) {
+  for (int i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
+}
+
+void WaveBytes(const float* sine, int n, uint8_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  // 255 x 0.5 is 127.5 exactly; adding 0 before the cut changes no byte.
+  const __m128 scale = _mm_set1_ps(127.5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+  for (; i + 4 <= n; i += 4) StoreClampedBytes(_mm_mul_ps(scale, _mm_add_ps(_mm_loadu_ps(sine + i), one)), zero, out + i);
+#endif
+  WaveBytesPlain(sine + i, n - i, out + i);
 }
 
 namespace {
@@ -253,11 +277,17 @@ struct HeightRows {
     const float ys = (-py * ay + j * ay) * s;
     for (int run = 0; run < width; run += kRun) {
       const int n = std::min(kRun, width - run);
-      for (int i = 0; i < n; ++i) angle[i] = columns[run + i] + ys + offset;
-      WrappedSines(angle, sine, n);
-      for (int i = 0; i < n; ++i) {
-        row[run + i] = static_cast<uint8_t>(ClampFloat(255.0f * 0.5f * (sine[i] + 1.0f), 0.0f, 255.0f));
+      using F = fxi::Lanes<4>::F;
+      int i = 0;
+      for (; i + 4 <= n; i += 4) {
+        F c;
+        std::memcpy(&c, columns + run + i, sizeof c);
+        const F a = c + ys + offset;
+        std::memcpy(angle + i, &a, sizeof a);
       }
+      for (; i < n; ++i) angle[i] = columns[run + i] + ys + offset;
+      WrappedSines(angle, sine, n);
+      WaveBytes(sine, n, row + run);
     }
   }
 };

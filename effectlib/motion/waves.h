@@ -46,6 +46,12 @@ void RippleBytes(const float* root, const float* sine, int n, float fade, float 
 void LargestIntoByte2Plain(uint8_t* pixels, int n);
 void LargestIntoByte2(uint8_t* pixels, int n);
 
+// The straight waves' map bytes from the looked-up sines, for i < n: the
+// sine taken from -1..1 to 0..255, cut. Four at a time where SSE2 is there,
+// the same bits (tested).
+void WaveBytesPlain(const float* sine, int n, uint8_t* out);
+void WaveBytes(const float* sine, int n, uint8_t* out);
+
 // What the sampling of a row reads besides the row's own map and blur bytes.
 struct WaveSampling {
   bool circular, warped, shaded;

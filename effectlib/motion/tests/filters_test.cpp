@@ -159,9 +159,9 @@ TEST(GaspethFilters, WrappedSinesMatchThePlainSteps) {
   }
 }
 
-// The four-lane ripple bytes against the plain steps: sines at and past the
-// ends of -1..1, fades that cut to 0 and that leave the sine alone, a run
-// with a tail.
+// The four-lane ripple and straight-wave bytes against the plain steps:
+// sines at and past the ends of -1..1, fades that cut to 0 and that leave
+// the sine alone, a run with a tail.
 TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
   const int n = 4003;
   std::vector<float> root(n), sine(n);
@@ -181,6 +181,19 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
     RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
     EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
   }
+  // The straight waves' bytes over the same sines, and the cut's edges:
+  // each byte's boundary and just below it, NaN and infinities.
+  for (int b = 0; b <= 256; ++b) {
+    const float edge = b / 127.5f - 1.0f;
+    sine.insert(sine.end(), {edge, std::nextafter(edge, -2.0f)});
+  }
+  sine.insert(sine.end(), {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()});
+  const int m = static_cast<int>(sine.size());
+  std::vector<uint8_t> plain(m, 1), fast(m, 2);
+  WaveBytesPlain(sine.data(), m, plain.data());
+  WaveBytes(sine.data(), m, fast.data());
+  EXPECT_EQ(plain, fast);
 }
 
 // The roots and unit steps four and eight at a time against the scalar
