@@ -257,10 +257,10 @@ TEST(GaspethFilters, LargestByteMatchesThePlainLoop) {
   }
 }
 
-// The sampling's fast row against the plain loop, bit for bit: circular and
-// straight waves, warped or not, shaded or not; displacements that throw the
-// position past every edge (and NaN), widths around the four lanes and the
-// runs, a padded picture.
+// The sampling's fast row (its steps four and eight lanes at a time) against
+// the plain loop, bit for bit: circular and straight waves, warped or not,
+// shaded or not; displacements that throw the position past every edge (and
+// NaN), widths around the lanes and the runs, a padded picture.
 TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
   std::srand(11);
   auto uniform = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
@@ -293,10 +293,14 @@ TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
       s.centre_dx = centre_dx.data();
       for (int y = 0; y < h; ++y) {
         const float v = static_cast<float>(y) / h;
-        std::vector<uint8_t> plain(4 * w, 1), fast(4 * w, 2);
+        std::vector<uint8_t> plain(4 * w, 1);
         SampleWaveRowPlain(s, y, v, map.data(), blur.data(), plain.data(), w);
-        SampleWaveRow(s, y, v, map.data(), blur.data(), fast.data(), w);
-        ASSERT_EQ(plain, fast) << "w " << w << " form " << form << " y " << y;
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          std::vector<uint8_t> fast(4 * w, 2);
+          SampleWaveRow(s, y, v, map.data(), blur.data(), fast.data(), w);
+          ASSERT_EQ(plain, fast) << "w " << w << " form " << form << " y " << y << " wide " << wide;
+        }
       }
     }
   }
