@@ -51,6 +51,13 @@ bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& sour
                                 coefficients);
 }
 
+bool WarpAffineRows(const Mat3& m, ImageBuffer& rows, const ImageBuffer& source, int w, int h, int first) {
+  if (!Usable4(source) || !Usable4(rows) || w > source.width || h > source.height || rows.width > w) return false;
+  const double coefficients[6] = {m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]};
+  return fxi::WarpAffineRows_8u_C4R(source.pixels, fxi::Size{w, h}, source.stride, rows.pixels, rows.stride,
+                                    fxi::Size{rows.width, rows.height}, first, coefficients);
+}
+
 bool WarpMean(const Mat3& m, const ImageBuffer& from, ImageBuffer& to, ImageBuffer* warped, int w, int h) {
   if (!Usable4(from) || !Usable4(to) || (warped != nullptr && !Usable4(*warped))) return false;
   if (w < 1 || h < 1 || w > std::min(from.width, to.width) || h > std::min(from.height, to.height)) return false;

@@ -50,6 +50,10 @@ Mat3 Chain(const F&... factors) {
 // destination pixels the moved source rectangle does not cover keep their
 // bytes. False for a singular matrix.
 bool WarpAffine(const Mat3& m, ImageBuffer& destination, const ImageBuffer& source);
+// Rows first.. of what WarpAffine(m, destination, source) draws over a w x h
+// destination, into `rows` (those rows of it, at most w wide), reading the
+// source's top-left w x h block. False for a singular matrix.
+bool WarpAffineRows(const Mat3& m, ImageBuffer& rows, const ImageBuffer& source, int w, int h, int first);
 // One smear step over the top-left w x h blocks: to = the mean (as
 // AverageInto) of from and from warped by m, 0 where the warp writes
 // nothing; `warped`, when given, gets that warped picture. What clearing a

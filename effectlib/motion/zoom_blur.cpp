@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effectlib/framework/filter_steps.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/bands.h"
 
 namespace effectlib::gaspeth {
 
@@ -55,8 +57,24 @@ bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const Video
                      !effectlib::AreasApart(source, destination, w, h) || !partner.Allocate(w, h, 4, &allocator, 0);
   SmearPasses(source, w, h, passes, z, [&](float s) { return enlarge(1.0f + s); }, k, plain ? destination : partner,
               &destination, plain);
-  WarpAffine(enlarge(1.0f + zp), destination, source);
-  MixImages(destination, static_cast<int>(255.0f - bl), static_cast<int>(bl), k);
+  const Mat3 sharp = enlarge(1.0f + zp);
+  const int weight_d = static_cast<int>(255.0f - bl), weight_k = static_cast<int>(bl);
+  if (plain) {
+    WarpAffine(sharp, destination, source);
+    MixImages(destination, weight_d, weight_k, k);
+    return true;
+  }
+  // Picture to picture, a row of the sharp copy reads only the source and
+  // its mix only its own rows: both on a few rows at a time, while in cache.
+  fxbands::RunRowBands(h, [&](int first, int end) {
+    constexpr int kRows = 4;
+    for (int y = first; y < end; y += kRows) {
+      const int last = std::min(y + kRows, end);
+      ImageBuffer rows = RowSlice(destination, y, last), mix = RowSlice(k, y, last);
+      WarpAffineRows(sharp, rows, source, w, h, y);
+      MixImages(rows, weight_d, weight_k, mix);
+    }
+  });
   return true;
 }
 

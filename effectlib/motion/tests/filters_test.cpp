@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "effectlib/motion/waves.h"
 #include "effectlib/motion/tests/gaspeth_fixture.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/simd.h"
 #include "testhost/effectlib/effect_host.h"
 
 namespace effectlib::gaspeth {
@@ -157,9 +159,9 @@ TEST(GaspethFilters, WrappedSinesMatchThePlainSteps) {
   }
 }
 
-// The four-lane ripple bytes against the plain steps: sines at and past the
-// ends of -1..1, fades that cut to 0 and that leave the sine alone, a run
-// with a tail.
+// The four-lane ripple and straight-wave bytes against the plain steps:
+// sines at and past the ends of -1..1, fades that cut to 0 and that leave
+// the sine alone, a run with a tail.
 TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
   const int n = 4003;
   std::vector<float> root(n), sine(n);
@@ -179,12 +181,86 @@ TEST(GaspethFilters, RippleBytesMatchThePlainSteps) {
     RippleBytes(root.data(), sine.data(), n, c.fade, c.k, fast.data());
     EXPECT_EQ(plain, fast) << c.fade << " " << c.k;
   }
+  // The straight waves' bytes over the same sines, and the cut's edges:
+  // each byte's boundary and just below it, NaN and infinities.
+  for (int b = 0; b <= 256; ++b) {
+    const float edge = b / 127.5f - 1.0f;
+    sine.insert(sine.end(), {edge, std::nextafter(edge, -2.0f)});
+  }
+  sine.insert(sine.end(), {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()});
+  const int m = static_cast<int>(sine.size());
+  for (int cut : {0, 1, 2, 3}) {  // every length of tail
+    std::vector<uint8_t> plain(m, 1), fast(m, 1);
+    WaveBytesPlain(sine.data() + cut, m - cut, plain.data() + cut);
+    WaveBytes(sine.data() + cut, m - cut, fast.data() + cut);
+    EXPECT_EQ(plain, fast) << cut;
+  }
 }
 
-// The sampling's fast row against the plain loop, bit for bit: circular and
-// straight waves, warped or not, shaded or not; displacements that throw the
-// position past every edge (and NaN), widths around the four lanes and the
-// runs, a padded picture.
+// The roots and unit steps four and eight at a time against the scalar
+// steps, bit for bit: zero, signed zeros, around the unit step's cut at
+// 0.00001, tiny, huge and negative values, infinities and NaN, a random
+// spread; lengths around both widths.
+TEST(GaspethFilters, RootsAndUnitStepsMatchTheScalarSteps) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> q = {0.0f, -0.0f, 1.0f, 0.00001f, std::nextafter(0.00001f, 1.0f), 0.0000031f, 1e-30f, 1e-45f,
+                          3e38f, -1.0f, -3e38f, inf, -inf, nan, 0.25f, 2.0f, 1e6f, 2e19f};
+  std::srand(17);
+  for (int i = 0; i < 3000; ++i) {
+    const float scale = i % 3 == 0 ? 1e-4f : i % 3 == 1 ? 2.0f : 1e5f;
+    q.push_back((static_cast<float>(std::rand()) / RAND_MAX - 0.2f) * scale);
+  }
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, 4) == 0; };
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    for (float dy : {0.0f, 0.3f, -0.000002f, nan}) {
+      for (int n : {1, 3, 4, 7, 8, 9, 15, 17, static_cast<int>(q.size())}) {
+        std::vector<float> ux(n), uy(n), root(n), angle(n);
+        CentreUnitSteps(q.data(), dy, ux.data(), uy.data(), n);
+        RippleRoots(q.data(), dy, 1.7f, root.data(), angle.data(), n);
+        for (int i = 0; i < n; ++i) {
+          const float d = NewtonSqrt(q[i] * q[i] + dy * dy), r = NewtonSqrt(q[i] + dy);
+          const bool apart = d > 0.00001f;
+          ASSERT_TRUE(same(ux[i], apart ? q[i] / d : q[i])) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(uy[i], apart ? dy / d : dy)) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(root[i], r)) << wide << " " << q[i] << " " << dy;
+          ASSERT_TRUE(same(angle[i], 1.7f + 10.0f * r)) << wide << " " << q[i] << " " << dy;
+        }
+      }
+    }
+  }
+  fxi::AllowWideVectors(true);
+}
+
+// The four-pixel largest byte against the plain loop: random pixels, each
+// of bytes 0..2 the largest, ties, widths around the four lanes, a start
+// off the lanes' alignment; byte 3 and the bytes past the row stay.
+TEST(GaspethFilters, LargestByteMatchesThePlainLoop) {
+  std::srand(13);
+  std::vector<uint8_t> picture(4 * 64 + 5);
+  for (uint8_t& b : picture) b = static_cast<uint8_t>(std::rand());
+  const uint8_t chosen[][4] = {{255, 0, 0, 9}, {0, 255, 0, 9}, {0, 0, 255, 9}, {7, 7, 7, 7}, {200, 200, 3, 0}, {0, 0, 0, 255}};
+  for (size_t i = 0; i < std::size(chosen); ++i) std::memcpy(&picture[4 * i + 1], chosen[i], 4);
+  for (int offset : {0, 1}) {
+    for (int n : {0, 1, 3, 4, 5, 8, 31, 64}) {
+      std::vector<uint8_t> expected = picture, plain = picture, fast = picture;
+      for (int x = 0; x < n; ++x) {
+        uint8_t* p = &expected[offset + 4 * x];
+        p[2] = std::max({p[0], p[1], p[2]});
+      }
+      LargestIntoByte2Plain(plain.data() + offset, n);
+      LargestIntoByte2(fast.data() + offset, n);
+      ASSERT_EQ(plain, expected) << offset << " " << n;
+      ASSERT_EQ(fast, expected) << offset << " " << n;
+    }
+  }
+}
+
+// The sampling's fast row (its steps four and eight lanes at a time) against
+// the plain loop, bit for bit: circular and straight waves, warped or not,
+// shaded or not; displacements that throw the position past every edge (and
+// NaN), widths around the lanes and the runs, a padded picture.
 TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
   std::srand(11);
   auto uniform = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
@@ -212,12 +288,19 @@ TEST(GaspethFilters, SampledRowsMatchThePlainLoop) {
       s.travel = travel, s.along_x = along_x, s.along_y = along_y, s.lift = lift;
       s.hsv = hsv.data(), s.hsv_stride = 4 * pixels, s.hsv_pixels = pixels;
       s.shades = shades.data(), s.shade_stride = 256;
+      std::vector<float> centre_dx(w);
+      CentreColumns(s.cx, s.step_u, w, centre_dx.data());
+      s.centre_dx = centre_dx.data();
       for (int y = 0; y < h; ++y) {
         const float v = static_cast<float>(y) / h;
-        std::vector<uint8_t> plain(4 * w, 1), fast(4 * w, 2);
+        std::vector<uint8_t> plain(4 * w, 1);
         SampleWaveRowPlain(s, y, v, map.data(), blur.data(), plain.data(), w);
-        SampleWaveRow(s, y, v, map.data(), blur.data(), fast.data(), w);
-        ASSERT_EQ(plain, fast) << "w " << w << " form " << form << " y " << y;
+        for (bool wide : {false, true}) {
+          fxi::AllowWideVectors(wide);
+          std::vector<uint8_t> fast(4 * w, 2);
+          SampleWaveRow(s, y, v, map.data(), blur.data(), fast.data(), w);
+          ASSERT_EQ(plain, fast) << "w " << w << " form " << form << " y " << y << " wide " << wide;
+        }
       }
     }
   }
