@@ -42,6 +42,13 @@ constexpr float kSharpen[9] = {1, 1, 1, 1, -7, 1, 1, 1, 1};
 constexpr float kSoften[9] = {1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18, 10.0f / 18,
                               1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18};
 
+// The w x h area of `image` from (x, y), seen as an image of its own.
+ImageBuffer Window(const ImageBuffer& image, int x, int y, int w, int h) {
+  ImageBuffer view = Region(image, w, h);
+  view.pixels = image.PixelAt(x, y, 0);
+  return view;
+}
+
 }  // namespace
 
 const EffectTable& CHalo::Table() { return kTable; }
@@ -72,23 +79,32 @@ bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFram
     ShowCrossfade(f, c);
     return true;
   }
-  CopyImageRect(c, 0, 0, f.w, f.h, pi, m, m);
+  // The work images hold C at (m, m) with a margin of m. Only the area the
+  // output can see is worked: the dilation within 2 pixels of C (where the
+  // disc reaches past that area it finds the same replicated edge), the
+  // sharpening and the mix within 1, the softening straight into the frame.
+  const int o = m > 1 ? m - 2 : 0;
+  const int ow = f.w + 2 * (m - o), oh = f.h + 2 * (m - o);
+  ImageBuffer pr = Window(pi, o, o, ow, oh), qr = Window(qi, o, o, ow, oh);
   // The ring of m + 2 reaches into the picture; a picture too small for it
   // is bordered from its own edge instead.
-  if (!CopyReplicateBorder(pi, qi, m + 2, m + 2)) CopyReplicateBorder(pi, qi, m, m);
+  const int e = f.w > 4 && f.h > 4 ? 2 : 0;
+  fxi::CopyReplicateBorder_8u_C4R(c.PixelAt(e, e, 0), c.stride, fxi::Size{f.w - 2 * e, f.h - 2 * e}, qr.pixels,
+                                  qr.stride, fxi::Size{ow, oh}, m - o + e, m - o + e);
   // The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2, anchored at (c, c).
   auto* mask = static_cast<uint8_t*>(memory.get());
   const int centre = m / 2;
   for (int y = 0; y < m; ++y)
     for (int x = 0; x < m; ++x)
       mask[y * m + x] = (x - centre) * (x - centre) + (y - centre) * (y - centre) <= centre * centre ? 1 : 0;
-  fxi::DilateMask_8u_C4R(qi.pixels, qi.stride, pi.pixels, pi.stride, fxi::Size{qi.width, qi.height}, mask,
-                         fxi::Size{m, m}, centre, centre);
+  fxi::DilateMask_8u_C4R(qr.pixels, qr.stride, pr.pixels, pr.stride, fxi::Size{ow, oh}, mask, fxi::Size{m, m},
+                         centre, centre);
 
-  FilterImage(pi, qi, kSharpen, 3);
-  MixWithWeights(qi, r, pi, 255 - r);
-  FilterImage(qi, pi, kSoften, 3);
-  CopyImageRect(pi, m, m, f.w, f.h, f.out, 0, 0);
+  FilterImage(pr, qr, kSharpen, 3);
+  ImageBuffer ps = Window(pi, m - 1, m - 1, f.w + 2, f.h + 2), qs = Window(qi, m - 1, m - 1, f.w + 2, f.h + 2);
+  MixWithWeights(qs, r, ps, 255 - r);
+  fxi::Filter32f_8u_C4R(qi.PixelAt(m, m, 0), qi.stride, f.out.pixels, f.out.stride, fxi::Size{f.w, f.h}, kSoften, 3,
+                        1);
   MixBackByStrength(f, c, s);
   return true;
 }
