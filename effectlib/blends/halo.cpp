@@ -87,18 +87,21 @@ bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFram
   const int ow = f.w + 2 * (m - o), oh = f.h + 2 * (m - o);
   ImageBuffer pr = Window(pi, o, o, ow, oh), qr = Window(qi, o, o, ow, oh);
   // The ring of m + 2 reaches into the picture; a picture too small for it
-  // is bordered from its own edge instead.
-  const int e = f.w > 4 && f.h > 4 ? 2 : 0;
-  fxi::CopyReplicateBorder_8u_C4R(c.PixelAt(e, e, 0), c.stride, fxi::Size{f.w - 2 * e, f.h - 2 * e}, qr.pixels,
-                                  qr.stride, fxi::Size{ow, oh}, m - o + e, m - o + e);
+  // is bordered from its own edge instead. The dilation reads the bordered
+  // picture without its being made; with m = 1 the sharpening keeps its
+  // outer pixels, and they are made.
+  const int e = f.w > 4 && f.h > 4 ? 2 : 0, edge = m - o + e;
+  const uint8_t* block = c.PixelAt(e, e, 0);
+  const fxi::Size inner{f.w - 2 * e, f.h - 2 * e};
+  if (o == m - 1) fxi::CopyReplicateBorder_8u_C4R(block, c.stride, inner, qr.pixels, qr.stride, {ow, oh}, edge, edge);
   // The disc of diameter m: (x - c)^2 + (y - c)^2 <= c^2, c = m / 2, anchored at (c, c).
   auto* mask = static_cast<uint8_t*>(memory.get());
   const int centre = m / 2;
   for (int y = 0; y < m; ++y)
     for (int x = 0; x < m; ++x)
       mask[y * m + x] = (x - centre) * (x - centre) + (y - centre) * (y - centre) <= centre * centre ? 1 : 0;
-  fxi::DilateMask_8u_C4R(qr.pixels, qr.stride, pr.pixels, pr.stride, fxi::Size{ow, oh}, mask, fxi::Size{m, m},
-                         centre, centre);
+  fxi::DilateMaskBordered_8u_C4R(block, c.stride, inner, pr.pixels, pr.stride, {ow, oh}, edge, edge, mask,
+                                 fxi::Size{m, m}, centre, centre);
 
   FilterImage(pr, qr, kSharpen, 3);
   ImageBuffer ps = Window(pi, m - 1, m - 1, f.w + 2, f.h + 2), qs = Window(qi, m - 1, m - 1, f.w + 2, f.h + 2);
