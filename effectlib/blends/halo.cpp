@@ -1,12 +1,13 @@
 // Halo: the crossfade frame's light spread by a disc (grey dilation), its
 // edges sharpened by a share of the rim weight, softened, and mixed in by the
 // strength.
-#include <vector>
+#include <algorithm>
 
 #include "effectlib/blends/blend_frame.h"
 #include "effectlib/blends/transitions.h"
 #include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 
 namespace effectlib::mixolve {
@@ -103,9 +104,36 @@ bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFram
   fxi::DilateMaskBordered_8u_C4R(block, c.stride, inner, pr.pixels, pr.stride, {ow, oh}, edge, edge, mask,
                                  fxi::Size{m, m}, centre, centre);
 
-  FilterImage(pr, qr, kSharpen, 3);
-  ImageBuffer ps = Window(pi, m - 1, m - 1, f.w + 2, f.h + 2), qs = Window(qi, m - 1, m - 1, f.w + 2, f.h + 2);
-  MixWithWeights(qs, r, ps, 255 - r);
+  // The sharpened picture mixed with the dilated one, r : 255 - r, within 1
+  // pixel of C, in bands of rows, a few rows sharpened then mixed while
+  // they are at hand. The dilated picture is only read (its scaled copy
+  // is never needed again), so that a band's sharpening reads what the
+  // others' leave.
+  const int mx = m - 1 - o, mn = (f.w + 2) * 4;  // the mixed area's first column and bytes a row
+  fxbands::RunRowBands(f.h + 2, [&](int first, int end) {
+    constexpr int kRows = 16, kPiece = 1024;
+    for (int y0 = first; y0 < end; y0 += kRows) {
+      const int y1 = std::min(end, y0 + kRows);
+      // Rows of the mixed area y0..y1 are rows y0 + m - 1 - o.. of the
+      // worked area, whose inner rows the sharpening writes.
+      const int s0 = std::max(1, y0 + mx), s1 = std::min(oh - 1, y1 + mx);
+      if (s0 < s1) {
+        ImageBuffer sharpened = RowSlice(qr, s0 - 1, s1 + 1);
+        FilterImage(RowSlice(pr, s0 - 1, s1 + 1), sharpened, kSharpen, 3);
+      }
+      for (int y = y0; y < y1; ++y) {
+        uint8_t* to = qr.PixelAt(mx, y + mx, 0);
+        const uint8_t* from = pr.PixelAt(mx, y + mx, 0);
+        uint8_t scaled[kPiece];
+        for (int t = 0; t < mn; t += kPiece) {
+          const fxi::Size piece{std::min(kPiece, mn - t) / 4, 1};
+          fxi::MulCScale_8u(from + t, kPiece, scaled, kPiece, piece, 4, static_cast<uint8_t>(255 - r));
+          fxi::MulCScale_8u(to + t, kPiece, to + t, kPiece, piece, 4, static_cast<uint8_t>(r));
+          fxi::AddScale_8u(to + t, kPiece, scaled, kPiece, to + t, kPiece, piece, 4, 0);
+        }
+      }
+    }
+  });
   fxi::Filter32f_8u_C4R(qi.PixelAt(m, m, 0), qi.stride, f.out.pixels, f.out.stride, fxi::Size{f.w, f.h}, kSoften, 3,
                         1);
   MixBackByStrength(f, c, s);

@@ -9,6 +9,7 @@
 #include "effectlib/blends/tests/render.h"
 #include "effectlib/framework/image_filters.h"
 #include "effectlib/framework/image_operations.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/tests/random_bytes.h"
 
@@ -428,7 +429,8 @@ std::vector<uint8_t> HaloOverTheWholeMargin(const Frames& f, ImageBuffer& c, dou
 TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
   // Dark noise with sparse bright points, so that the disc has something to
   // spread; frames of odd sizes down to 1 x 1, rows padded, a destination
-  // larger than the sources; widths from none to the largest disc.
+  // larger than the sources; widths from none to the largest disc; one band
+  // worker and four against the whole margin on one.
   struct Case {
     int w, h, pad, extra;
   };
@@ -444,7 +446,8 @@ TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
         if ((*picture)[i] % 97 != 0) (*picture)[i] /= 4;
     for (float width : {0.0f, 0.22f, 0.7f, 1.0f})
       for (float rim : {0.0f, 0.34f, 1.0f})
-        for (double p : {0.2, 0.5}) {
+        for (double p : {0.2, 0.5})
+          for (int workers : {1, 4}) {
           std::vector<uint8_t> out(static_cast<size_t>(ostride) * oh, 0xCD), c(a.size());
           VideoFrame fa = host::MakeFrame(a.data(), k.w, k.h, stride), fb = host::MakeFrame(b.data(), k.w, k.h, stride),
                      fo = host::MakeFrame(out.data(), ow, oh, ostride),
@@ -456,7 +459,10 @@ TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
           params.Set(0, S(width));
           params.Set(1, S(rim));
           const FrameInfo info = host::MakeFrameInfo(p, 2.0, 25.0);
-          ASSERT_TRUE(e->Process(&params, &fa, &fb, &fo, &info));
+          const int before = fxbands::FxWorkerCount.exchange(workers);
+          const bool drawn = e->Process(&params, &fa, &fb, &fo, &info);
+          fxbands::FxWorkerCount.store(before);
+          ASSERT_TRUE(drawn);
           e->Release();
           lib->Release();
 
@@ -471,9 +477,9 @@ TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
                 const bool inside = x < k.w && y < k.h;
                 ASSERT_EQ(got, inside ? want[(static_cast<size_t>(y) * k.w + x) * 4 + j] : 0xCD)
                     << k.w << "x" << k.h << " width " << width << " rim " << rim << " p " << p << " at " << x << ","
-                    << y << "," << j;
+                    << y << "," << j << " on " << workers;
               }
-        }
+          }
   }
 }
 
