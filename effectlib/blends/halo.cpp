@@ -115,12 +115,11 @@ bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFram
     for (int y0 = first; y0 < end; y0 += kRows) {
       const int y1 = std::min(end, y0 + kRows);
       // Rows of the mixed area y0..y1 are rows y0 + m - 1 - o.. of the
-      // worked area, whose inner rows the sharpening writes.
+      // worked area, whose inner rows the sharpening writes (none where
+      // s0 = s1).
       const int s0 = std::max(1, y0 + mx), s1 = std::min(oh - 1, y1 + mx);
-      if (s0 < s1) {
-        ImageBuffer sharpened = RowSlice(qr, s0 - 1, s1 + 1);
-        FilterImage(RowSlice(pr, s0 - 1, s1 + 1), sharpened, kSharpen, 3);
-      }
+      ImageBuffer sharpened = RowSlice(qr, s0 - 1, s1 + 1);
+      FilterImage(RowSlice(pr, s0 - 1, s1 + 1), sharpened, kSharpen, 3);
       for (int y = y0; y < y1; ++y) {
         uint8_t* to = qr.PixelAt(mx, y + mx, 0);
         const uint8_t* from = pr.PixelAt(mx, y + mx, 0);

@@ -435,7 +435,8 @@ TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
     int w, h, pad, extra;
   };
   const Case cases[] = {{1, 1, 0, 0},  {2, 1, 4, 0},   {1, 3, 0, 0},    {3, 40, 8, 0},  {4, 30, 0, 0},  {5, 5, 0, 0},
-                        {6, 23, 12, 0}, {37, 29, 4, 3}, {64, 48, 0, 0}, {101, 77, 20, 0}, {33, 120, 0, 2}};
+                        {6, 23, 12, 0}, {37, 29, 4, 3}, {64, 48, 0, 0}, {101, 77, 20, 0}, {33, 120, 0, 2},
+                        {300, 61, 8, 1}};  // rows of several pieces
   uint32_t seed = 7;
   for (const Case& k : cases) {
     const int stride = k.w * 4 + k.pad, ow = k.w + k.extra, oh = k.h + k.extra, ostride = ow * 4 + k.pad;
