@@ -78,6 +78,8 @@ TEST(DilateMask, RowsWiderThanAPieceAndPaddedStepsMatchTheReference) {
       {519, 17, 20, 8, Disc(5), 5, 5, 2, 2},
       {263, 13, 8, 4, runs, 10, 2, 9, 1},  // rows of several runs, anchored at a corner
       {3, 21, 4, 4, Disc(9), 9, 9, 4, 4},
+      // runs of 3 and 5 first: each of their two windows holds a pixel the other lacks
+      {270, 11, 4, 8, {0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0}, 5, 3, 2, 1},
   };
   uint32_t seed = 40;
   for (const Case& c : cases) {
