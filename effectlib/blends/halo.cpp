@@ -106,9 +106,9 @@ bool CHalo::Render(IVideoHost* host, const VideoFrame* source_a, const VideoFram
 
   // The sharpened picture mixed with the dilated one, r : 255 - r, within 1
   // pixel of C, in bands of rows, a few rows sharpened then mixed while
-  // they are at hand. The dilated picture is only read (its scaled copy
-  // is never needed again), so that a band's sharpening reads what the
-  // others' leave.
+  // they are at hand. The dilated picture is only read (its scaled copy is
+  // never needed again), so the sharpening of a band's edge rows sees the
+  // same dilated rows whichever band runs first.
   const int mx = m - 1 - o, mn = (f.w + 2) * 4;  // the mixed area's first column and bytes a row
   fxbands::RunRowBands(f.h + 2, [&](int first, int end) {
     constexpr int kRows = 16, kPiece = 1024;
