@@ -134,6 +134,10 @@ bool Erode_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Si
 // element or an anchor outside the mask.
 bool DilateMask_8u_C4R(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, const uint8_t* mask,
                        Size maskSize, int anchorX, int anchorY);
+// The same dilation of the dstRoi picture that CopyReplicateBorder_8u_C4R
+// makes from the srcRoi block placed at (left, top), without making it.
+bool DilateMaskBordered_8u_C4R(const uint8_t* src, int srcStep, Size srcRoi, uint8_t* dst, int dstStep, Size dstRoi,
+                               int top, int left, const uint8_t* mask, Size maskSize, int anchorX, int anchorY);
 
 // Every byte (channels 1..4 as given).
 bool MulCScale_8u(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, Size roi, int channels, uint8_t value);

@@ -300,6 +300,15 @@ void NextColumnSums(uint32_t* total, uint32_t* lead, uint32_t* trail, const Row&
   (wide ? SlideBoxesWide : SlideBoxes)(total, lead, trail, row(j + l1), row(j), row(y - 1 + l1), row(y - 1), nb);
 }
 
+// Each page of a row's n bytes touched by a write that keeps its byte: a
+// fresh page then faults in once, writable, where a read first would map
+// the shared zero page and the write after it would copy that page and
+// flush every worker's translations.
+void TouchForWriting(uint8_t* row, int n) {
+  for (int x = 0; x < n; x += 4096) __atomic_fetch_or(row + x, uint8_t{0}, __ATOMIC_RELAXED);
+  __atomic_fetch_or(row + n - 1, uint8_t{0}, __ATOMIC_RELAXED);
+}
+
 // The column pass over wb bytes of every row: output row y totals source
 // rows first + y .. first + y + n - 1, each row index taken into lo .. hi
 // (rows outside repeat the nearest one inside). In bands of columns: each
@@ -341,25 +350,12 @@ void ColumnPass(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int 
     // in bands of rows, so fresh memory is not faulted in by every band at
     // once (the faults would queue on one page-table lock).
     fxbands::RunRowBands(H, [&](int y0, int y1) {
-      for (int y = y0; y < y1; ++y) {
-        volatile uint8_t* d = RowOf(dst, dstStep, y);
-        for (int x = 0; x < wb; x += 4096) d[x] = d[x];
-        d[wb - 1] = d[wb - 1];
-      }
+      for (int y = y0; y < y1; ++y) TouchForWriting(RowOf(dst, dstStep, y), wb);
     });
     fxbands::RunRowBands(blocks, band);
   } else {
     band(0, blocks);
   }
-}
-
-// Each page of a row's n bytes touched by a write that keeps its byte: a
-// fresh page then faults in once, writable, where a read first would map
-// the shared zero page and the write after it would copy that page and
-// flush every worker's translations.
-void TouchForWriting(uint8_t* row, int n) {
-  for (int x = 0; x < n; x += 4096) __atomic_fetch_or(row + x, uint8_t{0}, __ATOMIC_RELAXED);
-  __atomic_fetch_or(row + n - 1, uint8_t{0}, __ATOMIC_RELAXED);
 }
 
 // Pixels start .. start + count - 1 of a row of `width` pixels into `out`,

@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "effectlib/blends/tests/render.h"
+#include "effectlib/framework/image_filters.h"
+#include "effectlib/framework/image_operations.h"
+#include "platform/bands/bands.h"
 #include "platform/imaging/lib.h"
+#include "platform/imaging/tests/random_bytes.h"
 
 namespace effectlib::mixolve::testing {
 namespace {
@@ -387,6 +391,97 @@ TEST(MixolveHalo, TheLightSpreadsOverADisc) {
   EXPECT_EQ(r.Out(22, 21)[1], 42);
   EXPECT_EQ(r.Out(20, 23)[2], 14);
   EXPECT_EQ(r.Out(24, 20)[0], 0);
+}
+
+// Halo as it was first written: C copied into work images with a margin of
+// m on every side, each step over the whole of them.
+std::vector<uint8_t> HaloOverTheWholeMargin(const Frames& f, ImageBuffer& c, double s, float width, float rim) {
+  const int r = CutTo(s * rim * 255.0, 0, 255);
+  const int b = CutTo(f.h * width * 0.1, 0, f.h) & ~1;
+  const int m = b + 1, ww = f.w + 2 * m, wh = f.h + 2 * m;
+  std::vector<uint8_t> p(static_cast<size_t>(ww) * wh * 4, 0x11), q(p.size(), 0x22), mask(static_cast<size_t>(m) * m);
+  ImageBuffer pi, qi;
+  pi.Attach(p.data(), ww, wh, ww * 4, 4, 0);
+  qi.Attach(q.data(), ww, wh, ww * 4, 4, 0);
+  CopyImageRect(c, 0, 0, f.w, f.h, pi, m, m);
+  if (!CopyReplicateBorder(pi, qi, m + 2, m + 2)) CopyReplicateBorder(pi, qi, m, m);
+  const int centre = m / 2;
+  for (int y = 0; y < m; ++y)
+    for (int x = 0; x < m; ++x)
+      mask[static_cast<size_t>(y) * m + x] = (x - centre) * (x - centre) + (y - centre) * (y - centre) <= centre * centre;
+  fxi::DilateMask_8u_C4R(q.data(), ww * 4, p.data(), ww * 4, fxi::Size{ww, wh}, mask.data(), fxi::Size{m, m}, centre,
+                         centre);
+  const float sharpen[9] = {1, 1, 1, 1, -7, 1, 1, 1, 1};
+  const float soften[9] = {1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18, 10.0f / 18,
+                           1.0f / 18, 1.0f / 18, 1.0f / 18, 1.0f / 18};
+  FilterImage(pi, qi, sharpen, 3);
+  MixWithWeights(qi, r, pi, 255 - r);
+  FilterImage(qi, pi, soften, 3);
+  std::vector<uint8_t> out(static_cast<size_t>(f.w) * f.h * 4);
+  ImageBuffer o;
+  o.Attach(out.data(), f.w, f.h, f.w * 4, 4, 0);
+  CopyImageRect(pi, m, m, f.w, f.h, o, 0, 0);
+  const int l = CutTo((1.0 - s) * 255.0, 0, 255);
+  if (l > 0) MixWithWeights(o, 255 - l, c, l);
+  return out;
+}
+
+TEST(MixolveHalo, WorksOnlyWhatTheFrameShows) {
+  // Dark noise with sparse bright points, so that the disc has something to
+  // spread; frames of odd sizes down to 1 x 1, rows padded, a destination
+  // larger than the sources; widths from none to the largest disc; one band
+  // worker and four against the whole margin on one.
+  struct Case {
+    int w, h, pad, extra;
+  };
+  const Case cases[] = {{1, 1, 0, 0},  {2, 1, 4, 0},   {1, 3, 0, 0},    {3, 40, 8, 0},  {4, 30, 0, 0},  {5, 5, 0, 0},
+                        {6, 23, 12, 0}, {37, 29, 4, 3}, {64, 48, 0, 0}, {101, 77, 20, 0}, {33, 120, 0, 2},
+                        {300, 61, 8, 1}};  // rows of several pieces
+  uint32_t seed = 7;
+  for (const Case& k : cases) {
+    const int stride = k.w * 4 + k.pad, ow = k.w + k.extra, oh = k.h + k.extra, ostride = ow * 4 + k.pad;
+    std::vector<uint8_t> a = fxi::testing::Random(static_cast<size_t>(stride) * k.h, seed++),
+                         b = fxi::testing::Random(a.size(), seed++);
+    for (std::vector<uint8_t>* picture : {&a, &b})
+      for (size_t i = 0; i < picture->size(); ++i)
+        if ((*picture)[i] % 97 != 0) (*picture)[i] /= 4;
+    for (float width : {0.0f, 0.22f, 0.7f, 1.0f})
+      for (float rim : {0.0f, 0.34f, 1.0f})
+        for (double p : {0.2, 0.5})
+          for (int workers : {1, 4}) {
+          std::vector<uint8_t> out(static_cast<size_t>(ostride) * oh, 0xCD), c(a.size());
+          VideoFrame fa = host::MakeFrame(a.data(), k.w, k.h, stride), fb = host::MakeFrame(b.data(), k.w, k.h, stride),
+                     fo = host::MakeFrame(out.data(), ow, oh, ostride),
+                     fc = host::MakeFrame(c.data(), k.w, k.h, stride);
+          IEffectLibrary* lib = NewLibrary();
+          IVideoEffect* e = lib->CreateEffect(kHalo);
+          const host::EffectDescription d = host::Describe(e);
+          host::ParamTableHost params(d.params);
+          params.Set(0, S(width));
+          params.Set(1, S(rim));
+          const FrameInfo info = host::MakeFrameInfo(p, 2.0, 25.0);
+          const int before = fxbands::FxWorkerCount.exchange(workers);
+          const bool drawn = e->Process(&params, &fa, &fb, &fo, &info);
+          fxbands::FxWorkerCount.store(before);
+          ASSERT_TRUE(drawn);
+          e->Release();
+          lib->Release();
+
+          Frames f;
+          ASSERT_TRUE(AttachFrames(&fa, &fb, &fc, f));
+          Crossfade(f, f.out, p, 0.5f);
+          const std::vector<uint8_t> want = HaloOverTheWholeMargin(f, f.out, Strength(p, 0.34f), width, rim);
+          for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x)
+              for (int j = 0; j < 4; ++j) {
+                const uint8_t got = out[static_cast<size_t>(y) * ostride + x * 4 + j];
+                const bool inside = x < k.w && y < k.h;
+                ASSERT_EQ(got, inside ? want[(static_cast<size_t>(y) * k.w + x) * 4 + j] : 0xCD)
+                    << k.w << "x" << k.h << " width " << width << " rim " << rim << " p " << p << " at " << x << ","
+                    << y << "," << j << " on " << workers;
+              }
+          }
+  }
 }
 
 TEST(MixolveMetallic, MetalZeroAndPictureOneKeepC) {
