@@ -344,6 +344,7 @@ int main(int argc, char** argv) {
     std::printf("%-18s %-28s %9.2f %9s %9.1f", e.deliverable.c_str(), e.effect.c_str(), one, four_text,
                 (four >= 0 ? std::min(one, four) : one) / copy_ms);
     if (slowest && !e.settings.empty()) {
+      fxbands::FxWorkerCount.store(1);  // the settings' time on one thread
       double worst = -1;
       const std::string* name = nullptr;
       for (const auto& [setting, frame] : e.settings) {
