@@ -46,16 +46,10 @@ class ClamWindow {
     if (!usable_) return kept;
     const double e = bound_ * d2 + margin_;
     const double A = a0_ + aa_ * da + ab_ * db, B = b0_ + ba_ * da + bb_ * db;
-    uint32_t left = 0;
-    for (int j = 0; j < sectors_; ++j) {
-      if (!(kept >> j & 1)) continue;
-      const double x = (A * cosT_[j] - B * sinT_[j]) * xScale_ + cx_;
-      const double y = (B * cosT_[j] + A * sinT_[j]) * yScale_ + cy_;
-      if (!probe.Settled(static_cast<long long>(x - e), static_cast<long long>(y - e), static_cast<long long>(x + e),
-                         static_cast<long long>(y + e)))
-        left |= 1u << j;
-    }
-    return left;
+    return ImagesLeftUnsettled(kept, sectors_, e, probe, [&](int j, double& x, double& y) {
+      x = (A * cosT_[j] - B * sinT_[j]) * xScale_ + cx_;
+      y = (B * cosT_[j] + A * sinT_[j]) * yScale_ + cy_;
+    });
   }
 
  private:

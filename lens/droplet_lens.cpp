@@ -126,7 +126,7 @@ class DropletShape final : public OutlineShape {
         if (state.wholeRings || !HeadMisses(f, mx, my, r, box.X0(), box.Y0(), box.X1(), box.Y1())) heads.push_back(r);
       int i = 0;
       if (L4 > 0)
-        for (double r = L4; r >= L4 - Ri4; r -= 0.5) tails[state.wholeRings ? 0 : i++ % 2].push_back(r);
+        for (double r = L4; r >= L4 - Ri4; r -= 0.5) tails[state.MaskPass(i++)].push_back(r);
       if (!mark(heads, true) || !mark(tails[0], false)) return false;
       if (!tails[1].empty()) {
         std::reverse(tails[1].begin(), tails[1].end());

@@ -733,7 +733,7 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
   std::vector<double> rings[2];
   try {
     int i = 0;
-    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings[state.wholeRings ? 0 : i++ % 2].push_back(r);
+    for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings[state.MaskPass(i++)].push_back(r);
     if (!mark(rings[0])) return false;
     const ConicRingKeys keys(maskX, maskY, f.xScale, f.yScale, rotSin, rotCos);
     if (keys.Usable()) {

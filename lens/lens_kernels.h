@@ -6,6 +6,7 @@
 // Channels are always computed in the order blue, red, green.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -59,8 +60,12 @@ struct LensRenderState {
   bool sampleEveryRow = false;              // solids: sample every grid row, copy none (the reference)
   bool plainSampler = false;                // filtered samples one channel at a time (the reference)
   bool outerFirst = false;                  // flat shapes: rings drawn outer first, every pixel of each (the reference)
+  int firstRingStride = 2;                  // rim masks: every n-th ring first, the rest where still needed
   LensBytes sourceCopy;                     // untouched source of the running renderer
   uint16_t coverageTable[256] = {};
+  // The pass of a rim mask in which ring i of a shape's list is marked: 0
+  // for every firstRingStride-th ring and every ring of the reference, else 1.
+  int MaskPass(int i) const { return wholeRings || i % std::max(1, firstRingStride) == 0 ? 0 : 1; }
 };
 LensRenderState& ModuleLensState();
 

@@ -137,6 +137,11 @@ class EdgeMaskBox {
   static int RingAt(int p, int count) { return p % 2 == 0 ? p / 2 : count - 1 - p / 2; }
   // ORs mask (laid out like the box's) into the box's mask, one caller at a time.
   void Merge(const std::vector<uint8_t>& mask);
+  // Runs work(first, end, mask) for the bands of 0 .. count - 1 on the band
+  // workers, each into a zeroed mask laid out like the box's, merged into
+  // the box's mask; false when a mask cannot be made or work fails.
+  template <class Work>
+  bool MarkInOwnMasks(int count, const Work& work);
 
   std::vector<uint8_t> mask_;      // 1 bit a subsample (edge_coverage.h)
   std::mutex merging_;
@@ -146,22 +151,19 @@ class EdgeMaskBox {
   int maskCentreX_ = 0, maskCentreY_ = 0;
 };
 
-template <class MarkRings>
-bool EdgeMaskBox::MarkRingListsShared(int count, const MarkRings& markRings) {
+template <class Work>
+bool EdgeMaskBox::MarkInOwnMasks(int count, const Work& work) {
   if (Empty() || count <= 0) return true;
   std::atomic<bool> failed{false};
   fxbands::RunRowBands(count, [&](int first, int end) {
     std::vector<uint8_t> own;
-    std::vector<int> rings;
     try {
       own.assign(mask_.size(), 0);
-      rings.reserve(static_cast<size_t>(end - first));
     } catch (const std::bad_alloc&) {
       failed.store(true);
       return;
     }
-    for (int p = first; p < end; ++p) rings.push_back(RingAt(p, count));
-    if (!markRings(rings.data(), end - first, own.data())) {
+    if (!work(first, end, own.data())) {
       failed.store(true);
       return;
     }
@@ -170,27 +172,31 @@ bool EdgeMaskBox::MarkRingListsShared(int count, const MarkRings& markRings) {
   return !failed.load();
 }
 
+template <class MarkRings>
+bool EdgeMaskBox::MarkRingListsShared(int count, const MarkRings& markRings) {
+  return MarkInOwnMasks(count, [&](int first, int end, uint8_t* mask) {
+    std::vector<int> rings;
+    try {
+      rings.reserve(static_cast<size_t>(end - first));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (int p = first; p < end; ++p) rings.push_back(RingAt(p, count));
+    return markRings(rings.data(), end - first, mask);
+  });
+}
+
 template <class MarkRing>
 bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
-  if (Empty() || count <= 0) return true;
   // Rings of one shape can differ in cost by far more than their length
   // says: the workers take them a few at a time.
   constexpr int kChunk = 4;
-  std::atomic<bool> failed{false};
   std::atomic<int> next{0};
-  fxbands::RunRowBands(count, [&](int, int) {
-    std::vector<uint8_t> own;
-    try {
-      own.assign(mask_.size(), 0);
-    } catch (const std::bad_alloc&) {
-      failed.store(true);
-      return;
-    }
+  return MarkInOwnMasks(count, [&](int, int, uint8_t* mask) {
     for (int p; (p = next.fetch_add(kChunk)) < count;)
-      for (int q = p; q < std::min(count, p + kChunk); ++q) mark(RingAt(q, count), own.data());
-    Merge(own);
+      for (int q = p; q < std::min(count, p + kChunk); ++q) mark(RingAt(q, count), mask);
+    return true;
   });
-  return !failed.load();
 }
 
 template <class BlockSpan>

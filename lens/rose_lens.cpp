@@ -206,18 +206,13 @@ class PetalWindow {
     const double e = bound_ * d2 + margin_;
     const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
                               {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
-    uint32_t left = images & ~smooth_;
-    for (int i = 0; i < 8; ++i) {
-      if (!(sure >> i & 1)) continue;
-      const double psi = psi_[i] + gu_[i] * du + gv_[i] * dv;
-      double x = pts[i][0] * psi, y = pts[i][1] * psi;
-      if (xScale_ < 1) x *= xScale_;
-      if (yScale_ < 1) y *= yScale_;
-      if (!probe.Settled(static_cast<long long>(x - e), static_cast<long long>(y - e), static_cast<long long>(x + e),
-                         static_cast<long long>(y + e)))
-        left |= 1u << i;
-    }
-    return left;
+    return (images & ~smooth_) | ImagesLeftUnsettled(sure, 8, e, probe, [&](int i, double& x, double& y) {
+             const double psi = psi_[i] + gu_[i] * du + gv_[i] * dv;
+             x = pts[i][0] * psi;
+             y = pts[i][1] * psi;
+             if (xScale_ < 1) x *= xScale_;
+             if (yScale_ < 1) y *= yScale_;
+           });
   }
 
  private:

@@ -116,7 +116,7 @@ class RectShape : public OutlineShape {
     std::vector<double> rings[2];
     try {
       int i = 0;
-      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings[state.wholeRings ? 0 : i++ % 2].push_back(r);
+      for (double r = 4 * R - 11; r >= 0 && r > inner; r -= 0.5) rings[state.MaskPass(i++)].push_back(r);
       if (!mark(rings[0])) return false;
       const double shrink = std::min(f.xScale, f.yScale);
       if (!rings[1].empty() && shrink > 0) {

@@ -162,8 +162,9 @@ TEST(DropletLens, HeadTailAndBend) {
 
 // The shape's renderer on a test card, with every ring traced whole or with
 // the pieces that miss the frame left out. Source and output after it.
-std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int h, bool whole) {
+std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int h, bool whole, int firstRingStride = 2) {
   LensRenderState state;
+  state.firstRingStride = firstRingStride;
   state.renderMode = RenderModeFor(mode);
   state.supersample = state.renderMode == LensModeFiltered;
   state.wholeRings = whole;
@@ -301,28 +302,34 @@ TEST(ArcLenses, LeftOutPiecesChangeNoByte) {
       }
 }
 
-// The rim masks of the ellipse, torus, square and border mark every second
-// ring, then only the rings between that may still set a subsample: random
-// sizes, squeezes, turns, ring widths and centres, lenses within and many
-// times the frame.
+// The rim masks of the ellipse, torus, square, border and the droplet's
+// tail mark every second ring, then only the rings between that may still
+// set a subsample: random sizes, squeezes, turns, ring widths, stretches,
+// tips and centres, lenses within and many times the frame.
 TEST(RimMasks, RingsLeftOutChangeNoByte) {
-  const int shapes[] = {kShapeEllipse, kShapeTorus, kShapeSquare, kShapeBorder};
+  const int shapes[] = {kShapeEllipse, kShapeTorus, kShapeSquare, kShapeBorder, kShapeDroplet};
   std::mt19937 rng(45);
   std::uniform_real_distribution<double> unit(0, 1);
   const struct {
     int w, h;
   } frames[] = {{160, 90}, {61, 37}, {1, 1}, {2, 1}, {1, 3}};
-  for (int n = 0; n < 64; ++n)
+  for (int n = 0; n < 80; ++n)
     for (const auto& fr : frames) {
-      tLENSPARAMS b = Shape(shapes[n % 4]);
-      b.sizeX = n < 8 ? 0.5 : 0.05 + 7 * unit(rng) * unit(rng);
-      b.sizeY = n < 8 ? 0.5 : b.sizeX * (1.0 / 3 + unit(rng) * 8 / 3);
-      b.centerX = n < 4 ? 0.5 : unit(rng) * 1.6 - 0.3;
-      b.centerY = n < 4 ? 0.5 : unit(rng) * 1.6 - 0.3;
-      b.rotation = n < 8 ? 0 : unit(rng) * 720 - 360;
+      tLENSPARAMS b = Shape(shapes[n % 5]);
+      b.sizeX = n < 10 ? 0.5 : 0.05 + 7 * unit(rng) * unit(rng);
+      b.sizeY = n < 10 ? 0.5 : b.sizeX * (1.0 / 3 + unit(rng) * 8 / 3);
+      b.centerX = n < 5 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.centerY = n < 5 ? 0.5 : unit(rng) * 1.6 - 0.3;
+      b.rotation = n < 10 ? 0 : unit(rng) * 720 - 360;
       b.ringWidth = unit(rng);
-      ASSERT_EQ(RenderShape(b, 1, fr.w, fr.h, false), RenderShape(b, 1, fr.w, fr.h, true))
-          << "case " << n << " frame " << fr.w << "x" << fr.h;
+      b.dropletStretch = unit(rng) * 2000;
+      b.dropletTip = n < 40 ? 0 : unit(rng) * 2 - 1;
+      // Sparser first passes leave holes all over the mask, which the rings
+      // between must fill.
+      const std::vector<uint8_t> whole = RenderShape(b, 1, fr.w, fr.h, true);
+      for (int stride : {2, 3, 7})
+        ASSERT_EQ(RenderShape(b, 1, fr.w, fr.h, false, stride), whole)
+            << "case " << n << " frame " << fr.w << "x" << fr.h << " first every " << stride;
     }
 }
 
