@@ -44,7 +44,7 @@ void SmearPass(const Mat3& m, ImageBuffer& destination, ImageBuffer& copy);
 // larger) worked in, `warped` (may be null) given the last pass's warped
 // picture. What copying the block into result and running SmearPass(at(..),
 // partner, result) count times gives in result and partner, with the partner
-// left unspecified when `warped` is given. The source, result, partner and
+// left unspecified unless `plain` is set. The source, result, partner and
 // warped must lie apart, else `plain` must be set: then that plain loop runs,
 // in place (with warped, if given, the partner itself).
 template <class At>
