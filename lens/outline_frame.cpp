@@ -43,6 +43,7 @@ class RowStrips {
     std::stable_sort(order_, order_ + count_, [&](int p, int q) { return distance(p) < distance(q); });
   }
   int Count() const { return count_; }
+  int Height() const { return height_; }
   void Rows(int s, int& first, int& end) const {
     first = order_[s] * height_;
     end = std::min(rows_, first + height_);
@@ -247,6 +248,17 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   const uintptr_t out0 = reinterpret_cast<uintptr_t>(a.output), src0 = reinterpret_cast<uintptr_t>(a.source);
   const bool apart = out0 + bytes <= src0 || src0 + bytes <= out0;
   const RowStrips strips(a.height, workers, shape.TracesRowsApart() ? 4 : 1, a.centerY);
+  // The rings run from top down by step while r >= 0 and r > InnerRadius();
+  // below 2^45 ring k lies at top - k x step, exactly.
+  const double inner = shape.InnerRadius(), step = shape.RingStep(), top = std::trunc(f.outerRadius) - 1;
+  const bool counted = top < 0x1p45;
+  long long count = 0;
+  if (counted)
+    for (double r = top; r >= 0 && r > inner; r -= step) {
+      if (silhouette && r < f.outerRadius - 2) break;
+      ++count;
+    }
+  if (counted && strips.Count() > 1) shape.PrepareStrips(state, f, a, top, step, count, strips.Height());
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
@@ -271,7 +283,6 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       ring.originY = a.centerY;
       ring.rowFirst = first;
       ring.rowEnd = end;
-      const double inner = own.InnerRadius(), step = own.RingStep(), top = std::trunc(f.outerRadius) - 1;
       auto draw = [&](double r) {
         RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
         own.TraceRing(state, f, band, ring, r);
@@ -281,7 +292,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       // that wins it. Not where the output is the source it reads, nor for
       // radii where stepping and multiplying could differ.
       std::vector<uint8_t> drawn;
-      if (apart && !state.outerFirst && top < 0x1p45) {
+      if (apart && !state.outerFirst && counted) {
         try {
           ring.drawnRowBytes = (a.width + 7) / 8;
           drawn.assign(static_cast<size_t>(ring.drawnRowBytes) * (end - first), 0);
@@ -291,12 +302,6 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
         }
       }
       if (ring.drawn) {
-        // Ring k lies at top - k x step, exactly.
-        long long count = 0;
-        for (double r = top; r >= 0 && r > inner; r -= step) {
-          if (silhouette && r < f.outerRadius - 2) break;
-          ++count;
-        }
         own.TraceMoreRings(state, f, band, ring, true);
         for (long long k = count - 1; k >= 0; --k) draw(top - step * static_cast<double>(k));
       } else {
