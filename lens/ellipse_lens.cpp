@@ -1,7 +1,6 @@
 #include "lens/ellipse_lens.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -15,7 +14,6 @@
 #include "lens/edge_coverage.h"
 #include "lens/highlight.h"
 #include "lens/outline_frame.h"
-#include "platform/bands/bands.h"
 #include "platform/imaging/simd.h"
 
 namespace fx::lens {
@@ -725,43 +723,44 @@ class ConicShape : public OutlineShape {
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.0013; }
   double RingStep() const override { return 1; }
 
-  // Each ring walked once over the frame's rows, on the band workers, to
-  // find where its quarters reach each strip.
-  void PrepareStrips(const LensRenderState&, const OutlineFrame& f, const LensShapeArgs& a, double top, double step,
-                     long long count, int stripRows) const override {
+  // Each ring walked once over the frame's rows, a job a ring, to find
+  // where its quarters reach each strip.
+  int PrepareStrips(const LensRenderState&, const OutlineFrame& f, const LensShapeArgs& a, double top, double step,
+                    long long count, int stripRows) const override {
     resumes_.clear();
-    if (count <= 0 || count > INT_MAX || stripRows <= 0 || a.height <= stripRows) return;
+    ready_ = false;
+    if (count <= 0 || count > INT_MAX || stripRows <= 0 || a.height <= stripRows) return 0;
     try {
       resumes_.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
-      return;
+      return 0;
     }
-    const ConicTarget t = FrameTarget(a, 0, a.height);
-    std::atomic<bool> failed{false};
-    std::atomic<long long> next{0};
-    // Outer rings walk longer: the workers take a few rings at a time.
-    constexpr long long kChunk = 4;
-    fxbands::RunRowBands(static_cast<int>(count), [&](int, int) {
-      for (long long p; (p = next.fetch_add(kChunk)) < count;)
-        for (long long i = p; i < std::min(count, p + kChunk); ++i) {
-          const double r = top - step * static_cast<double>(i);
-          const ConicSetup k = SetUpConic(a.centerX, a.centerY, r * f.xScale, r * f.yScale,
-                                          f.outerRadius * f.turnSin, f.outerRadius * f.turnCos, t, true);
-          try {
-            resumes_[i].radius = r;
-            resumes_[i].Record(k, a.height, stripRows);
-          } catch (const std::bad_alloc&) {
-            failed.store(true);
-          }
-        }
-    });
-    if (failed.load()) {
-      resumes_.clear();
-      return;
-    }
+    frame_ = &f;
+    args_ = &a;
     top_ = top;
     step_ = step;
     stripRows_ = stripRows;
+    return static_cast<int>(count);
+  }
+
+  bool RunStripJob(int i) const override {
+    const OutlineFrame& f = *frame_;
+    const LensShapeArgs& a = *args_;
+    const double r = top_ - step_ * static_cast<double>(i);
+    const ConicSetup k = SetUpConic(a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
+                                    f.outerRadius * f.turnCos, FrameTarget(a, 0, a.height), true);
+    try {
+      resumes_[i].radius = r;
+      resumes_[i].Record(k, a.height, stripRows_);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  void StripsPrepared(bool done) const override {
+    ready_ = done;
+    if (!done) resumes_.clear();
   }
 
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
@@ -800,7 +799,7 @@ class ConicShape : public OutlineShape {
   // Ring r's points for the strip of rows a.rowFirst .. a.rowEnd - 1; null
   // when the strip or the ring is not one prepared.
   const RingResumes* ResumesOf(const LensShapeArgs& a, double r) const {
-    if (resumes_.empty() || a.rowFirst < 0 || a.rowFirst % stripRows_ != 0 ||
+    if (!ready_ || a.rowFirst < 0 || a.rowFirst % stripRows_ != 0 ||
         a.rowEnd != std::min(a.height, a.rowFirst + stripRows_) || !(r <= top_))
       return nullptr;
     const double i = (top_ - r) / step_;
@@ -809,9 +808,13 @@ class ConicShape : public OutlineShape {
     return own.radius == r ? &own : nullptr;
   }
 
+  // The rings' points for the strips, prepared once a render.
   mutable std::vector<RingResumes> resumes_;
+  mutable const OutlineFrame* frame_ = nullptr;
+  mutable const LensShapeArgs* args_ = nullptr;
   mutable double top_ = 0, step_ = 1;
   mutable int stripRows_ = 1;
+  mutable bool ready_ = false;
 };
 
 bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const {

@@ -220,27 +220,8 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       Release(state.sourceCopy);
       return;
     }
-    CopyRowsInBands(state.sourceCopy.data(), a.source, a.height, a.stride);
-    // Each pixel of the square changes by itself: in bands of rows.
-    fxbands::RunRowBands(a.height, [&](int first, int end) {
-      ShadeSquare(a.source + static_cast<size_t>(first) * a.stride, a.width, end - first, a.stride, -a.shine / 3,
-                  static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
-                  static_cast<int>(std::trunc(1.5 * f.outerRadius)));
-    });
-    // A figure's pixel depends on its place alone: in bands of rows too.
-    fxbands::RunRowBands(a.height, [&](int first, int end) {
-      LensShapeArgs band = a;
-      band.rowFirst = first;
-      band.rowEnd = end;
-      shape.PlaceHighlights(f, band);
-    });
   }
 
-  // Each strip of rows runs every ring in order, plotting only into its
-  // rows, then smooths its rows of the rim: every pixel sees the writes one
-  // pass over the whole frame makes, in the same order, however the rows are
-  // cut. A lens crowds its rings into some rows far more than others, so the
-  // workers take strips one at a time, those nearest the centre first.
   const bool filtered = state.renderMode == LensModeFiltered;
   std::atomic<bool> noBuffer{false};
   const int workers = fxbands::FxWorkerCount.load();
@@ -258,7 +239,40 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       if (silhouette && r < f.outerRadius - 2) break;
       ++count;
     }
-  if (counted && strips.Count() > 1) shape.PrepareStrips(state, f, a, top, step, count, strips.Height());
+
+  // The source is copied, shaded and lit band by band: each of its pixels
+  // changes by itself. The work the shape's strips share needs no pixel and
+  // runs beside it.
+  const int jobs = counted && strips.Count() > 1 ? shape.PrepareStrips(state, f, a, top, step, count, strips.Height()) : 0;
+  const int bandRows = std::max(16, a.height / (8 * std::max(1, workers)));
+  const int bands = silhouette ? 0 : (a.height + bandRows - 1) / bandRows;
+  if (bands > 0 || jobs > 0) {
+    std::atomic<int> nextBand{0}, nextJob{0};
+    std::atomic<bool> jobsDone{true};
+    fxbands::RunRowBands(std::max(bands, jobs), [&](int, int) {
+      for (int b; (b = nextBand.fetch_add(1)) < bands;) {
+        const int first = b * bandRows, end = std::min(a.height, first + bandRows);
+        const size_t skip = static_cast<size_t>(first) * a.stride;
+        std::memcpy(state.sourceCopy.data() + skip, a.source + skip, static_cast<size_t>(end - first) * a.stride);
+        ShadeSquare(a.source + skip, a.width, end - first, a.stride, -a.shine / 3,
+                    static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
+                    static_cast<int>(std::trunc(1.5 * f.outerRadius)));
+        LensShapeArgs band = a;
+        band.rowFirst = first;
+        band.rowEnd = end;
+        shape.PlaceHighlights(f, band);
+      }
+      for (int j; (j = nextJob.fetch_add(1)) < jobs;)
+        if (!shape.RunStripJob(j)) jobsDone.store(false);
+    });
+    if (jobs > 0) shape.StripsPrepared(jobsDone.load());
+  }
+
+  // Each strip of rows runs every ring in order, plotting only into its
+  // rows, then smooths its rows of the rim: every pixel sees the writes one
+  // pass over the whole frame makes, in the same order, however the rows are
+  // cut. A lens crowds its rings into some rows far more than others, so the
+  // workers take strips one at a time, those nearest the centre first.
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
