@@ -301,6 +301,17 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
   }
 }
 
+// The conic's plots in t's rows, those of strip `strip`, each quarter resumed
+// where it first reaches them.
+void RefractConicStrip(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                       double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t,
+                       const RingResumes& resumes, int strip) {
+  TraceConic(
+      centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, true,
+      [&](int x, int y) { RefractPixel(state, ring, x, y, t.width, t.height, t.stride, t.pixels, t.source); },
+      &resumes, strip);
+}
+
 // The mask plot of a target: a subsample is set when it lies in the mask and
 // in the target's rows. Marking is idempotent, so repeated plots need no check.
 struct MaskPlot {
@@ -768,9 +779,8 @@ class ConicShape : public OutlineShape {
     const ConicTarget t = FrameTarget(a, a.rowFirst, a.rowEnd);
     const double rotSin = f.outerRadius * f.turnSin, rotCos = f.outerRadius * f.turnCos;
     if (const RingResumes* resumes = ResumesOf(a, r)) {
-      TraceConic(a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t, true,
-                 [&](int x, int y) { RefractPixel(state, ring, x, y, t.width, t.height, t.stride, t.pixels, t.source); },
-                 resumes, a.rowFirst / stripRows_);
+      RefractConicStrip(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t, *resumes,
+                        a.rowFirst / stripRows_);
       return;
     }
     RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t);
@@ -915,6 +925,35 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
     TraceConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, cull, [&](int x, int y) {
       MarkCoverageSample(x - t.offsetX, y - t.offsetY, t.pixels, t.stride, t.height);
     });
+  }
+}
+
+void RenderConicStrips(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                       double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t,
+                       int stripRows) {
+  if (stripRows <= 0 || t.height <= 0) return;
+  ConicTarget frame = t;
+  frame.rowFirst = 0;
+  frame.rowEnd = t.height;
+  RingResumes resumes;
+  resumes.Record(SetUpConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, frame, true), t.height, stripRows);
+  for (int first = 0, s = 0; first < t.height; first += stripRows, ++s) {
+    ConicTarget strip = t;
+    strip.rowFirst = first;
+    strip.rowEnd = std::min(t.height, first + stripRows);
+    if (t.plotCode >= 0) {
+      RefractArgs band = ring;
+      band.rowFirst = strip.rowFirst;
+      band.rowEnd = strip.rowEnd;
+      RefractConicStrip(state, band, centerX, centerY, radiusX, radiusY, rotSin, rotCos, strip, resumes, s);
+    } else {
+      TraceConic(
+          centerX, centerY, radiusX, radiusY, rotSin, rotCos, strip, true,
+          [&](int x, int y) {
+            if (y >= strip.rowFirst && y < strip.rowEnd) MarkCoverageSample(x, y, t.pixels, t.stride, t.height);
+          },
+          &resumes, s);
+    }
   }
 }
 
