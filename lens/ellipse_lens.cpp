@@ -135,47 +135,44 @@ bool SetUpQuarter(const ConicSetup& k, int q, bool cull, ConicQuarter& w) {
   return true;
 }
 
-template <class Plot>
-void TraceConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
-                const ConicTarget& t, bool cull, Plot&& plot) {
-  const ConicSetup k = SetUpConic(centerX, centerY, a, b, rotSin, rotCos, t, cull);
-  const double X0 = k.X0, Y0 = k.Y0;
-  // A pixel plotted again at once would get the same value: skipped.
-  int lastX = INT_MIN, lastY = INT_MIN;
-  auto put = [&](double x, double y) {
-    const int px = static_cast<int>((X0 + x) * 0.5), py = static_cast<int>((Y0 + y) * 0.5);
-    if (px == lastX && py == lastY) return;
-    lastX = px;
-    lastY = py;
-    plot(px, py);
+// Where a quarter's walk stands at one of its points: the state, the steps
+// of the current run taken and the run's length. A walk resumed from a saved
+// point makes the points the whole walk makes from there, bit for bit.
+struct QuarterPoint {
+  double x = 0, y = 0, E = 0, stepX = 0, stepY = 0;
+  long long taken = 0, steps = 0;
+  bool second = false;  // in the second run
+};
+
+inline QuarterPoint StartOf(const ConicQuarter& w) { return {w.x, w.y, w.E, w.stepX, w.stepY, 0, w.steps1, false}; }
+
+// Walks quarter w of conic k from point p on, p included: visit(x, y, save)
+// at every point in the quarter's own frame, save() giving the point to
+// resume from. With cull the walk ends once it has passed k's rows.
+template <class Visit>
+void WalkQuarter(const ConicSetup& k, const ConicQuarter& w, const QuarterPoint& p, bool cull, Visit&& visit) {
+  const double A = k.A, C = k.C, hq = w.hq;
+  const int my = w.my;
+  double x = p.x, y = p.y, E = p.E, stepX = p.stepX, stepY = p.stepY;
+  long long i = p.taken, steps = p.steps;
+  bool second = p.second;
+  auto save = [&] { return QuarterPoint{x, y, E, stepX, stepY, i, steps, second}; };
+  auto past = [&] { return cull && PastRows(k, my, y); };
+  auto moveX = [&] {
+    E += stepX;
+    stepX -= 2 * A;
+    stepY += 2 * hq;
+    x += 1;
   };
-  if (k.degenerate) {
-    put(0, 0);
-    return;
-  }
-  if (k.missed) return;
-  const double A = k.A, C = k.C;
-  for (int q = 0; q < 4; ++q) {
-    ConicQuarter w;
-    if (!SetUpQuarter(k, q, cull, w)) continue;
-    const int mx = w.mx, my = w.my;
-    const double hq = w.hq;
-    double x = w.x, y = w.y, E = w.E, stepX = w.stepX, stepY = w.stepY;
-    auto past = [&] { return cull && PastRows(k, my, y); };
-    auto moveX = [&] {
-      E += stepX;
-      stepX -= 2 * A;
-      stepY += 2 * hq;
-      x += 1;
-    };
-    auto moveY = [&] {
-      E += stepY;
-      stepY -= 2 * C;
-      stepX += 2 * hq;
-      y -= 1;
-    };
-    put(mx * x, my * y);
-    for (long long i = 0; i < w.steps1; ++i) {
+  auto moveY = [&] {
+    E += stepY;
+    stepY -= 2 * C;
+    stepX += 2 * hq;
+    y -= 1;
+  };
+  visit(x, y, save);
+  if (!second) {
+    while (i < steps) {
       const double e1 = E + stepX;  // straight: (x + 1, y)
       bool diagonal = false;
       if (e1 < 0) {
@@ -184,24 +181,135 @@ void TraceConic(double centerX, double centerY, double a, double b, double rotSi
       }
       moveX();
       if (diagonal) moveY();
-      put(mx * x, my * y);
+      ++i;
+      visit(x, y, save);
       if (diagonal && past()) break;
     }
-    if (past()) continue;
-    const long long steps2 = std::llabs(static_cast<long long>(y + w.e));
-    for (long long i = 0; i < steps2; ++i) {
-      const double e1 = E + stepY;  // straight: (x, y - 1)
-      bool diagonal = false;
-      if (e1 > 0) {
-        const double e2 = e1 + stepX + 2 * hq;  // diagonal: (x + 1, y - 1)
-        diagonal = e2 >= 0 || e1 + e2 > 0;
-      }
-      moveY();
-      if (diagonal) moveX();
-      put(mx * x, my * y);
-      if (past()) break;
+    if (past()) return;
+    second = true;
+    i = 0;
+    steps = std::llabs(static_cast<long long>(y + w.e));
+  }
+  while (i < steps) {
+    const double e1 = E + stepY;  // straight: (x, y - 1)
+    bool diagonal = false;
+    if (e1 > 0) {
+      const double e2 = e1 + stepX + 2 * hq;  // diagonal: (x + 1, y - 1)
+      diagonal = e2 >= 0 || e1 + e2 > 0;
+    }
+    moveY();
+    if (diagonal) moveX();
+    ++i;
+    visit(x, y, save);
+    if (past()) break;
+  }
+}
+
+// The plot of a conic's points on the pixel grid; a pixel plotted again at
+// once would get the same value: skipped.
+template <class Plot>
+struct ConicPut {
+  double X0, Y0;
+  Plot& plot;
+  int lastX = INT_MIN, lastY = INT_MIN;
+  void operator()(double x, double y) {
+    const int px = static_cast<int>((X0 + x) * 0.5), py = static_cast<int>((Y0 + y) * 0.5);
+    if (px == lastX && py == lastY) return;
+    lastX = px;
+    lastY = py;
+    plot(px, py);
+  }
+  // The walk skipped points off the rows: none is the last plot any more.
+  void Gap() { lastX = lastY = INT_MIN; }
+};
+
+// The points where the quarters of one ring's walk first reach each strip of
+// the frame's rows, strips of stripRows rows from row 0, found by one walk
+// of the ring over the frame's rows.
+class RingResumes {
+ public:
+  double radius = 0;
+
+  // k: the ring's conic set up, with culling, for the frame's rows [0, rows).
+  void Record(const ConicSetup& k, long long rows, int stripRows) {
+    for (int q = 0; q < 4; ++q) {
+      Quarter& own = quarters_[q];
+      own.offset = static_cast<int>(points_.size());
+      ConicQuarter w;
+      if (k.degenerate || k.missed || !SetUpQuarter(k, q, true, w)) continue;
+      // The rows [lo, hi) of the strip last reached.
+      long long lo = 0, hi = 0;
+      WalkQuarter(k, w, StartOf(w), true, [&](double, double y, auto&& save) {
+        const long long row = RowOf(k, w.my, y);
+        if ((row >= lo && row < hi) || row < 0 || row >= rows) return;
+        const long long s = row / stripRows;
+        lo = s * stripRows;
+        hi = lo + stripRows;
+        strips_.push_back(static_cast<int>(s));
+        points_.push_back(save());
+      });
+      own.count = static_cast<int>(points_.size()) - own.offset;
     }
   }
+  // The point from which quarter q first plots into strip s; null when none
+  // of its points lies in the strip.
+  const QuarterPoint* Find(int q, int s) const {
+    const Quarter& own = quarters_[q];
+    for (int i = own.offset; i < own.offset + own.count; ++i)
+      if (strips_[i] == s) return &points_[i];
+    return nullptr;
+  }
+
+ private:
+  struct Quarter {
+    int offset = 0, count = 0;
+  };
+  Quarter quarters_[4];
+  std::vector<int> strips_;
+  std::vector<QuarterPoint> points_;
+};
+
+// Traces the conic as RenderConicCore does, plot by plot; with `resumes` (and
+// cull) the rows of t are those of strip `strip`, and each quarter starts
+// where its walk first reaches them.
+template <class Plot>
+void TraceConic(double centerX, double centerY, double a, double b, double rotSin, double rotCos,
+                const ConicTarget& t, bool cull, Plot&& plot, const RingResumes* resumes = nullptr, int strip = 0) {
+  const ConicSetup k = SetUpConic(centerX, centerY, a, b, rotSin, rotCos, t, cull);
+  ConicPut<Plot> put{k.X0, k.Y0, plot};
+  if (k.degenerate) {
+    put(0, 0);
+    return;
+  }
+  if (k.missed) return;
+  for (int q = 0; q < 4; ++q) {
+    ConicQuarter w;
+    if (!SetUpQuarter(k, q, cull, w)) continue;
+    QuarterPoint from = StartOf(w);
+    if (resumes) {
+      // Points skipped lie off the rows: the last plot before the first in
+      // them is never that pixel.
+      const QuarterPoint* p = resumes->Find(q, strip);
+      if (!p) {
+        put.Gap();
+        continue;
+      }
+      if (p->second || p->taken != 0) put.Gap();
+      from = *p;
+    }
+    WalkQuarter(k, w, from, cull, [&](double x, double y, auto&&) { put(w.mx * x, w.my * y); });
+  }
+}
+
+// The conic's plots in t's rows, those of strip `strip`, each quarter resumed
+// where it first reaches them.
+void RefractConicStrip(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                       double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t,
+                       const RingResumes& resumes, int strip) {
+  TraceConic(
+      centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, true,
+      [&](int x, int y) { RefractPixel(state, ring, x, y, t.width, t.height, t.stride, t.pixels, t.source); },
+      &resumes, strip);
 }
 
 // The mask plot of a target: a subsample is set when it lies in the mask and
@@ -664,19 +772,56 @@ class ConicShape : public OutlineShape {
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.0013; }
   double RingStep() const override { return 1; }
 
+  // Each ring walked once over the frame's rows, a job a ring, to find
+  // where its quarters reach each strip.
+  int PrepareStrips(const LensRenderState&, const OutlineFrame& f, const LensShapeArgs& a, double top, double step,
+                    long long count, int stripRows) const override {
+    resumes_.clear();
+    ready_ = false;
+    if (count <= 0 || count > INT_MAX || stripRows <= 0 || a.height <= stripRows) return 0;
+    try {
+      resumes_.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    frame_ = &f;
+    args_ = &a;
+    top_ = top;
+    step_ = step;
+    stripRows_ = stripRows;
+    return static_cast<int>(count);
+  }
+
+  bool RunStripJob(int i) const override {
+    const OutlineFrame& f = *frame_;
+    const LensShapeArgs& a = *args_;
+    const double r = top_ - step_ * static_cast<double>(i);
+    const ConicSetup k = SetUpConic(a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
+                                    f.outerRadius * f.turnCos, FrameTarget(a, 0, a.height), true);
+    try {
+      resumes_[i].radius = r;
+      resumes_[i].Record(k, a.height, stripRows_);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  void StripsPrepared(bool done) const override {
+    ready_ = done;
+    if (!done) resumes_.clear();
+  }
+
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
-    ConicTarget t;
-    t.plotCode = 250;
-    t.width = a.width;
-    t.height = a.height;
-    t.stride = a.stride;
-    t.pixels = a.output;
-    t.source = a.source;
-    t.rowFirst = a.rowFirst;
-    t.rowEnd = a.rowEnd;
-    RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
-                    f.outerRadius * f.turnCos, t);
+    const ConicTarget t = FrameTarget(a, a.rowFirst, a.rowEnd);
+    const double rotSin = f.outerRadius * f.turnSin, rotCos = f.outerRadius * f.turnCos;
+    if (const RingResumes* resumes = ResumesOf(a, r)) {
+      RefractConicStrip(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t, *resumes,
+                        a.rowFirst / stripRows_);
+      return;
+    }
+    RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t);
   }
 
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override;
@@ -685,6 +830,39 @@ class ConicShape : public OutlineShape {
  protected:
   // Mask rings run down from 4R - 19 while r' >= 0 and r' > this.
   virtual double MaskInnerRadius(const OutlineFrame&) const { return -1; }
+
+ private:
+  static ConicTarget FrameTarget(const LensShapeArgs& a, int rowFirst, int rowEnd) {
+    ConicTarget t;
+    t.plotCode = 250;
+    t.width = a.width;
+    t.height = a.height;
+    t.stride = a.stride;
+    t.pixels = a.output;
+    t.source = a.source;
+    t.rowFirst = rowFirst;
+    t.rowEnd = rowEnd;
+    return t;
+  }
+  // Ring r's points for the strip of rows a.rowFirst .. a.rowEnd - 1; null
+  // when the strip or the ring is not one prepared.
+  const RingResumes* ResumesOf(const LensShapeArgs& a, double r) const {
+    if (!ready_ || a.rowFirst < 0 || a.rowFirst % stripRows_ != 0 ||
+        a.rowEnd != std::min(a.height, a.rowFirst + stripRows_) || !(r <= top_))
+      return nullptr;
+    const double i = (top_ - r) / step_;
+    if (!(i < static_cast<double>(resumes_.size()))) return nullptr;
+    const RingResumes& own = resumes_[static_cast<size_t>(i)];
+    return own.radius == r ? &own : nullptr;
+  }
+
+  // The rings' points for the strips, prepared once a render.
+  mutable std::vector<RingResumes> resumes_;
+  mutable const OutlineFrame* frame_ = nullptr;
+  mutable const LensShapeArgs* args_ = nullptr;
+  mutable double top_ = 0, step_ = 1;
+  mutable int stripRows_ = 1;
+  mutable bool ready_ = false;
 };
 
 bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const {
@@ -802,6 +980,35 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
     TraceConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, t, cull, [&](int x, int y) {
       MarkCoverageSample(x - t.offsetX, y - t.offsetY, t.pixels, t.stride, t.height);
     });
+  }
+}
+
+void RenderConicStrips(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                       double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t,
+                       int stripRows) {
+  if (stripRows <= 0 || t.height <= 0) return;
+  ConicTarget frame = t;
+  frame.rowFirst = 0;
+  frame.rowEnd = t.height;
+  RingResumes resumes;
+  resumes.Record(SetUpConic(centerX, centerY, radiusX, radiusY, rotSin, rotCos, frame, true), t.height, stripRows);
+  for (int first = 0, s = 0; first < t.height; first += stripRows, ++s) {
+    ConicTarget strip = t;
+    strip.rowFirst = first;
+    strip.rowEnd = std::min(t.height, first + stripRows);
+    if (t.plotCode >= 0) {
+      RefractArgs band = ring;
+      band.rowFirst = strip.rowFirst;
+      band.rowEnd = strip.rowEnd;
+      RefractConicStrip(state, band, centerX, centerY, radiusX, radiusY, rotSin, rotCos, strip, resumes, s);
+    } else {
+      TraceConic(
+          centerX, centerY, radiusX, radiusY, rotSin, rotCos, strip, true,
+          [&](int x, int y) {
+            if (y >= strip.rowFirst && y < strip.rowEnd) MarkCoverageSample(x, y, t.pixels, t.stride, t.height);
+          },
+          &resumes, s);
+    }
   }
 }
 

@@ -37,6 +37,15 @@ void RenderConicCore(const LensRenderState& state, const RefractArgs& ring, doub
                      double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& target,
                      bool cull = true);
 
+// RenderConicCore over t's rows [0, t.height) cut into strips of stripRows
+// rows, strip after strip, each with its rows as the target's: one walk over
+// all the rows finds where each quarter first reaches a strip, and the
+// strip's walk resumes there. A mask target (offset 0) keeps only the plots
+// in a strip's rows.
+void RenderConicStrips(const LensRenderState& state, const RefractArgs& ring, double centerX, double centerY,
+                       double radiusX, double radiusY, double rotSin, double rotCos, const ConicTarget& t,
+                       int stripRows);
+
 // How MarkConicRings walks: every ring by the plain walk, or eight quarters
 // of rings at once in vector lanes (sixteen where the processor runs 256-bit
 // vectors; plain where the build has no SSE2).

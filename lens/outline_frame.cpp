@@ -43,6 +43,7 @@ class RowStrips {
     std::stable_sort(order_, order_ + count_, [&](int p, int q) { return distance(p) < distance(q); });
   }
   int Count() const { return count_; }
+  int Height() const { return height_; }
   void Rows(int s, int& first, int& end) const {
     first = order_[s] * height_;
     end = std::min(rows_, first + height_);
@@ -219,27 +220,8 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       Release(state.sourceCopy);
       return;
     }
-    CopyRowsInBands(state.sourceCopy.data(), a.source, a.height, a.stride);
-    // Each pixel of the square changes by itself: in bands of rows.
-    fxbands::RunRowBands(a.height, [&](int first, int end) {
-      ShadeSquare(a.source + static_cast<size_t>(first) * a.stride, a.width, end - first, a.stride, -a.shine / 3,
-                  static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
-                  static_cast<int>(std::trunc(1.5 * f.outerRadius)));
-    });
-    // A figure's pixel depends on its place alone: in bands of rows too.
-    fxbands::RunRowBands(a.height, [&](int first, int end) {
-      LensShapeArgs band = a;
-      band.rowFirst = first;
-      band.rowEnd = end;
-      shape.PlaceHighlights(f, band);
-    });
   }
 
-  // Each strip of rows runs every ring in order, plotting only into its
-  // rows, then smooths its rows of the rim: every pixel sees the writes one
-  // pass over the whole frame makes, in the same order, however the rows are
-  // cut. A lens crowds its rings into some rows far more than others, so the
-  // workers take strips one at a time, those nearest the centre first.
   const bool filtered = state.renderMode == LensModeFiltered;
   std::atomic<bool> noBuffer{false};
   const int workers = fxbands::FxWorkerCount.load();
@@ -247,6 +229,50 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   const uintptr_t out0 = reinterpret_cast<uintptr_t>(a.output), src0 = reinterpret_cast<uintptr_t>(a.source);
   const bool apart = out0 + bytes <= src0 || src0 + bytes <= out0;
   const RowStrips strips(a.height, workers, shape.TracesRowsApart() ? 4 : 1, a.centerY);
+  // The rings run from top down by step while r >= 0 and r > InnerRadius();
+  // below 2^45 ring k lies at top - k x step, exactly.
+  const double inner = shape.InnerRadius(), step = shape.RingStep(), top = std::trunc(f.outerRadius) - 1;
+  const bool counted = top < 0x1p45;
+  long long count = 0;
+  if (counted)
+    for (double r = top; r >= 0 && r > inner; r -= step) {
+      if (silhouette && r < f.outerRadius - 2) break;
+      ++count;
+    }
+
+  // The source is copied, shaded and lit band by band: each of its pixels
+  // changes by itself. The work the shape's strips share needs no pixel and
+  // runs beside it.
+  const int jobs = counted && strips.Count() > 1 ? shape.PrepareStrips(state, f, a, top, step, count, strips.Height()) : 0;
+  const int bandRows = std::max(16, a.height / (8 * std::max(1, workers)));
+  const int bands = silhouette ? 0 : (a.height + bandRows - 1) / bandRows;
+  if (bands > 0 || jobs > 0) {
+    std::atomic<int> nextBand{0}, nextJob{0};
+    std::atomic<bool> jobsDone{true};
+    fxbands::RunRowBands(std::max(bands, jobs), [&](int, int) {
+      for (int b; (b = nextBand.fetch_add(1)) < bands;) {
+        const int first = b * bandRows, end = std::min(a.height, first + bandRows);
+        const size_t skip = static_cast<size_t>(first) * a.stride;
+        std::memcpy(state.sourceCopy.data() + skip, a.source + skip, static_cast<size_t>(end - first) * a.stride);
+        ShadeSquare(a.source + skip, a.width, end - first, a.stride, -a.shine / 3,
+                    static_cast<int>(std::trunc(a.centerX)), static_cast<int>(std::trunc(a.centerY)) - first,
+                    static_cast<int>(std::trunc(1.5 * f.outerRadius)));
+        LensShapeArgs band = a;
+        band.rowFirst = first;
+        band.rowEnd = end;
+        shape.PlaceHighlights(f, band);
+      }
+      for (int j; (j = nextJob.fetch_add(1)) < jobs;)
+        if (!shape.RunStripJob(j)) jobsDone.store(false);
+    });
+    if (jobs > 0) shape.StripsPrepared(jobsDone.load());
+  }
+
+  // Each strip of rows runs every ring in order, plotting only into its
+  // rows, then smooths its rows of the rim: every pixel sees the writes one
+  // pass over the whole frame makes, in the same order, however the rows are
+  // cut. A lens crowds its rings into some rows far more than others, so the
+  // workers take strips one at a time, those nearest the centre first.
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
@@ -271,7 +297,6 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       ring.originY = a.centerY;
       ring.rowFirst = first;
       ring.rowEnd = end;
-      const double inner = own.InnerRadius(), step = own.RingStep(), top = std::trunc(f.outerRadius) - 1;
       auto draw = [&](double r) {
         RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
         own.TraceRing(state, f, band, ring, r);
@@ -281,7 +306,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       // that wins it. Not where the output is the source it reads, nor for
       // radii where stepping and multiplying could differ.
       std::vector<uint8_t> drawn;
-      if (apart && !state.outerFirst && top < 0x1p45) {
+      if (apart && !state.outerFirst && counted) {
         try {
           ring.drawnRowBytes = (a.width + 7) / 8;
           drawn.assign(static_cast<size_t>(ring.drawnRowBytes) * (end - first), 0);
@@ -291,12 +316,6 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
         }
       }
       if (ring.drawn) {
-        // Ring k lies at top - k x step, exactly.
-        long long count = 0;
-        for (double r = top; r >= 0 && r > inner; r -= step) {
-          if (silhouette && r < f.outerRadius - 2) break;
-          ++count;
-        }
         own.TraceMoreRings(state, f, band, ring, true);
         for (long long k = count - 1; k >= 0; --k) draw(top - step * static_cast<double>(k));
       } else {

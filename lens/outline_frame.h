@@ -56,6 +56,19 @@ class OutlineShape {
   virtual void PlaceHighlights(const OutlineFrame& f, const LensShapeArgs& args) const;
   virtual void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& args,
                          const RefractArgs& ring, double r) const = 0;
+  // Called once, outside a band, before the rings top - step x k, k = 0 ..
+  // count - 1, are traced strip by strip, each strip the rows [s x stripRows,
+  // (s + 1) x stripRows) of the frame (the last one shorter), with the rows
+  // of TraceRing's args those of a strip. A shape may prepare what its
+  // strips share: it returns how many jobs RunStripJob(0 .. n - 1) are to do
+  // that, on any worker in any order, before StripsPrepared(whether every
+  // job found its buffers). TraceRing must give the same pixels either way.
+  virtual int PrepareStrips(const LensRenderState&, const OutlineFrame&, const LensShapeArgs&, double /*top*/,
+                            double /*step*/, long long /*count*/, int /*stripRows*/) const {
+    return 0;
+  }
+  virtual bool RunStripJob(int /*job*/) const { return true; }
+  virtual void StripsPrepared(bool /*done*/) const {}
   // A second series of rings, drawn after the first (the Droplet's tail),
   // or, inner first, before it. `ring` carries the tint and origin; the
   // shape sets the factors.

@@ -142,6 +142,81 @@ TEST(RenderConicCore, BandOfRowsKeepsEveryPointOfItsRows) {
   EXPECT_GT(kept, 100);
 }
 
+// A ring drawn strip by strip, each strip's quarters resumed where one walk
+// over the frame first reached the strip, marks what the whole walk marks in
+// the frame: random rings turned and upright (those start off the integer
+// grid), squeezed, centres off the frame, strips of one row to more than the
+// frame.
+TEST(RenderConicStrips, ResumedWalksMarkTheWholeWalksPoints) {
+  std::mt19937 rng(45);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int kept = 0;
+  for (int n = 0; n < 800; ++n) {
+    const int w = 8 * (1 + static_cast<int>(unit(rng) * 8)), h = 1 + static_cast<int>(unit(rng) * 70);
+    const int stripRows = n % 9 == 0 ? h + 3 : 1 + static_cast<int>(unit(rng) * (n % 2 ? 6 : 24));
+    const double cx = (unit(rng) * 2 - 0.5) * w, cy = (unit(rng) * 2 - 0.5) * h;
+    const double a = n % 17 == 0 ? 0 : unit(rng) * 3 * (w + h), b = a * (n % 5 == 0 ? 1 : 0.3 + 0.7 * unit(rng));
+    const double turn = n % 4 == 0 ? 0 : unit(rng) * 6.3, len = 0.5 + unit(rng) * 40;
+    Plotted strips(w, h);
+    LensRenderState st;
+    RenderConicStrips(st, RefractArgs{}, cx, cy, a, b, len * std::sin(turn), len * std::cos(turn), strips.Target(),
+                      stripRows);
+    const auto whole = Trace(cx, cy, a, b, len * std::sin(turn), len * std::cos(turn), false, w, h);
+    ASSERT_EQ(strips.Points(), whole) << "case " << n << ": " << w << "x" << h << " strips of " << stripRows
+                                      << " centre " << cx << "," << cy << " axes " << a << "," << b << " turn " << turn;
+    kept += !whole.empty();
+  }
+  EXPECT_GT(kept, 300);
+}
+
+// Refracted in place, where the order of the plots shows, the resumed strips
+// write the bytes the whole walk writes strip by strip.
+TEST(RenderConicStrips, InPlaceRefractionMatchesTheWholeWalk) {
+  std::mt19937 rng(46);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int n = 0; n < 200; ++n) {
+    const int w = 5 + static_cast<int>(unit(rng) * 60), h = 3 + static_cast<int>(unit(rng) * 50);
+    const int stripRows = 1 + static_cast<int>(unit(rng) * 20);
+    const double cx = (unit(rng) * 1.6 - 0.3) * w, cy = (unit(rng) * 1.6 - 0.3) * h;
+    const double a = unit(rng) * 2 * (w + h), b = a * (0.3 + 0.7 * unit(rng));
+    const double turn = n % 4 == 0 ? 0 : unit(rng) * 6.3, s = std::sin(turn), c = std::cos(turn);
+    std::vector<uint8_t> whole(static_cast<size_t>(w) * h * 4);
+    for (auto& v : whole) v = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> resumed = whole;
+    RefractArgs ring;
+    ring.kB = 0.6 + unit(rng);
+    ring.kR = ring.kB * 0.97;
+    ring.kG = ring.kB * 1.03;
+    ring.addR = 9;
+    ring.addB = -7;
+    ring.originX = cx;
+    ring.originY = cy;
+    LensRenderState st;
+    st.renderMode = n % 2 ? LensModeFiltered : LensModeNearest;
+    auto target = [&](std::vector<uint8_t>& px) {
+      ConicTarget t;
+      t.plotCode = 1;
+      t.width = w;
+      t.height = h;
+      t.stride = w * 4;
+      t.pixels = px.data();
+      t.source = px.data();
+      return t;
+    };
+    for (int first = 0; first < h; first += stripRows) {
+      ConicTarget t = target(whole);
+      t.rowFirst = first;
+      t.rowEnd = std::min(h, first + stripRows);
+      RefractArgs band = ring;
+      band.rowFirst = t.rowFirst;
+      band.rowEnd = t.rowEnd;
+      RenderConicCore(st, band, cx, cy, a, b, s, c, t);
+    }
+    RenderConicStrips(st, ring, cx, cy, a, b, s, c, target(resumed), stripRows);
+    ASSERT_EQ(resumed, whole) << "case " << n << ": " << w << "x" << h << " strips of " << stripRows;
+  }
+}
+
 // The rings' marks in t's rows as RenderConicCore sets them ring by ring.
 std::vector<uint8_t> PlainRingMarks(ConicTarget t, double cx, double cy, const std::vector<double>& radii,
                                     double xScale, double yScale, double rotSin, double rotCos) {
