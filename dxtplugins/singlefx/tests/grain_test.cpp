@@ -121,6 +121,21 @@ TEST(Grain, ModesOfOnePixel) {
   }
 }
 
+// The layer (w x h, rows of w x 4 bytes) after BlendGrain of `frame` into
+// it, on the plain rows (0) and the vectorised ones (1).
+void BlendOnEveryPath(const std::vector<uint8_t>& frame, const std::vector<uint8_t>& layer, int w, int h,
+                      const tGRAINPROPS& props, std::vector<uint8_t> (&out)[2]) {
+  for (bool wide : {false, true}) {
+    fxi::AllowWideVectors(wide);
+    CImageBuffer b;
+    ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
+    BlendGrain({frame.data(), w * 4, w, h}, b, props);
+    out[wide].clear();
+    for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), b.A().Row(y), b.A().Row(y) + w * 4);
+  }
+  fxi::AllowWideVectors(true);
+}
+
 // The vectorised rows give the plain rows' bytes, in every mode, at widths
 // around the vector steps.
 TEST(Grain, BlendIsTheSameOnEveryPath) {
@@ -129,17 +144,10 @@ TEST(Grain, BlendIsTheSameOnEveryPath) {
       for (double amount : {10.0, 100.0}) {
         const int h = 3;
         const auto frame = Pattern(w, h);
-        std::vector<uint8_t> out[2];
-        for (bool wide : {false, true}) {
-          fxi::AllowWideVectors(wide);
-          CImageBuffer layer;
-          ASSERT_TRUE(layer.Load(w, h));
-          for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w * 4; ++x) layer.A().Row(y)[x] = static_cast<uint8_t>((x * 91 + y * 53) % 256);
-          BlendGrain({frame.data(), w * 4, w, h}, layer, {amount, 0, 0, transfer, 0, 0});
-          for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), layer.A().Row(y), layer.A().Row(y) + w * 4);
-        }
-        fxi::AllowWideVectors(true);
+        std::vector<uint8_t> layer(frame.size()), out[2];
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w * 4; ++x) layer[y * w * 4 + x] = static_cast<uint8_t>((x * 91 + y * 53) % 256);
+        BlendOnEveryPath(frame, layer, w, h, {amount, 0, 0, transfer, 0, 0}, out);
         ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
       }
 }
@@ -156,15 +164,7 @@ TEST(Grain, RandomRowsAreTheSameOnEveryPath) {
         for (auto& v : frame) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
         for (auto& v : layer) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
         std::vector<uint8_t> out[2];
-        for (bool wide : {false, true}) {
-          fxi::AllowWideVectors(wide);
-          CImageBuffer b;
-          ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
-          BlendGrain({frame.data(), w * 4, w, h}, b, {amount, 0, 0, transfer, 0, 0});
-          out[wide].resize(layer.size());
-          b.Store({out[wide].data(), w * 4, w, h});
-        }
-        fxi::AllowWideVectors(true);
+        BlendOnEveryPath(frame, layer, w, h, {amount, 0, 0, transfer, 0, 0}, out);
         ASSERT_EQ(out[0], out[1]) << "width " << w << " transfer " << transfer << " amount " << amount;
       }
 }
@@ -189,14 +189,7 @@ TEST(Grain, DodgeAndBurnLanesAtTheEdgesOfHls) {
   for (int transfer : {7, 8})
     for (double amount : {0.0, 1.0, 37.0, 100.0}) {
       std::vector<uint8_t> out[2];
-      for (bool wide : {false, true}) {
-        fxi::AllowWideVectors(wide);
-        CImageBuffer b;
-        ASSERT_TRUE(b.Load({layer.data(), w * 4, w, h}));
-        BlendGrain({frame.data(), w * 4, w, h}, b, {amount, 0, 0, transfer, 0, 0});
-        for (int y = 0; y < h; ++y) out[wide].insert(out[wide].end(), b.A().Row(y), b.A().Row(y) + w * 4);
-      }
-      fxi::AllowWideVectors(true);
+      BlendOnEveryPath(frame, layer, w, h, {amount, 0, 0, transfer, 0, 0}, out);
       for (int x = 0; x < w * h * 4; ++x)
         ASSERT_EQ(out[1][x], out[0][x]) << "transfer " << transfer << " amount " << amount << " frame bgr "
                                         << int{frame[x / 4 * 4]} << " " << int{frame[x / 4 * 4 + 1]} << " "
