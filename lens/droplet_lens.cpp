@@ -128,15 +128,10 @@ class DropletShape final : public OutlineShape {
       if (L4 > 0)
         for (double r = L4; r >= L4 - Ri4; r -= 0.5) tails[state.MaskPass(i++)].push_back(r);
       if (!mark(heads, true) || !mark(tails[0], false)) return false;
-      if (!tails[1].empty()) {
-        std::reverse(tails[1].begin(), tails[1].end());
-        std::vector<double> left;
-        const auto span = [&](int, long long x, long long y, double& lo, double& hi) {
-          return TailKeys(f, L4, Ri4, x - mx, y - my, lo, hi);
-        };
-        if (!box.RingsLeftToMark(1, &tails[1], span, &left)) return false;
-        tails[1].swap(left);
-      }
+      if (!tails[1].empty() && !box.KeepRingsLeftToMark(tails[1], [&](long long x, long long y, double& lo, double& hi) {
+            return TailKeys(f, L4, Ri4, x - mx, y - my, lo, hi);
+          }))
+        return false;
     } catch (const std::bad_alloc&) {
       return false;
     }

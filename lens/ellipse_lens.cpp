@@ -914,13 +914,11 @@ bool ConicShape::SmoothEdge(LensRenderState& state, const OutlineFrame& f, const
     for (double r = 4 * R - 19; r >= 0 && r > inner; r -= 1) rings[state.MaskPass(i++)].push_back(r);
     if (!mark(rings[0])) return false;
     const ConicRingKeys keys(maskX, maskY, f.xScale, f.yScale, rotSin, rotCos);
-    if (keys.Usable()) {
-      std::reverse(rings[1].begin(), rings[1].end());
-      std::vector<double> left;
-      const auto span = [&](int, long long x, long long y, double& lo, double& hi) { return keys.Span(x, y, lo, hi); };
-      if (!box.RingsLeftToMark(1, &rings[1], span, &left)) return false;
-      rings[1].swap(left);
-    }
+    if (keys.Usable() &&
+        !box.KeepRingsLeftToMark(rings[1], [&](long long x, long long y, double& lo, double& hi) {
+          return keys.Span(x, y, lo, hi);
+        }))
+      return false;
     if (!mark(rings[1])) return false;
   } catch (const std::bad_alloc&) {
     return false;

@@ -125,15 +125,14 @@ class EdgeMaskBox {
   // markRings(rings, n, mask) marks rings[0 .. n - 1], false when it fails.
   template <class MarkRings>
   bool MarkRingListsShared(int count, const MarkRings& markRings);
-  // Of each family i's ring keys keys[i] (ascending), those of the rings
-  // that may still set a subsample of the mask, into left[i]: span(i, x, y,
-  // lo, hi) bounds by [lo, hi] the keys of family i's rings whose plots can
-  // land in the 8 x 8 subsamples from (x, y) of the box (false: none can);
-  // rings whose every such block is wholly set already would change nothing.
-  // Call it outside a band. False when a buffer cannot be made.
+  // Keeps of `rings` (ring keys, in any order; ascending after) those that
+  // may still set a subsample of the mask: span(x, y, lo, hi) bounds by
+  // [lo, hi] the keys of the rings whose plots can land in the 8 x 8
+  // subsamples from (x, y) of the box (false: none can); rings whose every
+  // such block is wholly set already would change nothing. Call it outside a
+  // band. False when a buffer cannot be made.
   template <class BlockSpan>
-  bool RingsLeftToMark(int families, const std::vector<double>* keys, const BlockSpan& span,
-                       std::vector<double>* left) const;
+  bool KeepRingsLeftToMark(std::vector<double>& rings, const BlockSpan& span) const;
   // The kept part in subsamples of the box: [x0, x1) x [y0, y1).
   int X0() const { return offsetX_; }
   int Y0() const { return offsetY_; }
@@ -213,15 +212,12 @@ bool EdgeMaskBox::MarkRingsShared(int count, const MarkRing& mark) {
 }
 
 template <class BlockSpan>
-bool EdgeMaskBox::RingsLeftToMark(int families, const std::vector<double>* keys, const BlockSpan& span,
-                                  std::vector<double>* left) const {
-  // needed[i][k] > 0 after a running sum: key k of family i may set a subsample.
-  std::vector<std::vector<int>> needed;
+bool EdgeMaskBox::KeepRingsLeftToMark(std::vector<double>& rings, const BlockSpan& span) const {
+  std::sort(rings.begin(), rings.end());
+  // needed[k] > 0 after a running sum: ring k may set a subsample.
+  std::vector<int> needed;
   try {
-    for (int i = 0; i < families; ++i) {
-      needed.emplace_back(keys[i].size() + 1, 0);
-      left[i].clear();
-    }
+    needed.assign(rings.size() + 1, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -229,9 +225,9 @@ bool EdgeMaskBox::RingsLeftToMark(int families, const std::vector<double>* keys,
   std::atomic<bool> failed{false};
   const int maskRows = 4 * rows_, blockRows = (maskRows + 7) / 8;
   fxbands::RunRowBands(blockRows, [&](int first, int end) {
-    std::vector<std::vector<int>> own;
+    std::vector<int> own;
     try {
-      for (int i = 0; i < families; ++i) own.emplace_back(keys[i].size() + 1, 0);
+      own.assign(needed.size(), 0);
     } catch (const std::bad_alloc&) {
       failed.store(true);
       return;
@@ -242,31 +238,24 @@ bool EdgeMaskBox::RingsLeftToMark(int families, const std::vector<double>* keys,
         uint8_t all = 0xFF;
         for (int y = y0; y < y1 && all == 0xFF; ++y) all &= mask_[static_cast<size_t>(y) * rowBytes_ + bx];
         if (all == 0xFF) continue;
-        for (int i = 0; i < families; ++i) {
-          double lo, hi;
-          if (!span(i, offsetX_ + 8 * bx, offsetY_ + y0, lo, hi)) continue;
-          const auto a = std::lower_bound(keys[i].begin(), keys[i].end(), lo);
-          const auto b = std::upper_bound(a, keys[i].end(), hi);
-          if (a == b) continue;
-          ++own[i][a - keys[i].begin()];
-          --own[i][b - keys[i].begin()];
-        }
+        double lo, hi;
+        if (!span(offsetX_ + 8 * bx, offsetY_ + y0, lo, hi)) continue;
+        const auto a = std::lower_bound(rings.begin(), rings.end(), lo);
+        const auto b = std::upper_bound(a, rings.end(), hi);
+        if (a == b) continue;
+        ++own[a - rings.begin()];
+        --own[b - rings.begin()];
       }
     }
     std::lock_guard<std::mutex> lock(adding);
-    for (int i = 0; i < families; ++i)
-      for (size_t k = 0; k < own[i].size(); ++k) needed[i][k] += own[i][k];
+    for (size_t k = 0; k < own.size(); ++k) needed[k] += own[k];
   });
   if (failed.load()) return false;
-  try {
-    for (int i = 0; i < families; ++i) {
-      long long depth = 0;
-      for (size_t k = 0; k < keys[i].size(); ++k)
-        if ((depth += needed[i][k]) > 0) left[i].push_back(keys[i][k]);
-    }
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  size_t kept = 0;
+  long long depth = 0;
+  for (size_t k = 0; k < rings.size(); ++k)
+    if ((depth += needed[k]) > 0) rings[kept++] = rings[k];
+  rings.resize(kept);
   return true;
 }
 

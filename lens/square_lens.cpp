@@ -121,9 +121,7 @@ class RectShape : public OutlineShape {
       const double shrink = std::min(f.xScale, f.yScale);
       if (!rings[1].empty() && shrink > 0) {
         const double reach = (4 + 4 * std::sqrt(2.0)) / shrink + 1;
-        std::reverse(rings[1].begin(), rings[1].end());
-        std::vector<double> left;
-        const auto span = [&](int, long long x, long long y, double& lo, double& hi) {
+        const auto span = [&](long long x, long long y, double& lo, double& hi) {
           const double dx = x + 3.5 - maskX, dy = y + 3.5 - maskY;
           const double u = dx * c + dy * s, v = -dx * s + dy * c;
           const double n = std::max(std::fabs(u) / f.xScale, std::fabs(v) / f.yScale);
@@ -131,8 +129,7 @@ class RectShape : public OutlineShape {
           hi = n + reach;
           return true;
         };
-        if (!box.RingsLeftToMark(1, &rings[1], span, &left)) return false;
-        rings[1].swap(left);
+        if (!box.KeepRingsLeftToMark(rings[1], span)) return false;
       }
       if (!mark(rings[1])) return false;
     } catch (const std::bad_alloc&) {
