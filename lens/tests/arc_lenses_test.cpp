@@ -162,9 +162,11 @@ TEST(DropletLens, HeadTailAndBend) {
 
 // The shape's renderer on a test card, with every ring traced whole or with
 // the pieces that miss the frame left out. Source and output after it.
-std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int h, bool whole, int firstRingStride = 2) {
+std::vector<uint8_t> RenderShape(const tLENSPARAMS& block, int mode, int w, int h, bool whole, int firstRingStride = 2,
+                                 bool outerFirst = false) {
   LensRenderState state;
   state.firstRingStride = firstRingStride;
+  state.outerFirst = outerFirst;
   state.renderMode = RenderModeFor(mode);
   state.supersample = state.renderMode == LensModeFiltered;
   state.wholeRings = whole;
@@ -214,29 +216,11 @@ TEST(ArcLenses, RingsDrawnInnerFirstGiveTheBytesOfOuterFirst) {
     for (int workers : {1, 4}) {
       const int saved = fxbands::FxWorkerCount.load();
       fxbands::FxWorkerCount.store(workers);
-      const tLENSPARAMS safe = SanitizeLensParams(b);
       std::vector<uint8_t> drawn[2];
-      for (int outerFirst = 0; outerFirst < 2; ++outerFirst) {
-        LensRenderState state;
-        state.renderMode = RenderModeFor(mode);
-        state.supersample = state.renderMode == LensModeFiltered;
-        state.outerFirst = outerFirst == 1;
-        BuildCoverageTable(state.coverageTable);
-        std::vector<uint8_t> source = testing::TestCard(w, h), output(source.size(), 0x5A);
-        const LensShapeArgs args = MakeShapeArgs(safe, w, h, output.data(), source.data());
-        switch (safe.shapeId) {
-          case kShapeEllipse: RenderEllipseLens(state, args); break;
-          case kShapeSquare: RenderSquareLens(state, args); break;
-          case kShapeTorus: RenderTorusLens(state, args); break;
-          case kShapeBorder: RenderBorderLens(state, args); break;
-          case kShapeDroplet: RenderDropletLens(state, args); break;
-          case kShapeRose: RenderRoseLens(state, args); break;
-          default: RenderClamLens(state, args); break;
-        }
-        drawn[outerFirst] = output;
-      }
+      for (int outerFirst = 0; outerFirst < 2; ++outerFirst)
+        drawn[outerFirst] = RenderShape(b, mode, w, h, false, 2, outerFirst == 1);
       fxbands::FxWorkerCount.store(saved);
-      ASSERT_EQ(drawn[0], drawn[1]) << "case " << n << " shape " << safe.shapeId << " mode " << mode << " workers "
+      ASSERT_EQ(drawn[0], drawn[1]) << "case " << n << " shape " << b.shapeId << " mode " << mode << " workers "
                                     << workers;
     }
   }
