@@ -13,6 +13,7 @@
 #include "platform/imaging/ipp.h"
 #include "platform/imaging/lib.h"
 #include "platform/imaging/perspective.h"
+#include "platform/imaging/simd.h"
 
 #ifdef FX_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -189,6 +190,19 @@ FX_BENCH("ours", "affine warp linear C4 scale", {
   const double m[6] = {1.0625, 0, 0, 1.0625, -60, -33.75};
   fxi::WarpAffine_8u_C4R(Bgra().data(), kFull, Bgra().step, Out().data(), Out().step, kFull, m);
 });
+// Spin Blur's step: a small turn about the centre, averaged with the source
+// as it is drawn, on the 256-bit rows and on the widest the processor has.
+template <fxi::VectorPath kPath>
+void SpinStep() {
+  constexpr double c = 0.99999, s = 0.0045, cx = kW / 2.0, cy = kH / 2.0;
+  const double m[6] = {c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy};
+  fxi::AllowVectorPath(kPath);
+  fxi::WarpAffineMeanRows_8u_C4R(Bgra().data(), kFull, Bgra().step, Out().data(), Out().step, kFull, 0, m);
+  fxi::AllowWideVectors(true);
+}
+FX_BENCH("ours", "affine warp mean C4 turn, 256-bit rows", SpinStep<fxi::VectorPath::kAvx2>());
+FX_BENCH("ours", "affine warp mean C4 turn, widest rows", SpinStep<fxi::VectorPath::kAvx512>());
+
 // A mild perspective: the top edge pulled in.
 const double (&Quad())[3][3] {
   static double c[3][3];

@@ -456,6 +456,15 @@ FXI_WIDE [[gnu::always_inline]] inline __m256 PixelFloats8(const uint8_t* p) {
   std::memcpy(&bytes, p, 4);
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
 }
+// 16 bytes to out; with `mean`, their mean with the 16 bytes there as
+// AddScale_8u's halving add gives it (rounded half to even).
+[[gnu::always_inline]] inline void StoreBytesOrMean(__m128i r, uint8_t* out, const uint8_t* mean) {
+  if (mean != nullptr) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mean)), up = _mm_avg_epu8(a, r);
+    r = _mm_sub_epi8(up, _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, r), up), _mm_set1_epi8(1)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+}
 // Four pixels' lanes (0 1 | 2 3) in q0, q1 to 16 bytes in order; with
 // `mean` (the same columns of another row), their mean with those bytes as
 // AddScale_8u's halving add gives it (rounded half to even).
@@ -463,12 +472,7 @@ FXI_WIDE [[gnu::always_inline]] inline void StoreFourPixels(__m256i q0, __m256i 
                                                             const uint8_t* mean = nullptr) {
   const __m256i words = _mm256_packs_epi32(q0, q1);
   const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  __m128i r = _mm256_castsi256_si128(bytes);
-  if (mean != nullptr) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mean)), up = _mm_avg_epu8(a, r);
-    r = _mm_sub_epi8(up, _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, r), up), _mm_set1_epi8(1)));
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), r);
+  StoreBytesOrMean(_mm256_castsi256_si128(bytes), out, mean);
 }
 
 // out = the mean of out and `mean` over n pixels, as AddScale_8u's halving add.
@@ -621,6 +625,101 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
   if (!kTested && mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
 }
 
+// GCC 12's AVX-512 intrinsics start their unmasked results from a
+// self-initialised "undefined" register, which it then warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Two pixels' (left, right) source pixels from p and q (8 bytes each), as
+// floats in order.
+FXI_WIDE512 [[gnu::always_inline]] inline __m512 PixelPairs512(const uint8_t* p, const uint8_t* q) {
+  const __m128i bytes = _mm_blend_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                        _mm_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))), 0xC);
+  return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes));
+}
+// Four pixels' sums across one source row (p[k] + below for pixel k): the
+// products by the weights across (w01 for pixels 0 and 1, w23 for 2 and 3),
+// then (left products) + (right products), a pixel's four channels a lane each.
+FXI_WIDE512 [[gnu::always_inline]] inline __m512 RowSums512(const uint8_t* const p[4], ptrdiff_t below, __m512 w01,
+                                                            __m512 w23) {
+  const __m512 t01 = _mm512_mul_ps(w01, PixelPairs512(p[0] + below, p[1] + below));
+  const __m512 t23 = _mm512_mul_ps(w23, PixelPairs512(p[2] + below, p[3] + below));
+  return _mm512_add_ps(_mm512_shuffle_f32x4(t01, t23, 0x88), _mm512_shuffle_f32x4(t01, t23, 0xDD));
+}
+
+// AffineSpan<kCore> or <kLevel> with AVX-512: eight pixels' coordinates a
+// step, then four pixels' samples, a channel a lane, each lane the same
+// product or sum as AffinePixel's.
+template <SpanKind kKind>
+FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* out, int first, int end, int y,
+                                                 const uint8_t* mean) {
+  static_assert(kKind != SpanKind::kTested);
+  constexpr bool kLevel = kKind == SpanKind::kLevel;
+  const __m512d e = _mm512_set1_pd(m.e), ia = _mm512_set1_pd(m.ia), ic = _mm512_set1_pd(m.ic);
+  const __m512d ku = _mm512_set1_pd(m.ib * (y - m.f)), kv = _mm512_set1_pd(m.id * (y - m.f));
+  const __m256i step = _mm256_set1_epi32(m.srcStep);
+  const RowWeights level = kLevel ? AffineRowWeights(m, first, y) : RowWeights{m.src, 0, 1};
+  const __m512 one = _mm512_set1_ps(1), half = _mm512_set1_ps(0.5f);
+  // Lane patterns: pixel k's weight over four lanes; pixels 0 and 1's (or
+  // 2 and 3's) across weights (1 - fx, fx) over their (left, right) pixels.
+  const __m512i each = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+  const __m512i across01 = _mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 1, 1, 1, 1, 5, 5, 5, 5);
+  const __m512i across23 = _mm512_add_epi32(across01, _mm512_set1_epi32(2));
+  constexpr int kChunk = 64;
+  alignas(32) int32_t offsets[kChunk];
+  alignas(32) float fxs[kChunk], fys[kChunk];
+  int x = first;
+  while (x + 4 <= end) {
+    const int n = std::min(kChunk, (end - x) & ~3);
+    __m512d xd = _mm512_add_pd(_mm512_set1_pd(x), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
+    // Eight at a time: past n (at most four, within the chunk) unused.
+    for (int i = 0; i < n; i += 8) {
+      const __m512d dx = _mm512_sub_pd(xd, e);
+      const __m512d u = _mm512_add_pd(_mm512_mul_pd(ia, dx), ku);
+      xd = _mm512_add_pd(xd, _mm512_set1_pd(8));
+      const __m256i x0 = _mm512_cvttpd_epi32(u);
+      _mm256_store_ps(fxs + i, _mm512_cvtpd_ps(_mm512_sub_pd(u, _mm512_cvtepi32_pd(x0))));
+      if constexpr (kLevel) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + i), _mm256_slli_epi32(x0, 2));
+        continue;
+      }
+      const __m512d v = _mm512_add_pd(_mm512_mul_pd(ic, dx), kv);
+      const __m256i y0 = _mm512_cvttpd_epi32(v);
+      _mm256_store_ps(fys + i, _mm512_cvtpd_ps(_mm512_sub_pd(v, _mm512_cvtepi32_pd(y0))));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + i),
+                         _mm256_add_epi32(_mm256_mullo_epi32(y0, step), _mm256_slli_epi32(x0, 2)));
+    }
+    for (int i = 0; i < n; i += 4, x += 4) {
+      // (g0 g1 g2 g3 f0 f1 f2 f3) across, g = 1 - f.
+      const __m128 fx4 = _mm_load_ps(fxs + i);
+      const __m512 across = _mm512_castps256_ps512(_mm256_set_m128(fx4, _mm_sub_ps(_mm_set1_ps(1), fx4)));
+      const __m512 w01 = _mm512_permutexvar_ps(across01, across), w23 = _mm512_permutexvar_ps(across23, across);
+      const uint8_t* const p[4] = {level.r0 + offsets[i], level.r0 + offsets[i + 1], level.r0 + offsets[i + 2],
+                                   level.r0 + offsets[i + 3]};
+      const __m512 rowTop = RowSums512(p, 0, w01, w23), rowBottom = RowSums512(p, m.srcStep, w01, w23);
+      __m512 fy, gy;
+      if constexpr (kLevel) {
+        fy = _mm512_set1_ps(level.fy), gy = _mm512_set1_ps(level.gy);
+      } else {
+        fy = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_load_ps(fys + i))), gy = _mm512_sub_ps(one, fy);
+      }
+      // RoundedSums' steps, then its bytes as StoreFourPixels packs them.
+      const __m512 sum = _mm512_add_ps(_mm512_mul_ps(gy, rowTop), _mm512_mul_ps(fy, rowBottom));
+      const __m512i q = _mm512_cvttps_epi32(_mm512_add_ps(sum, half));
+      StoreBytesOrMean(_mm512_cvtusepi32_epi8(_mm512_max_epi32(q, _mm512_setzero_si512())), out + x * 4,
+                       mean != nullptr ? mean + x * 4 : nullptr);
+    }
+  }
+  const int tail = x;
+  for (; x < end; ++x) {
+    double u, v;
+    m.At(x, y, u, v);
+    AffinePixel(m, u, v, out + x * 4);
+  }
+  if (mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
+}
+
+#pragma GCC diagnostic pop
+
 // A row: the core columns taken without tests. With `mean` (width pixels),
 // the row written is the mean of it and the warp over a cleared row, the
 // core's pixels stored so as they are drawn.
@@ -639,6 +738,7 @@ FXI_WIDE void AffineRowChunked(const AffineMap& m, uint8_t* out, int width, int 
   }
   tested(0, core.first);
   if (ShiftsWhole(m, width, y)) AffineSpanShift(m, out, core.first, core.end, y, mean);
+  else if (Vectors512()) (m.ic == 0 ? AffineSpan512<SpanKind::kLevel> : AffineSpan512<SpanKind::kCore>)(m, out, core.first, core.end, y, mean);
   else if (m.ic == 0) AffineSpan<SpanKind::kLevel>(m, out, core.first, core.end, y, mean);
   else AffineSpan<SpanKind::kCore>(m, out, core.first, core.end, y, mean);
   tested(core.end, width);
