@@ -629,21 +629,21 @@ FXI_WIDE [[gnu::noinline]] void AffineSpan(const AffineMap& m, uint8_t* out, int
 // self-initialised "undefined" register, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-// Two pixels' (left, right) source pixels from p and q (8 bytes each), as
-// floats in order.
-FXI_WIDE512 [[gnu::always_inline]] inline __m512 PixelPairs512(const uint8_t* p, const uint8_t* q) {
-  const __m128i bytes = _mm_blend_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                        _mm_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))), 0xC);
-  return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes));
+// Two pixels' (left, right) source pixels from p and q, 8 bytes each.
+FXI_WIDE512 [[gnu::always_inline]] inline __m128 PixelPairs512(const uint8_t* p, const uint8_t* q) {
+  return _mm_castsi128_ps(_mm_blend_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                          _mm_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))), 0xC));
 }
-// Four pixels' sums across one source row (p[k] + below for pixel k): the
-// products by the weights across (w01 for pixels 0 and 1, w23 for 2 and 3),
-// then (left products) + (right products), a pixel's four channels a lane each.
-FXI_WIDE512 [[gnu::always_inline]] inline __m512 RowSums512(const uint8_t* const p[4], ptrdiff_t below, __m512 w01,
-                                                            __m512 w23) {
-  const __m512 t01 = _mm512_mul_ps(w01, PixelPairs512(p[0] + below, p[1] + below));
-  const __m512 t23 = _mm512_mul_ps(w23, PixelPairs512(p[2] + below, p[3] + below));
-  return _mm512_add_ps(_mm512_shuffle_f32x4(t01, t23, 0x88), _mm512_shuffle_f32x4(t01, t23, 0xDD));
+FXI_WIDE512 [[gnu::always_inline]] inline __m512 PixelFloats512(__m128 bytes) {
+  return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_castps_si128(bytes)));
+}
+// Four pixels' sums across one source row (p[k] + below for pixel k), their
+// four channels a lane each: (1 - fx) left + fx right, gx = 1 - fx.
+FXI_WIDE512 [[gnu::always_inline]] inline __m512 RowSums512(const uint8_t* const p[4], ptrdiff_t below, __m512 gx,
+                                                            __m512 fx) {
+  const __m128 a = PixelPairs512(p[0] + below, p[1] + below), b = PixelPairs512(p[2] + below, p[3] + below);
+  return _mm512_add_ps(_mm512_mul_ps(gx, PixelFloats512(_mm_shuffle_ps(a, b, 0x88))),
+                       _mm512_mul_ps(fx, PixelFloats512(_mm_shuffle_ps(a, b, 0xDD))));
 }
 
 // AffineSpan<kCore> or <kLevel> with AVX-512: eight pixels' coordinates a
@@ -659,11 +659,8 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
   const __m256i step = _mm256_set1_epi32(m.srcStep);
   const RowWeights level = kLevel ? AffineRowWeights(m, first, y) : RowWeights{m.src, 0, 1};
   const __m512 one = _mm512_set1_ps(1), half = _mm512_set1_ps(0.5f);
-  // Lane patterns: pixel k's weight over four lanes; pixels 0 and 1's (or
-  // 2 and 3's) across weights (1 - fx, fx) over their (left, right) pixels.
+  // Pixel k's weight over four lanes.
   const __m512i each = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-  const __m512i across01 = _mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 1, 1, 1, 1, 5, 5, 5, 5);
-  const __m512i across23 = _mm512_add_epi32(across01, _mm512_set1_epi32(2));
   constexpr int kChunk = 64;
   alignas(32) int32_t offsets[kChunk];
   alignas(32) float fxs[kChunk], fys[kChunk];
@@ -689,13 +686,11 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
                          _mm256_add_epi32(_mm256_mullo_epi32(y0, step), _mm256_slli_epi32(x0, 2)));
     }
     for (int i = 0; i < n; i += 4, x += 4) {
-      // (g0 g1 g2 g3 f0 f1 f2 f3) across, g = 1 - f.
-      const __m128 fx4 = _mm_load_ps(fxs + i);
-      const __m512 across = _mm512_castps256_ps512(_mm256_set_m128(fx4, _mm_sub_ps(_mm_set1_ps(1), fx4)));
-      const __m512 w01 = _mm512_permutexvar_ps(across01, across), w23 = _mm512_permutexvar_ps(across23, across);
+      const __m512 fx = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_load_ps(fxs + i)));
+      const __m512 gx = _mm512_sub_ps(one, fx);
       const uint8_t* const p[4] = {level.r0 + offsets[i], level.r0 + offsets[i + 1], level.r0 + offsets[i + 2],
                                    level.r0 + offsets[i + 3]};
-      const __m512 rowTop = RowSums512(p, 0, w01, w23), rowBottom = RowSums512(p, m.srcStep, w01, w23);
+      const __m512 rowTop = RowSums512(p, 0, gx, fx), rowBottom = RowSums512(p, m.srcStep, gx, fx);
       __m512 fy, gy;
       if constexpr (kLevel) {
         fy = _mm512_set1_ps(level.fy), gy = _mm512_set1_ps(level.gy);
