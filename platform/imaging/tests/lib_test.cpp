@@ -890,6 +890,47 @@ TEST(LibGeometry, WarpRowsMatchPlainSamplerOverRandomMaps) {
   EXPECT_EQ(px, std::vector<uint8_t>(64, 3));
 }
 
+// The smears' steps (turns and shears about a centre, a step doubled pass
+// by pass) over widths either side of the vector paths' groups of four and
+// eight pixels and their chunks of 64: the warp against the plain sampler,
+// and the warp averaged as it is drawn over ranges of rows against the plain
+// sampler's rows averaged with the source's, padded and bottom-up sources,
+// on every vector path.
+TEST(LibGeometry, WarpOfSmearStepsMatchesPlainSamplerAcrossLaneGroups) {
+  auto about = [](double a, double b, double c, double d, double cx, double cy) {
+    return std::array<double, 6>{a, b, c, d, cx - a * cx - c * cy, cy - b * cx - d * cy};
+  };
+  int64_t drawn = 0;
+  for (int w : {5, 8, 9, 12, 63, 64, 65, 68, 71, 76, 131, 200}) {
+    const int h = 23, pad = 4 * (w % 3), rstep = w * 4 + pad;
+    const auto src = Random(static_cast<size_t>(rstep) * h, 90 + w);
+    const double cx = w * 0.4, cy = h * 0.6;
+    std::vector<std::array<double, 6>> maps;
+    for (double t : {0.0031, -0.0125, 0.05, 0.4, 1.6}) maps.push_back(about(std::cos(t), std::sin(t), -std::sin(t), std::cos(t), cx, cy));
+    for (double k : {0.004, -0.03, 0.25}) maps.push_back(about(1, 0, k, 1, cx, cy)), maps.push_back(about(1, k, 0, 1, cx, cy));
+    for (const auto& m : maps)
+      for (bool up : {false, true})
+        fxi::testing::OnEveryPath([&] {
+          const uint8_t* base = up ? src.data() + static_cast<size_t>(h - 1) * rstep : src.data();
+          const int step = up ? -rstep : rstep;
+          std::vector<uint8_t> got(static_cast<size_t>(w) * h * 4, 3), expected;
+          ASSERT_TRUE(fxi::WarpAffine_8u_C4R(base, {w, h}, step, got.data(), w * 4, {w, h}, m.data()));
+          drawn += PlainWarp(base, step, w, h, m.data(), w, h, 3, expected);
+          ASSERT_EQ(got, expected) << w << " " << m[0] << " " << m[1] << " " << m[2] << " " << up;
+          // The mean with the source, over rows first.. first + count - 1.
+          PlainWarp(base, step, w, h, m.data(), w, h, 0, expected);
+          for (auto [first, count] : {std::pair{0, h}, std::pair{7, 9}, std::pair{h - 1, 1}}) {
+            std::vector<uint8_t> mean(static_cast<size_t>(w) * count * 4, 9), plain = mean;
+            ASSERT_TRUE(fxi::WarpAffineMeanRows_8u_C4R(base, {w, h}, step, mean.data(), w * 4, {w, count}, first, m.data()));
+            ASSERT_TRUE(fxi::AddScale_8u(base + static_cast<ptrdiff_t>(step) * first, step, &expected[first * w * 4],
+                                         w * 4, plain.data(), w * 4, {w, count}, 4, 1));
+            ASSERT_EQ(mean, plain) << w << " " << m[0] << " " << m[1] << " " << m[2] << " " << up << " from " << first;
+          }
+        });
+  }
+  EXPECT_GT(drawn, 200000);
+}
+
 // Every colour: the vector HSV (integers) and YUV against their plain loops,
 // once as one long row (vector lanes) and once as a column of single pixels
 // (the tail), on every vector path.
