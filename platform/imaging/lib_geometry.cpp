@@ -662,8 +662,8 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
   // Pixel k's weight over four lanes.
   const __m512i each = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
   constexpr int kChunk = 64;
-  alignas(32) int32_t offsets[kChunk];
-  alignas(32) float fxs[kChunk], fys[kChunk];
+  int32_t offsets[kChunk];
+  float fxs[kChunk], fys[kChunk];
   int x = first;
   while (x + 4 <= end) {
     const int n = std::min(kChunk, (end - x) & ~3);
@@ -674,19 +674,19 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
       const __m512d u = _mm512_add_pd(_mm512_mul_pd(ia, dx), ku);
       xd = _mm512_add_pd(xd, _mm512_set1_pd(8));
       const __m256i x0 = _mm512_cvttpd_epi32(u);
-      _mm256_store_ps(fxs + i, _mm512_cvtpd_ps(_mm512_sub_pd(u, _mm512_cvtepi32_pd(x0))));
+      _mm256_storeu_ps(fxs + i, _mm512_cvtpd_ps(_mm512_sub_pd(u, _mm512_cvtepi32_pd(x0))));
       if constexpr (kLevel) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + i), _mm256_slli_epi32(x0, 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(offsets + i), _mm256_slli_epi32(x0, 2));
         continue;
       }
       const __m512d v = _mm512_add_pd(_mm512_mul_pd(ic, dx), kv);
       const __m256i y0 = _mm512_cvttpd_epi32(v);
-      _mm256_store_ps(fys + i, _mm512_cvtpd_ps(_mm512_sub_pd(v, _mm512_cvtepi32_pd(y0))));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + i),
+      _mm256_storeu_ps(fys + i, _mm512_cvtpd_ps(_mm512_sub_pd(v, _mm512_cvtepi32_pd(y0))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(offsets + i),
                          _mm256_add_epi32(_mm256_mullo_epi32(y0, step), _mm256_slli_epi32(x0, 2)));
     }
     for (int i = 0; i < n; i += 4, x += 4) {
-      const __m512 fx = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_load_ps(fxs + i)));
+      const __m512 fx = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_loadu_ps(fxs + i)));
       const __m512 gx = _mm512_sub_ps(one, fx);
       const uint8_t* const p[4] = {level.r0 + offsets[i], level.r0 + offsets[i + 1], level.r0 + offsets[i + 2],
                                    level.r0 + offsets[i + 3]};
@@ -695,7 +695,7 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
       if constexpr (kLevel) {
         fy = _mm512_set1_ps(level.fy), gy = _mm512_set1_ps(level.gy);
       } else {
-        fy = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_load_ps(fys + i))), gy = _mm512_sub_ps(one, fy);
+        fy = _mm512_permutexvar_ps(each, _mm512_castps128_ps512(_mm_loadu_ps(fys + i))), gy = _mm512_sub_ps(one, fy);
       }
       // RoundedSums' steps, then its bytes as StoreFourPixels packs them.
       const __m512 sum = _mm512_add_ps(_mm512_mul_ps(gy, rowTop), _mm512_mul_ps(fy, rowBottom));
