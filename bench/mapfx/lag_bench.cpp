@@ -2,8 +2,8 @@
 // VadorOrode's catch-up frames runs it, on 1 and 4 workers, beside a copy of
 // the same frame in the same bands. Bytes per second count what a pass
 // moves: the input (8 MB) and the output (8 MB) once, the 16-bit state
-// (16 MB) read and written; the copy's, its input and output. The lag at
-// about the copy's rate is bound by memory.
+// (16 MB) read and written; the copy's, its input and output. A pass's
+// 32 MB exceed a 32 MB last-level cache where the copy's 16 MB fit in it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
