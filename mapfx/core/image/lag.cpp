@@ -89,19 +89,35 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i RateOf8(__m256i e, __m256i rise, 
   return _mm256_blendv_epi8(fall, rise, _mm256_cmpgt_epi32(e, _mm256_setzero_si256()));
 }
 
-// Follow4 on eight samples (two pixels).
+// The first stage of Follow4 on eight samples (two pixels): the new state.
+FXI_WIDE [[gnu::always_inline]] inline __m256i FirstStage8(__m256i unit, __m256i state, const __m256i* r) {
+  const __m256i e = _mm256_sub_epi32(unit, state);
+  return _mm256_add_epi32(state, _mm256_srai_epi32(_mm256_mullo_epi32(e, RateOf8(e, r[0], r[1])), 8));
+}
+
+// Follow4 on eight samples.
 FXI_WIDE [[gnu::always_inline]] inline __m256i Follow8(__m256i x, __m256i& state, const __m256i* r) {
   const __m256i unit = _mm256_slli_epi32(x, 8);
-  const __m256i e = _mm256_sub_epi32(unit, state);
-  const __m256i s1 = _mm256_add_epi32(state, _mm256_srai_epi32(_mm256_mullo_epi32(e, RateOf8(e, r[0], r[1])), 8));
+  const __m256i s1 = FirstStage8(unit, state, r);
   state = s1;
   const __m256i e2 = _mm256_sub_epi32(unit, s1);
   return _mm256_srai_epi32(_mm256_add_epi32(s1, _mm256_srai_epi32(_mm256_mullo_epi32(e2, RateOf8(e2, r[2], r[3])), 8)),
                            8);
 }
 
+// Whether every channel's output is the high byte of its new state: its
+// second rates are 0 (nothing added), or its first rates 256 (the state
+// reaches the input at once and the second stage has nothing to follow).
+bool OutputIsState(const Rates& rates) {
+  for (const auto& c : rates.r)
+    if (!(c[2] == 0 && c[3] == 0) && !(c[0] == 256 && c[1] == 256)) return false;
+  return true;
+}
+
 // FastRow8 on 256-bit vectors, sixteen samples a step; the output through
-// the caches (streamed four bytes at a time it was slower).
+// the caches (streamed four bytes at a time it was slower). StateOut: the
+// rates are such that OutputIsState, and the second stage is left out.
+template <bool StateOut>
 FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m256i r[4];
   for (int i = 0; i < 4; ++i)
@@ -113,13 +129,23 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
     const __m256i st = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + i));
     __m256i s0 = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(st));
     __m256i s1 = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(st, 1));
-    const __m256i o0 = Follow8(_mm256_cvtepu8_epi32(x16), s0, r);
-    const __m256i o1 = Follow8(_mm256_cvtepu8_epi32(_mm_srli_si128(x16, 8)), s1, r);
+    const __m256i x0 = _mm256_cvtepu8_epi32(x16), x1 = _mm256_cvtepu8_epi32(_mm_srli_si128(x16, 8));
+    [[maybe_unused]] __m256i o0{}, o1{};
+    if constexpr (StateOut) {
+      s0 = FirstStage8(_mm256_slli_epi32(x0, 8), s0, r);
+      s1 = FirstStage8(_mm256_slli_epi32(x1, 8), s1, r);
+    } else {
+      o0 = Follow8(x0, s0, r);
+      o1 = Follow8(x1, s1, r);
+    }
     // The packs work within 128-bit halves: the quarters are put back in order.
-    const __m256i packed =
-        _mm256_xor_si256(_mm256_packs_epi32(_mm256_sub_epi32(s0, half), _mm256_sub_epi32(s1, half)), flip);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), _mm256_permute4x64_epi64(packed, 0xD8));
-    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
+    const __m256i packed = _mm256_permute4x64_epi64(
+        _mm256_xor_si256(_mm256_packs_epi32(_mm256_sub_epi32(s0, half), _mm256_sub_epi32(s1, half)), flip), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), packed);
+    // The output: the states' high bytes, or the second stage's results.
+    __m256i words;
+    if constexpr (StateOut) words = _mm256_srli_epi16(packed, 8);
+    else words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
     const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
   }
@@ -142,7 +168,9 @@ void FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const R
   int done = 0;
 #if defined(__SSE2__)
   if (FastRates(rates)) {
-    if (fxi::WideVectors()) done = FastRow8Wide(in, out, state, n, rates);
+    if (fxi::WideVectors())
+      done = OutputIsState(rates) ? FastRow8Wide<true>(in, out, state, n, rates)
+                                  : FastRow8Wide<false>(in, out, state, n, rates);
     done += FastRow8(in + done, out + done, state + done, n - done, rates);
   }
 #endif

@@ -100,6 +100,11 @@ TEST(Lag, RefusedCombinations) {
   EXPECT_EQ(GetPixel<uint16_t>(fresh, 0, 0)[0], 256);
 }
 
+constexpr fxlag::Rates Every(int rise1, int fall1, int rise2, int fall2) {
+  return {{{rise1, fall1, rise2, fall2}, {rise1, fall1, rise2, fall2}, {rise1, fall1, rise2, fall2},
+           {rise1, fall1, rise2, fall2}}};
+}
+
 // The fast rows against the plain loop on every path: random inputs and
 // states, rows of 1 to 13 pixels, rates at the edges of the fast range and
 // each of the four beyond it (first rates then leave the state's range,
@@ -118,6 +123,13 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
       {{{0, 0, -40000, 300}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
       {{{0, 0, 300, 40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
       {{{0, 0, 300, -40000}, {10, 20, 30, 40}, {10, 20, 30, 40}, {10, 20, 30, 40}}},
+      // Outputs that are the states' high bytes: second rates 0, or first rates 256.
+      {{{140, 140, 0, 0}, {140, 140, 0, 0}, {140, 140, 0, 0}, {256, 256, 256, 256}}},
+      {{{0, 256, 0, 0}, {256, 256, 16384, -16384}, {256, 0, 0, 0}, {256, 256, -1, 300}}},
+      // One rate short of that, in every channel or in one: the second stage counts.
+      Every(140, 140, 0, 200), Every(140, 140, 200, 0), Every(140, 0, 200, 0), Every(140, 140, 1, 0),
+      Every(140, 140, 0, 1), Every(256, 140, 256, 200), Every(256, 255, 200, 200), Every(255, 256, 200, 200),
+      {{{140, 140, 0, 0}, {140, 140, 0, 0}, {140, 140, 0, 0}, {255, 256, 256, 256}}},
   };
   fxi::testing::OnEveryPath([&kRates] {
     uint32_t seed = 7;
