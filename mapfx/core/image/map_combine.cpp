@@ -3,12 +3,15 @@
 // arithmetic is the same, larger amounts do not overflow.
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
-
+#include <memory>
+#include <new>
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
@@ -245,7 +248,132 @@ int CFxImage::WarpChannels(double gain0, double offset0, double gain1, double of
   return EndOperation();
 }
 
+namespace {
+
+// The Laplacian blend in strips of kStrip rows, each strip through every
+// step while its rows are in the cache: the working image's rows of the
+// strip and one row on either side go into a strip of their own, the box,
+// the Laplacian of half the samples, the spread (dilation less erosion) and
+// the blend read it through the same IPL calls and rows the whole-image
+// passes use, with the strip's rows as the region of interest (so each step
+// reads the real rows around it and repeats only the image's own edges).
+// In place, every strip's first and last rows are kept before any strip is
+// written: the rows a strip reads beyond its own come from there.
+constexpr int kStrip = 8;
+
+struct LaplaceStrips {
+  IplImage own, src, dst;  // the working image's pixels, the bound source, the destination
+  int w, h, strips;
+  int boxColumns, boxRows;  // of the small box; 0 rows: the source itself
+  int64_t a, c;
+  bool weightsOnly, inPlace;
+  IplConvKernel* laplacian;
+  uint8_t* edges;  // in place: two rows a strip, its first and last
+  size_t row;      // bytes of a row of pixels
+};
+
+// A header of `rows` rows of w four-channel 8-bit pixels, `step` bytes apart.
+IplImage StripHeader(const IplImage& like, uint8_t* pixels, int rows, int step, int depth) {
+  IplImage m = like;
+  m.depth = depth;
+  m.roi = nullptr;
+  m.height = rows;
+  m.widthStep = step;
+  m.imageSize = step * rows;
+  m.imageData = m.imageDataOrigin = pixels;
+  return m;
+}
+
+void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
+  const int first = k * kStrip, end = std::min(first + kStrip, j.h), n = end - first;
+  const int top = std::max(first - 1, 0), bottom = std::min(end + 1, j.h), m = bottom - top;
+  const int step = static_cast<int>((j.row + 7) / 8 * 8);
+  uint8_t* rows = buffer;                                         // the working image's rows top..bottom-1
+  uint8_t* halves = rows + static_cast<size_t>(step) * (kStrip + 2);  // the same, each sample halved
+  uint8_t* box = halves + static_cast<size_t>(step) * (kStrip + 2);
+  uint8_t* lap = box + static_cast<size_t>(step) * kStrip;
+  uint8_t* low = lap + static_cast<size_t>(step) * kStrip;
+  uint8_t* high = low + static_cast<size_t>(step) * kStrip;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* from = fxpix::RowAt<const uint8_t>(j.own, y);
+    if (j.inPlace && y < first) from = j.edges + (2 * (k - 1) + 1) * j.row;
+    if (j.inPlace && y >= end) from = j.edges + 2 * (k + 1) * j.row;
+    std::memcpy(rows + static_cast<size_t>(y - top) * step, from, j.row);
+  }
+  IplImage r = StripHeader(j.own, rows, m, step, IPL_DEPTH_8U);
+  IplImage h = StripHeader(j.own, halves, m, step, IPL_DEPTH_8U);
+  IplImage b = StripHeader(j.own, box, n, step, IPL_DEPTH_8U);
+  IplImage l = StripHeader(j.own, lap, n, step, IPL_DEPTH_8S);
+  IplImage lo = StripHeader(j.own, low, n, step, IPL_DEPTH_8U);
+  IplImage hi = StripHeader(j.own, high, n, step, IPL_DEPTH_8U);
+  IplROI roi{0, 0, first - top, j.w, n};
+  iplRShiftS(&r, &h, 1);
+  r.roi = &roi;
+  if (j.boxRows > 0) iplBlur(&r, &b, j.boxColumns, 2 * j.boxRows + 1, j.boxColumns / 2, j.boxRows);
+  else iplCopy(&r, &b);
+  iplErode(&r, &lo, 1);
+  iplDilate(&r, &hi, 1);
+  h.depth = IPL_DEPTH_8S;
+  h.roi = &roi;
+  iplConvolve2D(&h, &l, const_cast<IplConvKernel**>(&j.laplacian), 1, IPL_SUM);
+  for (int y = 0; y < n; ++y) {
+    uint8_t* g = low + static_cast<size_t>(y) * step;
+    const fxcombine::DifferenceRow spread{g, high + static_cast<size_t>(y) * step, g, j.w};
+    if (!fxcombine::DifferenceRow8(spread, true, 255, 0)) fxcombine::reference::DifferenceRow8(spread, true, 255, 0);
+    const fxlaplace::Row row{fxpix::RowAt<const uint8_t>(j.src, first + y), box + static_cast<size_t>(y) * step,
+                             reinterpret_cast<const int8_t*>(lap + static_cast<size_t>(y) * step), g,
+                             fxpix::RowAt<uint8_t>(j.dst, first + y), j.w};
+    fxlaplace::BlendRow(row, j.a, j.c, j.weightsOnly);
+  }
+}
+
+}  // namespace
+
 int CFxImage::LaplacianBlend(float amount, float bias) {
+  if (!BeginOperation()) return 0;
+  const int w = GetWidth(), h = GetRows();
+  IplImage own;
+  const bool fits = srcHeader_.nChannels == 4 && dstHeader_.nChannels == 4 &&
+                    (dstHeader_.depth & ~IPL_DEPTH_SIGN) == 8 && iplBytesPerSample(srcHeader_.depth) == 1 &&
+                    fxpix::Covers(srcHeader_, w, h, 4) && fxpix::Covers(dstHeader_, w, h, 4) && BuildIplHeader(&own) &&
+                    own.nChannels == 4 && own.depth == IPL_DEPTH_8U && !own.roi && !srcHeader_.roi && !dstHeader_.roi &&
+                    fxpix::SameRowsOrApart(own, dstHeader_) && fxpix::SameRowsOrApart(srcHeader_, dstHeader_);
+  if (!fits || w < 1 || h < 1) return LaplacianBlendByPasses(amount, bias);
+  static const int kLaplacian[9] = {0, -1, 0, -1, 4, -1, 0, -1, 0};
+  IplConvKernel* laplacian = iplCreateConvKernel(3, 3, 1, 1, kLaplacian, 2);
+  if (!laplacian) return LaplacianBlendByPasses(amount, bias);
+  // The small box of BoxBlurSmall(0.11) on a frame or a field.
+  const bool frame = GetScale() == 0x10000;
+  const int boxRows = static_cast<int>(0.11f * (frame ? 10 : 5));
+  LaplaceStrips j{own, srcHeader_, dstHeader_, w, h, (h + kStrip - 1) / kStrip, frame ? 2 * boxRows + 1 : 4 * boxRows + 1,
+                  boxRows, fxpix::TruncAmount(double{amount} * 255),
+                  -static_cast<int64_t>(fxpix::TruncSat(std::fabs(double{bias}) * 260100, 0, fxpix::kAmountLimit)),
+                  bias > 0, !fxpix::PixelsApart(own, dstHeader_), laplacian, nullptr, static_cast<size_t>(w) * 4};
+  if (j.inPlace) {
+    j.edges = KeptScratch(2 * j.row * static_cast<size_t>(j.strips));
+    if (!j.edges) {
+      iplDeleteConvKernel(laplacian);
+      return LaplacianBlendByPasses(amount, bias);
+    }
+    RunRowBands(j.strips, [&j](int first, int end) {
+      for (int k = first; k < end; ++k) {
+        const int top = k * kStrip, last = std::min(top + kStrip, j.h) - 1;
+        std::memcpy(j.edges + 2 * k * j.row, fxpix::RowAt<const uint8_t>(j.own, top), j.row);
+        std::memcpy(j.edges + (2 * k + 1) * j.row, fxpix::RowAt<const uint8_t>(j.own, last), j.row);
+      }
+    });
+  }
+  RunRowBands(j.strips, [&j](int first, int end) {
+    const size_t step = (j.row + 7) / 8 * 8;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (6 * kStrip + 4)]);
+    if (!buffer) return;
+    for (int k = first; k < end; ++k) LaplaceStrip(j, k, buffer.get());
+  });
+  iplDeleteConvKernel(laplacian);
+  return EndOperation();
+}
+
+int CFxImage::LaplacianBlendByPasses(float amount, float bias) {
   if (!BeginOperation()) return 0;
   CFxImage t1, t2, t3, t4;
   for (CFxImage* t : {&t1, &t2, &t3, &t4}) {

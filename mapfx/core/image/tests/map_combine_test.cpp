@@ -6,6 +6,7 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
 
 namespace {
 
@@ -206,6 +207,54 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
         EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
         EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
             << m.a << " " << m.c << " " << weightsOnly << " " << width;
+      }
+}
+
+// The blend in strips against its whole-image passes, on 1, 4 and 8
+// workers: random pictures of odd and short sizes (one strip, a strip and
+// a row, many strips), in place, into a separate image, reading a bound
+// source other than the working image, and in place on one field of a
+// frame (rows two apart, scaled as a field, so the box is a copy); the
+// amounts of the effects, weights only, a zero amount.
+class LaplacianStrips : public fxtest::WithWorkers {};
+
+TEST_F(LaplacianStrips, GiveTheBytesOfTheWholeImagePasses) {
+  struct Amount {
+    float amount, bias;
+  } amounts[] = {{255.0f, -2.001f}, {90.0f, 1.0f}, {0, 0}, {40.5f, -0.3f}};
+  enum Layout { kInPlace, kApart, kOtherSource, kField };
+  uint32_t seed = 17;
+  for (const auto [w, h] : {std::pair{1, 1}, {3, 2}, {37, 9}, {61, 8}, {19, 33}, {2, 17}, {64, 70}})
+    for (const Amount& m : amounts)
+      for (Layout layout : {kInPlace, kApart, kOtherSource, kField}) {
+        const size_t row = 4 * static_cast<size_t>(w);
+        const std::vector<uint8_t> picture = fxtest::RandomBytes(seed, 2 * row * h), other = fxtest::RandomBytes(seed, row * h);
+        const auto render = [&](bool strips, int workers) {
+          Workers(workers);
+          std::vector<uint8_t> frame = picture, second = other, out(row * h, 0x5A);
+          CFxImage img, src, dst;
+          if (layout == kField) {
+            img.Attach(w, h, frame.data() + row, static_cast<int>(2 * row), CFxImage::Color, 0, 8);
+            img.SetScale(0x8000, 1);
+          } else {
+            img.Attach(w, h, frame.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+          }
+          if (layout == kApart || layout == kOtherSource) {
+            dst.Attach(w, h, out.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+            img.SetDest(&dst);
+          }
+          if (layout == kOtherSource) {
+            src.Attach(w, h, second.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+            img.SetSource(&src);
+          }
+          EXPECT_EQ(strips ? img.LaplacianBlend(m.amount, m.bias) : img.LaplacianBlendByPasses(m.amount, m.bias), 1);
+          frame.insert(frame.end(), out.begin(), out.end());
+          return frame;
+        };
+        const std::vector<uint8_t> want = render(false, 1);
+        for (int workers : {1, 4, 8})
+          EXPECT_EQ(render(true, workers), want) << w << " x " << h << ", amount " << m.amount << " bias " << m.bias
+                                                 << ", layout " << layout << ", workers " << workers;
       }
 }
 
