@@ -256,7 +256,8 @@ namespace {
 // the Laplacian of half the samples, the spread (dilation less erosion) and
 // the blend read it through the same IPL calls and rows the whole-image
 // passes use, with the strip's rows as the region of interest (so each step
-// reads the real rows around it and repeats only the image's own edges).
+// reads the real rows around it and repeats only the image's own edges),
+// the Laplacian through its own row.
 // In place, every strip's first and last rows are kept before any strip is
 // written: the rows a strip reads beyond its own come from there.
 constexpr int kStrip = 8;
@@ -267,7 +268,6 @@ struct LaplaceStrips {
   int boxColumns, boxRows;  // of the small box; 0 rows: the source itself
   int64_t a, c;
   bool weightsOnly, inPlace;
-  IplConvKernel* laplacian;
   uint8_t* edges;  // in place: two rows a strip, its first and last
   size_t row;      // bytes of a row of pixels
 };
@@ -288,9 +288,8 @@ void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
   const int first = k * kStrip, end = std::min(first + kStrip, j.h), n = end - first;
   const int top = std::max(first - 1, 0), bottom = std::min(end + 1, j.h), m = bottom - top;
   const int step = static_cast<int>((j.row + 7) / 8 * 8);
-  uint8_t* rows = buffer;                                         // the working image's rows top..bottom-1
-  uint8_t* halves = rows + static_cast<size_t>(step) * (kStrip + 2);  // the same, each sample halved
-  uint8_t* box = halves + static_cast<size_t>(step) * (kStrip + 2);
+  uint8_t* rows = buffer;  // the working image's rows top..bottom-1
+  uint8_t* box = rows + static_cast<size_t>(step) * (kStrip + 2);
   uint8_t* lap = box + static_cast<size_t>(step) * kStrip;
   uint8_t* low = lap + static_cast<size_t>(step) * kStrip;
   uint8_t* high = low + static_cast<size_t>(step) * kStrip;
@@ -301,21 +300,19 @@ void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
     std::memcpy(rows + static_cast<size_t>(y - top) * step, from, j.row);
   }
   IplImage r = StripHeader(j.own, rows, m, step, IPL_DEPTH_8U);
-  IplImage h = StripHeader(j.own, halves, m, step, IPL_DEPTH_8U);
   IplImage b = StripHeader(j.own, box, n, step, IPL_DEPTH_8U);
-  IplImage l = StripHeader(j.own, lap, n, step, IPL_DEPTH_8S);
   IplImage lo = StripHeader(j.own, low, n, step, IPL_DEPTH_8U);
   IplImage hi = StripHeader(j.own, high, n, step, IPL_DEPTH_8U);
   IplROI roi{0, 0, first - top, j.w, n};
-  iplRShiftS(&r, &h, 1);
   r.roi = &roi;
   if (j.boxRows > 0) iplBlur(&r, &b, j.boxColumns, 2 * j.boxRows + 1, j.boxColumns / 2, j.boxRows);
   else iplCopy(&r, &b);
   iplErode(&r, &lo, 1);
   iplDilate(&r, &hi, 1);
-  h.depth = IPL_DEPTH_8S;
-  h.roi = &roi;
-  iplConvolve2D(&h, &l, const_cast<IplConvKernel**>(&j.laplacian), 1, IPL_SUM);
+  for (int y = 0; y < n; ++y) {
+    const auto at = [&](int k) { return rows + static_cast<size_t>(std::clamp(first + y + k, 0, j.h - 1) - top) * step; };
+    fxlaplace::LaplacianRow(at(-1), at(0), at(1), reinterpret_cast<int8_t*>(lap + static_cast<size_t>(y) * step), j.w);
+  }
   for (int y = 0; y < n; ++y) {
     uint8_t* g = low + static_cast<size_t>(y) * step;
     const fxcombine::DifferenceRow spread{g, high + static_cast<size_t>(y) * step, g, j.w};
@@ -339,22 +336,16 @@ int CFxImage::LaplacianBlend(float amount, float bias) {
                     own.nChannels == 4 && own.depth == IPL_DEPTH_8U && !own.roi && !srcHeader_.roi && !dstHeader_.roi &&
                     fxpix::SameRowsOrApart(own, dstHeader_) && fxpix::SameRowsOrApart(srcHeader_, dstHeader_);
   if (!fits || w < 1 || h < 1) return LaplacianBlendByPasses(amount, bias);
-  static const int kLaplacian[9] = {0, -1, 0, -1, 4, -1, 0, -1, 0};
-  IplConvKernel* laplacian = iplCreateConvKernel(3, 3, 1, 1, kLaplacian, 2);
-  if (!laplacian) return LaplacianBlendByPasses(amount, bias);
   // The small box of BoxBlurSmall(0.11) on a frame or a field.
   const bool frame = GetScale() == 0x10000;
   const int boxRows = static_cast<int>(0.11f * (frame ? 10 : 5));
   LaplaceStrips j{own, srcHeader_, dstHeader_, w, h, (h + kStrip - 1) / kStrip, frame ? 2 * boxRows + 1 : 4 * boxRows + 1,
                   boxRows, fxpix::TruncAmount(double{amount} * 255),
                   -static_cast<int64_t>(fxpix::TruncSat(std::fabs(double{bias}) * 260100, 0, fxpix::kAmountLimit)),
-                  bias > 0, !fxpix::PixelsApart(own, dstHeader_), laplacian, nullptr, static_cast<size_t>(w) * 4};
+                  bias > 0, !fxpix::PixelsApart(own, dstHeader_), nullptr, static_cast<size_t>(w) * 4};
   if (j.inPlace) {
     j.edges = KeptScratch(2 * j.row * static_cast<size_t>(j.strips));
-    if (!j.edges) {
-      iplDeleteConvKernel(laplacian);
-      return LaplacianBlendByPasses(amount, bias);
-    }
+    if (!j.edges) return LaplacianBlendByPasses(amount, bias);
     RunRowBands(j.strips, [&j](int first, int end) {
       for (int k = first; k < end; ++k) {
         const int top = k * kStrip, last = std::min(top + kStrip, j.h) - 1;
@@ -365,11 +356,10 @@ int CFxImage::LaplacianBlend(float amount, float bias) {
   }
   RunRowBands(j.strips, [&j](int first, int end) {
     const size_t step = (j.row + 7) / 8 * 8;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (6 * kStrip + 4)]);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (5 * kStrip + 2)]);
     if (!buffer) return;
     for (int k = first; k < end; ++k) LaplaceStrip(j, k, buffer.get());
   });
-  iplDeleteConvKernel(laplacian);
   return EndOperation();
 }
 
@@ -425,6 +415,40 @@ void reference::BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
     out[3] = r.s[x + 3];
     for (int k = 0; k < 4; ++k) r.d[x + k] = out[k];
   }
+}
+
+namespace {
+
+// Sample x of a row of n samples.
+inline int8_t LaplacianAt(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int x, int n) {
+  const int l = x >= 4 ? x - 4 : x, r = x + 4 < n ? x + 4 : x;
+  return static_cast<int8_t>((4 * (mid[x] >> 1) - (up[x] >> 1) - (down[x] >> 1) - (mid[l] >> 1) - (mid[r] >> 1)) >> 2);
+}
+
+}  // namespace
+
+void reference::LaplacianRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int8_t* out, int width) {
+  for (int x = 0; x < 4 * width; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
+}
+
+void LaplacianRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight samples in 16-bit lanes, the pixels beside them 4 bytes either way.
+  if (width >= 2) {
+    for (; x < 4; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](const uint8_t* p) {
+      return _mm_srli_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero), 1);
+    };
+    for (x = 4; x + 12 <= 4 * width; x += 8) {
+      const __m128i sum = _mm_sub_epi16(_mm_sub_epi16(_mm_slli_epi16(half(mid + x), 2), half(up + x)),
+                                        _mm_add_epi16(half(down + x), _mm_add_epi16(half(mid + x - 4), half(mid + x + 4))));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi16(_mm_srai_epi16(sum, 2), zero));
+    }
+  }
+#endif
+  for (; x < 4 * width; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
 }
 
 #if defined(__SSE2__)

@@ -180,7 +180,7 @@ class CurveRows : public fxtest::WithWorkers {};
 TEST_F(CurveRows, ByteTablesGiveTheBytesOfTheLookUp) {
   uint32_t seed = 23;
   for (int kind : {CFxImage::Gray, CFxImage::Color})
-    for (const auto [w, h] : {std::pair{1, 1}, {5, 3}, {37, 11}, {64, 40}})
+    for (const auto& [w, h] : {std::pair{1, 1}, {5, 3}, {37, 11}, {64, 40}})
       for (int layout = 0; layout < 3; ++layout)
         for (int workers : {1, 4}) {
           Workers(workers);

@@ -210,6 +210,21 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
       }
 }
 
+// The Laplacian row against its plain loop: random rows of every short
+// width and some longer ones, the samples' full range.
+TEST(LaplacianBlend, FastLaplacianRowsMatchThePlainLoop) {
+  uint32_t seed = 29;
+  for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 64}) {
+    const size_t n = 4 * static_cast<size_t>(width);
+    const std::vector<uint8_t> up = fxtest::RandomBytes(seed, n), mid = fxtest::RandomBytes(seed, n),
+                               down = fxtest::RandomBytes(seed, n);
+    std::vector<int8_t> want(n + 8, 0x5A), got(n + 8, 0x5A);
+    fxlaplace::reference::LaplacianRow(up.data(), mid.data(), down.data(), want.data(), width);
+    fxlaplace::LaplacianRow(up.data(), mid.data(), down.data(), got.data(), width);
+    EXPECT_EQ(got, want) << width;
+  }
+}
+
 // The blend in strips against its whole-image passes, on 1, 4 and 8
 // workers: random pictures of odd and short sizes (one strip, a strip and
 // a row, many strips), in place, into a separate image, reading a bound
@@ -224,7 +239,7 @@ TEST_F(LaplacianStrips, GiveTheBytesOfTheWholeImagePasses) {
   } amounts[] = {{255.0f, -2.001f}, {90.0f, 1.0f}, {0, 0}, {40.5f, -0.3f}};
   enum Layout { kInPlace, kApart, kOtherSource, kField };
   uint32_t seed = 17;
-  for (const auto [w, h] : {std::pair{1, 1}, {3, 2}, {37, 9}, {61, 8}, {19, 33}, {2, 17}, {64, 70}})
+  for (const auto& [w, h] : {std::pair{1, 1}, {3, 2}, {37, 9}, {61, 8}, {19, 33}, {2, 17}, {64, 70}})
     for (const Amount& m : amounts)
       for (Layout layout : {kInPlace, kApart, kOtherSource, kField}) {
         const size_t row = 4 * static_cast<size_t>(w);
