@@ -7,6 +7,7 @@
 #include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,6 +99,56 @@ inline __m128i HsvWords(__m128d r, __m128d g, __m128d b) {
   return _mm_or_si128(_mm_or_si128(level(mx), _mm_slli_epi32(level(s), 8)), _mm_slli_epi32(level(h), 16));
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+
+FXI_WIDE inline __m256d Select4(__m256d m, __m256d a, __m256d b) {
+  return _mm256_or_pd(_mm256_and_pd(m, a), _mm256_andnot_pd(m, b));
+}
+
+// x 255 + 0.5, truncated.
+FXI_WIDE inline __m128i Level4(__m256d x) {
+  return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(255.0)), _mm256_set1_pd(0.5)));
+}
+
+// The values of channel c of four pixels.
+FXI_WIDE inline __m256d Channel4(const double* u, const uint8_t* p, int c) {
+  return _mm256_set_pd(u[p[12 + c]], u[p[8 + c]], u[p[4 + c]], u[p[c]]);
+}
+
+// HsvWords on four pixels: each lane the same steps in the same order.
+FXI_WIDE inline __m128i HsvWords4(__m256d r, __m256d g, __m256d b) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+  const __m256d mx = _mm256_max_pd(r, _mm256_max_pd(g, b)), mn = _mm256_min_pd(r, _mm256_min_pd(g, b));
+  const __m256d d = _mm256_sub_pd(mx, mn);
+  const __m256d isR = _mm256_cmp_pd(mx, r, _CMP_EQ_OQ), isG = _mm256_cmp_pd(mx, g, _CMP_EQ_OQ);
+  const __m256d num =
+      Select4(isR, _mm256_sub_pd(g, b), Select4(isG, _mm256_sub_pd(b, r), _mm256_sub_pd(r, g)));
+  const __m256d spread = _mm256_cmp_pd(d, zero, _CMP_GT_OS), lit = _mm256_cmp_pd(mx, zero, _CMP_GT_OS);
+  const __m256d q = _mm256_div_pd(num, Select4(spread, d, one));
+  __m256d h = Select4(isR, q, _mm256_add_pd(Select4(isG, _mm256_set1_pd(2.0), _mm256_set1_pd(4.0)), q));
+  h = _mm256_div_pd(h, _mm256_set1_pd(6.0));
+  h = Select4(_mm256_cmp_pd(h, zero, _CMP_LT_OS), _mm256_add_pd(h, one), h);
+  h = _mm256_and_pd(spread, h);
+  const __m256d s = _mm256_and_pd(lit, _mm256_div_pd(d, Select4(lit, mx, one)));
+  return _mm_or_si128(_mm_or_si128(Level4(mx), _mm_slli_epi32(Level4(s), 8)), _mm_slli_epi32(Level4(h), 16));
+}
+
+// Four pixels at a time; answers the pixels done.
+FXI_WIDE int RgbToHsvRow8Wide(const uint8_t* in, uint8_t* out, int width) {
+  const double* u = Eight().unit;
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint8_t* p = in + 4 * x;
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i w = HsvWords4(Channel4(u, p, 2), Channel4(u, p, 1), Channel4(u, p, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_or_si128(w, _mm_and_si128(px, alpha)));
+  }
+  return x;
+}
+
+#endif
+
 #endif
 
 }  // namespace
@@ -109,6 +160,9 @@ void RgbToHsvRow8(const uint8_t* in, uint8_t* out, int width) {
   const double* u = Eight().unit;
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   int x = 0;
+#if defined(__i386__) || defined(__x86_64__)
+  if (fxi::WideVectors()) x = RgbToHsvRow8Wide(in, out, width);
+#endif
   for (; x + 2 <= width; x += 2) {
     const uint8_t* p = in + 4 * x;
     const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
