@@ -961,6 +961,11 @@ template <typename T>
 unsigned TearKernel(BandWork* work) {
   const TearBands& t = *static_cast<const TearBands*>(work->params);
   const TaperJob& a = *t.job;
+  if (work->first == 0 && work->end == a.rows) {  // one band: row after row
+    for (int i = 1; i < a.rows; ++i) TearSpan<T>(a, t.weights, i, 0, a.width);
+    FinishBand(work);
+    return 0;
+  }
   for (int k = 0; k < t.blocks; ++k) {
     const int j0 = k * kTearColumns, j1 = std::min(a.width, j0 + kTearColumns);
     if (work->first > 0)
