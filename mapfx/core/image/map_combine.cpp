@@ -252,12 +252,11 @@ namespace {
 
 // The Laplacian blend in strips of kStrip rows, each strip through every
 // step while its rows are in the cache: the working image's rows of the
-// strip and one row on either side go into a strip of their own, the box,
-// the Laplacian of half the samples, the spread (dilation less erosion) and
-// the blend read it through the same IPL calls and rows the whole-image
-// passes use, with the strip's rows as the region of interest (so each step
-// reads the real rows around it and repeats only the image's own edges),
-// the Laplacian through its own row.
+// strip and one row on either side go into a strip of their own; the box
+// reads it through the IPL call the whole-image passes make, with the
+// strip's rows as the region of interest (so it reads the real rows around
+// them and repeats only the image's own edges), the Laplacian of half the
+// samples and the spread (dilation less erosion) through rows of their own.
 // In place, every strip's first and last rows are kept before any strip is
 // written: the rows a strip reads beyond its own come from there.
 constexpr int kStrip = 8;
@@ -291,8 +290,7 @@ void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
   uint8_t* rows = buffer;  // the working image's rows top..bottom-1
   uint8_t* box = rows + static_cast<size_t>(step) * (kStrip + 2);
   uint8_t* lap = box + static_cast<size_t>(step) * kStrip;
-  uint8_t* low = lap + static_cast<size_t>(step) * kStrip;
-  uint8_t* high = low + static_cast<size_t>(step) * kStrip;
+  uint8_t* spread = lap + static_cast<size_t>(step) * kStrip;
   for (int y = top; y < bottom; ++y) {
     const uint8_t* from = fxpix::RowAt<const uint8_t>(j.own, y);
     if (j.inPlace && y < first) from = j.edges + (2 * (k - 1) + 1) * j.row;
@@ -301,22 +299,15 @@ void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
   }
   IplImage r = StripHeader(j.own, rows, m, step, IPL_DEPTH_8U);
   IplImage b = StripHeader(j.own, box, n, step, IPL_DEPTH_8U);
-  IplImage lo = StripHeader(j.own, low, n, step, IPL_DEPTH_8U);
-  IplImage hi = StripHeader(j.own, high, n, step, IPL_DEPTH_8U);
   IplROI roi{0, 0, first - top, j.w, n};
   r.roi = &roi;
   if (j.boxRows > 0) iplBlur(&r, &b, j.boxColumns, 2 * j.boxRows + 1, j.boxColumns / 2, j.boxRows);
   else iplCopy(&r, &b);
-  iplErode(&r, &lo, 1);
-  iplDilate(&r, &hi, 1);
   for (int y = 0; y < n; ++y) {
     const auto at = [&](int k) { return rows + static_cast<size_t>(std::clamp(first + y + k, 0, j.h - 1) - top) * step; };
+    uint8_t* g = spread + static_cast<size_t>(y) * step;
     fxlaplace::LaplacianRow(at(-1), at(0), at(1), reinterpret_cast<int8_t*>(lap + static_cast<size_t>(y) * step), j.w);
-  }
-  for (int y = 0; y < n; ++y) {
-    uint8_t* g = low + static_cast<size_t>(y) * step;
-    const fxcombine::DifferenceRow spread{g, high + static_cast<size_t>(y) * step, g, j.w};
-    if (!fxcombine::DifferenceRow8(spread, true, 255, 0)) fxcombine::reference::DifferenceRow8(spread, true, 255, 0);
+    fxlaplace::SpreadRow(at(-1), at(0), at(1), g, j.w);
     const fxlaplace::Row row{fxpix::RowAt<const uint8_t>(j.src, first + y), box + static_cast<size_t>(y) * step,
                              reinterpret_cast<const int8_t*>(lap + static_cast<size_t>(y) * step), g,
                              fxpix::RowAt<uint8_t>(j.dst, first + y), j.w};
@@ -356,7 +347,7 @@ int CFxImage::LaplacianBlend(float amount, float bias) {
   }
   RunRowBands(j.strips, [&j](int first, int end) {
     const size_t step = (j.row + 7) / 8 * 8;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (5 * kStrip + 2)]);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (4 * kStrip + 2)]);
     if (!buffer) return;
     for (int k = first; k < end; ++k) LaplaceStrip(j, k, buffer.get());
   });
@@ -425,7 +416,46 @@ inline int8_t LaplacianAt(const uint8_t* up, const uint8_t* mid, const uint8_t* 
   return static_cast<int8_t>((4 * (mid[x] >> 1) - (up[x] >> 1) - (down[x] >> 1) - (mid[l] >> 1) - (mid[r] >> 1)) >> 2);
 }
 
+// Sample x of a row of n samples.
+inline uint8_t SpreadAt(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int x, int n) {
+  const int l = x >= 4 ? x - 4 : x, r = x + 4 < n ? x + 4 : x;
+  int most = 0, least = 255;
+  for (const uint8_t* row : {up, mid, down})
+    for (int i : {l, x, r}) most = std::max<int>(most, row[i]), least = std::min<int>(least, row[i]);
+  return static_cast<uint8_t>(((most - least) * 255) >> 8);
+}
+
 }  // namespace
+
+void reference::SpreadRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, int width) {
+  for (int x = 0; x < 4 * width; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+}
+
+void SpreadRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Sixteen samples: the columns' extremes at x - 4, x and x + 4, then x 255 >> 8 in 16-bit lanes.
+  if (width >= 2) {
+    for (; x < 4; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+    const __m128i zero = _mm_setzero_si128(), scale = _mm_set1_epi16(255);
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; x + 20 <= 4 * width; x += 16) {
+      __m128i most = zero, least = _mm_set1_epi8(-1);
+      for (const uint8_t* row : {up, mid, down})
+        for (int k : {-4, 0, 4}) {
+          const __m128i v = load(row + x + k);
+          most = _mm_max_epu8(most, v);
+          least = _mm_min_epu8(least, v);
+        }
+      const __m128i d = _mm_subs_epu8(most, least);
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; x < 4 * width; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+}
 
 void reference::LaplacianRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int8_t* out, int width) {
   for (int x = 0; x < 4 * width; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);

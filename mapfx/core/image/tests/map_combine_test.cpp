@@ -210,9 +210,9 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
       }
 }
 
-// The Laplacian row against its plain loop: random rows of every short
-// width and some longer ones, the samples' full range.
-TEST(LaplacianBlend, FastLaplacianRowsMatchThePlainLoop) {
+// The Laplacian and spread rows against their plain loops: random rows of
+// every short width and some longer ones, the samples' full range.
+TEST(LaplacianBlend, FastLaplacianAndSpreadRowsMatchThePlainLoops) {
   uint32_t seed = 29;
   for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 64}) {
     const size_t n = 4 * static_cast<size_t>(width);
@@ -222,6 +222,10 @@ TEST(LaplacianBlend, FastLaplacianRowsMatchThePlainLoop) {
     fxlaplace::reference::LaplacianRow(up.data(), mid.data(), down.data(), want.data(), width);
     fxlaplace::LaplacianRow(up.data(), mid.data(), down.data(), got.data(), width);
     EXPECT_EQ(got, want) << width;
+    std::vector<uint8_t> spread(n + 8, 0x5A), plain(n + 8, 0x5A);
+    fxlaplace::reference::SpreadRow(up.data(), mid.data(), down.data(), plain.data(), width);
+    fxlaplace::SpreadRow(up.data(), mid.data(), down.data(), spread.data(), width);
+    EXPECT_EQ(spread, plain) << width;
   }
 }
 
