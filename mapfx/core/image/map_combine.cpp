@@ -15,6 +15,7 @@
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
+#include "platform/imaging/simd.h"
 
 using fxpix::Clamp;
 
@@ -524,6 +525,51 @@ inline __m128i Blend4(const Row& r, int x, __m128i a, __m128i c, bool weightsOnl
   return _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(alpha, s));
 }
 
+// Weights and Blend4 on 256-bit vectors: each 128-bit half the same steps.
+FXI_WIDE inline __m256i Weights8(__m256i g, __m256i l, __m256i a, __m256i c) {
+  const __m256i absL = _mm256_max_epi16(l, _mm256_sub_epi16(_mm256_setzero_si256(), l));
+  const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(absL, _mm256_srli_epi16(g, 4)), _mm256_srli_epi16(g, 3));
+  const __m256i x = _mm256_srai_epi16(_mm256_mullo_epi16(g, k), 3);
+  const __m256i lo = _mm256_srai_epi32(_mm256_unpacklo_epi16(x, x), 16), hi = _mm256_srai_epi32(_mm256_unpackhi_epi16(x, x), 16);
+  const __m256i wLo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(lo, a), c), 8);
+  const __m256i wHi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(hi, a), c), 8);
+  return _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(wLo, wHi), _mm256_setzero_si256()), _mm256_set1_epi16(255));
+}
+
+FXI_WIDE inline __m256i Mix8(__m256i w, __m256i sv, __m256i bv) {
+  const __m256i full = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i m = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, w), sv), _mm256_mullo_epi16(w, bv)), 8);
+  const __m256i none = _mm256_cmpeq_epi16(w, zero);
+  return _mm256_or_si256(_mm256_and_si256(none, sv), _mm256_andnot_si256(none, m));
+}
+
+// Eight pixels at a time; answers the pixels done.
+FXI_WIDE int BlendRowWide(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
+  const __m256i av = _mm256_set1_epi32(static_cast<int>(a)), cv = _mm256_set1_epi32(static_cast<int>(c));
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= r.width; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.s + 4 * x));
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.g + 4 * x));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.l + 4 * x));
+    const __m256i lLo = _mm256_srai_epi16(_mm256_unpacklo_epi8(l, l), 8), lHi = _mm256_srai_epi16(_mm256_unpackhi_epi8(l, l), 8);
+    const __m256i wLo = Weights8(_mm256_unpacklo_epi8(g, zero), lLo, av, cv);
+    const __m256i wHi = Weights8(_mm256_unpackhi_epi8(g, zero), lHi, av, cv);
+    __m256i out;
+    if (weightsOnly) {
+      out = _mm256_packus_epi16(wLo, wHi);
+    } else {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.b + 4 * x));
+      out = _mm256_packus_epi16(Mix8(wLo, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(b, zero)),
+                                Mix8(wHi, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(b, zero)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.d + 4 * x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, out), _mm256_and_si256(alpha, s)));
+  }
+  return x;
+}
+
 }  // namespace
 
 void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
@@ -531,7 +577,7 @@ void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
   if (a < -(int64_t{1} << 18) || a > (int64_t{1} << 18) || c < -(int64_t{1} << 30) || c > 0)
     return reference::BlendRow(r, a, c, weightsOnly);
   const __m128i av = _mm_set1_epi32(static_cast<int>(a)), cv = _mm_set1_epi32(static_cast<int>(c));
-  int x = 0;
+  int x = fxi::WideVectors() ? BlendRowWide(r, a, c, weightsOnly) : 0;
   for (; x + 4 <= r.width; x += 4) {
     const __m128i out = Blend4(r, 4 * x, av, cv, weightsOnly);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), out);

@@ -7,6 +7,7 @@
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
 #include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ TEST(CombineWithMap, FastShiftRowsMatchThePlainSteps) {
         }
 }
 
-// The fast row against the plain one: random samples, every short width,
-// in place and apart, amounts at the 32-bit bounds and past them.
+// The fast row against the plain one on every path: random samples, every
+// short width, in place and apart, amounts at the 32-bit bounds and past them.
 TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
   struct Amounts {
     int64_t a, c;
@@ -192,22 +193,24 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
                  {-262144, -(int64_t{1} << 30)}, {262145, -7}, {300, -(int64_t{1} << 30) - 1}, {16777216, -16777216}};
   uint32_t seed = 5;
   auto bytes = [&seed](size_t n) { return fxtest::RandomBytes(seed, n); };
-  for (const Amounts& m : amounts)
-    for (bool weightsOnly : {false, true})
-      for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 64}) {
-        const size_t n = 4 * static_cast<size_t>(width);
-        const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
-        std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
-        const auto row = [&](uint8_t* d, const uint8_t* src) {
-          return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
-        };
-        fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
-        fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
-        fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
-        EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
-        EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
-            << m.a << " " << m.c << " " << weightsOnly << " " << width;
-      }
+  fxi::testing::OnEveryPath([&] {
+    for (const Amounts& m : amounts)
+      for (bool weightsOnly : {false, true})
+        for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 17, 64}) {
+          const size_t n = 4 * static_cast<size_t>(width);
+          const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
+          std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
+          const auto row = [&](uint8_t* d, const uint8_t* src) {
+            return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
+          };
+          fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
+          fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
+          fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
+          EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
+          EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
+              << m.a << " " << m.c << " " << weightsOnly << " " << width;
+        }
+  });
 }
 
 // The Laplacian and spread rows against their plain loops: random rows of
