@@ -982,12 +982,13 @@ void FastTapered(const TaperJob& a, uint16_t* weights) {
   const TaperBands bands{&a, weights, TaperFitsLanes(a)};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
   std::unique_ptr<std::atomic<int>[]> blended(new (std::nothrow) std::atomic<int>[static_cast<size_t>(a.rows)]);
-  if (!blended) {
-    for (int i = 1; i < a.rows; ++i) TearSpan<T>(a, weights, i, 0, a.width);
+  const TearBands tears{&a, weights, blended.get(), (a.width + kTearColumns - 1) / kTearColumns};
+  if (!blended) {  // one band, which needs no counters
+    BandWork one{&tears, 0, a.rows, 0};
+    TearKernel<T>(&one);
     return;
   }
   for (int i = 0; i < a.rows; ++i) blended[i].store(0, std::memory_order_relaxed);
-  const TearBands tears{&a, weights, blended.get(), (a.width + kTearColumns - 1) / kTearColumns};
   RunBands(a.rows, TearKernel<T>, &tears);
 }
 
