@@ -1,4 +1,4 @@
-// The smearing displacements of CFxImage on 1920 x 1080, 8-bit colour, on
+// The smearing and tapered displacements of CFxImage on 1920 x 1080, 8-bit colour, on
 // 1 and 4 workers: smooth 16-bit vector maps that reach about 90 pixels
 // after the smear's scale, as a strong DivorEduze frame has them (nearly
 // every pixel at the deepest level), masked by an 8-bit strength; the
@@ -68,8 +68,21 @@ void BM_SmearOneSided(benchmark::State& state) {
   }
 }
 
+// The tapered form: about 25 pixels at the map's reach, tears softened at a quarter strength.
+void BM_Tapered(benchmark::State& state) {
+  FxWorkerCount.store(static_cast<int>(state.range(0)));
+  fxi::AllowWideVectors(state.range(1) != 0);
+  Images& i = Shared();
+  for (auto _ : state) {
+    i.dst.SetSource(&i.src);
+    i.dst.DisplaceTapered(&i.mx, &i.my, 5, 0.5f, 5, 0.5f, 0.1f, 0.25f, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_SmearTwoSided)->ArgsProduct({{1, 4}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmearOneSided)->ArgsProduct({{1, 4}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tapered)->ArgsProduct({{1, 4}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/mix.h"
 #include "mapfx/effects/colour_keys.h"
 #include "mapfx/effects/shared_bodies.h"
@@ -248,6 +249,33 @@ int Jitter(fx::CrtRand& generator, double random, double level) {
 
 uint32_t SeedOf(double seed, int k, int a) { return static_cast<uint32_t>(static_cast<int>(seed * k + a)); }
 
+// Into the colour model, through the band curves and back: each pixel on
+// its own, so strips of rows take every step while they are in the cache.
+void PosterizeRows(CFxImage& image, int model, const Curves& bands, int depth) {
+  if (model != 0) image.ConvertColorSpace(static_cast<unsigned>(model - 1));
+  bands.Apply(image, depth);
+  if (model != 0) image.ConvertColorSpace(static_cast<unsigned>(model + 3));
+}
+
+constexpr int kPosterStrip = 16;  // rows
+
+void Posterize(CFxImage& image, int model, const Curves& bands, int depth) {
+  uint8_t* const pixels = image.GetFirstRow();
+  const int w = image.GetWidth(), h = image.GetRows(), step = image.GetRowStep();
+  if (!pixels || image.HasSource() || image.HasDest() || image.GetKind() != CFxImage::Color || image.GetDepth() != depth)
+    return PosterizeRows(image, model, bands, depth);
+  const int levelMode = image.GetLevelMode();
+  fxbands::RunRowBands((h + kPosterStrip - 1) / kPosterStrip, [&](int first, int end) {
+    CFxImage strip;
+    for (int k = first; k < end; ++k) {
+      const int top = k * kPosterStrip, rows = std::min(kPosterStrip, h - top);
+      strip.Attach(w, rows, pixels + static_cast<ptrdiff_t>(top) * step, step, CFxImage::Color, 0, depth);
+      strip.SetLevelMode(levelMode);
+      PosterizeRows(strip, model, bands, depth);
+    }
+  });
+}
+
 }  // namespace
 
 void BuildBandTable(int channel, double level, double offset, double random, double seed, int table[256]) {
@@ -402,11 +430,9 @@ bool CFxGZ::RenderWork(RenderImages& f) {
 
   // Posterization in the colour model.
   if (L[0] > 0.0001 || L[1] > 0.0001 || L[2] > 0.0001 || rnd > 0.0001) {
-    if (model != 0) R.ConvertColorSpace(static_cast<unsigned>(model - 1));
     Curves bands;
     for (int c = 0; c < 3; ++c) BuildBandTable(c, L[c], O[c], rnd, seed, bands.c[c]);
-    bands.Apply(R, depth);
-    if (model != 0) R.ConvertColorSpace(static_cast<unsigned>(model + 3));
+    Posterize(R, model, bands, depth);
   }
 
   // The drawn border from the edges of the bands.

@@ -1,5 +1,7 @@
 // Blurs and smoothing of CFxImage: box blurs through IPL, the exponential
 // smoothing and Gaussian band kernels, and a small integer convolution.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "mapfx/core/image/image.h"
@@ -68,6 +70,15 @@ void CrossfadeInto(IplImage& dst, IplImage& c, int w, int h, int u) {
   iplAdd(&c, &dst, &dst);
 }
 
+// Rows top..top+rows-1 of a header without a region of interest.
+IplImage RowsOf(const IplImage& h, int top, int rows) {
+  IplImage r = h;
+  r.imageData = r.imageDataOrigin = h.imageData + static_cast<ptrdiff_t>(top) * h.widthStep;
+  r.height = rows;
+  r.imageSize = h.widthStep * rows;
+  return r;
+}
+
 }  // namespace
 
 int CFxImage::BoxBlur(float amount) {
@@ -106,8 +117,21 @@ int CFxImage::BoxBlur(float amount) {
   float f = Clamp01(radius - static_cast<float>(r), 1);
   int u = static_cast<int>(f * (Is16(srcHeader_.depth) ? 65535 : 255));
   int w = GetWidth(), h = GetRows();
-  CrossfadeInto(dstHeader_, *c, w, h, u);
-  CopyAlpha(srcHeader_, dstHeader_, w, h);
+  if (h > 0 && !srcHeader_.roi && !dstHeader_.roi && !c->roi && fxpix::SameRowsOrApart(srcHeader_, dstHeader_)) {
+    // The crossfade and the source's alpha a strip of rows at a time, while the rows are in the cache.
+    constexpr int kStrip = 16;
+    RunRowBands((h + kStrip - 1) / kStrip, [&](int first, int end) {
+      for (int k = first; k < end; ++k) {
+        const int top = k * kStrip, rows = std::min(kStrip, h - top);
+        IplImage d = RowsOf(dstHeader_, top, rows), blur = RowsOf(*c, top, rows), from = RowsOf(srcHeader_, top, rows);
+        CrossfadeInto(d, blur, w, rows, u);
+        CopyAlpha(from, d, w, rows);
+      }
+    });
+  } else {
+    CrossfadeInto(dstHeader_, *c, w, h, u);
+    CopyAlpha(srcHeader_, dstHeader_, w, h);
+  }
   return EndOperation();
 }
 

@@ -7,6 +7,7 @@
 #include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/pixel.h"
+#include "platform/imaging/simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,6 +99,104 @@ inline __m128i HsvWords(__m128d r, __m128d g, __m128d b) {
   return _mm_or_si128(_mm_or_si128(level(mx), _mm_slli_epi32(level(s), 8)), _mm_slli_epi32(level(h), 16));
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+
+FXI_WIDE inline __m256d Select4(__m256d m, __m256d a, __m256d b) {
+  return _mm256_or_pd(_mm256_and_pd(m, a), _mm256_andnot_pd(m, b));
+}
+
+// x 255 + 0.5, truncated.
+FXI_WIDE inline __m128i Level4(__m256d x) {
+  return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(255.0)), _mm256_set1_pd(0.5)));
+}
+
+// The values of channel c of four pixels.
+FXI_WIDE inline __m256d Channel4(const double* u, const uint8_t* p, int c) {
+  return _mm256_set_pd(u[p[12 + c]], u[p[8 + c]], u[p[4 + c]], u[p[c]]);
+}
+
+// HsvWords on four pixels: each lane the same steps in the same order.
+FXI_WIDE inline __m128i HsvWords4(__m256d r, __m256d g, __m256d b) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+  const __m256d mx = _mm256_max_pd(r, _mm256_max_pd(g, b)), mn = _mm256_min_pd(r, _mm256_min_pd(g, b));
+  const __m256d d = _mm256_sub_pd(mx, mn);
+  const __m256d isR = _mm256_cmp_pd(mx, r, _CMP_EQ_OQ), isG = _mm256_cmp_pd(mx, g, _CMP_EQ_OQ);
+  const __m256d num =
+      Select4(isR, _mm256_sub_pd(g, b), Select4(isG, _mm256_sub_pd(b, r), _mm256_sub_pd(r, g)));
+  const __m256d spread = _mm256_cmp_pd(d, zero, _CMP_GT_OS), lit = _mm256_cmp_pd(mx, zero, _CMP_GT_OS);
+  const __m256d q = _mm256_div_pd(num, Select4(spread, d, one));
+  __m256d h = Select4(isR, q, _mm256_add_pd(Select4(isG, _mm256_set1_pd(2.0), _mm256_set1_pd(4.0)), q));
+  h = _mm256_div_pd(h, _mm256_set1_pd(6.0));
+  h = Select4(_mm256_cmp_pd(h, zero, _CMP_LT_OS), _mm256_add_pd(h, one), h);
+  h = _mm256_and_pd(spread, h);
+  const __m256d s = _mm256_and_pd(lit, _mm256_div_pd(d, Select4(lit, mx, one)));
+  return _mm_or_si128(_mm_or_si128(Level4(mx), _mm_slli_epi32(Level4(s), 8)), _mm_slli_epi32(Level4(h), 16));
+}
+
+// Four pixels at a time; answers the pixels done.
+FXI_WIDE int RgbToHsvRow8Wide(const uint8_t* in, uint8_t* out, int width) {
+  const double* u = Eight().unit;
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint8_t* p = in + 4 * x;
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i w = HsvWords4(Channel4(u, p, 2), Channel4(u, p, 1), Channel4(u, p, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_or_si128(w, _mm_and_si128(px, alpha)));
+  }
+  return x;
+}
+
+// HsvToRgbRow8's eight-pixel steps on sixteen pixels. The packs work in
+// 128-bit halves, so the 16-bit lanes hold pixels 0-3, 8-11, 4-7, 12-15;
+// the fractions and sectors are gathered and packed in the same order, and
+// the unpacks at the end give pixels 0-7 and 8-15 back in order.
+FXI_WIDE int HsvToRgbRow8Wide(const uint8_t* in, uint8_t* out, int width) {
+  const Tables8& t = Eight();
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), low = _mm256_set1_epi32(0xFF);
+  const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const uint8_t* p = in + 4 * x;
+    const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i h0 = _mm256_and_si256(_mm256_srli_epi32(w0, 16), low), h1 = _mm256_and_si256(_mm256_srli_epi32(w1, 16), low);
+    const __m256i v = _mm256_packs_epi32(_mm256_and_si256(w0, low), _mm256_and_si256(w1, low));
+    const __m256i s = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(w0, 8), low),
+                                         _mm256_and_si256(_mm256_srli_epi32(w1, 8), low));
+    const int* fraction = reinterpret_cast<const int*>(t.fraction);
+    const __m256i fr = _mm256_packs_epi32(_mm256_i32gather_epi32(fraction, h0, 4), _mm256_i32gather_epi32(fraction, h1, 4));
+    const __m256i sectors = _mm256_packs_epi32(_mm256_i32gather_epi32(t.sector, h0, 4), _mm256_i32gather_epi32(t.sector, h1, 4));
+    const __m256i held = _mm256_min_epi16(_mm256_max_epi16(sectors, zero), _mm256_set1_epi16(5));
+    const __m256i gray = _mm256_cmpeq_epi16(s, zero);
+    const __m256i sector = _mm256_or_si256(_mm256_and_si256(gray, _mm256_set1_epi16(6)), _mm256_andnot_si256(gray, held));
+    const __m256i pv = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, s), v), 8);
+    const __m256i fs = _mm256_srli_epi16(_mm256_mullo_epi16(fr, s), 8);
+    const __m256i qv = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, fs), v), 8);
+    const __m256i gs = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, fr), s), 8);
+    const __m256i tv = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, gs), v), 8);
+    __m256i is[7];
+    for (int i = 0; i < 7; ++i) is[i] = _mm256_cmpeq_epi16(sector, _mm256_set1_epi16(static_cast<short>(i)));
+    // Sectors 0..5 as FromSector lists them ({v, t, p}, {q, v, p}, ...), then s = 0.
+    const __m256i rFrom[7] = {v, qv, pv, pv, tv, v, v}, gFrom[7] = {tv, v, v, qv, pv, pv, v},
+                  bFrom[7] = {pv, pv, tv, v, v, qv, v};
+    __m256i r = zero, g = zero, b = zero;
+    for (int i = 0; i < 7; ++i) {
+      r = _mm256_or_si256(r, _mm256_and_si256(is[i], rFrom[i]));
+      g = _mm256_or_si256(g, _mm256_and_si256(is[i], gFrom[i]));
+      b = _mm256_or_si256(b, _mm256_and_si256(is[i], bFrom[i]));
+    }
+    const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+    const __m256i o0 = _mm256_or_si256(_mm256_unpacklo_epi16(bg, r), _mm256_andnot_si256(colour, w0));
+    const __m256i o1 = _mm256_or_si256(_mm256_unpackhi_epi16(bg, r), _mm256_andnot_si256(colour, w1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), o0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x + 32), o1);
+  }
+  return x;
+}
+
+#endif
+
 #endif
 
 }  // namespace
@@ -109,6 +208,9 @@ void RgbToHsvRow8(const uint8_t* in, uint8_t* out, int width) {
   const double* u = Eight().unit;
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   int x = 0;
+#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
+  if (fxi::WideVectors()) x = RgbToHsvRow8Wide(in, out, width);
+#endif
   for (; x + 2 <= width; x += 2) {
     const uint8_t* p = in + 4 * x;
     const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
@@ -128,6 +230,9 @@ void RgbToHsvRow8(const uint8_t* in, uint8_t* out, int width) {
 void HsvToRgbRow8(const uint8_t* in, uint8_t* out, int width) {
   const Tables8& t = Eight();
   int x = 0;
+#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
+  if (fxi::WideVectors()) x = HsvToRgbRow8Wide(in, out, width);
+#endif
 #if defined(__SSE2__)
   // Eight pixels in 16-bit lanes: p, q, t as FromSector makes them (every
   // product below 65536), each channel picked by the sector, 6 where s is 0.

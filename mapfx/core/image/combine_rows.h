@@ -40,4 +40,23 @@ namespace reference {
 void DifferenceRow8(const DifferenceRow& row, bool scale, int a, int t);
 }  // namespace reference
 
+// Rows of LightenDarkenByMap on 8-bit four-channel pixels under a signed
+// 16-bit map: m in 0..15 keeps the pixel; below 0 it darkens by
+// v = min(-(m >> 4), 255), (s (255 - v)) >> 8, alpha toward 255 as
+// (s (255 - v) + 255 (v + 1)) >> 8; up to 4095 it moves toward the colour k
+// by u = m >> 4, (s (255 - u) + k (u + 1)) >> 8; from 4096 it is k. d is s
+// or apart from it.
+struct MapRow {
+  const uint8_t* s;
+  const int16_t* m;
+  uint8_t* d;
+  int width;
+};
+
+void LightenDarkenRow8(const MapRow& row, const int* k);
+
+namespace reference {
+void LightenDarkenRow8(const MapRow& row, const int* k);
+}  // namespace reference
+
 }  // namespace fxcombine

@@ -1,10 +1,12 @@
 // Tone curves through IPL tables, copies, channel extraction, fixed
 // filters, shifts and colouring through a table.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
+#include "mapfx/core/image/curve_rows.h"
 #include "mapfx/core/image/image_rows.h"
 #include "mapfx/core/image/ipl_bands.h"
 
@@ -46,8 +48,36 @@ int CFxImage::ApplyCurve(const int* curve0, const int* curve1, const int* curve2
     lutPtrs[c] = &luts[c];
   }
   srcHeader_.alphaChannel = dstHeader_.alphaChannel = 0;
+  const IplImage &s = srcHeader_, &d = dstHeader_;
+  if (bytes == 1 && !refine && s.depth == IPL_DEPTH_8U && d.depth == IPL_DEPTH_8U && s.nChannels == d.nChannels &&
+      (s.nChannels == 1 || s.nChannels == 4) &&
+      !s.roi && !d.roi && s.imageData && d.imageData && fxpix::SameRowsOrApart(s, d)) {
+    // 8-bit samples: entry v of each curve, saturated, straight from a byte table per channel.
+    const int channels = s.nChannels;
+    uint8_t tables[4][256];
+    for (int c = 0; c < channels; ++c)
+      for (int v = 0; v < 256; ++v) tables[c][v] = static_cast<uint8_t>(std::clamp(curves[c][v], 0, 255));
+    const int w = std::min(s.width, d.width);
+    RunRowBands(std::min(s.height, d.height), [&](int first, int end) {
+      for (int y = first; y < end; ++y)
+        fxcurve::LookupRow8(fxpix::RowAt<const uint8_t>(s, y), fxpix::RowAt<uint8_t>(d, y), w, channels, tables);
+    });
+    return EndOperation();
+  }
   fxpix::IplPointBands(srcHeader_, dstHeader_, [&](IplImage* s, IplImage* d) { iplContrastStretch(s, d, lutPtrs); });
   return EndOperation();
+}
+
+void fxcurve::LookupRow8(const uint8_t* in, uint8_t* out, int width, int channels, const uint8_t (*tables)[256]) {
+  if (channels == 4) {
+    const uint8_t *t0 = tables[0], *t1 = tables[1], *t2 = tables[2], *t3 = tables[3];
+    for (int x = 0; x < 4 * width; x += 4) {
+      const uint8_t a = t0[in[x]], b = t1[in[x + 1]], c = t2[in[x + 2]], e = t3[in[x + 3]];
+      out[x] = a, out[x + 1] = b, out[x + 2] = c, out[x + 3] = e;
+    }
+    return;
+  }
+  for (int i = 0; i < channels * width; ++i) out[i] = tables[i % channels][in[i]];
 }
 
 int CFxImage::CopyPixels() {

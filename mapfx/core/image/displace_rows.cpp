@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -884,10 +887,11 @@ unsigned TaperSampleKernel(BandWork* work) {
 
 #if defined(__SSE2__)
 
-// The tear blends of an 8-bit row, toward the left first, then toward the
-// row above: (other x w + p x (256 - w)) >> 8 per sample in 16-bit lanes
-// (w at most 129: every sum stays below 65536).
-void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const uint16_t* toAbove, int w) {
+// The tear blends of columns j0..j1-1 of an 8-bit row (the pixel left of
+// j0 blended already), toward the left first, then toward the row above:
+// (other x w + p x (256 - w)) >> 8 per sample in 16-bit lanes (w at most
+// 129: every sum stays below 65536).
+void TearSpan8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const uint16_t* toAbove, int j0, int j1) {
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
   auto load = [&](const uint8_t* p) {
     int v;
@@ -898,8 +902,8 @@ void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const ui
     const __m128i wt = _mm_set1_epi16(static_cast<short>(weight));
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(other, wt), _mm_mullo_epi16(px, _mm_sub_epi16(full, wt))), 8);
   };
-  __m128i left = load(d);
-  for (int j = 1; j < w; ++j) {
+  __m128i left = load(d + 4 * std::max(j0 - 1, 0));
+  for (int j = std::max(j0, 1); j < j1; ++j) {
     if (!toLeft[j] && !toAbove[j]) {
       left = load(d + 4 * j);
       continue;
@@ -915,32 +919,77 @@ void TearRow8(uint8_t* d, const uint8_t* above, const uint16_t* toLeft, const ui
 
 #endif
 
+// The tear blends of columns j0..j1-1 of row i >= 1, whose pixels left of
+// j0 and the row above over j0..j1-1 are blended already.
+template <typename T>
+void TearSpan(const TaperJob& a, const uint16_t* weights, int i, int j0, int j1) {
+  const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
+  const uint16_t* toAbove = toLeft + a.width;
+#if defined(__SSE2__)
+  if constexpr (sizeof(T) == 1) {
+    TearSpan8(fxpix::RowAt<uint8_t>(*a.dst, i), fxpix::RowAt<const uint8_t>(*a.dst, i - 1), toLeft, toAbove, j0, j1);
+    return;
+  }
+#endif
+  T* d = fxpix::RowAt<T>(*a.dst, i);
+  const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
+  for (int j = std::max(j0, 1); j < j1; ++j) {
+    if (!toLeft[j] && !toAbove[j]) continue;
+    int64_t px[4];
+    for (int c = 0; c < 4; ++c) px[c] = d[4 * j + c];
+    if (toLeft[j]) TearBlend(toLeft[j], d + 4 * (j - 1), px);
+    if (toAbove[j]) TearBlend(toAbove[j], above + 4 * j, px);
+    for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
+  }
+}
+
+// Each pixel's blend reads its left neighbour's and the pixel above's
+// results, so the bands of rows run as a wavefront: a band blends its rows
+// one block of columns at a time, each block once the band above has
+// blended its last row that far (bands start in order and a band waits
+// only on the one above, so the first band never waits).
+constexpr int kTearColumns = 64;
+
+struct TearBands {
+  const TaperJob* job;
+  const uint16_t* weights;
+  std::atomic<int>* blended;  // per row: the blocks of columns its band has blended
+  int blocks;
+};
+
+template <typename T>
+unsigned TearKernel(BandWork* work) {
+  const TearBands& t = *static_cast<const TearBands*>(work->params);
+  const TaperJob& a = *t.job;
+  if (work->first == 0 && work->end == a.rows) {  // one band: row after row
+    for (int i = 1; i < a.rows; ++i) TearSpan<T>(a, t.weights, i, 0, a.width);
+    FinishBand(work);
+    return 0;
+  }
+  for (int k = 0; k < t.blocks; ++k) {
+    const int j0 = k * kTearColumns, j1 = std::min(a.width, j0 + kTearColumns);
+    if (work->first > 0)
+      while (t.blended[work->first - 1].load(std::memory_order_acquire) <= k) std::this_thread::yield();
+    for (int i = std::max(work->first, 1); i < work->end; ++i) TearSpan<T>(a, t.weights, i, j0, j1);
+    t.blended[work->end - 1].store(k + 1, std::memory_order_release);
+  }
+  FinishBand(work);
+  return 0;
+}
+
 template <typename T>
 void FastTapered(const TaperJob& a, uint16_t* weights) {
   const TaperBands bands{&a, weights, TaperFitsLanes(a)};
   RunBands(a.rows, TaperSampleKernel<T>, &bands);
-  for (int i = 1; i < a.rows; ++i) {
-#if defined(__SSE2__)
-    if constexpr (sizeof(T) == 1) {
-      const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
-      TearRow8(fxpix::RowAt<uint8_t>(*a.dst, i), fxpix::RowAt<const uint8_t>(*a.dst, i - 1), toLeft,
-               toLeft + a.width, a.width);
-      continue;
-    }
-#endif
-    T* d = fxpix::RowAt<T>(*a.dst, i);
-    const T* above = fxpix::RowAt<const T>(*a.dst, i - 1);
-    const uint16_t* toLeft = weights + 2 * static_cast<size_t>(i) * a.width;
-    const uint16_t* toAbove = toLeft + a.width;
-    for (int j = 1; j < a.width; ++j) {
-      if (!toLeft[j] && !toAbove[j]) continue;
-      int64_t px[4];
-      for (int c = 0; c < 4; ++c) px[c] = d[4 * j + c];
-      if (toLeft[j]) TearBlend(toLeft[j], d + 4 * (j - 1), px);
-      if (toAbove[j]) TearBlend(toAbove[j], above + 4 * j, px);
-      for (int c = 0; c < 4; ++c) d[4 * j + c] = static_cast<T>(px[c]);
-    }
+  std::unique_ptr<std::atomic<int>[]> blended(new (std::nothrow) std::atomic<int>[static_cast<size_t>(a.rows)]);
+  const TearBands tears{&a, weights, blended.get(), (a.width + kTearColumns - 1) / kTearColumns};
+  if (!blended) {  // one band, which needs no counters
+    BandWork one{&tears, 0, a.rows, 0};
+    TearKernel<T>(&one);
+    return;
   }
+  for (int i = 0; i < a.rows; ++i) blended[i].store(0, std::memory_order_relaxed);
+  RunBands(a.rows, TearKernel<T>, &tears);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ struct TaperJob {
   uint32_t strength;            // of the blend, 256 = 1
 };
 
-// The samples in bands of rows, then the blends row after row; `weights`
+// The samples in bands of rows, then the blends in bands that follow the
+// band above them a block of columns behind; `weights`
 // holds 2 x width x rows entries.
 void TaperedRows(const TaperJob& job, uint16_t* weights);
 

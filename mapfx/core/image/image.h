@@ -149,6 +149,9 @@ class CFxImage {
   int WarpChannels(double gain0, double offset0, double gain1, double offset1, double gain2, double offset2,
                    double gainAlpha, double offsetAlpha, CFxImage* map, int flags);
   int LaplacianBlend(float amount, float bias);
+  // The same blend as whole-image passes through temporary images, the
+  // plain form LaplacianBlend's strips give the bytes of.
+  int LaplacianBlendByPasses(float amount, float bias);
 
   // Border filling (borders.cpp): the outer left, top, right and bottom
   // pixels (each up to 63, and below half the frame) become mirrored copies

@@ -6,6 +6,7 @@
 #include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
 
@@ -99,6 +100,75 @@ void CombineRows(const IplImage& src, const IplImage& dst, const CFxImage& other
 }
 
 }  // namespace
+
+void fxcombine::reference::LightenDarkenRow8(const MapRow& r, const int* k) {
+  for (int x = 0; x < r.width; ++x) {
+    const uint8_t* s = r.s + 4 * x;
+    uint8_t* d = r.d + 4 * x;
+    const int m = r.m[x];
+    uint8_t out[4];
+    if (m >= 0 && m < 16) {
+      for (int c = 0; c < 4; ++c) out[c] = s[c];
+    } else if (m < 0) {
+      const int v = m < -4080 ? 255 : -(m >> 4);
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((s[c] * (255 - v)) >> 8);
+      out[3] = static_cast<uint8_t>((s[3] * (255 - v) + 255 * (v + 1)) >> 8);
+    } else if (m < 4096) {
+      const int u = m >> 4;
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((s[c] * (255 - u) + k[c] * (u + 1)) >> 8);
+    } else {
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(k[c]);
+    }
+    for (int c = 0; c < 4; ++c) d[c] = out[c];
+  }
+}
+
+void fxcombine::LightenDarkenRow8(const MapRow& r, const int* k) {
+  int x = 0;
+#if defined(__SSE2__)
+  // (s a + b) >> 8 in 16-bit lanes, a and b per pixel: keep a = 256; darken
+  // a = 255 - v, b = 255 (v + 1) in alpha only; toward k a = 255 - u, b = k (u + 1);
+  // k a = 0, b = 256 k. Every sum stays below 65536.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kk = _mm_set_epi16(static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]),
+                                   static_cast<short>(k[0]), static_cast<short>(k[3]), static_cast<short>(k[2]),
+                                   static_cast<short>(k[1]), static_cast<short>(k[0]));
+  const __m128i alpha = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  // Lanes 0..3 of v into four lanes each: pixels 0, 1 and pixels 2, 3.
+  auto spread = [](__m128i v, __m128i& lo, __m128i& hi) {
+    const __m128i twice = _mm_unpacklo_epi16(v, v);
+    lo = _mm_unpacklo_epi32(twice, twice);
+    hi = _mm_unpackhi_epi32(twice, twice);
+  };
+  for (; x + 4 <= r.width; x += 4) {
+    const __m128i m = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.m + x));
+    const __m128i sh = _mm_srai_epi16(m, 4);
+    const __m128i neg = _mm_cmplt_epi16(m, zero), full = _mm_cmpgt_epi16(sh, _mm_set1_epi16(255));
+    const __m128i keep = _mm_andnot_si128(neg, _mm_cmpeq_epi16(sh, zero));
+    const __m128i v = _mm_min_epi16(_mm_sub_epi16(zero, sh), _mm_set1_epi16(255));
+    const __m128i toward = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(neg, full), keep), _mm_set1_epi16(-1));
+    __m128i a = _mm_and_si128(neg, _mm_sub_epi16(_mm_set1_epi16(255), v));
+    a = _mm_or_si128(a, _mm_and_si128(keep, _mm_set1_epi16(256)));
+    a = _mm_or_si128(a, _mm_and_si128(toward, _mm_sub_epi16(_mm_set1_epi16(255), sh)));
+    const __m128i f = _mm_or_si128(_mm_and_si128(toward, _mm_add_epi16(sh, _mm_set1_epi16(1))),
+                                   _mm_and_si128(full, _mm_set1_epi16(256)));
+    const __m128i g = _mm_and_si128(neg, _mm_mullo_epi16(_mm_set1_epi16(255), _mm_add_epi16(v, _mm_set1_epi16(1))));
+    __m128i a01, a23, f01, f23, g01, g23;
+    spread(a, a01, a23);
+    spread(f, f01, f23);
+    spread(g, g01, g23);
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.s + 4 * x));
+    auto half = [&](__m128i s, __m128i av, __m128i fv, __m128i gv) {
+      const __m128i b = _mm_add_epi16(_mm_mullo_epi16(kk, fv), _mm_and_si128(alpha, gv));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, av), b), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(px, zero), a01, f01, g01);
+    const __m128i hi = half(_mm_unpackhi_epi8(px, zero), a23, f23, g23);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  if (x < r.width) reference::LightenDarkenRow8({r.s + 4 * x, r.m + x, r.d + 4 * x, r.width - x}, k);
+}
 
 void fxcombine::reference::DifferenceRow8(const DifferenceRow& r, bool scale, int a, int t) {
   const CombineArgs k{scale ? Op::Scale : Op::Add, a, t};
@@ -230,6 +300,15 @@ int CFxImage::LightenDarkenByMap(CFxImage* map, uint32_t colour) {
   int k[4];
   for (int c = 0; c < 4; ++c) k[c] = static_cast<int>((colour >> (8 * c)) & 0xFF);
   int64_t klo = colour & 0xFFFF, khi = colour >> 16;
+  if (Bytes(dstHeader_.depth) == 1 && Bytes(map->GetDepth()) == 2 && fxpix::SameRowsOrApart(srcHeader_, dstHeader_)) {
+    RunRowBands(h, [&](int first, int end) {
+      for (int y = first; y < end; ++y)
+        fxcombine::LightenDarkenRow8({RowAt<const uint8_t>(srcHeader_, y), ArgRow<const int16_t>(*map, y),
+                                      RowAt<uint8_t>(dstHeader_, y), w},
+                                     k);
+    });
+    return EndOperation();
+  }
   ByMap(srcHeader_, dstHeader_, *map, w, h, [&](auto s, int64_t m, auto d, int size, int msize) {
     using T = std::remove_cv_t<std::remove_pointer_t<decltype(d)>>;
     if (size == 2 && msize == 2) {
@@ -246,17 +325,9 @@ int CFxImage::LightenDarkenByMap(CFxImage* map, uint32_t colour) {
         d[3] = static_cast<T>((s[3] * (65535 - v) + 65535 * (v + 1)) >> 16);
       }
     } else if (size == 1 && msize == 2) {
-      if (m >= 0 && m < 16) {
-        for (int c = 0; c < 4; ++c) d[c] = s[c];
-      } else if (m < 0) {
-        int64_t v = m < -4080 ? 255 : -(m >> 4);
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<T>((s[c] * (255 - v)) >> 8);
-        d[3] = static_cast<T>((s[3] * (255 - v) + 255 * (v + 1)) >> 8);
-      } else if (m < 4096) {
-        int64_t u = m >> 4;
-        for (int c = 0; c < 4; ++c) d[c] = static_cast<T>((s[c] * (255 - u) + k[c] * (u + 1)) >> 8);
-      } else {
-        for (int c = 0; c < 4; ++c) d[c] = static_cast<T>(k[c]);
+      if constexpr (sizeof(T) == 1) {
+        const int16_t m16 = static_cast<int16_t>(m);
+        fxcombine::reference::LightenDarkenRow8({s, &m16, d, 1}, k);
       }
     } else if (size == 1) {
       // 8-bit map: weights and results kept inside the sample range.

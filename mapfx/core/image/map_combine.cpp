@@ -3,15 +3,19 @@
 // arithmetic is the same, larger amounts do not overflow.
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
-
+#include <memory>
+#include <new>
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/combine_rows.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
+#include "platform/imaging/simd.h"
 
 using fxpix::Clamp;
 
@@ -245,7 +249,113 @@ int CFxImage::WarpChannels(double gain0, double offset0, double gain1, double of
   return EndOperation();
 }
 
+namespace {
+
+// The Laplacian blend in strips of kStrip rows, each strip through every
+// step while its rows are in the cache: the working image's rows of the
+// strip and one row on either side go into a strip of their own; the box
+// reads it through the IPL call the whole-image passes make, with the
+// strip's rows as the region of interest (so it reads the real rows around
+// them and repeats only the image's own edges), the Laplacian of half the
+// samples and the spread (dilation less erosion) through rows of their own.
+// In place, every strip's first and last rows are kept before any strip is
+// written: the rows a strip reads beyond its own come from there.
+constexpr int kStrip = 8;
+
+struct LaplaceStrips {
+  IplImage own, src, dst;  // the working image's pixels, the bound source, the destination
+  int w, h, strips;
+  int boxColumns, boxRows;  // of the small box; 0 rows: the source itself
+  int64_t a, c;
+  bool weightsOnly, inPlace;
+  uint8_t* edges;  // in place: two rows a strip, its first and last
+  size_t row;      // bytes of a row of pixels
+};
+
+// A header of `rows` rows of w four-channel 8-bit pixels, `step` bytes apart.
+IplImage StripHeader(const IplImage& like, uint8_t* pixels, int rows, int step, int depth) {
+  IplImage m = like;
+  m.depth = depth;
+  m.roi = nullptr;
+  m.height = rows;
+  m.widthStep = step;
+  m.imageSize = step * rows;
+  m.imageData = m.imageDataOrigin = pixels;
+  return m;
+}
+
+void LaplaceStrip(const LaplaceStrips& j, int k, uint8_t* buffer) {
+  const int first = k * kStrip, end = std::min(first + kStrip, j.h), n = end - first;
+  const int top = std::max(first - 1, 0), bottom = std::min(end + 1, j.h), m = bottom - top;
+  const int step = static_cast<int>((j.row + 7) / 8 * 8);
+  uint8_t* rows = buffer;  // the working image's rows top..bottom-1
+  uint8_t* box = rows + static_cast<size_t>(step) * (kStrip + 2);
+  uint8_t* lap = box + static_cast<size_t>(step) * kStrip;
+  uint8_t* spread = lap + static_cast<size_t>(step) * kStrip;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* from = fxpix::RowAt<const uint8_t>(j.own, y);
+    if (j.inPlace && y < first) from = j.edges + (2 * (k - 1) + 1) * j.row;
+    if (j.inPlace && y >= end) from = j.edges + 2 * (k + 1) * j.row;
+    std::memcpy(rows + static_cast<size_t>(y - top) * step, from, j.row);
+  }
+  IplImage r = StripHeader(j.own, rows, m, step, IPL_DEPTH_8U);
+  IplImage b = StripHeader(j.own, box, n, step, IPL_DEPTH_8U);
+  IplROI roi{0, 0, first - top, j.w, n};
+  r.roi = &roi;
+  if (j.boxRows > 0) iplBlur(&r, &b, j.boxColumns, 2 * j.boxRows + 1, j.boxColumns / 2, j.boxRows);
+  else iplCopy(&r, &b);
+  for (int y = 0; y < n; ++y) {
+    const auto at = [&](int k) { return rows + static_cast<size_t>(std::clamp(first + y + k, 0, j.h - 1) - top) * step; };
+    uint8_t* g = spread + static_cast<size_t>(y) * step;
+    fxlaplace::LaplacianRow(at(-1), at(0), at(1), reinterpret_cast<int8_t*>(lap + static_cast<size_t>(y) * step), j.w);
+    fxlaplace::SpreadRow(at(-1), at(0), at(1), g, j.w);
+    const fxlaplace::Row row{fxpix::RowAt<const uint8_t>(j.src, first + y), box + static_cast<size_t>(y) * step,
+                             reinterpret_cast<const int8_t*>(lap + static_cast<size_t>(y) * step), g,
+                             fxpix::RowAt<uint8_t>(j.dst, first + y), j.w};
+    fxlaplace::BlendRow(row, j.a, j.c, j.weightsOnly);
+  }
+}
+
+}  // namespace
+
 int CFxImage::LaplacianBlend(float amount, float bias) {
+  if (!BeginOperation()) return 0;
+  const int w = GetWidth(), h = GetRows();
+  IplImage own;
+  const bool fits = srcHeader_.nChannels == 4 && dstHeader_.nChannels == 4 &&
+                    (dstHeader_.depth & ~IPL_DEPTH_SIGN) == 8 && iplBytesPerSample(srcHeader_.depth) == 1 &&
+                    fxpix::Covers(srcHeader_, w, h, 4) && fxpix::Covers(dstHeader_, w, h, 4) && BuildIplHeader(&own) &&
+                    own.nChannels == 4 && own.depth == IPL_DEPTH_8U && !own.roi && !srcHeader_.roi && !dstHeader_.roi &&
+                    fxpix::SameRowsOrApart(own, dstHeader_) && fxpix::SameRowsOrApart(srcHeader_, dstHeader_);
+  if (!fits || w < 1 || h < 1) return LaplacianBlendByPasses(amount, bias);
+  // The small box of BoxBlurSmall(0.11) on a frame or a field.
+  const bool frame = GetScale() == 0x10000;
+  const int boxRows = static_cast<int>(0.11f * (frame ? 10 : 5));
+  LaplaceStrips j{own, srcHeader_, dstHeader_, w, h, (h + kStrip - 1) / kStrip, frame ? 2 * boxRows + 1 : 4 * boxRows + 1,
+                  boxRows, fxpix::TruncAmount(double{amount} * 255),
+                  -static_cast<int64_t>(fxpix::TruncSat(std::fabs(double{bias}) * 260100, 0, fxpix::kAmountLimit)),
+                  bias > 0, !fxpix::PixelsApart(own, dstHeader_), nullptr, static_cast<size_t>(w) * 4};
+  if (j.inPlace) {
+    j.edges = KeptScratch(2 * j.row * static_cast<size_t>(j.strips));
+    if (!j.edges) return LaplacianBlendByPasses(amount, bias);
+    RunRowBands(j.strips, [&j](int first, int end) {
+      for (int k = first; k < end; ++k) {
+        const int top = k * kStrip, last = std::min(top + kStrip, j.h) - 1;
+        std::memcpy(j.edges + 2 * k * j.row, fxpix::RowAt<const uint8_t>(j.own, top), j.row);
+        std::memcpy(j.edges + (2 * k + 1) * j.row, fxpix::RowAt<const uint8_t>(j.own, last), j.row);
+      }
+    });
+  }
+  RunRowBands(j.strips, [&j](int first, int end) {
+    const size_t step = (j.row + 7) / 8 * 8;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[step * (4 * kStrip + 2)]);
+    if (!buffer) return;
+    for (int k = first; k < end; ++k) LaplaceStrip(j, k, buffer.get());
+  });
+  return EndOperation();
+}
+
+int CFxImage::LaplacianBlendByPasses(float amount, float bias) {
   if (!BeginOperation()) return 0;
   CFxImage t1, t2, t3, t4;
   for (CFxImage* t : {&t1, &t2, &t3, &t4}) {
@@ -299,6 +409,79 @@ void reference::BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
   }
 }
 
+namespace {
+
+// Sample x of a row of n samples.
+inline int8_t LaplacianAt(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int x, int n) {
+  const int l = x >= 4 ? x - 4 : x, r = x + 4 < n ? x + 4 : x;
+  return static_cast<int8_t>((4 * (mid[x] >> 1) - (up[x] >> 1) - (down[x] >> 1) - (mid[l] >> 1) - (mid[r] >> 1)) >> 2);
+}
+
+// Sample x of a row of n samples.
+inline uint8_t SpreadAt(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int x, int n) {
+  const int l = x >= 4 ? x - 4 : x, r = x + 4 < n ? x + 4 : x;
+  int most = 0, least = 255;
+  for (const uint8_t* row : {up, mid, down})
+    for (int i : {l, x, r}) most = std::max<int>(most, row[i]), least = std::min<int>(least, row[i]);
+  return static_cast<uint8_t>(((most - least) * 255) >> 8);
+}
+
+}  // namespace
+
+void reference::SpreadRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, int width) {
+  for (int x = 0; x < 4 * width; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+}
+
+void SpreadRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Sixteen samples: the columns' extremes at x - 4, x and x + 4, then x 255 >> 8 in 16-bit lanes.
+  if (width >= 2) {
+    for (; x < 4; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+    const __m128i zero = _mm_setzero_si128(), scale = _mm_set1_epi16(255);
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; x + 20 <= 4 * width; x += 16) {
+      __m128i most = zero, least = _mm_set1_epi8(-1);
+      for (const uint8_t* row : {up, mid, down})
+        for (int k : {-4, 0, 4}) {
+          const __m128i v = load(row + x + k);
+          most = _mm_max_epu8(most, v);
+          least = _mm_min_epu8(least, v);
+        }
+      const __m128i d = _mm_subs_epu8(most, least);
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; x < 4 * width; ++x) out[x] = SpreadAt(up, mid, down, x, 4 * width);
+}
+
+void reference::LaplacianRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int8_t* out, int width) {
+  for (int x = 0; x < 4 * width; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
+}
+
+void LaplacianRow(const uint8_t* up, const uint8_t* mid, const uint8_t* down, int8_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Eight samples in 16-bit lanes, the pixels beside them 4 bytes either way.
+  if (width >= 2) {
+    for (; x < 4; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [&](const uint8_t* p) {
+      return _mm_srli_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero), 1);
+    };
+    for (x = 4; x + 12 <= 4 * width; x += 8) {
+      const __m128i sum = _mm_sub_epi16(_mm_sub_epi16(_mm_slli_epi16(half(mid + x), 2), half(up + x)),
+                                        _mm_add_epi16(half(down + x), _mm_add_epi16(half(mid + x - 4), half(mid + x + 4))));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi16(_mm_srai_epi16(sum, 2), zero));
+    }
+  }
+#endif
+  for (; x < 4 * width; ++x) out[x] = LaplacianAt(up, mid, down, x, 4 * width);
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -342,6 +525,51 @@ inline __m128i Blend4(const Row& r, int x, __m128i a, __m128i c, bool weightsOnl
   return _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(alpha, s));
 }
 
+// Weights and Blend4 on 256-bit vectors: each 128-bit half the same steps.
+FXI_WIDE inline __m256i Weights8(__m256i g, __m256i l, __m256i a, __m256i c) {
+  const __m256i absL = _mm256_max_epi16(l, _mm256_sub_epi16(_mm256_setzero_si256(), l));
+  const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(absL, _mm256_srli_epi16(g, 4)), _mm256_srli_epi16(g, 3));
+  const __m256i x = _mm256_srai_epi16(_mm256_mullo_epi16(g, k), 3);
+  const __m256i lo = _mm256_srai_epi32(_mm256_unpacklo_epi16(x, x), 16), hi = _mm256_srai_epi32(_mm256_unpackhi_epi16(x, x), 16);
+  const __m256i wLo = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(lo, a), c), 8);
+  const __m256i wHi = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(hi, a), c), 8);
+  return _mm256_min_epi16(_mm256_max_epi16(_mm256_packs_epi32(wLo, wHi), _mm256_setzero_si256()), _mm256_set1_epi16(255));
+}
+
+FXI_WIDE inline __m256i Mix8(__m256i w, __m256i sv, __m256i bv) {
+  const __m256i full = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i m = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, w), sv), _mm256_mullo_epi16(w, bv)), 8);
+  const __m256i none = _mm256_cmpeq_epi16(w, zero);
+  return _mm256_or_si256(_mm256_and_si256(none, sv), _mm256_andnot_si256(none, m));
+}
+
+// Eight pixels at a time; answers the pixels done.
+FXI_WIDE int BlendRowWide(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
+  const __m256i av = _mm256_set1_epi32(static_cast<int>(a)), cv = _mm256_set1_epi32(static_cast<int>(c));
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= r.width; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.s + 4 * x));
+    const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.g + 4 * x));
+    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.l + 4 * x));
+    const __m256i lLo = _mm256_srai_epi16(_mm256_unpacklo_epi8(l, l), 8), lHi = _mm256_srai_epi16(_mm256_unpackhi_epi8(l, l), 8);
+    const __m256i wLo = Weights8(_mm256_unpacklo_epi8(g, zero), lLo, av, cv);
+    const __m256i wHi = Weights8(_mm256_unpackhi_epi8(g, zero), lHi, av, cv);
+    __m256i out;
+    if (weightsOnly) {
+      out = _mm256_packus_epi16(wLo, wHi);
+    } else {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.b + 4 * x));
+      out = _mm256_packus_epi16(Mix8(wLo, _mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(b, zero)),
+                                Mix8(wHi, _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(b, zero)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.d + 4 * x),
+                        _mm256_or_si256(_mm256_andnot_si256(alpha, out), _mm256_and_si256(alpha, s)));
+  }
+  return x;
+}
+
 }  // namespace
 
 void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
@@ -349,7 +577,7 @@ void BlendRow(const Row& r, int64_t a, int64_t c, bool weightsOnly) {
   if (a < -(int64_t{1} << 18) || a > (int64_t{1} << 18) || c < -(int64_t{1} << 30) || c > 0)
     return reference::BlendRow(r, a, c, weightsOnly);
   const __m128i av = _mm_set1_epi32(static_cast<int>(a)), cv = _mm_set1_epi32(static_cast<int>(c));
-  int x = 0;
+  int x = fxi::WideVectors() ? BlendRowWide(r, a, c, weightsOnly) : 0;
   for (; x + 4 <= r.width; x += 4) {
     const __m128i out = Blend4(r, 4 * x, av, cv, weightsOnly);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r.d + 4 * x), out);

@@ -232,4 +232,28 @@ TEST(ColourArithmetic, FastDifferenceRowsMatchThePlainSteps) {
           }
 }
 
+// The fast map rows against the plain per-pixel steps: every short width,
+// map values at each step's bounds and over the whole 16-bit range, random
+// colours, in place and apart.
+TEST(ColourArithmetic, FastLightenDarkenRowsMatchThePlainSteps) {
+  uint32_t seed = 31;
+  const int16_t bounds[] = {-32768, -4097, -4081, -4080, -4079, -17, -16, -15, -1, 0, 1, 15, 16, 17, 31, 4079,
+                            4080, 4095, 4096, 4097, 32767};
+  for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 21, 64}) {
+    const size_t n = 4 * static_cast<size_t>(width);
+    const std::vector<uint8_t> src = fxtest::RandomBytes(seed, n), raw = fxtest::RandomBytes(seed, 2 * n + 4);
+    std::vector<int16_t> map(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+      map[x] = x % 2 ? bounds[(raw[x] + width) % (sizeof bounds / sizeof bounds[0])]
+                     : static_cast<int16_t>(raw[2 * x] | (raw[2 * x + 1] << 8));
+    const int k[4] = {raw[n], raw[n + 1], raw[n + 2], raw[n + 3]};
+    std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = src;
+    fxcombine::reference::LightenDarkenRow8({src.data(), map.data(), want.data(), width}, k);
+    fxcombine::LightenDarkenRow8({src.data(), map.data(), apart.data(), width}, k);
+    fxcombine::LightenDarkenRow8({inPlace.data(), map.data(), inPlace.data(), width}, k);
+    EXPECT_EQ(apart, want) << width;
+    EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n))) << width;
+  }
+}
+
 }  // namespace

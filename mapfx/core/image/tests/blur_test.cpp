@@ -1,11 +1,14 @@
 // Blurs and smoothing of CFxImage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/mix.h"
 #include "mapfx/core/kernels/tests/workers.h"
 
 namespace {
@@ -267,6 +270,59 @@ TEST_F(BlurThreads, BandedOperationsGiveTheBitsOfOneWorker) {
                                                             << " depth " << depth;
         EXPECT_EQ(field(8), field(1)) << op.name << " on a field, kind " << kind << " depth " << depth;
       }
+}
+
+// The box blur against its steps over the whole image (the two boxes, their
+// crossfade, the source's alpha), on 1 and 4 workers: random 8- and 16-bit
+// colour of one strip of rows, a strip and a row and many, into a separate
+// image and in place.
+TEST_F(BlurThreads, BoxBlurGivesItsWholeImageSteps) {
+  uint32_t seed = 41;
+  for (int depth : {8, 16})
+    for (const auto& [w, h] : {std::pair{7, 1}, {13, 16}, {21, 17}, {40, 53}})
+      for (float amount : {0.52f, 0.2f})
+        for (bool inPlace : {false, true})
+          for (int workers : {1, 4}) {
+            Workers(workers);
+            CFxImage src, dst, small, large;
+            for (CFxImage* m : {&src, &dst, &small, &large}) Make(*m, w, h, CFxImage::Color, depth);
+            const int row = w * 4 * depth / 8;
+            const std::vector<uint8_t> noise = fxtest::RandomBytes(seed, static_cast<size_t>(row) * h);
+            for (int y = 0; y < h; ++y) std::copy_n(noise.data() + y * row, row, src.GetFirstRow() + y * src.GetRowStep());
+            // The steps, over the whole image.
+            const float radius = amount * 30;
+            const int r = static_cast<int>(radius);
+            const int u = static_cast<int>((radius - static_cast<float>(r)) * (depth == 16 ? 65535 : 255));
+            IplImage s, a, b;
+            src.BuildIplHeader(&s);
+            small.BuildIplHeader(&b);
+            large.BuildIplHeader(&a);
+            iplBlur(&s, &b, 2 * r + 1, 2 * r + 1, r, r);
+            iplBlur(&s, &a, 2 * r + 3, 2 * r + 3, r + 1, r + 1);
+            if (depth == 8)
+              CrossfadeARGB(w, h, reinterpret_cast<uint32_t*>(a.imageData), a.widthStep / 4,
+                            reinterpret_cast<uint32_t*>(b.imageData), b.widthStep / 4,
+                            reinterpret_cast<uint32_t*>(a.imageData), a.widthStep / 4, u);
+            else
+              CrossfadeARGB64(w, h, reinterpret_cast<uint16_t*>(a.imageData), a.widthStep,
+                              reinterpret_cast<uint16_t*>(b.imageData), b.widthStep,
+                              reinterpret_cast<uint16_t*>(a.imageData), a.widthStep, u);
+            // In place the alpha read back is the crossfade's own.
+            IplROI alpha{4, 0, 0, w, h};
+            s.roi = a.roi = &alpha;
+            if (!inPlace) iplCopy(&s, &a);
+            // The operation.
+            dst.SetSource(&src);
+            if (inPlace) {
+              dst.CopyPixels();
+              ASSERT_EQ(dst.BoxBlur(amount), 1);
+            } else {
+              ASSERT_EQ(dst.BoxBlur(amount), 1);
+            }
+            EXPECT_EQ(fxtest::Bytes(dst), fxtest::Bytes(large))
+                << depth << "-bit " << w << " x " << h << " amount " << amount << " in place " << inPlace << ", "
+                << workers << " workers";
+          }
 }
 
 }  // namespace

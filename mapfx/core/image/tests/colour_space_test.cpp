@@ -8,6 +8,7 @@
 #include "mapfx/core/image/colour_space.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -139,46 +140,50 @@ TEST(ColourSpace, EightBitRowsMatchThePlainConversionsForEveryColour) {
 #endif
       {"to RGB", fxhsv::HsvToRgbRow8, HsvToRgb}};
   std::vector<uint8_t> row(4 * 65536);
-  for (const Way& way : ways) {
-    int wrong = 0;
-    for (int top = 0; top < 256 && wrong == 0; ++top) {
-      for (int k = 0; k < 65536; ++k) {
-        row[4 * k + 2] = static_cast<uint8_t>(top);
-        row[4 * k + 1] = static_cast<uint8_t>(k >> 8);
-        row[4 * k] = static_cast<uint8_t>(k);
-        row[4 * k + 3] = static_cast<uint8_t>(k * 7 + top);
-      }
-      const std::vector<uint8_t> want = PlainRow(way.plain, row);
-      std::vector<uint8_t> apart(row.size(), 0xA5), in = row;
-      way.fast(in.data(), apart.data(), 65536);
-      way.fast(in.data(), in.data(), 65536);
-      for (size_t i = 0; i < row.size(); ++i) {
-        if (apart[i] == want[i] && in[i] == want[i]) continue;
-        ADD_FAILURE() << way.name << " top " << top << " pixel " << i / 4 << " byte " << i % 4 << ": "
-                      << int{apart[i]} << " / " << int{in[i]} << " want " << int{want[i]};
-        if (++wrong == 5) break;
+  fxi::testing::OnEveryPath([&] {
+    for (const Way& way : ways) {
+      int wrong = 0;
+      for (int top = 0; top < 256 && wrong == 0; ++top) {
+        for (int k = 0; k < 65536; ++k) {
+          row[4 * k + 2] = static_cast<uint8_t>(top);
+          row[4 * k + 1] = static_cast<uint8_t>(k >> 8);
+          row[4 * k] = static_cast<uint8_t>(k);
+          row[4 * k + 3] = static_cast<uint8_t>(k * 7 + top);
+        }
+        const std::vector<uint8_t> want = PlainRow(way.plain, row);
+        std::vector<uint8_t> apart(row.size(), 0xA5), in = row;
+        way.fast(in.data(), apart.data(), 65536);
+        way.fast(in.data(), in.data(), 65536);
+        for (size_t i = 0; i < row.size(); ++i) {
+          if (apart[i] == want[i] && in[i] == want[i]) continue;
+          ADD_FAILURE() << way.name << " top " << top << " pixel " << i / 4 << " byte " << i % 4 << ": "
+                        << int{apart[i]} << " / " << int{in[i]} << " want " << int{want[i]};
+          if (++wrong == 5) break;
+        }
       }
     }
-  }
+  });
 }
 
 // Short and odd rows write exactly their pixels, also the last one on its own.
 TEST(ColourSpace, EightBitRowsOfEveryShortWidth) {
-  for (int width = 1; width <= 9; ++width) {
-    uint32_t seed = 77u + static_cast<uint32_t>(width);
-    std::vector<uint8_t> row = fxtest::RandomBytes(seed, 4 * static_cast<size_t>(width) + 8);
-    const std::vector<uint8_t> in(row.begin(), row.begin() + 4 * width);
+  fxi::testing::OnEveryPath([&] {
+    for (int width = 1; width <= 9; ++width) {
+      uint32_t seed = 77u + static_cast<uint32_t>(width);
+      std::vector<uint8_t> row = fxtest::RandomBytes(seed, 4 * static_cast<size_t>(width) + 8);
+      const std::vector<uint8_t> in(row.begin(), row.begin() + 4 * width);
 #if defined(__SSE2__)
-    std::vector<uint8_t> out = row;
-    fxhsv::RgbToHsvRow8(in.data(), out.data(), width);
-    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 4 * width), PlainRow(PlainHsv, in)) << width;
-    EXPECT_TRUE(std::equal(out.begin() + 4 * width, out.end(), row.begin() + 4 * width)) << width;
+      std::vector<uint8_t> out = row;
+      fxhsv::RgbToHsvRow8(in.data(), out.data(), width);
+      EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 4 * width), PlainRow(PlainHsv, in)) << width;
+      EXPECT_TRUE(std::equal(out.begin() + 4 * width, out.end(), row.begin() + 4 * width)) << width;
 #endif
-    std::vector<uint8_t> back = row;
-    fxhsv::HsvToRgbRow8(in.data(), back.data(), width);
-    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 4 * width), PlainRow(HsvToRgb, in)) << width;
-    EXPECT_TRUE(std::equal(back.begin() + 4 * width, back.end(), row.begin() + 4 * width)) << width;
-  }
+      std::vector<uint8_t> back = row;
+      fxhsv::HsvToRgbRow8(in.data(), back.data(), width);
+      EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 4 * width), PlainRow(HsvToRgb, in)) << width;
+      EXPECT_TRUE(std::equal(back.begin() + 4 * width, back.end(), row.begin() + 4 * width)) << width;
+    }
+  });
 }
 
 }  // namespace

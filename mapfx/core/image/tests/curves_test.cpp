@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
 
 namespace {
 
@@ -165,6 +168,60 @@ TEST(Curves, ColorizeByTable) {
   EXPECT_EQ(GetPixel<uint16_t>(wide, 1, 0), (V{5, 6, 7, 8}));
   EXPECT_EQ(img.ColorizeByTable(&map, nullptr, 256), 0);
   EXPECT_EQ(img.ColorizeByTable(&img, table.data(), 256), 0);
+}
+
+// 8-bit curves by their byte tables against iplContrastStretch over the
+// tables ApplyCurve hands it (keys 0..256, every curve's entries as values):
+// random curves reaching below 0 and past 255, gray and colour, odd widths,
+// in place, apart and on a field's rows (two rows apart), the rows' padding
+// left alone, on 1 and 4 workers.
+class CurveRows : public fxtest::WithWorkers {};
+
+TEST_F(CurveRows, ByteTablesGiveTheBytesOfTheLookUp) {
+  uint32_t seed = 23;
+  for (int kind : {CFxImage::Gray, CFxImage::Color})
+    for (const auto& [w, h] : {std::pair{1, 1}, {5, 3}, {37, 11}, {64, 40}})
+      for (int layout = 0; layout < 3; ++layout)
+        for (int workers : {1, 4}) {
+          Workers(workers);
+          const int ch = kind == CFxImage::Gray ? 1 : 4, row = (w * ch + 3) / 4 * 4;  // padded rows
+          int curves[4][256];
+          const std::vector<uint8_t> values = fxtest::RandomBytes(seed, 4 * 256 * 2);
+          for (int c = 0; c < 4; ++c)
+            for (int v = 0; v < 256; ++v) curves[c][v] = (values[2 * (c * 256 + v)] - 64) * (values[2 * (c * 256 + v) + 1] % 3);
+          const std::vector<uint8_t> picture = fxtest::RandomBytes(seed, static_cast<size_t>(2 * row * h));
+          std::vector<uint8_t> got = picture, want = picture, out(static_cast<size_t>(row * h), 0x5A), wantOut = out;
+          const int step = layout == 2 ? 2 * row : row;
+          CFxImage img, dst;
+          img.Attach(w, h, got.data() + (layout == 2 ? row : 0), step, kind, 0, 8);
+          if (layout == 1) {
+            dst.Attach(w, h, out.data(), row, kind, 0, 8);
+            img.SetDest(&dst);
+          }
+          ASSERT_EQ(img.ApplyCurve(curves[0], curves[1], curves[2], curves[3]), 1);
+          // The look-up as ApplyCurve made it before: IPL channels 1..4 take curves 2, 1, 0, 3.
+          const int* order[4] = {curves[2], curves[1], curves[0], curves[3]};
+          if (ch == 1) order[0] = curves[0];
+          int keys[257], table[4][256];
+          for (int i = 0; i < 257; ++i) keys[i] = i;
+          IplLUT luts[4];
+          IplLUT* lutPtrs[4];
+          for (int c = 0; c < 4; ++c) {
+            std::copy_n(order[c], 256, table[c]);
+            luts[c] = IplLUT{257, keys, table[c]};
+            lutPtrs[c] = &luts[c];
+          }
+          CFxImage plain, plainOut;
+          plain.Attach(w, h, want.data() + (layout == 2 ? row : 0), step, kind, 0, 8);
+          plainOut.Attach(w, h, wantOut.data(), row, kind, 0, 8);
+          IplImage s, d;
+          plain.BuildIplHeader(&s);
+          (layout == 1 ? plainOut : plain).BuildIplHeader(&d);
+          s.alphaChannel = d.alphaChannel = 0;
+          iplContrastStretch(&s, &d, lutPtrs);
+          EXPECT_EQ(got, want) << kind << " " << w << " x " << h << " layout " << layout;
+          EXPECT_EQ(out, wantOut) << kind << " " << w << " x " << h << " layout " << layout;
+        }
 }
 
 }  // namespace

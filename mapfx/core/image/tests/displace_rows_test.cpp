@@ -147,52 +147,66 @@ TEST(DisplaceRows, DeepSmearsInsideMatchThePlainLoop) {
   });
 }
 
+struct Shape {
+  int w, h, pad;
+};
+
+class DisplaceBands : public fxtest::WithWorkers {};
+
+// The tapered form's fast rows against its plain loop on one shape and setting.
+void ExpectTaperedMatchesThePlainLoop(const Shape s, int depth, int mapBytes, bool masked, uint32_t strength) {
+  const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
+  Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1), plain(s.w, s.h, s.pad, depth, 1);
+  CFxImage mx, my, mask;
+  fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+  fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
+  fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
+  if (mapBytes == 2) {
+    SpreadMap(mx, seed + 1);
+    SpreadMap(my, seed + 2);
+  } else {
+    fxtest::Noise(mx, seed + 1);
+    fxtest::Noise(my, seed + 2);
+  }
+  fxtest::Noise(mask, seed + 3);
+  std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
+  for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
+  for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
+  IplImage sh, fh, ph;
+  ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) && plain.image.BuildIplHeader(&ph));
+  const int bytes = depth == 8 ? 1 : 2;
+  fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
+                           columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
+  std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
+  fxdisplace::TaperedRows(job, weights.data());
+  job.dst = &ph;
+  fxdisplace::reference::TaperedRows(job);
+  ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes << " mask "
+                                     << masked << " strength " << strength;
+}
+
 // Every depth and map size, masked and not, tears blended not at all, in
 // part and fully, on every path.
 TEST(DisplaceRows, TaperedSamplesInBandsMatchThePlainLoop) {
-  struct Shape {
-    int w, h, pad;
-  };
   fxi::testing::OnEveryPath([] {
-    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}}) {
-      for (int depth : {8, 16}) {
-        for (int mapBytes : {1, 2}) {
-          for (bool masked : {false, true}) {
-            for (uint32_t strength : {0u, 256u, 70000u}) {
-              const uint32_t seed = static_cast<uint32_t>(s.w * 17 + s.h + depth + mapBytes * 3 + (masked ? 5 : 0));
-              Padded src(s.w, s.h, s.pad, depth, seed), fast(s.w, s.h, s.pad, depth, 1),
-                  plain(s.w, s.h, s.pad, depth, 1);
-              CFxImage mx, my, mask;
-              fxtest::Make(mx, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-              fxtest::Make(my, s.w, s.h, CFxImage::Gray, mapBytes == 2 ? 16 : 8);
-              fxtest::Make(mask, s.w, s.h, CFxImage::Gray, depth);
-              if (mapBytes == 2) {
-                SpreadMap(mx, seed + 1);
-                SpreadMap(my, seed + 2);
-              } else {
-                fxtest::Noise(mx, seed + 1);
-                fxtest::Noise(my, seed + 2);
-              }
-              fxtest::Noise(mask, seed + 3);
-              std::vector<int> columns(static_cast<size_t>(s.w)), rows(static_cast<size_t>(s.h));
-              for (int j = 0; j < s.w; ++j) columns[static_cast<size_t>(j)] = std::min(256, 40 * j);
-              for (int i = 0; i < s.h; ++i) rows[static_cast<size_t>(i)] = std::min(256, 90 * i);
-              IplImage sh, fh, ph;
-              ASSERT_TRUE(src.image.BuildIplHeader(&sh) && fast.image.BuildIplHeader(&fh) &&
-                          plain.image.BuildIplHeader(&ph));
-              const int bytes = depth == 8 ? 1 : 2;
-              fxdisplace::TaperJob job{&sh,  &fh,  s.w,  s.h,  bytes, mapBytes, &mx, &my, masked ? &mask : nullptr,
-                                       columns.data(), rows.data(), 3000, 2500, 40, -70, -128, -120, strength};
-              std::vector<uint16_t> weights(2 * static_cast<size_t>(s.w) * s.h, 0xBEEF);
-              fxdisplace::TaperedRows(job, weights.data());
-              job.dst = &ph;
-              fxdisplace::reference::TaperedRows(job);
-              ASSERT_EQ(fast.bytes, plain.bytes) << s.w << " x " << s.h << " depth " << depth << " maps " << mapBytes
-                                                 << " mask " << masked << " strength " << strength;
-            }
-          }
-        }
-      }
+    for (const Shape s : {Shape{1, 1, 0}, Shape{2, 5, 1}, Shape{29, 13, 2}, Shape{64, 40, 0}})
+      for (int depth : {8, 16})
+        for (int mapBytes : {1, 2})
+          for (bool masked : {false, true})
+            for (uint32_t strength : {0u, 256u, 70000u}) ExpectTaperedMatchesThePlainLoop(s, depth, mapBytes, masked, strength);
+  });
+}
+
+// The tear blends' bands, each a block of columns behind the band above, on
+// 4 and 8 workers: frames of one block of columns, a block and a column,
+// several blocks; bands of one row and of many.
+TEST_F(DisplaceBands, TearWavefrontGivesThePlainBits) {
+  fxi::testing::OnEveryPath([this] {
+    for (int workers : {4, 8}) {
+      Workers(workers);
+      for (const Shape s : {Shape{64, 8, 0}, Shape{65, 9, 1}, Shape{200, 37, 2}, Shape{131, 70, 0}})
+        for (int depth : {8, 16})
+          for (uint32_t strength : {256u, 70000u}) ExpectTaperedMatchesThePlainLoop(s, depth, 2, true, strength);
     }
   });
 }
@@ -252,8 +266,6 @@ std::vector<uint32_t> DisplaceHashes() {
 TEST(DisplaceRows, FormsKeepTheirCommittedBits) {
   EXPECT_EQ(DisplaceHashes(), (std::vector<uint32_t>{0x39046710, 0x5BB86B6C, 0xD080F017, 0x17FCEAF5}));
 }
-
-class DisplaceBands : public fxtest::WithWorkers {};
 
 TEST_F(DisplaceBands, WorkersGiveTheBitsOfOne) {
   for (int depth : {8, 16}) {

@@ -6,6 +6,8 @@
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/laplacian_rows.h"
 #include "mapfx/core/image/tests/image_fixture.h"
+#include "mapfx/core/kernels/tests/workers.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace {
 
@@ -182,8 +184,8 @@ TEST(CombineWithMap, FastShiftRowsMatchThePlainSteps) {
         }
 }
 
-// The fast row against the plain one: random samples, every short width,
-// in place and apart, amounts at the 32-bit bounds and past them.
+// The fast row against the plain one on every path: random samples, every
+// short width, in place and apart, amounts at the 32-bit bounds and past them.
 TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
   struct Amounts {
     int64_t a, c;
@@ -191,21 +193,90 @@ TEST(LaplacianBlend, FastRowsMatchThePlainLoop) {
                  {-262144, -(int64_t{1} << 30)}, {262145, -7}, {300, -(int64_t{1} << 30) - 1}, {16777216, -16777216}};
   uint32_t seed = 5;
   auto bytes = [&seed](size_t n) { return fxtest::RandomBytes(seed, n); };
-  for (const Amounts& m : amounts)
-    for (bool weightsOnly : {false, true})
-      for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 64}) {
-        const size_t n = 4 * static_cast<size_t>(width);
-        const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
-        std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
-        const auto row = [&](uint8_t* d, const uint8_t* src) {
-          return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
+  fxi::testing::OnEveryPath([&] {
+    for (const Amounts& m : amounts)
+      for (bool weightsOnly : {false, true})
+        for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13, 17, 64}) {
+          const size_t n = 4 * static_cast<size_t>(width);
+          const std::vector<uint8_t> s = bytes(n), b = bytes(n), l = bytes(n), g = bytes(n);
+          std::vector<uint8_t> want(n + 4, 0x5A), apart(n + 4, 0x5A), inPlace = s;
+          const auto row = [&](uint8_t* d, const uint8_t* src) {
+            return fxlaplace::Row{src, b.data(), reinterpret_cast<const int8_t*>(l.data()), g.data(), d, width};
+          };
+          fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
+          fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
+          fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
+          EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
+          EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
+              << m.a << " " << m.c << " " << weightsOnly << " " << width;
+        }
+  });
+}
+
+// The Laplacian and spread rows against their plain loops: random rows of
+// every short width and some longer ones, the samples' full range.
+TEST(LaplacianBlend, FastLaplacianAndSpreadRowsMatchThePlainLoops) {
+  uint32_t seed = 29;
+  for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 64}) {
+    const size_t n = 4 * static_cast<size_t>(width);
+    const std::vector<uint8_t> up = fxtest::RandomBytes(seed, n), mid = fxtest::RandomBytes(seed, n),
+                               down = fxtest::RandomBytes(seed, n);
+    std::vector<int8_t> want(n + 8, 0x5A), got(n + 8, 0x5A);
+    fxlaplace::reference::LaplacianRow(up.data(), mid.data(), down.data(), want.data(), width);
+    fxlaplace::LaplacianRow(up.data(), mid.data(), down.data(), got.data(), width);
+    EXPECT_EQ(got, want) << width;
+    std::vector<uint8_t> spread(n + 8, 0x5A), plain(n + 8, 0x5A);
+    fxlaplace::reference::SpreadRow(up.data(), mid.data(), down.data(), plain.data(), width);
+    fxlaplace::SpreadRow(up.data(), mid.data(), down.data(), spread.data(), width);
+    EXPECT_EQ(spread, plain) << width;
+  }
+}
+
+// The blend in strips against its whole-image passes, on 1, 4 and 8
+// workers: random pictures of odd and short sizes (one strip, a strip and
+// a row, many strips), in place, into a separate image, reading a bound
+// source other than the working image, and in place on one field of a
+// frame (rows two apart, scaled as a field, so the box is a copy); the
+// amounts of the effects, weights only, a zero amount.
+class LaplacianStrips : public fxtest::WithWorkers {};
+
+TEST_F(LaplacianStrips, GiveTheBytesOfTheWholeImagePasses) {
+  struct Amount {
+    float amount, bias;
+  } amounts[] = {{255.0f, -2.001f}, {90.0f, 1.0f}, {0, 0}, {40.5f, -0.3f}};
+  enum Layout { kInPlace, kApart, kOtherSource, kField };
+  uint32_t seed = 17;
+  for (const auto& [w, h] : {std::pair{1, 1}, {3, 2}, {37, 9}, {61, 8}, {19, 33}, {2, 17}, {64, 70}})
+    for (const Amount& m : amounts)
+      for (Layout layout : {kInPlace, kApart, kOtherSource, kField}) {
+        const size_t row = 4 * static_cast<size_t>(w);
+        const std::vector<uint8_t> picture = fxtest::RandomBytes(seed, 2 * row * h), other = fxtest::RandomBytes(seed, row * h);
+        const auto render = [&](bool strips, int workers) {
+          Workers(workers);
+          std::vector<uint8_t> frame = picture, second = other, out(row * h, 0x5A);
+          CFxImage img, src, dst;
+          if (layout == kField) {
+            img.Attach(w, h, frame.data() + row, static_cast<int>(2 * row), CFxImage::Color, 0, 8);
+            img.SetScale(0x8000, 1);
+          } else {
+            img.Attach(w, h, frame.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+          }
+          if (layout == kApart || layout == kOtherSource) {
+            dst.Attach(w, h, out.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+            img.SetDest(&dst);
+          }
+          if (layout == kOtherSource) {
+            src.Attach(w, h, second.data(), static_cast<int>(row), CFxImage::Color, 0, 8);
+            img.SetSource(&src);
+          }
+          EXPECT_EQ(strips ? img.LaplacianBlend(m.amount, m.bias) : img.LaplacianBlendByPasses(m.amount, m.bias), 1);
+          frame.insert(frame.end(), out.begin(), out.end());
+          return frame;
         };
-        fxlaplace::reference::BlendRow(row(want.data(), s.data()), m.a, m.c, weightsOnly);
-        fxlaplace::BlendRow(row(apart.data(), s.data()), m.a, m.c, weightsOnly);
-        fxlaplace::BlendRow(row(inPlace.data(), inPlace.data()), m.a, m.c, weightsOnly);
-        EXPECT_EQ(apart, want) << m.a << " " << m.c << " " << weightsOnly << " " << width;
-        EXPECT_EQ(inPlace, std::vector<uint8_t>(want.begin(), want.begin() + static_cast<ptrdiff_t>(n)))
-            << m.a << " " << m.c << " " << weightsOnly << " " << width;
+        const std::vector<uint8_t> want = render(false, 1);
+        for (int workers : {1, 4, 8})
+          EXPECT_EQ(render(true, workers), want) << w << " x " << h << ", amount " << m.amount << " bias " << m.bias
+                                                 << ", layout " << layout << ", workers " << workers;
       }
 }
 
