@@ -14,7 +14,9 @@ namespace {
 // The sector angle's full turn is the single-precision 2 pi.
 constexpr double kClamTurn = 6.283184f;
 
-// A closed interval of reals.
+// Pieces the mask's walk splits down to for the probe's blocks.
+constexpr long long kProbeLeaf = 16;
+
 // Where a ring point's images land, to within a bound, without its square
 // root: (A, B) near a centre C from their tangent planes. With p = (a, b - h),
 // d = |p|, (c, s) = p / d and g = b (1 - o) - h: A = (1 - k c) a / 2 and
@@ -23,9 +25,6 @@ constexpr double kClamTurn = 6.283184f;
 // and |B''| <= |k| (3 |g| / d^2 + |1 - o| / d); a turned and scaled coordinate
 // lies within half their sum times |P - C|^2 times the larger scale of its
 // tangent plane's value. A window about C is used while |P - C| <= L.
-// Pieces the mask's walk splits down to for the probe's blocks.
-constexpr long long kProbeLeaf = 16;
-
 class ClamWindow {
  public:
   ClamWindow(double h, double skew, double opening, const OutlineFrame& f, const RingTarget& t, const double* cosT,
@@ -77,8 +76,11 @@ class ClamWindow {
 
  public:
   // The sectors in `images` in which no point of the box [a0, a1] x [b0, b1]
-  // can change the mask: the box's blocks are all settled.
-  uint32_t SettledSectors(int ia0, int ib0, int ia1, int ib1, uint32_t images, const CoverageProbe& probe) const {
+  // can change the mask: the box's blocks are all settled. `splitMayHelp`
+  // tells whether any other sector's box holds a settled block.
+  uint32_t SettledSectors(int ia0, int ib0, int ia1, int ib1, uint32_t images, const CoverageProbe& probe,
+                          bool& splitMayHelp) const {
+    splitMayHelp = true;
     const double ca = (ia0 + ia1) * 0.5, cb = (ib0 + ib1) * 0.5, ha = (ia1 - ia0) * 0.5, hb = (ib1 - ib0) * 0.5;
     const double reach = std::sqrt(ha * ha + hb * hb);
     const double pb = cb - h_, d = std::sqrt(ca * ca + pb * pb), dMin = d - reach;
@@ -91,15 +93,20 @@ class ClamWindow {
     const double spanA = std::fabs(aa) * ha + std::fabs(ab) * hb + curveA * reach * reach / 2 + margin;
     const double spanB = std::fabs(ba) * ha + std::fabs(bb) * hb + curveB * reach * reach / 2 + margin;
     uint32_t settled = 0;
+    bool any = false;
     for (int j = 0; j < sectors_; ++j) {
       if (!(images >> j & 1)) continue;
       const double c = cosT_[j], s = sinT_[j];
       const double x = (A * c - B * s) * xScale_ + cx_, xh = (std::fabs(c) * spanA + std::fabs(s) * spanB) * xScale_ + margin;
       const double y = (B * c + A * s) * yScale_ + cy_, yh = (std::fabs(c) * spanB + std::fabs(s) * spanA) * yScale_ + margin;
-      if (probe.BlocksSettled(static_cast<long long>(x - xh), static_cast<long long>(y - yh),
-                              static_cast<long long>(x + xh), static_cast<long long>(y + yh)))
+      const long long x0 = static_cast<long long>(x - xh), y0 = static_cast<long long>(y - yh);
+      const long long x1 = static_cast<long long>(x + xh), y1 = static_cast<long long>(y + yh);
+      if (probe.BlocksSettled(x0, y0, x1, y1))
         settled |= 1u << j;
+      else
+        any = any || probe.AnyBlockSettled(x0, y0, x1, y1);
     }
+    splitMayHelp = any;
     return settled;
   }
 
@@ -254,9 +261,11 @@ class ClamShape final : public OutlineShape {
                         [&](int a0, int b0, int a1, int b1) {
                           QuadrantReach reach = SectorsReaching(f, target, h, a0, b0, a1, b1);
                           if (useWindow && reach.images) {
-                            // Split down to pieces small enough for the probe's blocks.
-                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe);
-                            reach.settled = false;
+                            // Split down to pieces small enough for the probe's blocks
+                            // while a smaller piece may find its blocks settled.
+                            bool splitMayHelp;
+                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe, splitMayHelp);
+                            reach.settled = reach.settled && !splitMayHelp;
                           }
                           return reach;
                         }, useWindow ? kProbeLeaf : kQuadrantLeaf);
@@ -270,10 +279,13 @@ class ClamShape final : public OutlineShape {
     // (b - h) / d and a / d are the cosine and sine of the direction w of
     // (a, b - h) from the b axis, which grows with a and falls with b.
     constexpr double kSlack = 1e-7;
-    const double w0 = std::atan2(a0, b1 - h), w1 = std::atan2(a1, b0 - h);
-    const double cosLo = std::cos(w1) - kSlack, cosHi = std::cos(w0) + kSlack;
-    double sinLo = std::min(std::sin(w0), std::sin(w1)) - kSlack, sinHi = std::max(std::sin(w0), std::sin(w1)) + kSlack;
-    if (w0 <= std::numbers::pi / 2 && w1 >= std::numbers::pi / 2) sinHi = 1 + kSlack;
+    // The corners' directions (b1 - h, a0) and (b0 - h, a1) as unit vectors.
+    const double n0 = std::sqrt(double(a0) * a0 + (b1 - h) * (b1 - h)), n1 = std::sqrt(double(a1) * a1 + (b0 - h) * (b0 - h));
+    const double cos0 = n0 > 0 ? (b1 - h) / n0 : 1, sin0 = n0 > 0 ? a0 / n0 : 0;
+    const double cos1 = n1 > 0 ? (b0 - h) / n1 : 1, sin1 = n1 > 0 ? a1 / n1 : 0;
+    const double cosLo = cos1 - kSlack, cosHi = cos0 + kSlack;
+    double sinLo = std::min(sin0, sin1) - kSlack, sinHi = std::max(sin0, sin1) + kSlack;
+    if (b1 - h >= 0 && b0 - h <= 0) sinHi = 1 + kSlack;  // through a quarter turn
     const Span A = Span{1 - skew_ * cosHi, 1 - skew_ * cosLo} * Span{a0 * 0.5, a1 * 0.5};
     const Span bend = Span{1 - skew_ * sinHi, 1 - skew_ * sinLo};
     const Span B = (bend * Span{b0 * (1 - opening_) - h, b1 * (1 - opening_) - h} + h) * 0.5;
