@@ -49,33 +49,17 @@ Span SinOver(double a0, double a1);
 // each pass: most plots of the later passes land inside what the earlier ones
 // marked, far from its edges. In a pass each part of the walk goes through
 // the rings in turn, so that the marks a ring's part reads lie near the last
-// ring's, in cache.
+// ring's, in cache. Without a probe the rings come in the same order.
 template <class Ring>
-void ForEachMaskRing(double outer, const double* radii, long long n, bool culled, CoverageProbe& probe, Ring&& ring) {
+void ForEachMaskRing(double outer, const double* radii, long long n, bool culled, CoverageProbe* probe, Ring&& ring) {
   const int parts = culled ? static_cast<int>(std::clamp(outer / 256, 1.0, 256.0)) : 1;
   const long long first = culled ? 64 : 1;
   for (long long step = first; step >= 1; step /= 2) {
     for (int part = 0; part < parts; ++part)
       for (long long i = step == first ? 0 : step; i < n; i += step == first ? step : 2 * step)
         ring(radii[i], part, parts);
-    if (culled) probe.Refresh();
+    if (culled && probe) probe->Refresh();
   }
-}
-
-// The images i < count of `images` (bits) whose plot, at point(i, x, y) to
-// within e, may land on a subsample the probe does not find settled.
-template <class Point>
-uint32_t ImagesLeftUnsettled(uint32_t images, int count, double e, const CoverageProbe& probe, Point&& point) {
-  uint32_t left = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!(images >> i & 1)) continue;
-    double x, y;
-    point(i, x, y);
-    if (!probe.Settled(static_cast<long long>(x - e), static_cast<long long>(y - e), static_cast<long long>(x + e),
-                       static_cast<long long>(y + e)))
-      left |= 1u << i;
-  }
-  return left;
 }
 
 // The radii of the rings `ids` names in `rings`, outer first; false when

@@ -14,18 +14,17 @@ namespace {
 // The sector angle's full turn is the single-precision 2 pi.
 constexpr double kClamTurn = 6.283184f;
 
-// A closed interval of reals.
-// Where a ring point's images land, to within a bound, without its square
-// root: (A, B) near a centre C from their tangent planes. With p = (a, b - h),
+// Pieces the mask's walk splits down to for the probe's blocks.
+constexpr long long kProbeLeaf = 16;
+
+// Where the images of a piece of a ring land, to within a bound: (A, B) over
+// a box about a centre C from their tangent planes. With p = (a, b - h),
 // d = |p|, (c, s) = p / d and g = b (1 - o) - h: A = (1 - k c) a / 2 and
 // B = ((1 - k s) g + h) / 2. The parts of p / d have gradients at most 1 / d
 // and second derivatives at most 6 / d^2, so along any line |A''| <= 4 |k| / d
 // and |B''| <= |k| (3 |g| / d^2 + |1 - o| / d); a turned and scaled coordinate
 // lies within half their sum times |P - C|^2 times the larger scale of its
-// tangent plane's value. A window about C is used while |P - C| <= L.
-// Pieces the mask's walk splits down to for the probe's blocks.
-constexpr long long kProbeLeaf = 16;
-
+// tangent plane's value.
 class ClamWindow {
  public:
   ClamWindow(double h, double skew, double opening, const OutlineFrame& f, const RingTarget& t, const double* cosT,
@@ -33,52 +32,12 @@ class ClamWindow {
       : h_(h), skew_(skew), open_(1 - opening), xScale_(f.xScale), yScale_(f.yScale), cx_(t.centerX + 0.5),
         cy_(t.centerY + 0.5), cosT_(cosT), sinT_(sinT), sectors_(sectors) {}
 
-  // The sectors in `kept` in which the plot of point (a, b) may change the
-  // mask; (a, b) is not (0, h).
-  uint32_t Unsettled(int ia, int ib, uint32_t kept, const CoverageProbe& probe) {
-    const double a = ia, b = ib;
-    double da = a - ca_, db = b - cb_;
-    double d2 = da * da + db * db;
-    if (!(d2 <= reach2_)) {
-      Centre(a, b);
-      da = db = d2 = 0;
-    }
-    if (!usable_) return kept;
-    const double e = bound_ * d2 + margin_;
-    const double A = a0_ + aa_ * da + ab_ * db, B = b0_ + ba_ * da + bb_ * db;
-    return ImagesLeftUnsettled(kept, sectors_, e, probe, [&](int j, double& x, double& y) {
-      x = (A * cosT_[j] - B * sinT_[j]) * xScale_ + cx_;
-      y = (B * cosT_[j] + A * sinT_[j]) * yScale_ + cy_;
-    });
-  }
-
- private:
-  void Centre(double a, double b) {
-    ca_ = a;
-    cb_ = b;
-    usable_ = false;
-    const double pb = b - h_, d = std::sqrt(a * a + pb * pb), g = b * open_ - h_;
-    const double k = std::fabs(skew_), open = std::fabs(open_), scale = std::max(xScale_, yScale_);
-    auto curve = [&](double dm, double gm) { return k * (4 / dm + 3 * gm / (dm * dm) + open / dm); };
-    // The reach: the bound near 0.1 of a subsample, at most d / 4.
-    const double c0 = curve(d, std::fabs(g)) * scale;
-    double reach = std::min({64.0, d / 4, c0 > 0 ? std::sqrt(0.2 / c0) : 64.0});
-    reach = std::max(reach, 1.0);
-    reach2_ = reach * reach;
-    const double dMin = d - reach;
-    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(b) < 1e8)) return;
-    bound_ = curve(dMin, std::fabs(g) + open * reach) * scale / 2;
-    // The plot's own roundings and this window's.
-    margin_ = 1e-6 + 1e-12 * (std::fabs(a) + std::fabs(b) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
-    if (bound_ * reach2_ + margin_ > 0.75) return;
-    Tangent(a, b, d, a0_, b0_, aa_, ab_, ba_, bb_);
-    usable_ = true;
-  }
-
- public:
   // The sectors in `images` in which no point of the box [a0, a1] x [b0, b1]
-  // can change the mask: the box's blocks are all settled.
-  uint32_t SettledSectors(int ia0, int ib0, int ia1, int ib1, uint32_t images, const CoverageProbe& probe) const {
+  // can change the mask: the box's blocks are all settled. `splitMayHelp`
+  // tells whether any other sector's box holds a settled block.
+  uint32_t SettledSectors(int ia0, int ib0, int ia1, int ib1, uint32_t images, const CoverageProbe& probe,
+                          bool& splitMayHelp) const {
+    splitMayHelp = true;
     const double ca = (ia0 + ia1) * 0.5, cb = (ib0 + ib1) * 0.5, ha = (ia1 - ia0) * 0.5, hb = (ib1 - ib0) * 0.5;
     const double reach = std::sqrt(ha * ha + hb * hb);
     const double pb = cb - h_, d = std::sqrt(ca * ca + pb * pb), dMin = d - reach;
@@ -91,15 +50,20 @@ class ClamWindow {
     const double spanA = std::fabs(aa) * ha + std::fabs(ab) * hb + curveA * reach * reach / 2 + margin;
     const double spanB = std::fabs(ba) * ha + std::fabs(bb) * hb + curveB * reach * reach / 2 + margin;
     uint32_t settled = 0;
+    bool any = false;
     for (int j = 0; j < sectors_; ++j) {
       if (!(images >> j & 1)) continue;
       const double c = cosT_[j], s = sinT_[j];
       const double x = (A * c - B * s) * xScale_ + cx_, xh = (std::fabs(c) * spanA + std::fabs(s) * spanB) * xScale_ + margin;
       const double y = (B * c + A * s) * yScale_ + cy_, yh = (std::fabs(c) * spanB + std::fabs(s) * spanA) * yScale_ + margin;
-      if (probe.BlocksSettled(static_cast<long long>(x - xh), static_cast<long long>(y - yh),
-                              static_cast<long long>(x + xh), static_cast<long long>(y + yh)))
+      const long long x0 = static_cast<long long>(x - xh), y0 = static_cast<long long>(y - yh);
+      const long long x1 = static_cast<long long>(x + xh), y1 = static_cast<long long>(y + yh);
+      if (probe.BlocksSettled(x0, y0, x1, y1))
         settled |= 1u << j;
+      else
+        any = any || probe.AnyBlockSettled(x0, y0, x1, y1);
     }
+    splitMayHelp = any;
     return settled;
   }
 
@@ -119,9 +83,6 @@ class ClamWindow {
   double h_, skew_, open_, xScale_, yScale_, cx_, cy_;
   const double *cosT_, *sinT_;
   int sectors_;
-  double ca_ = 0, cb_ = 0, reach2_ = -1, bound_ = 0, margin_ = 0;
-  bool usable_ = false;
-  double a0_ = 0, b0_ = 0, aa_ = 0, ab_ = 0, ba_ = 0, bb_ = 0;
 };
 
 class ClamShape final : public OutlineShape {
@@ -170,7 +131,7 @@ class ClamShape final : public OutlineShape {
         return false;
       }
       CoverageProbe probe(mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), -box.X0(), -box.Y0());
-      ForEachMaskRing(outer, radii.data(), n, !state.wholeRings, probe, [&](double r, int part, int parts) {
+      ForEachMaskRing(outer, radii.data(), n, !state.wholeRings, &probe, [&](double r, int part, int parts) {
         own->Trace(f, r, kept, state.wholeRings, [&](int x, int y) { box.MarkInto(mask, x, y); }, &probe,
                    WalkPart{part, parts});
       });
@@ -186,8 +147,8 @@ class ClamShape final : public OutlineShape {
   // Half a sector arc of ring r (half-pixels), deformed, in every sector,
   // about the target's centre. Unless whole, the sectors of a piece of the
   // arc that cannot reach the target are left out, and, with a probe of the
-  // mask plot marks, the sectors ClamWindow shows to land on settled
-  // subsamples; only `part` of the walk is traced.
+  // mask plot marks, the sectors whose pieces ClamWindow shows to land on
+  // settled blocks; only `part` of the walk is traced.
   template <class Plot>
   void Trace(const OutlineFrame& f, double r, const RingTarget& target, bool whole, Plot&& plot,
              const CoverageProbe* probe = nullptr, WalkPart part = {}) const {
@@ -215,10 +176,6 @@ class ClamShape final : public OutlineShape {
     const bool useWindow = !whole && probe && sectors_ <= 32;
     auto visit = [&](int ia, int ib, uint32_t kept) {
       if (stop) return;
-      if (useWindow && !(ia == 0 && ib == h)) {
-        kept = window.Unsettled(ia, ib, kept, *probe);
-        if (kept == 0) return;
-      }
       const double a = ia, b = ib;
       const double d = std::sqrt((b - h) * (b - h) + a * a);
       if (d == 0) {
@@ -254,9 +211,11 @@ class ClamShape final : public OutlineShape {
                         [&](int a0, int b0, int a1, int b1) {
                           QuadrantReach reach = SectorsReaching(f, target, h, a0, b0, a1, b1);
                           if (useWindow && reach.images) {
-                            // Split down to pieces small enough for the probe's blocks.
-                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe);
-                            reach.settled = false;
+                            // Split down to pieces small enough for the probe's blocks
+                            // while a smaller piece may find its blocks settled.
+                            bool splitMayHelp;
+                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe, splitMayHelp);
+                            reach.settled = reach.settled && !splitMayHelp;
                           }
                           return reach;
                         }, useWindow ? kProbeLeaf : kQuadrantLeaf);
@@ -270,10 +229,13 @@ class ClamShape final : public OutlineShape {
     // (b - h) / d and a / d are the cosine and sine of the direction w of
     // (a, b - h) from the b axis, which grows with a and falls with b.
     constexpr double kSlack = 1e-7;
-    const double w0 = std::atan2(a0, b1 - h), w1 = std::atan2(a1, b0 - h);
-    const double cosLo = std::cos(w1) - kSlack, cosHi = std::cos(w0) + kSlack;
-    double sinLo = std::min(std::sin(w0), std::sin(w1)) - kSlack, sinHi = std::max(std::sin(w0), std::sin(w1)) + kSlack;
-    if (w0 <= std::numbers::pi / 2 && w1 >= std::numbers::pi / 2) sinHi = 1 + kSlack;
+    // The corners' directions (b1 - h, a0) and (b0 - h, a1) as unit vectors.
+    const double n0 = std::sqrt(double(a0) * a0 + (b1 - h) * (b1 - h)), n1 = std::sqrt(double(a1) * a1 + (b0 - h) * (b0 - h));
+    const double cos0 = n0 > 0 ? (b1 - h) / n0 : 1, sin0 = n0 > 0 ? a0 / n0 : 0;
+    const double cos1 = n1 > 0 ? (b0 - h) / n1 : 1, sin1 = n1 > 0 ? a1 / n1 : 0;
+    const double cosLo = cos1 - kSlack, cosHi = cos0 + kSlack;
+    double sinLo = std::min(sin0, sin1) - kSlack, sinHi = std::max(sin0, sin1) + kSlack;
+    if (b1 - h >= 0 && b0 - h <= 0) sinHi = 1 + kSlack;  // through a quarter turn
     const Span A = Span{1 - skew_ * cosHi, 1 - skew_ * cosLo} * Span{a0 * 0.5, a1 * 0.5};
     const Span bend = Span{1 - skew_ * sinHi, 1 - skew_ * sinLo};
     const Span B = (bend * Span{b0 * (1 - opening_) - h, b1 * (1 - opening_) - h} + h) * 0.5;

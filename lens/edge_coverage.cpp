@@ -18,6 +18,11 @@ CoverageProbe::CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows
   } catch (const std::bad_alloc&) {
     blocks_.clear();
   }
+  try {
+    if (!blocks_.empty()) counts_.assign((static_cast<size_t>(maskRowBytes) + 1) * (blockRows_ + 1), 0);
+  } catch (const std::bad_alloc&) {
+    counts_.clear();
+  }
 }
 
 void CoverageProbe::Refresh() {
@@ -32,6 +37,22 @@ void CoverageProbe::Refresh() {
       if (all == 0xFF) blocks_[b / 8] |= static_cast<uint8_t>(1u << (b % 8));
     }
   }
+  if (counts_.empty()) return;
+  const size_t w = static_cast<size_t>(rowBytes_) + 1;
+  for (int by = 0; by < blockRows_; ++by) {
+    uint32_t row = 0;
+    for (int bx = 0; bx < rowBytes_; ++bx) {
+      const size_t b = static_cast<size_t>(by) * rowBytes_ + bx;
+      row += blocks_[b / 8] >> (b % 8) & 1;
+      counts_[(by + 1) * w + bx + 1] = counts_[by * w + bx + 1] + row;
+    }
+  }
+}
+
+long long CoverageProbe::SetBlocks(long long bx0, long long by0, long long bx1, long long by1) const {
+  const size_t w = static_cast<size_t>(rowBytes_) + 1;
+  return static_cast<long long>(counts_[by1 * w + bx1]) - counts_[by0 * w + bx1] - counts_[by1 * w + bx0] +
+         counts_[by0 * w + bx0];
 }
 
 bool CoverageProbe::BlocksSettled(long long x0, long long y0, long long x1, long long y1) const {
@@ -40,6 +61,8 @@ bool CoverageProbe::BlocksSettled(long long x0, long long y0, long long x1, long
   x1 = std::min(x1 + offsetX_, rowBytes_ * 8LL - 1);
   y1 = std::min(y1 + offsetY_, rows_ - 1LL);
   if (x0 > x1 || y0 > y1) return true;
+  const long long bx0 = x0 >> 3, by0 = y0 >> 3, bx1 = (x1 >> 3) + 1, by1 = (y1 >> 3) + 1;
+  if (!counts_.empty()) return SetBlocks(bx0, by0, bx1, by1) == (bx1 - bx0) * (by1 - by0);
   if (blocks_.empty() || ((x1 >> 3) - (x0 >> 3) + 1) * ((y1 >> 3) - (y0 >> 3) + 1) > 16) return false;
   for (long long by = y0 >> 3; by <= y1 >> 3; ++by)
     for (long long bx = x0 >> 3; bx <= x1 >> 3; ++bx) {
@@ -47,6 +70,16 @@ bool CoverageProbe::BlocksSettled(long long x0, long long y0, long long x1, long
       if (!(blocks_[b / 8] >> (b % 8) & 1)) return false;
     }
   return true;
+}
+
+bool CoverageProbe::AnyBlockSettled(long long x0, long long y0, long long x1, long long y1) const {
+  if (counts_.empty()) return true;
+  x0 = std::max(x0 + offsetX_, 0LL);
+  y0 = std::max(y0 + offsetY_, 0LL);
+  x1 = std::min(x1 + offsetX_, rowBytes_ * 8LL - 1);
+  y1 = std::min(y1 + offsetY_, rows_ - 1LL);
+  if (x0 > x1 || y0 > y1) return false;
+  return SetBlocks(x0 >> 3, y0 >> 3, (x1 >> 3) + 1, (y1 >> 3) + 1) > 0;
 }
 
 void OrCoverageMask(uint8_t* dst, const uint8_t* src, size_t n) {

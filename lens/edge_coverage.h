@@ -48,16 +48,21 @@ inline bool CoverageSampleSettled(int x, int y, const uint8_t* mask, int maskRow
 // A mask read back for plots offset by (offsetX, offsetY): a plot onto a
 // settled subsample changes nothing. A map of the mask's 8 x 8 blocks found
 // wholly set at its last refresh answers first: a bit a block, it stays in
-// cache, and marks only accumulate. Without room for the map every question
-// goes to the mask.
+// cache, and marks only accumulate; the blocks' running counts answer for a
+// box of any size. Without room for the map every question goes to the mask.
 class CoverageProbe {
  public:
   CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX, long long offsetY);
   // Finds the blocks wholly set since the last refresh.
   void Refresh();
   // True when every plot in [x0, x1] x [y0, y1] falls outside the mask or in
-  // a block found wholly set; false for a box of more than 16 blocks.
+  // a block found wholly set; without the counts false for a box of more
+  // than 16 blocks.
   bool BlocksSettled(long long x0, long long y0, long long x1, long long y1) const;
+  // False when no block of the mask in [x0, x1] x [y0, y1] was found wholly
+  // set (so no smaller box in it can be found settled); true without the
+  // counts.
+  bool AnyBlockSettled(long long x0, long long y0, long long x1, long long y1) const;
   // True when every plot in [x0, x1] x [y0, y1] would change nothing.
   bool Settled(long long x0, long long y0, long long x1, long long y1) const {
     x0 += offsetX_;
@@ -78,10 +83,16 @@ class CoverageProbe {
   }
 
  private:
+  // The blocks found wholly set in block columns [bx0, bx1) and rows [by0, by1).
+  long long SetBlocks(long long bx0, long long by0, long long bx1, long long by1) const;
+
   const uint8_t* mask_;
   int rowBytes_, rows_, blockRows_ = 0;
   long long offsetX_, offsetY_;
   std::vector<uint8_t> blocks_;  // bit b: block b (rows of rowBytes_ blocks) was wholly set
+  // counts_[by * (rowBytes_ + 1) + bx]: the set blocks above and left of
+  // block (bx, by); empty without room.
+  std::vector<uint32_t> counts_;
 };
 
 // dst[i] |= src[i] for i = 0 .. n - 1 (masks merged from several markers).

@@ -194,9 +194,19 @@ void AddBurinex(std::vector<Entry>& entries, Frames& f) {
     tLENSPARAMS block = DefaultLensParams();
     block.shapeId = s.id;
     // Every shape draws in bands of rows.
-    Add(entries, "Burinex", s.name, true, [block, &f] {
-                         RenderLens(block.antialias, 1, block, f.out.bgra.data(), f.a.bgra.data(), kW, kH);
-                       });
+    auto frame = [&f](tLENSPARAMS b) {
+      return [b, &f] { return RenderLens(b.antialias, 1, b, f.out.bgra.data(), f.a.bgra.data(), kW, kH), true; };
+    };
+    Add(entries, "Burinex", s.name, true, frame(block));
+    // The settings whose cost grows with the lens: the largest size the page
+    // allows, the rose at full depth and the clam fully open.
+    tLENSPARAMS largest = block;
+    largest.sizeX = largest.sizeY = 7;
+    entries.back().settings.emplace_back("size 7", frame(largest));
+    if (s.id == kShapeRose || s.id == kShapeClam) {
+      largest.roseDepth = largest.clamOpening = 1;
+      entries.back().settings.emplace_back(s.id == kShapeRose ? "size 7, depth 1" : "size 7, opening 1", frame(largest));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -100,6 +101,49 @@ TEST(EdgeCoverage, BlendByCoverage) {
   EXPECT_EQ(shifted[4], 200);      // pixel 1: coverage 15
   EXPECT_EQ(shifted[8], bg[8]);    // pixels 2 and 3: coverage 0
   EXPECT_EQ(shifted[12], bg[12]);
+}
+
+// The probe's answers for boxes of any size against the blocks themselves:
+// masks whose rows are no multiple of 8, blocks set whole or all but one
+// subsample, boxes inside, across and wholly outside the mask, offsets.
+TEST(EdgeCoverage, ProbeFindsSettledBlocksInBoxesOfAnySize) {
+  std::mt19937 random(77);
+  for (int n = 0; n < 30; ++n) {
+    const int rowBytes = 1 + static_cast<int>(random() % 9), rows = 1 + static_cast<int>(random() % 45);
+    std::vector<uint8_t> mask(static_cast<size_t>(rowBytes) * rows, 0);
+    const int blockRows = (rows + 7) / 8;
+    std::vector<int> whole(static_cast<size_t>(rowBytes) * blockRows);
+    for (int by = 0; by < blockRows; ++by)
+      for (int bx = 0; bx < rowBytes; ++bx) {
+        const int kind = static_cast<int>(random() % 3);  // 0 empty, 1 whole, 2 one subsample short
+        for (int y = by * 8; y < std::min(rows, by * 8 + 8); ++y)
+          mask[static_cast<size_t>(y) * rowBytes + bx] = kind ? 0xFF : static_cast<uint8_t>(random());
+        if (kind == 2) mask[static_cast<size_t>(std::min(rows - 1, by * 8 + static_cast<int>(random() % 8))) * rowBytes + bx] &= 0xEF;
+        whole[static_cast<size_t>(by) * rowBytes + bx] = kind == 1 || (kind == 0 && [&] {
+          uint8_t all = 0xFF;
+          for (int y = by * 8; y < std::min(rows, by * 8 + 8); ++y) all &= mask[static_cast<size_t>(y) * rowBytes + bx];
+          return all == 0xFF;
+        }());
+      }
+    const long long ox = static_cast<long long>(random() % 21) - 10, oy = static_cast<long long>(random() % 21) - 10;
+    CoverageProbe probe(mask.data(), rowBytes, rows, ox, oy);
+    probe.Refresh();
+    for (int q = 0; q < 200; ++q) {
+      const long long x0 = static_cast<long long>(random() % (rowBytes * 8 + 40)) - 20 - ox;
+      const long long y0 = static_cast<long long>(random() % (rows + 40)) - 20 - oy;
+      const long long x1 = x0 + static_cast<long long>(random() % (q % 4 ? 12 : rowBytes * 8 + 20));
+      const long long y1 = y0 + static_cast<long long>(random() % (q % 4 ? 12 : rows + 20));
+      bool all = true, any = false;
+      for (long long y = std::max(0LL, y0 + oy); y <= std::min(rows - 1LL, y1 + oy); ++y)
+        for (long long x = std::max(0LL, x0 + ox); x <= std::min(rowBytes * 8 - 1LL, x1 + ox); ++x) {
+          const bool set = whole[static_cast<size_t>(y / 8) * rowBytes + x / 8] != 0;
+          all = all && set;
+          any = any || set;
+        }
+      ASSERT_EQ(probe.BlocksSettled(x0, y0, x1, y1), all) << n << " " << x0 << "," << y0 << " " << x1 << "," << y1;
+      ASSERT_EQ(probe.AnyBlockSettled(x0, y0, x1, y1), any) << n << " " << x0 << "," << y0 << " " << x1 << "," << y1;
+    }
+  }
 }
 
 }  // namespace
