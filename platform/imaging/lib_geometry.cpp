@@ -480,6 +480,17 @@ void MeanPixels(uint8_t* out, const uint8_t* mean, int n) {
   if (n > 0) AddScale_8u(out, n * 4, mean, n * 4, out, n * 4, Size{n, 1}, 4, 1);
 }
 
+// The untested pixels [x, end) of row y one at a time, then, with `mean`,
+// their mean with it.
+void AffineTail(const AffineMap& m, uint8_t* out, int x, int end, int y, const uint8_t* mean) {
+  for (int i = x; i < end; ++i) {
+    double u, v;
+    m.At(i, y, u, v);
+    AffinePixel(m, u, v, out + i * 4);
+  }
+  if (mean != nullptr) MeanPixels(out + x * 4, mean + x * 4, end - x);
+}
+
 // AffineSpan<kCore> for a row that ShiftsWhole: one set of weights, and each
 // pixel's source pixels the next ones over from its left neighbour's.
 FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out, int first, int end, int y,
@@ -505,13 +516,7 @@ FXI_WIDE [[gnu::noinline]] void AffineSpanShift(const AffineMap& m, uint8_t* out
     StoreFourPixels(AffineSums(t0, ts0, b0, bs0, gx, fx, gy, fy), AffineSums(t1, ts1, b1, bs1, gx, fx, gy, fy),
                     out + x * 4, mean != nullptr ? mean + x * 4 : nullptr);
   }
-  const int tail = x;
-  for (; x < end; ++x) {
-    double u, v;
-    m.At(x, y, u, v);
-    AffinePixel(m, u, v, out + x * 4);
-  }
-  if (mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
+  AffineTail(m, out, x, end, y, mean);
 }
 
 // How a span of a row is drawn: with bounds tests (any columns), without
@@ -704,13 +709,7 @@ FXI_WIDE512 [[gnu::noinline]] void AffineSpan512(const AffineMap& m, uint8_t* ou
                        mean != nullptr ? mean + x * 4 : nullptr);
     }
   }
-  const int tail = x;
-  for (; x < end; ++x) {
-    double u, v;
-    m.At(x, y, u, v);
-    AffinePixel(m, u, v, out + x * 4);
-  }
-  if (mean != nullptr) MeanPixels(out + tail * 4, mean + tail * 4, end - tail);
+  AffineTail(m, out, x, end, y, mean);
 }
 
 #pragma GCC diagnostic pop
