@@ -824,6 +824,14 @@ class ConicShape : public OutlineShape {
     RenderConicCore(state, ring, a.centerX, a.centerY, r * f.xScale, r * f.yScale, rotSin, rotCos, t);
   }
 
+  bool NotesRings() const override { return true; }
+  void NoteRing(const OutlineFrame& f, const LensShapeArgs& a, double r, int32_t k,
+                const RingWinners& winners) const override {
+    TraceConic(a.centerX, a.centerY, r * f.xScale, r * f.yScale, f.outerRadius * f.turnSin,
+               f.outerRadius * f.turnCos, FrameTarget(a, 0, a.height), true,
+               [&](int x, int y) { winners.Note(x, y, k); });
+  }
+
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override;
   bool SmoothsOnCaller() const override { return true; }
 

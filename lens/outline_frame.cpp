@@ -94,6 +94,26 @@ bool EdgeMaskBox::Make(LensRenderState&, const LensShapeArgs& a, long long boxX,
   return true;
 }
 
+bool RingWinners::Make(int width, int height) {
+  own_.clear();
+  cells_ = nullptr;
+  width_ = height_ = 0;
+  if (width <= 0 || height <= 0) return false;
+  try {
+    own_.resize(static_cast<size_t>(width) * height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  cells_ = own_.data();
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void RingWinners::Clear(int first, int end) {
+  std::fill(cells_ + static_cast<size_t>(first) * width_, cells_ + static_cast<size_t>(end) * width_, -1);
+}
+
 bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a, long long k) {
   maskCentreX_ = static_cast<int>(4 * k + static_cast<long long>(4 * state.centerFracX));
   maskCentreY_ = static_cast<int>(4 * k + static_cast<long long>(4 * state.centerFracY));
@@ -240,10 +260,48 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       ++count;
     }
 
+  // Drawn inner first, each pixel is sampled once, by the innermost ring
+  // that plots it: where the shape can and the rows are cut among workers,
+  // the rings are noted over the whole frame apart (a ring's walk then runs
+  // once, not once a strip) and the pixels sampled after. Not where the
+  // output is the source it reads.
+  constexpr long long kMostNoted = 1LL << 24;
+  // Rings a job: the workers' rings lie apart, off each other's cache lines.
+  constexpr int kNotedRings = 32;
+  RingWinners winners;
+  std::vector<RefractArgs> noted;
+  bool noting = apart && !state.outerFirst && counted && !silhouette && strips.Count() > 1 && count > 0 &&
+                count <= kMostNoted && shape.NotesRings() && winners.Make(a.width, a.height);
+  if (noting) {
+    try {
+      noted.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+      noting = false;
+    }
+  }
+  if (noting) fxbands::RunRowBands(a.height, [&](int first, int end) { winners.Clear(first, end); });
+
   // The source is copied, shaded and lit band by band: each of its pixels
-  // changes by itself. The work the shape's strips share needs no pixel and
-  // runs beside it.
-  const int jobs = counted && strips.Count() > 1 ? shape.PrepareStrips(state, f, a, top, step, count, strips.Height()) : 0;
+  // changes by itself. The work the shape's strips share, or the noting of
+  // the rings, needs no pixel and runs beside it.
+  const int jobs = noting ? static_cast<int>((count + kNotedRings - 1) / kNotedRings)
+                   : counted && strips.Count() > 1 ? shape.PrepareStrips(state, f, a, top, step, count, strips.Height())
+                                                   : 0;
+  auto noteRings = [&](int job) {
+    const long long end = std::min<long long>(count, static_cast<long long>(job + 1) * kNotedRings);
+    // Inner first: a pixel the next ring plots again is already its own.
+    for (long long k = end - 1; k >= static_cast<long long>(job) * kNotedRings; --k) {
+      const double r = top - step * static_cast<double>(k);
+      RefractArgs& ring = noted[static_cast<size_t>(k)];
+      ring.addR = f.addR;
+      ring.addG = f.addG;
+      ring.addB = f.addB;
+      ring.originX = a.centerX;
+      ring.originY = a.centerY;
+      RingFactors(f, shape.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
+      shape.NoteRing(f, a, r, static_cast<int32_t>(k), winners);
+    }
+  };
   const int bandRows = std::max(16, a.height / (8 * std::max(1, workers)));
   const int bands = silhouette ? 0 : (a.height + bandRows - 1) / bandRows;
   if (bands > 0 || jobs > 0) {
@@ -263,9 +321,12 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
         shape.PlaceHighlights(f, band);
       }
       for (int j; (j = nextJob.fetch_add(1)) < jobs;)
-        if (!shape.RunStripJob(j)) jobsDone.store(false);
+        if (noting)
+          noteRings(j);
+        else if (!shape.RunStripJob(j))
+          jobsDone.store(false);
     });
-    if (jobs > 0) shape.StripsPrepared(jobsDone.load());
+    if (jobs > 0 && !noting) shape.StripsPrepared(jobsDone.load());
   }
 
   // Each strip of rows runs every ring in order, plotting only into its
@@ -289,43 +350,54 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       LensShapeArgs band = a;
       band.rowFirst = first;
       band.rowEnd = end;
-      RefractArgs ring;
-      ring.addR = f.addR;
-      ring.addG = f.addG;
-      ring.addB = f.addB;
-      ring.originX = a.centerX;
-      ring.originY = a.centerY;
-      ring.rowFirst = first;
-      ring.rowEnd = end;
-      auto draw = [&](double r) {
-        RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
-        own.TraceRing(state, f, band, ring, r);
-      };
-      // The ring drawn last at a pixel wins, and the rings run from the rim
-      // inward: drawn inner first, each pixel is sampled once, by the ring
-      // that wins it. Not where the output is the source it reads, nor for
-      // radii where stepping and multiplying could differ.
-      std::vector<uint8_t> drawn;
-      if (apart && !state.outerFirst && counted) {
-        try {
-          ring.drawnRowBytes = (a.width + 7) / 8;
-          drawn.assign(static_cast<size_t>(ring.drawnRowBytes) * (end - first), 0);
-          ring.drawn = drawn.data();
-        } catch (const std::bad_alloc&) {
-          ring.drawn = nullptr;
+      if (noting) {
+        // The rings noted: each pixel sampled by its own.
+        for (int y = first; y < end; ++y) {
+          const int32_t* row = winners.Row(y);
+          for (int x = 0; x < a.width; ++x)
+            if (row[x] >= 0)
+              RefractPixel(state, noted[static_cast<size_t>(row[x])], x, y, a.width, a.height, a.stride, a.output,
+                           a.source);
         }
-      }
-      if (ring.drawn) {
-        own.TraceMoreRings(state, f, band, ring, true);
-        for (long long k = count - 1; k >= 0; --k) draw(top - step * static_cast<double>(k));
       } else {
-        for (double r = top; r >= 0 && r > inner; r -= step) {
-          if (silhouette && r < f.outerRadius - 2) break;
-          draw(r);
+        RefractArgs ring;
+        ring.addR = f.addR;
+        ring.addG = f.addG;
+        ring.addB = f.addB;
+        ring.originX = a.centerX;
+        ring.originY = a.centerY;
+        ring.rowFirst = first;
+        ring.rowEnd = end;
+        auto draw = [&](double r) {
+          RingFactors(f, own.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
+          own.TraceRing(state, f, band, ring, r);
+        };
+        // The ring drawn last at a pixel wins, and the rings run from the rim
+        // inward: drawn inner first, each pixel is sampled once, by the ring
+        // that wins it. Not where the output is the source it reads, nor for
+        // radii where stepping and multiplying could differ.
+        std::vector<uint8_t> drawn;
+        if (apart && !state.outerFirst && counted) {
+          try {
+            ring.drawnRowBytes = (a.width + 7) / 8;
+            drawn.assign(static_cast<size_t>(ring.drawnRowBytes) * (end - first), 0);
+            ring.drawn = drawn.data();
+          } catch (const std::bad_alloc&) {
+            ring.drawn = nullptr;
+          }
         }
-        own.TraceMoreRings(state, f, band, ring, false);
+        if (ring.drawn) {
+          own.TraceMoreRings(state, f, band, ring, true);
+          for (long long k = count - 1; k >= 0; --k) draw(top - step * static_cast<double>(k));
+        } else {
+          for (double r = top; r >= 0 && r > inner; r -= step) {
+            if (silhouette && r < f.outerRadius - 2) break;
+            draw(r);
+          }
+          own.TraceMoreRings(state, f, band, ring, false);
+        }
+        ring.drawn = nullptr;
       }
-      ring.drawn = nullptr;
       if (filtered && !own.SmoothsOnCaller() && !own.SmoothEdge(state, f, band)) noBuffer.store(true);
     }
   });

@@ -35,6 +35,36 @@ struct OutlineFrame {
   int figureKind = -1;               // HighlightFigureKind of highlightMode
 };
 
+// The innermost ring that plots each pixel of a frame, rings numbered from
+// the rim inward: -1 where none does. Rings may be noted in any order and on
+// any worker; the frame's pixels are sampled afterwards, each once, with the
+// ring noted there (the ring drawn last wins a pixel, and the rings run from
+// the rim inward).
+class RingWinners {
+ public:
+  // False when the map cannot be made.
+  bool Make(int width, int height);
+  // Every pixel of rows first .. end - 1 to -1.
+  void Clear(int first, int end);
+  // Ring k plots pixel (x, y); pixels outside the frame are skipped.
+  void Note(int x, int y, int32_t k) const {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(width_) ||
+        static_cast<unsigned>(y) >= static_cast<unsigned>(height_))
+      return;
+    std::atomic_ref<int32_t> cell(cells_[static_cast<size_t>(y) * width_ + x]);
+    int32_t old = cell.load(std::memory_order_relaxed);
+    while (old < k && !cell.compare_exchange_weak(old, k, std::memory_order_relaxed)) {
+    }
+  }
+  // Row y's rings, width values.
+  const int32_t* Row(int y) const { return cells_ + static_cast<size_t>(y) * width_; }
+
+ private:
+  std::vector<int32_t, UnsetAllocator<int32_t>> own_;
+  int32_t* cells_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
 // What a shape puts into the frame. Calls are per ring or per render, never
 // per pixel.
 class OutlineShape {
@@ -88,6 +118,14 @@ class OutlineShape {
   // of it: the rows are then cut into strips that the workers take one at a
   // time; false: one band of rows a worker.
   virtual bool TracesRowsApart() const { return true; }
+  // True when NoteRing can stand for TraceRing: the frame then notes every
+  // ring over the whole frame into a RingWinners map, on the band workers,
+  // and samples each pixel once. Only for shapes with no further rings.
+  virtual bool NotesRings() const { return false; }
+  // Notes as ring k every pixel that TraceRing would draw of ring r, over
+  // every row of the frame; may run on any worker, beside other rings.
+  virtual void NoteRing(const OutlineFrame&, const LensShapeArgs&, double /*r*/, int32_t /*k*/,
+                        const RingWinners&) const {}
 };
 
 // The rim smoothing's mask and coverage for a box of boxWidth x boxRows

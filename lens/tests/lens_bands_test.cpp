@@ -77,6 +77,32 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
   }
 }
 
+// The ellipse and the torus, whose rings the workers walk apart over the
+// whole frame and whose pixels are then sampled each once: random lenses
+// (sizes up to many frames, turns, squeezes, centres beyond the frame) in
+// every mode on tiny and odd frames, 4 and 3 workers against 1.
+TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
+  const int kFrames[][2] = {{1, 1}, {2, 1}, {1, 3}, {17, 9}, {17, 33}, {33, 47}, {129, 65}, {61, 120}};
+  std::mt19937 rng(46);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int i = 0; i < 48; ++i) {
+    tLENSPARAMS b = DefaultLensParams();
+    b.shapeId = i % 2 ? kShapeTorus : kShapeEllipse;
+    const int w = kFrames[i % 8][0], h = kFrames[i % 8][1];
+    b.centerX = uni(-0.6, 1.6);
+    b.centerY = uni(-0.6, 1.6);
+    b.sizeX = i % 5 == 0 ? uni(2, 7) : uni(0.05, 1.5);
+    b.sizeY = i % 3 ? uni(0.05, 1.5) : b.sizeX;
+    b.rotation = uni(-400, 400);
+    b.curvature = uni(-50, 50);
+    b.aberration = uni(0, 40);
+    b.refraction = uni(-60, 60);
+    b.ringWidth = uni(0.05, 0.95);
+    b.cutAlpha = i % 7 == 0;
+    ExpectWorkersAgree(b, (i / 2) % 4, w, h, 1, i);
+  }
+}
+
 // Random solids of every kind in every mode, with and without the back
 // faces, tilted, lit in each style, cut or laid over the card, centres inside
 // and beyond the frame: 4 and 3 workers match 1 bit for bit, and the source
