@@ -62,6 +62,20 @@ void ForEachMaskRing(double outer, const double* radii, long long n, bool culled
   }
 }
 
+// Where the rose's eight images of a point land: image i is (px[i], py[i])
+// times the petal factor (|zx sinC[i] + sign[i] zy cosC[i]| - 1) depth + 1,
+// each axis shrunk by its scale where that is below 1. xs, ys get the
+// truncated coordinates of the images in `images`; false unless every one of
+// them is below 1e9 and truncates alike within `slack`.
+struct PetalImages {
+  double px[8], py[8];
+  double zx, zy, depth, slack, xScale, yScale;
+  const double *sinC, *cosC, *sign;
+};
+bool PlacePetalImagesPlain(const PetalImages& p, uint32_t images, int (&xs)[8], int (&ys)[8]);
+// The same eight lanes at a time where the processor has 256-bit vectors.
+bool PlacePetalImages(const PetalImages& p, uint32_t images, int (&xs)[8], int (&ys)[8]);
+
 // The radii of the rings `ids` names in `rings`, outer first; false when
 // there is no room for them.
 inline bool RadiiOf(const std::vector<double>& rings, const int* ids, int n, std::vector<double>& radii) {

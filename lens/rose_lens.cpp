@@ -6,9 +6,14 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "lens/arc_lenses.h"
 #include "lens/edge_coverage.h"
 #include "lens/outline_frame.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 
@@ -20,7 +25,63 @@ double PetalFactor(double petals, double depth, double theta, double phase) {
   return (s - 1) * depth + 1;
 }
 
+// True when every value within `slack` of v truncates alike; t is then v
+// truncated.
+bool Certain(double v, double slack, int& t) {
+  if (!(std::fabs(v) < 1e9)) return false;
+  const long long lo = static_cast<long long>(v - slack), hi = static_cast<long long>(v + slack);
+  t = static_cast<int>(v);
+  return lo == hi;
+}
+
+// Two groups of four images: each lane the plain loop's operations in its
+// order; a value below 1e9 within a slack below 1 truncates as a 32-bit one.
+FXI_WIDE [[gnu::noinline]] bool PlacePetalImagesWide(const PetalImages& p, uint32_t images, int (&xs)[8],
+                                                     int (&ys)[8]) {
+  const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m256d zx = _mm256_set1_pd(p.zx), zy = _mm256_set1_pd(p.zy), one = _mm256_set1_pd(1);
+  const __m256d depth = _mm256_set1_pd(p.depth), slack = _mm256_set1_pd(p.slack), limit = _mm256_set1_pd(1e9);
+  for (int g = 0; g < 8; g += 4) {
+    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(zx, _mm256_loadu_pd(p.sinC + g)),
+                                      _mm256_mul_pd(_mm256_mul_pd(_mm256_loadu_pd(p.sign + g), zy), _mm256_loadu_pd(p.cosC + g)));
+    const __m256d petal = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_and_pd(sum, absMask), one), depth), one);
+    __m256d x = _mm256_mul_pd(_mm256_loadu_pd(p.px + g), petal), y = _mm256_mul_pd(_mm256_loadu_pd(p.py + g), petal);
+    if (p.xScale < 1) x = _mm256_mul_pd(x, _mm256_set1_pd(p.xScale));
+    if (p.yScale < 1) y = _mm256_mul_pd(y, _mm256_set1_pd(p.yScale));
+    int ok = 0xF;
+    for (const __m256d v : {x, y}) {
+      ok &= _mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(v, absMask), limit, _CMP_LT_OQ));
+      const __m128i lo = _mm256_cvttpd_epi32(_mm256_sub_pd(v, slack)), hi = _mm256_cvttpd_epi32(_mm256_add_pd(v, slack));
+      ok &= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(lo, hi)));
+    }
+    if ((images >> g & 0xF & ~ok) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + g), _mm256_cvttpd_epi32(x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + g), _mm256_cvttpd_epi32(y));
+  }
+  return true;
+}
+
 }  // namespace
+
+bool PlacePetalImagesPlain(const PetalImages& p, uint32_t images, int (&xs)[8], int (&ys)[8]) {
+  for (int i = 0; i < 8; ++i) {
+    if (!(images >> i & 1)) continue;
+    const double s = std::fabs(p.zx * p.sinC[i] + p.sign[i] * p.zy * p.cosC[i]);
+    const double petal = (s - 1) * p.depth + 1;
+    double x = p.px[i] * petal, y = p.py[i] * petal;
+    if (p.xScale < 1) x *= p.xScale;
+    if (p.yScale < 1) y *= p.yScale;
+    if (!Certain(x, p.slack, xs[i]) || !Certain(y, p.slack, ys[i])) return false;
+  }
+  return true;
+}
+
+bool PlacePetalImages(const PetalImages& p, uint32_t images, int (&xs)[8], int (&ys)[8]) {
+#if defined(__i386__) || defined(__x86_64__)
+  if (fxi::WideVectors()) return PlacePetalImagesWide(p, images, xs, ys);
+#endif
+  return PlacePetalImagesPlain(p, images, xs, ys);
+}
 
 void ModulateRosePoint(double petals, double depth, double& x, double& y, double phase) {
   const double f = PetalFactor(petals, depth, LensDirection(0, 0, x, y), phase);
@@ -99,19 +160,11 @@ class FastPetals {
     const double wx = hu + length, wn = 1 / std::sqrt(wx * wx + hv * hv);
     double zx, zy;
     Power(wx * wn, hv * wn, zx, zy);
-    const double slack = Slack(hu, hv, length);
-    const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
-                              {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
+    const PetalImages p{{hu, -hu, hu, -hu, hv, -hv, hv, -hv},
+                        {hv, hv, -hv, -hv, hu, hu, -hu, -hu},
+                        zx, zy, depth_, Slack(hu, hv, length), f.xScale, f.yScale, sinC_, cosC_, sign_};
     int xs[8], ys[8];
-    for (int i = 0; i < 8; ++i) {
-      if (!(images >> i & 1)) continue;
-      const double s = std::fabs(zx * sinC_[i] + sign_[i] * zy * cosC_[i]);
-      const double petal = (s - 1) * depth_ + 1;
-      double x = pts[i][0] * petal, y = pts[i][1] * petal;
-      if (f.xScale < 1) x *= f.xScale;
-      if (f.yScale < 1) y *= f.yScale;
-      if (!Certain(x, slack, xs[i]) || !Certain(y, slack, ys[i])) return false;
-    }
+    if (!PlacePetalImages(p, images, xs, ys)) return false;
     for (int i = 0; i < 8; ++i)
       if (images >> i & 1) plot(i, xs[i], ys[i]);
     return true;
@@ -127,15 +180,6 @@ class FastPetals {
     constexpr double kUnit = 1.2e-16, kRest = 1e-11;
     const double arc = 16 * kUnit * length / std::min(hu, hv);
     return length * (petals_ * arc + kRest) * (depth_ + 1) + 1e-9;
-  }
-
-  // True when every value within `slack` of v truncates alike; t is then v
-  // truncated.
-  static bool Certain(double v, double slack, int& t) {
-    if (!(std::fabs(v) < 1e9)) return false;
-    const long long lo = static_cast<long long>(v - slack), hi = static_cast<long long>(v + slack);
-    t = static_cast<int>(v);
-    return lo == hi;
   }
 
   // (x, y) = (bx, by)^m as complex numbers.

@@ -13,6 +13,7 @@
 #include "lens/square_lens.h"
 #include "lens/tests/test_card.h"
 #include "platform/bands/bands.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace fx::lens {
 namespace {
@@ -419,6 +420,42 @@ TEST(ArcLenses, RimMaskFromSettledBlocksChangesNoByte) {
         << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " depth " << b.roseDepth
         << " opening " << b.clamOpening << " skew " << b.clamSkew;
   }
+}
+
+// The rose's images of a point on every vector path against the plain loop:
+// coordinates near whole numbers (where a slack decides), past 1e9, NaN,
+// scales above and below 1, any subset of images.
+TEST(RoseLens, PetalImagesOnEveryPathMatchThePlainLoop) {
+  std::mt19937 random(55);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  fxi::testing::OnEveryPath([&] {
+    for (int n = 0; n < 20000; ++n) {
+      double sinC[8], cosC[8], sign[8];
+      for (int i = 0; i < 8; ++i) {
+        const double c = uniform(-20, 20);
+        sinC[i] = std::sin(c);
+        cosC[i] = std::cos(c);
+        sign[i] = random() % 2 ? 1 : -1;
+      }
+      const double hu = n % 7 == 0 ? std::round(uniform(0, 4000)) : uniform(0.5, 4000);
+      const double hv = n % 11 == 0 ? 3e9 : uniform(0.5, 4000);
+      const double a = uniform(-3.2, 3.2);
+      PetalImages p{{hu, -hu, hu, -hu, hv, -hv, hv, -hv},
+                    {hv, hv, -hv, -hv, hu, hu, -hu, -hu},
+                    n % 13 == 0 ? std::nan("") : std::cos(a), std::sin(a), uniform(0, 1),
+                    n % 3 == 0 ? uniform(0, 0.6) : uniform(0, 1e-6), n % 5 == 0 ? uniform(0.3, 1) : 1,
+                    n % 4 == 0 ? uniform(0.3, 1.2) : 1, sinC, cosC, sign};
+      const uint32_t images = n % 2 ? 0xFF : static_cast<uint32_t>(random() % 256);
+      int xs[8], ys[8], px[8], py[8];
+      const bool fast = PlacePetalImages(p, images, xs, ys);
+      ASSERT_EQ(fast, PlacePetalImagesPlain(p, images, px, py)) << n;
+      if (!fast) continue;
+      for (int i = 0; i < 8; ++i) {
+        if (!(images >> i & 1)) continue;
+        ASSERT_TRUE(xs[i] == px[i] && ys[i] == py[i]) << n << " image " << i;
+      }
+    }
+  });
 }
 
 }  // namespace
