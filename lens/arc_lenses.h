@@ -62,6 +62,22 @@ void ForEachMaskRing(double outer, const double* radii, long long n, bool culled
   }
 }
 
+// The images i < count of `images` (bits) whose plot, at point(i, x, y) to
+// within e, may land on a subsample the probe does not find settled.
+template <class Point>
+uint32_t ImagesLeftUnsettled(uint32_t images, int count, double e, const CoverageProbe& probe, Point&& point) {
+  uint32_t left = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!(images >> i & 1)) continue;
+    double x, y;
+    point(i, x, y);
+    if (!probe.Settled(static_cast<long long>(x - e), static_cast<long long>(y - e), static_cast<long long>(x + e),
+                       static_cast<long long>(y + e)))
+      left |= 1u << i;
+  }
+  return left;
+}
+
 // Where the rose's eight images of a point land: image i is (px[i], py[i])
 // times the petal factor (|zx sinC[i] + sign[i] zy cosC[i]| - 1) depth + 1,
 // each axis shrunk by its scale where that is below 1. xs, ys get the

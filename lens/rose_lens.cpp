@@ -151,6 +151,24 @@ class FastPetals {
   }
   bool Usable() const { return usable_; }
 
+  // sin and cos of image i's argument k theta_i + c_i at the point (hu, hv),
+  // both > 0, and the sign with which the argument turns with theta.
+  void Phases(double hu, double hv, double (&sines)[8], double (&cosines)[8]) const {
+    const double length = std::sqrt(hu * hu + hv * hv);
+    const double wx = hu + length, wn = 1 / std::sqrt(wx * wx + hv * hv);
+    double zx, zy;
+    Power(wx * wn, hv * wn, zx, zy);
+    for (int i = 0; i < 8; ++i) {
+      sines[i] = zx * sinC_[i] + sign_[i] * zy * cosC_[i];
+      cosines[i] = zx * cosC_[i] - sign_[i] * zy * sinC_[i];
+    }
+  }
+  double Turning(int i) const { return sign_[i]; }
+
+  // How far a plotted coordinate of a point no farther than `length` may lie
+  // from the sines' one anywhere on the walk (no coordinate below 1/2).
+  double SlackWithin(double length) const { return Slack(0.5, 0.5, length); }
+
   // The images in `images` of the point (hu, hv), both > 0, each handed to
   // plot(i, X, Y) as Trace truncates it; false, with nothing plotted, unless
   // every coordinate is certain.
@@ -206,6 +224,81 @@ class FastPetals {
   double sign_[8] = {}, cosC_[8] = {}, sinC_[8] = {};
 };
 
+// Where a point's images land, to within a bound, without their sines: the
+// petal factor of image i is psi_i(P) = (|sin(k theta_i + c_i)| - 1) depth + 1,
+// smooth wherever the sine keeps its sign, with second derivative at most
+// depth (k^2 + k) / rho^2 along any line (rho the distance from the origin).
+// Near a centre C it lies within depth (k^2 + k) |P - C|^2 / (2 rho_min^2) of
+// its tangent plane, and a coordinate, at most rho_max times the factor,
+// within rho_max times that. A window about C is used while |P - C| <= L.
+class PetalWindow {
+ public:
+  PetalWindow(const FastPetals& fast, const OutlineFrame& f, double petals, double depth)
+      : fast_(fast), xScale_(f.xScale), yScale_(f.yScale), petals_(petals), depth_(depth) {}
+
+  // The images in `images` of (hu, hv), both > 0, whose plots may change
+  // the mask.
+  uint32_t Unsettled(double hu, double hv, uint32_t images, const CoverageProbe& probe) {
+    double du = hu - cu_, dv = hv - cv_;
+    double d2 = du * du + dv * dv;
+    if (!(d2 <= reach2_)) {
+      Centre(hu, hv);
+      du = dv = d2 = 0;
+    }
+    const uint32_t sure = images & smooth_;
+    if (sure == 0) return images;
+    const double e = bound_ * d2 + margin_;
+    const double pts[8][2] = {{hu, hv}, {-hu, hv}, {hu, -hv}, {-hu, -hv},
+                              {hv, hu}, {-hv, hu}, {hv, -hu}, {-hv, -hu}};
+    return (images & ~smooth_) | ImagesLeftUnsettled(sure, 8, e, probe, [&](int i, double& x, double& y) {
+             const double psi = psi_[i] + gu_[i] * du + gv_[i] * dv;
+             x = pts[i][0] * psi;
+             y = pts[i][1] * psi;
+             if (xScale_ < 1) x *= xScale_;
+             if (yScale_ < 1) y *= yScale_;
+           });
+  }
+
+ private:
+  void Centre(double hu, double hv) {
+    cu_ = hu;
+    cv_ = hv;
+    smooth_ = 0;
+    const double rho = std::sqrt(hu * hu + hv * hv);
+    const double curve = depth_ * (petals_ * petals_ + petals_);
+    // The window's reach: the bound near 0.1 of a subsample, at most rho / 4.
+    double reach = std::min({64.0, rho / 4, curve > 0 ? std::sqrt(0.2 * rho / curve) : 64.0});
+    reach = std::max(reach, 1.0);
+    reach2_ = reach * reach;
+    const double rhoMin = rho - reach, rhoMax = rho + reach;
+    if (!(rhoMin > 0) || !(rhoMax < 1e8)) return;
+    bound_ = rhoMax * curve / (2 * rhoMin * rhoMin);
+    // The sines' own error, this window's roundings and the power's.
+    margin_ = fast_.SlackWithin(rhoMax) + 1e-12 * rhoMax + 1e-6;
+    if (bound_ * reach2_ + margin_ > 0.75) return;
+    double sines[8], cosines[8];
+    fast_.Phases(hu, hv, sines, cosines);
+    // Directions within the window lie within asin(reach / rho) <= reach /
+    // rhoMin of the centre's; the sine moves by at most k a radian.
+    const double turn = petals_ * reach / rhoMin * 1.01 + 1e-9;
+    const double rho2 = rho * rho;
+    for (int i = 0; i < 8; ++i) {
+      if (!(std::fabs(sines[i]) > turn)) continue;
+      psi_[i] = (std::fabs(sines[i]) - 1) * depth_ + 1;
+      const double slope = depth_ * (sines[i] > 0 ? 1 : -1) * fast_.Turning(i) * petals_ * cosines[i];
+      gu_[i] = slope * -hv / rho2;
+      gv_[i] = slope * hu / rho2;
+      smooth_ |= 1u << i;
+    }
+  }
+
+  const FastPetals& fast_;
+  double xScale_, yScale_, petals_, depth_;
+  double cu_ = 0, cv_ = 0, reach2_ = -1, bound_ = 0, margin_ = 0;
+  uint32_t smooth_ = 0;
+  double psi_[8] = {}, gu_[8] = {}, gv_[8] = {};
+};
+
 class RoseShape final : public OutlineShape {
  public:
   double OuterRadius(const LensShapeArgs& a) const override { return a.width * a.scale * 0.5 * 0.0013; }
@@ -240,13 +333,21 @@ class RoseShape final : public OutlineShape {
     } catch (const std::bad_alloc&) {
       return false;
     }
-    // Each worker marks its share of the rings into a mask of its own.
+    // A test of a point against the mask costs about what plotting its
+    // images does: it pays only where the rings crowd onto what is marked,
+    // more of them reaching the mask than twice its diagonal in subsamples
+    // (a deep rose far larger than the frame).
+    const bool crowded = static_cast<double>(rings.size()) > 2 * std::hypot(box.X1() - box.X0(), box.Y1() - box.Y0());
+    // Each worker marks its share of the rings into a mask of its own, read
+    // back by its own probe.
     const bool marked = box.MarkRingListsShared(static_cast<int>(rings.size()), [&](const int* ids, int n, uint8_t* mask) {
       std::vector<double> radii;
       if (!RadiiOf(rings, ids, n, radii)) return false;
-      ForEachMaskRing(outer, radii.data(), n, target != nullptr, nullptr, [&](double r, int part, int parts) {
+      CoverageProbe probe(mask, (box.X1() - box.X0()) / 8, box.Y1() - box.Y0(), static_cast<long long>(mx) - box.X0(),
+                          static_cast<long long>(my) - box.Y0());
+      ForEachMaskRing(outer, radii.data(), n, target != nullptr, crowded ? &probe : nullptr, [&](double r, int part, int parts) {
         Trace(f, a, fast, static_cast<int>(2 * r + 0.5), target, [&](int x, int y) { box.MarkInto(mask, x + mx, y + my); },
-              WalkPart{part, parts});
+              target && crowded ? &probe : nullptr, WalkPart{part, parts});
       });
       return true;
     });
@@ -260,12 +361,16 @@ class RoseShape final : public OutlineShape {
   // The first-octant walk of radius d on the doubled grid, each point in
   // its eight mirror images, modulated, scaled along the frame's axes and
   // truncated for plot(X, Y). With a target, the images that cannot reach it
-  // are left out and the factors come from FastPetals where it is certain,
-  // and only `part` of the walk is traced.
+  // are left out and the factors come from FastPetals where it is certain;
+  // with a probe of the mask plot marks, so are the images whose plots
+  // PetalWindow shows to land on settled subsamples.
+  // With a target, only `part` of the walk is traced.
   template <class Plot>
   static void Trace(const OutlineFrame& f, const LensShapeArgs& a, const FastPetals& fast, int d,
-                    const RingTarget* target, Plot&& plot, WalkPart part = {}) {
+                    const RingTarget* target, Plot&& plot, const CoverageProbe* probe = nullptr, WalkPart part = {}) {
     const bool useFast = target && fast.Usable();
+    PetalWindow window(fast, f, a.petalCount, a.roseDepth);
+    const bool useWindow = useFast && probe;
     // Plots truncated; with a target, a plot that repeats its image's last
     // is left out (it would change nothing).
     int lastX[8], lastY[8];
@@ -281,6 +386,10 @@ class RoseShape final : public OutlineShape {
     };
     auto visit = [&](int u, int v, uint32_t images) {
       const double hu = u / 2.0, hv = v / 2.0;
+      if (useWindow && u > 0 && v > 0) {
+        images = window.Unsettled(hu, hv, images, *probe);
+        if (images == 0) return;
+      }
       if (useFast && u > 0 && v > 0 && fast.PlotImages(f, hu, hv, images, put)) return;
       const double pts[8][2] = {{hu, hv},  {-hu, hv},  {hu, -hv},  {-hu, -hv},
                                 {hv, hu},  {-hv, hu},  {hv, -hu},  {-hv, -hu}};
