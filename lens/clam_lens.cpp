@@ -17,6 +17,9 @@ constexpr double kClamTurn = 6.283184f;
 // Pieces the mask's walk splits down to for the probe's blocks.
 constexpr long long kProbeLeaf = 16;
 
+// Bands of this many rows or more are not read.
+constexpr long long kBandRows = 64;
+
 // Where the images of a piece of a ring land, to within a bound: (A, B) over
 // a box about a centre C from their tangent planes. With p = (a, b - h),
 // d = |p|, (c, s) = p / d and g = b (1 - o) - h: A = (1 - k c) a / 2 and
@@ -67,6 +70,76 @@ class ClamWindow {
     return settled;
   }
 
+  // The sectors in `images` in which no point of the walk of radius q from
+  // (a0, b1) to (a1, b0) can change the mask: every subsample its images can
+  // truncate into is set. The points lie on the annulus that the walk's rows
+  // and columns keep (QuadrantPath) within the directions of the piece's ends,
+  // so their images lie within a band about the tangent line at its middle;
+  // bands of kBandRows rows or more are not read.
+  uint32_t BandSettledSectors(int ia0, int ib0, int ia1, int ib1, int q, uint32_t images,
+                              const CoverageProbe& probe) const {
+    if (ib0 < 0 || q >= (1 << 24)) return 0;
+    double lo2, hi2;
+    QuadrantRadiiBounds(q, ia0, ib0, ia1, ib1, lo2, hi2);
+    const double rho0 = std::sqrt(std::max(0.0, lo2)) - 1e-9 * q, rho1 = std::sqrt(hi2) + 1e-9 * q;
+    // The ends' directions from the b axis, and the middle one.
+    const double n0 = std::sqrt(double(ia0) * ia0 + double(ib1) * ib1), n1 = std::sqrt(double(ia1) * ia1 + double(ib0) * ib0);
+    if (!(n0 > 0) || !(n1 > 0)) return 0;
+    double na = ia0 / n0 + ia1 / n1, nb = ib1 / n0 + ib0 / n1;
+    const double nn = std::sqrt(na * na + nb * nb);
+    if (!(nn > 1e-3)) return 0;
+    na /= nn;
+    nb /= nn;
+    const double cosHalf = (ia0 * na + ib1 * nb) / n0;
+    if (!(cosHalf > 0)) return 0;
+    const double sinHalf = std::sqrt(std::max(0.0, 1 - cosHalf * cosHalf)) + 1e-12;
+    // Along the middle direction s in [rho0 cosHalf, rho1], across it |t| <= rho1 sinHalf.
+    const double sMid = (rho0 * cosHalf + rho1) / 2, hs = (rho1 - rho0 * cosHalf) / 2, ht = rho1 * sinHalf;
+    const double ca = sMid * na, cb = sMid * nb;
+    const double reach = std::sqrt(hs * hs + ht * ht);
+    const double d = std::sqrt(ca * ca + (cb - h_) * (cb - h_)), dMin = d - reach;
+    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(cb) < 1e8) || !(reach < 1e4)) return 0;
+    const double k = std::fabs(skew_), open = std::fabs(open_), g = cb * open_ - h_;
+    const double curveA = 4 * k / dMin, curveB = k * (3 * (std::fabs(g) + open * reach) / (dMin * dMin) + open / dMin);
+    double A, B, aa, ab, ba, bb;
+    Tangent(ca, cb, d, A, B, aa, ab, ba, bb);
+    const double margin = 1e-6 + 1e-12 * (std::fabs(ca) + std::fabs(cb) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
+    const double eA = curveA * reach * reach / 2 + margin, eB = curveB * reach * reach / 2 + margin;
+    // The tangent direction (nb, -na) and the middle one (na, nb) in (A, B).
+    const double tA = aa * nb - ab * na, tB = ba * nb - bb * na;
+    const double sA = aa * na + ab * nb, sB = ba * na + bb * nb;
+    uint32_t settled = 0;
+    for (int j = 0; j < sectors_; ++j) {
+      if (!(images >> j & 1)) continue;
+      const double c = cosT_[j], s = sinT_[j];
+      const double x = (A * c - B * s) * xScale_ + cx_, y = (B * c + A * s) * yScale_ + cy_;
+      const double ux = (tA * c - tB * s) * xScale_, uy = (tB * c + tA * s) * yScale_;
+      const double ex = (std::fabs(sA * c - sB * s) * hs + std::fabs(c) * eA + std::fabs(s) * eB) * xScale_ + margin;
+      const double ey = (std::fabs(sB * c + sA * s) * hs + std::fabs(c) * eB + std::fabs(s) * eA) * yScale_ + margin;
+      const double yh = std::fabs(uy) * ht + ey;
+      if (!(std::fabs(x) < 1e12) || !(std::fabs(y) < 1e12) || !(2 * yh < kBandRows)) continue;
+      const long long r0 = static_cast<long long>(y - yh), r1 = static_cast<long long>(y + yh);
+      const double inv = std::fabs(uy) > 1e-12 ? 1 / uy : 0;
+      bool all = true;
+      for (long long row = r0; row <= r1 && all; ++row) {
+        // The values that truncate into this row.
+        const double lo = row > 0 ? double(row) : row - 1.0, hi = row < 0 ? double(row) : row + 1.0;
+        double t0 = -ht, t1 = ht;
+        if (inv != 0) {
+          double p = (lo - ey - y) * inv, r = (hi + ey - y) * inv;
+          if (p > r) std::swap(p, r);
+          t0 = std::max(t0, p);
+          t1 = std::min(t1, r);
+          if (t0 > t1) continue;
+        }
+        const double xa = x + std::min(t0 * ux, t1 * ux) - ex, xb = x + std::max(t0 * ux, t1 * ux) + ex;
+        all = probe.RowSettled(static_cast<long long>(xa), static_cast<long long>(xb), row);
+      }
+      if (all) settled |= 1u << j;
+    }
+    return settled;
+  }
+
  private:
   // (A, B) at (a, b), d = |(a, b - h)| > 0, and their partial derivatives.
   void Tangent(double a, double b, double d, double& A, double& B, double& aa, double& ab, double& ba,
@@ -99,9 +172,11 @@ class ClamShape final : public OutlineShape {
   void TraceRing(const LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a, const RefractArgs& ring,
                  double r) const override {
     const RingTarget frame = MakeRingTarget(a.centerX, a.centerY, 0, a.rowFirst, a.width - 1, std::min(a.height, a.rowEnd) - 1);
-    Trace(f, r, frame, state.wholeRings, [&](int x, int y) {
-      RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source);
-    });
+    auto refract = [&](int x, int y) { RefractPixel(state, ring, x, y, a.width, a.height, a.stride, a.output, a.source); };
+    if (!ring.drawn) return Trace(f, r, frame, state.wholeRings, refract);
+    // Drawn inner first: a plot onto a drawn pixel changes nothing.
+    const CoverageProbe drawn(ring.drawn, ring.drawnRowBytes, ring.rowEnd - ring.rowFirst, 0, -ring.rowFirst, false);
+    Trace(f, r, frame, state.wholeRings, refract, &drawn);
   }
 
   bool SmoothEdge(LensRenderState& state, const OutlineFrame& f, const LensShapeArgs& a) const override {
@@ -212,9 +287,13 @@ class ClamShape final : public OutlineShape {
                           QuadrantReach reach = SectorsReaching(f, target, h, a0, b0, a1, b1);
                           if (useWindow && reach.images) {
                             // Split down to pieces small enough for the probe's blocks
-                            // while a smaller piece may find its blocks settled.
-                            bool splitMayHelp;
-                            reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe, splitMayHelp);
+                            // while a smaller piece may find its blocks settled (where
+                            // the probe maps them); then read the bands of the images.
+                            bool splitMayHelp = false;
+                            if (probe->MapsBlocks())
+                              reach.images &= ~window.SettledSectors(a0, b0, a1, b1, reach.images, *probe, splitMayHelp);
+                            if (reach.images && path.Direct())
+                              reach.images &= ~window.BandSettledSectors(a0, b0, a1, b1, q, reach.images, *probe);
                             reach.settled = reach.settled && !splitMayHelp;
                           }
                           return reach;

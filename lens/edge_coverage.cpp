@@ -10,9 +10,10 @@
 namespace fx::lens {
 
 CoverageProbe::CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX,
-                             long long offsetY)
+                             long long offsetY, bool mapBlocks)
     : mask_(mask), rowBytes_(maskRowBytes), rows_(maskRows), offsetX_(offsetX), offsetY_(offsetY) {
   blockRows_ = (maskRows + 7) / 8;
+  if (!mapBlocks) return;
   try {
     blocks_.assign((static_cast<size_t>(maskRowBytes) * blockRows_ + 7) / 8, 0);
   } catch (const std::bad_alloc&) {

@@ -8,8 +8,10 @@
 // Coverage: two pixels a byte (low nibble the even pixel), 0 to 15.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace fx::lens {
@@ -52,7 +54,10 @@ inline bool CoverageSampleSettled(int x, int y, const uint8_t* mask, int maskRow
 // box of any size. Without room for the map every question goes to the mask.
 class CoverageProbe {
  public:
-  CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX, long long offsetY);
+  // Without `mapBlocks` only the mask itself answers (Settled, RowSettled).
+  CoverageProbe(const uint8_t* mask, int maskRowBytes, int maskRows, long long offsetX, long long offsetY,
+                bool mapBlocks = true);
+  bool MapsBlocks() const { return !blocks_.empty(); }
   // Finds the blocks wholly set since the last refresh.
   void Refresh();
   // True when every plot in [x0, x1] x [y0, y1] falls outside the mask or in
@@ -63,6 +68,30 @@ class CoverageProbe {
   // set (so no smaller box in it can be found settled); true without the
   // counts.
   bool AnyBlockSettled(long long x0, long long y0, long long x1, long long y1) const;
+  // True when no plot onto subsamples x0 .. x1 of row y would change the
+  // mask as it is now, read a word of subsamples at a time.
+  bool RowSettled(long long x0, long long x1, long long y) const {
+    static_assert(std::endian::native == std::endian::little, "mask words are read least significant byte first");
+    y += offsetY_;
+    if (y < 0 || y >= rows_) return true;
+    x0 = x0 + offsetX_ < 0 ? 0 : x0 + offsetX_;
+    x1 = x1 + offsetX_ >= rowBytes_ * 8LL ? rowBytes_ * 8LL - 1 : x1 + offsetX_;
+    const uint8_t* row = mask_ + static_cast<size_t>(y) * rowBytes_;
+    for (long long x = x0; x <= x1;) {
+      const long long byte = x >> 3;
+      uint64_t word = 0;
+      if (byte + 8 <= rowBytes_)
+        std::memcpy(&word, row + byte, 8);
+      else
+        std::memcpy(&word, row + byte, static_cast<size_t>(rowBytes_ - byte));
+      const int shift = static_cast<int>(x & 7);
+      const long long n = x1 - x + 1 < 64 - shift ? x1 - x + 1 : 64 - shift;
+      const uint64_t want = n == 64 ? ~0ULL : (1ULL << n) - 1;
+      if ((word >> shift & want) != want) return false;
+      x += n;
+    }
+    return true;
+  }
   // True when every plot in [x0, x1] x [y0, y1] would change nothing.
   bool Settled(long long x0, long long y0, long long x1, long long y1) const {
     x0 += offsetX_;

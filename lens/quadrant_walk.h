@@ -3,6 +3,7 @@
 // leaves out the pieces of a ring whose points cannot reach the target.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fx::lens {
@@ -74,6 +75,17 @@ class QuadrantPath {
   long long downX_ = 0;                         // the column of the run below row 0
   bool direct_ = false;
 };
+
+// Bounds of x^2 + y^2 over the points (x, y) of a direct path of radius d
+// (QuadrantPath::Direct) with x in [x0, x1] and y in [y0, y1], y0 >= 0: in its
+// columns K - 2y - 1 < x^2 - x + y^2 <= K, in its rows K - y < x^2 + y^2 <=
+// K + 2x - 1 - y.
+inline void QuadrantRadiiBounds(long long d, long long x0, long long y0, long long x1, long long y1, double& lo,
+                                double& hi) {
+  const double k = static_cast<double>(d) * d + d - 2;
+  lo = k + std::min<double>(x0 - 2.0 * y1 - 1, -static_cast<double>(y1));
+  hi = k + std::max<double>(static_cast<double>(x1), 2.0 * x1 - 1 - y0);
+}
 
 // What the points of a piece of the walk can reach: a mask of the images of
 // a point that may reach the target (0: none), and whether no smaller piece

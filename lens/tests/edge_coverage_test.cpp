@@ -146,5 +146,29 @@ TEST(EdgeCoverage, ProbeFindsSettledBlocksInBoxesOfAnySize) {
   }
 }
 
+// A run of a row read a word at a time against the subsamples one by one:
+// masks mostly set, rows of 1 to 20 bytes (runs ending within a word of the
+// row's end), runs inside, across and past the mask, offsets; without the
+// block map too.
+TEST(EdgeCoverage, ProbeReadsRunsOfARowAsTheSubsamplesSay) {
+  std::mt19937 random(78);
+  for (int n = 0; n < 40; ++n) {
+    const int rowBytes = 1 + static_cast<int>(random() % 20), rows = 1 + static_cast<int>(random() % 12);
+    std::vector<uint8_t> mask(static_cast<size_t>(rowBytes) * rows, 0xFF);
+    for (int k = static_cast<int>(random() % 6); k > 0; --k)
+      mask[random() % mask.size()] &= static_cast<uint8_t>(~(1u << (random() % 8)));
+    const long long ox = static_cast<long long>(random() % 21) - 10, oy = static_cast<long long>(random() % 9) - 4;
+    const CoverageProbe probe(mask.data(), rowBytes, rows, ox, oy, n % 2 == 0);
+    EXPECT_EQ(probe.MapsBlocks(), n % 2 == 0);
+    for (int q = 0; q < 300; ++q) {
+      const long long y = static_cast<long long>(random() % (rows + 6)) - 3 - oy;
+      const long long x0 = static_cast<long long>(random() % (rowBytes * 8 + 40)) - 20 - ox;
+      const long long x1 = x0 + static_cast<long long>(random() % (q % 3 ? 70 : rowBytes * 8 + 30));
+      ASSERT_EQ(probe.RowSettled(x0, x1, y), probe.Settled(x0, y, x1, y))
+          << n << ": row " << y << " " << x0 << ".." << x1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fx::lens

@@ -70,6 +70,24 @@ TEST(QuadrantPath, ErrorTermFarBelowRowZero) {
   EXPECT_LT(p.e, -(1LL << 32));
 }
 
+// Every point of a direct path at or above row 0 lies within the bounds of
+// x^2 + y^2 for a box holding just that point (so within those of any box
+// holding it): radii where the paths form, mask rings of the largest frames.
+TEST(QuadrantRadiiBounds, HoldEveryPointOfADirectPath) {
+  std::vector<int> radii;
+  for (int d = 16; d <= 1500; ++d) radii.push_back(d);
+  for (int d : {4095, 65536, 99991, 1234567, 1999999}) radii.push_back(d);
+  for (int d : radii) {
+    ASSERT_TRUE(QuadrantPath(d).Direct()) << d;
+    for (const QuadrantWalkPoint& p : Walked(d, 0)) {
+      double lo, hi;
+      QuadrantRadiiBounds(d, p.x, p.y, p.x, p.y, lo, hi);
+      const double r2 = static_cast<double>(p.x) * p.x + static_cast<double>(p.y) * p.y;
+      ASSERT_TRUE(lo <= r2 && r2 <= hi) << "d " << d << " (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
 TEST(QuadrantWalkClipped, KeepsEveryPointThatReachesTheTarget) {
   // The target: walk points inside a box. The clipped walk must visit, in
   // order, a part of the plain walk holding every point in the box; with
