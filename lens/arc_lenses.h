@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -104,6 +105,14 @@ inline bool RadiiOf(const std::vector<double>& rings, const int* ids, int n, std
   std::sort(radii.begin(), radii.end(), [](double p, double q) { return p > q; });
   return true;
 }
+
+// The rows (y, x0, x1) of subsamples into which the clam's culling bounds
+// the images, for the sector of cosine c and sine s, of the walk of radius q
+// from (a0, b1) to (a1, b0) on a ring whose sector arcs end at height h;
+// empty where it bounds none.
+std::vector<std::array<long long, 3>> ClamBandRows(double h, double skew, double opening, double xScale, double yScale,
+                                                   double centerX, double centerY, double c, double s, int q, int a0,
+                                                   int b0, int a1, int b1);
 
 void RenderDropletLens(LensRenderState& state, const LensShapeArgs& args);
 void RenderRoseLens(LensRenderState& state, const LensShapeArgs& args);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -70,72 +71,105 @@ class ClamWindow {
     return settled;
   }
 
-  // The sectors in `images` in which no point of the walk of radius q from
-  // (a0, b1) to (a1, b0) can change the mask: every subsample its images can
-  // truncate into is set. The points lie on the annulus that the walk's rows
-  // and columns keep (QuadrantPath) within the directions of the piece's ends,
-  // so their images lie within a band about the tangent line at its middle;
-  // bands of kBandRows rows or more are not read.
-  uint32_t BandSettledSectors(int ia0, int ib0, int ia1, int ib1, int q, uint32_t images,
-                              const CoverageProbe& probe) const {
-    if (ib0 < 0 || q >= (1 << 24)) return 0;
+  // The band that the images of the walk of radius q from (a0, b1) to
+  // (a1, b0) lie in. The points lie on the annulus that the walk's rows and
+  // columns keep (QuadrantRadiiBounds) within the directions of the piece's
+  // ends; (A, B) over it lies within a band about the tangent line at its
+  // middle, t along it in [-ht, ht], hs across it, eA, eB the curvature's.
+  struct Band {
+    bool valid = false;
+    double A, B, tA, tB, sA, sB, hs, ht, eA, eB, margin;
+  };
+  Band BandOf(int ia0, int ib0, int ia1, int ib1, int q) const {
+    Band band;
+    if (ib0 < 0 || q >= (1 << 24)) return band;
     double lo2, hi2;
     QuadrantRadiiBounds(q, ia0, ib0, ia1, ib1, lo2, hi2);
     const double rho0 = std::sqrt(std::max(0.0, lo2)) - 1e-9 * q, rho1 = std::sqrt(hi2) + 1e-9 * q;
     // The ends' directions from the b axis, and the middle one.
     const double n0 = std::sqrt(double(ia0) * ia0 + double(ib1) * ib1), n1 = std::sqrt(double(ia1) * ia1 + double(ib0) * ib0);
-    if (!(n0 > 0) || !(n1 > 0)) return 0;
+    if (!(n0 > 0) || !(n1 > 0)) return band;
     double na = ia0 / n0 + ia1 / n1, nb = ib1 / n0 + ib0 / n1;
     const double nn = std::sqrt(na * na + nb * nb);
-    if (!(nn > 1e-3)) return 0;
+    if (!(nn > 1e-3)) return band;
     na /= nn;
     nb /= nn;
     const double cosHalf = (ia0 * na + ib1 * nb) / n0;
-    if (!(cosHalf > 0)) return 0;
+    if (!(cosHalf > 0)) return band;
     const double sinHalf = std::sqrt(std::max(0.0, 1 - cosHalf * cosHalf)) + 1e-12;
     // Along the middle direction s in [rho0 cosHalf, rho1], across it |t| <= rho1 sinHalf.
-    const double sMid = (rho0 * cosHalf + rho1) / 2, hs = (rho1 - rho0 * cosHalf) / 2, ht = rho1 * sinHalf;
-    const double ca = sMid * na, cb = sMid * nb;
-    const double reach = std::sqrt(hs * hs + ht * ht);
+    const double sMid = (rho0 * cosHalf + rho1) / 2, ca = sMid * na, cb = sMid * nb;
+    band.hs = (rho1 - rho0 * cosHalf) / 2;
+    band.ht = rho1 * sinHalf;
+    const double reach = std::sqrt(band.hs * band.hs + band.ht * band.ht);
     const double d = std::sqrt(ca * ca + (cb - h_) * (cb - h_)), dMin = d - reach;
-    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(cb) < 1e8) || !(reach < 1e4)) return 0;
+    if (!(dMin > 0) || !(d < 1e8) || !(std::fabs(cb) < 1e8) || !(reach < 1e4)) return band;
     const double k = std::fabs(skew_), open = std::fabs(open_), g = cb * open_ - h_;
     const double curveA = 4 * k / dMin, curveB = k * (3 * (std::fabs(g) + open * reach) / (dMin * dMin) + open / dMin);
-    double A, B, aa, ab, ba, bb;
-    Tangent(ca, cb, d, A, B, aa, ab, ba, bb);
-    const double margin = 1e-6 + 1e-12 * (std::fabs(ca) + std::fabs(cb) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
-    const double eA = curveA * reach * reach / 2 + margin, eB = curveB * reach * reach / 2 + margin;
+    double aa, ab, ba, bb;
+    Tangent(ca, cb, d, band.A, band.B, aa, ab, ba, bb);
+    band.margin = 1e-6 + 1e-12 * (std::fabs(ca) + std::fabs(cb) + std::fabs(h_) + std::fabs(cx_) + std::fabs(cy_));
+    band.eA = curveA * reach * reach / 2 + band.margin;
+    band.eB = curveB * reach * reach / 2 + band.margin;
     // The tangent direction (nb, -na) and the middle one (na, nb) in (A, B).
-    const double tA = aa * nb - ab * na, tB = ba * nb - bb * na;
-    const double sA = aa * na + ab * nb, sB = ba * na + bb * nb;
+    band.tA = aa * nb - ab * na;
+    band.tB = ba * nb - bb * na;
+    band.sA = aa * na + ab * nb;
+    band.sB = ba * na + bb * nb;
+    band.valid = true;
+    return band;
+  }
+
+  // Hands row(y, x0, x1) the subsamples x0 .. x1 of each row y that sector j's
+  // images in the band can truncate into, while it returns true; false
+  // without a call when the band spans kBandRows rows or more.
+  template <class Row>
+  bool BandRows(const Band& band, int j, Row&& row) const {
+    const double c = cosT_[j], s = sinT_[j];
+    const double x = (band.A * c - band.B * s) * xScale_ + cx_, y = (band.B * c + band.A * s) * yScale_ + cy_;
+    const double ux = (band.tA * c - band.tB * s) * xScale_, uy = (band.tB * c + band.tA * s) * yScale_;
+    const double ex =
+        (std::fabs(band.sA * c - band.sB * s) * band.hs + std::fabs(c) * band.eA + std::fabs(s) * band.eB) * xScale_ +
+        band.margin;
+    const double ey =
+        (std::fabs(band.sB * c + band.sA * s) * band.hs + std::fabs(c) * band.eB + std::fabs(s) * band.eA) * yScale_ +
+        band.margin;
+    const double ht = band.ht, yh = std::fabs(uy) * ht + ey;
+    if (!(std::fabs(x) < 1e12) || !(std::fabs(y) < 1e12) || !(2 * yh < kBandRows)) return false;
+    const long long r0 = static_cast<long long>(y - yh), r1 = static_cast<long long>(y + yh);
+    // Each row's span of t, then of x: the values that truncate into the row
+    // (into row 0 from both sides).
+    const double inv = std::fabs(uy) > 1e-12 ? 1 / uy : 0;
+    for (long long y0 = r0; y0 <= r1; ++y0) {
+      const double lo = y0 > 0 ? double(y0) : y0 - 1.0, hi = y0 < 0 ? double(y0) : y0 + 1.0;
+      double t0 = -ht, t1 = ht;
+      if (inv != 0) {
+        double p = (lo - ey - y) * inv, r = (hi + ey - y) * inv;
+        if (inv < 0) std::swap(p, r);
+        t0 = std::max(t0, p);
+        t1 = std::min(t1, r);
+        if (t0 > t1) continue;
+      }
+      const double xa = x + (ux >= 0 ? t0 : t1) * ux - ex, xb = x + (ux >= 0 ? t1 : t0) * ux + ex;
+      if (!row(y0, static_cast<long long>(xa), static_cast<long long>(xb))) break;
+    }
+    return true;
+  }
+
+  // The sectors in `images` in which no point of the walk's piece can change
+  // the mask: every subsample of its band is set.
+  uint32_t BandSettledSectors(int ia0, int ib0, int ia1, int ib1, int q, uint32_t images,
+                              const CoverageProbe& probe) const {
+    const Band band = BandOf(ia0, ib0, ia1, ib1, q);
+    if (!band.valid) return 0;
     uint32_t settled = 0;
     for (int j = 0; j < sectors_; ++j) {
       if (!(images >> j & 1)) continue;
-      const double c = cosT_[j], s = sinT_[j];
-      const double x = (A * c - B * s) * xScale_ + cx_, y = (B * c + A * s) * yScale_ + cy_;
-      const double ux = (tA * c - tB * s) * xScale_, uy = (tB * c + tA * s) * yScale_;
-      const double ex = (std::fabs(sA * c - sB * s) * hs + std::fabs(c) * eA + std::fabs(s) * eB) * xScale_ + margin;
-      const double ey = (std::fabs(sB * c + sA * s) * hs + std::fabs(c) * eB + std::fabs(s) * eA) * yScale_ + margin;
-      const double yh = std::fabs(uy) * ht + ey;
-      if (!(std::fabs(x) < 1e12) || !(std::fabs(y) < 1e12) || !(2 * yh < kBandRows)) continue;
-      const long long r0 = static_cast<long long>(y - yh), r1 = static_cast<long long>(y + yh);
-      const double inv = std::fabs(uy) > 1e-12 ? 1 / uy : 0;
       bool all = true;
-      for (long long row = r0; row <= r1 && all; ++row) {
-        // The values that truncate into this row.
-        const double lo = row > 0 ? double(row) : row - 1.0, hi = row < 0 ? double(row) : row + 1.0;
-        double t0 = -ht, t1 = ht;
-        if (inv != 0) {
-          double p = (lo - ey - y) * inv, r = (hi + ey - y) * inv;
-          if (p > r) std::swap(p, r);
-          t0 = std::max(t0, p);
-          t1 = std::min(t1, r);
-          if (t0 > t1) continue;
-        }
-        const double xa = x + std::min(t0 * ux, t1 * ux) - ex, xb = x + std::max(t0 * ux, t1 * ux) + ex;
-        all = probe.RowSettled(static_cast<long long>(xa), static_cast<long long>(xb), row);
-      }
-      if (all) settled |= 1u << j;
+      const bool read = BandRows(band, j, [&](long long y, long long x0, long long x1) {
+        return all = probe.RowSettled(x0, x1, y);
+      });
+      if (read && all) settled |= 1u << j;
     }
     return settled;
   }
@@ -340,6 +374,23 @@ class ClamShape final : public OutlineShape {
 };
 
 }  // namespace
+
+std::vector<std::array<long long, 3>> ClamBandRows(double h, double skew, double opening, double xScale, double yScale,
+                                                   double centerX, double centerY, double c, double s, int q, int a0,
+                                                   int b0, int a1, int b1) {
+  OutlineFrame f;
+  f.xScale = xScale;
+  f.yScale = yScale;
+  const RingTarget t = MakeRingTarget(centerX, centerY, 0, 0, 1, 1);
+  const ClamWindow window(h, skew, opening, f, t, &c, &s, 1);
+  std::vector<std::array<long long, 3>> rows;
+  const auto band = window.BandOf(a0, b0, a1, b1, q);
+  if (band.valid) window.BandRows(band, 0, [&](long long y, long long x0, long long x1) {
+    rows.push_back({y, x0, x1});
+    return true;
+  });
+  return rows;
+}
 
 void RenderClamLens(LensRenderState& state, const LensShapeArgs& args) {
   RunOutlineFrame(state, args, ClamShape(args));

@@ -77,6 +77,14 @@ class CoverageProbe {
     x0 = x0 + offsetX_ < 0 ? 0 : x0 + offsetX_;
     x1 = x1 + offsetX_ >= rowBytes_ * 8LL ? rowBytes_ * 8LL - 1 : x1 + offsetX_;
     const uint8_t* row = mask_ + static_cast<size_t>(y) * rowBytes_;
+    if (x1 - x0 < 57 && (x0 >> 3) + 8 <= rowBytes_) {
+      // The common run: within one word.
+      if (x0 > x1) return true;
+      uint64_t word;
+      std::memcpy(&word, row + (x0 >> 3), 8);
+      const uint64_t want = (1ULL << (x1 - x0 + 1)) - 1;
+      return (word >> (x0 & 7) & want) == want;
+    }
     for (long long x = x0; x <= x1;) {
       const long long byte = x >> 3;
       uint64_t word = 0;

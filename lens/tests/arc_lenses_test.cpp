@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include "lens/arc_lenses.h"
 #include "lens/edge_coverage.h"
 #include "lens/ellipse_lens.h"
+#include "lens/quadrant_walk.h"
 #include "lens/square_lens.h"
 #include "lens/tests/test_card.h"
 #include "platform/bands/bands.h"
@@ -420,6 +423,53 @@ TEST(ArcLenses, RimMaskFromSettledBlocksChangesNoByte) {
         << b.centerY << " rotation " << b.rotation << " vertices " << b.vertexCount << " depth " << b.roseDepth
         << " opening " << b.clamOpening << " skew " << b.clamSkew;
   }
+}
+
+// Every plot of a piece of a clam's ring lands in the rows and spans its
+// culling bounds: random hinges, openings, sector counts, scales, turns and
+// centres, rings near the hinge where the arcs bend most, pieces short and
+// long, coordinates on both sides of 0 (where truncation meets from both).
+TEST(ClamLens, BandsHoldEveryPlotOfTheirPiece) {
+  std::mt19937 random(2812);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  long long pieces = 0;
+  for (int n = 0; n < 400; ++n) {
+    const int sectors = 3 + n % 23;
+    const double delta = 6.283184f / sectors, r = n % 4 ? uniform(20, 3000) : uniform(16, 60);
+    const double h = r * std::cos(delta), skew = n % 5 ? uniform(0, 1.2) : 1.2;
+    const double opening = n % 3 ? uniform(0, 1) : 1, turn = uniform(-7, 7);
+    const double xScale = n % 2 ? 1 : uniform(0.3, 1), yScale = n % 3 ? 1 : uniform(0.3, 1);
+    const double cx = uniform(-40, 40), cy = uniform(-40, 40);
+    const int q = static_cast<int>(r + 0.5);
+    if (q <= h) continue;
+    const QuadrantPath path(q);
+    const QuadrantWalkPoint last = path.FirstAtRow(static_cast<long long>(std::ceil(h)) - 1);
+    const long long t1 = static_cast<long long>(last.x) - last.y;
+    for (int k = 0; k < 20; ++k) {
+      const long long span = k % 2 ? 1 + random() % 24 : 1 + random() % 400;
+      const long long ta = -q + static_cast<long long>(random() % static_cast<unsigned long long>(t1 + q + 1));
+      const QuadrantWalkPoint a = path.FirstOnDiagonal(ta), b = path.FirstOnDiagonal(std::min(t1, ta + span));
+      const int j = static_cast<int>(random() % sectors);
+      const double c = std::cos(j * delta + turn), s = std::sin(j * delta + turn);
+      const auto rows = ClamBandRows(h, skew, opening, xScale, yScale, cx, cy, c, s, q, a.x, b.y, b.x, a.y);
+      if (rows.empty()) continue;
+      ++pieces;
+      for (QuadrantWalkPoint p = a; static_cast<long long>(p.x) - p.y < static_cast<long long>(b.x) - b.y;
+           QuadrantStep(p)) {
+        // The clam's plot of walk point (a, b), as it traces the point.
+        const double pa = p.x, pb = p.y, d = std::sqrt((pb - h) * (pb - h) + pa * pa);
+        const double A = (1 - ((pb - h) / d) * skew) * pa * 0.5;
+        const double B = ((1 - (pa / d) * skew) * (pb * (1 - opening) - h) + h) * 0.5;
+        const int x = static_cast<int>((A * c - B * s) * xScale + cx + 0.5);
+        const int y = static_cast<int>((B * c + A * s) * yScale + cy + 0.5);
+        const bool held = std::any_of(rows.begin(), rows.end(),
+                                      [&](const std::array<long long, 3>& row) { return row[0] == y && row[1] <= x && x <= row[2]; });
+        ASSERT_TRUE(held) << "case " << n << " q " << q << " piece " << a.x << "," << a.y << " .. " << b.x << ","
+                          << b.y << " point " << p.x << "," << p.y << " plots " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(pieces, 2000);
 }
 
 // The rose's images of a point on every vector path against the plain loop:
