@@ -169,8 +169,10 @@ struct Shares {
   BandWork work{this, 0, 0, 0};  // what the jobs are given
 
   int Start(int run) const { return static_cast<int>(int64_t{run} * extent / runs); }
-  // Runs the next run left until none is.
-  void Take() {
+  // Runs the next run left until none is. A kernel that throws ends the
+  // program here, as it does on a worker: the other runs may still be
+  // reading the caller's records.
+  void Take() noexcept {
     for (int run; (run = next.fetch_add(1, std::memory_order_relaxed)) < runs;) {
       kernel(params, Start(run), Start(run + 1));
       finished.fetch_add(1, std::memory_order_release);

@@ -74,7 +74,8 @@ void RunRowBands(int count, const Rows& rows) {
 // after the last run was taken touches nothing of the caller's. With one
 // worker, below 8 rows of extent or inside a band (a run is one):
 // kernel(params, 0, extent) on the calling thread. Nothing runs for a null
-// kernel or params.
+// kernel or params. A kernel that throws from a split run ends the program,
+// as from a band on a worker; from the single run it reaches the caller.
 using ShareKernel = void (*)(const void* params, int first, int end);
 void RunShares(int extent, ShareKernel kernel, const void* params);
 
