@@ -72,7 +72,7 @@ bool WarpMean(const Mat3& m, const ImageBuffer& from, ImageBuffer& to, ImageBuff
   // it does not reach), then averaged with from's row, while still in cache;
   // without `warped`, averaged as it is drawn (where the warp refuses the
   // step, as a singular one, the steps apart give the cleared row's mean).
-  fxbands::RunRowBands(h, [&](int first, int end) {
+  fxbands::RunRowShares(h, [&](int first, int end) {
     if (warped == nullptr && fxi::WarpAffineMeanRows_8u_C4R(from.pixels, size, from.stride, to.Row(first), to.stride,
                                                              fxi::Size{w, end - first}, first, coefficients)) {
       return;

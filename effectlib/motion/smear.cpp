@@ -45,7 +45,7 @@ bool RenderSmear(IVideoHost* host, FramePair& frames, const Smear& smear, const 
   }
   // Every step reads only its own rows: a few rows at a time through all of
   // them, while they are in cache (the steps run as one band inside a band).
-  fxbands::RunRowBands(h, [&](int first, int end) {
+  fxbands::RunRowShares(h, [&](int first, int end) {
     constexpr int kRows = 4;
     for (int y = first; y < end; y += kRows) {
       const int n = std::min(kRows, end - y);

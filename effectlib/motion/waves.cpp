@@ -572,7 +572,7 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   if (!p.Allocate(w, h, 4, &allocator, 0)) return false;
   // Copies and conversions read and write only their own rows: in bands.
   // A few rows at a time, so that the conversion finds the copied rows in cache.
-  fxbands::RunRowBands(h, [&](int first, int end) {
+  fxbands::RunRowShares(h, [&](int first, int end) {
     constexpr int kRows = 4;
     for (int y = first; y < end; y += kRows) {
       const int last = std::min(y + kRows, end);
@@ -619,8 +619,8 @@ bool RenderWaves(IVideoHost* host, const VideoFrame* source_a, VideoFrame* desti
   // A row's height map, its sampling and its conversion back read only what
   // is drawn before them: each row goes through all three while in cache.
   const ImageBuffer area = Region(destination, w, h);
-  fxbands::RunRowBands(h, [&](int first, int end) {
-    // v is a running sum: a band repeats the sums of the rows before it.
+  fxbands::RunRowShares(h, [&](int first, int end) {
+    // v is a running sum: a run repeats the sums of the rows before it.
     float v = 0.0f;
     for (int y = 0; y < first; ++y) v += step_v;
     float height_y = heights.StartY(first);

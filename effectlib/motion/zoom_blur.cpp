@@ -66,7 +66,7 @@ bool CZoomblur::Render(IVideoHost* host, const VideoFrame* source_a, const Video
   }
   // Picture to picture, a row of the sharp copy reads only the source and
   // its mix only its own rows: both on a few rows at a time, while in cache.
-  fxbands::RunRowBands(h, [&](int first, int end) {
+  fxbands::RunRowShares(h, [&](int first, int end) {
     constexpr int kRows = 4;
     for (int y = first; y < end; y += kRows) {
       const int last = std::min(y + kRows, end);

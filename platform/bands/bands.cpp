@@ -1,11 +1,13 @@
 #include "platform/bands/bands.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfenv>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -53,16 +55,13 @@ class BandPool {
     return true;
   }
 
-  // Polls the done flags for a while, yielding as the Sleep(0) loop would,
-  // then blocks until the workers report.
-  void Wait(BandWork* bands, int n) {
-    auto allDone = [&] {
-      for (int i = 0; i < n; ++i)
-        if (!std::atomic_ref<int>(bands[i].done).load(std::memory_order_acquire)) return false;
-      return true;
-    };
+  // Polls `done` for a while, yielding as the Sleep(0) loop would, then
+  // blocks until the workers report; `done` turns true once the last of the
+  // caller's kernels has stored its result.
+  template <typename Done>
+  void Wait(const Done& done) {
     for (int spin = 0; spin < kSpins; ++spin) {
-      if (allDone()) return;
+      if (done()) return;
       std::this_thread::yield();
     }
     // Counted before the flags are read again: a worker that finishes after
@@ -72,9 +71,18 @@ class BandPool {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     {
       std::unique_lock lock(mutex_);
-      finished_.wait(lock, allDone);
+      finished_.wait(lock, done);
     }
     waiting_.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+  // Until every band's done flag is set.
+  void Wait(BandWork* bands, int n) {
+    Wait([&] {
+      for (int i = 0; i < n; ++i)
+        if (!std::atomic_ref<int>(bands[i].done).load(std::memory_order_acquire)) return false;
+      return true;
+    });
   }
 
   void Stop() {
@@ -147,6 +155,51 @@ BandPool& Pool() {
   return *pool;
 }
 
+// The runs of one RunShares call, shared by the caller and its jobs. On the
+// heap, freed by whichever of them lets go last: a job that starts after the
+// call has returned still finds it, and takes no run.
+struct Shares {
+  ShareKernel kernel;
+  const void* params;
+  int extent, runs;
+  std::atomic<int> next{0};      // the next run to take
+  std::atomic<int> finished{0};  // runs done
+  std::atomic<int> holders{0};   // the caller and its queued jobs
+  std::fenv_t env;               // the caller's
+  BandWork work{this, 0, 0, 0};  // what the jobs are given
+
+  int Start(int run) const { return static_cast<int>(int64_t{run} * extent / runs); }
+  // Runs the next run left until none is. A kernel that throws ends the
+  // program here, as it does on a worker: the other runs may still be
+  // reading the caller's records.
+  void Take() noexcept {
+    for (int run; (run = next.fetch_add(1, std::memory_order_relaxed)) < runs;) {
+      kernel(params, Start(run), Start(run + 1));
+      finished.fetch_add(1, std::memory_order_release);
+    }
+  }
+  void Release() {
+    if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+};
+
+unsigned TakeShares(BandWork* work) {
+  auto* shares = static_cast<Shares*>(const_cast<void*>(work->params));
+  shares->Take();
+  shares->Release();
+  return 0;
+}
+
+// FxWorkerCount, kept to 1..8 (a corrected value stored back).
+int Workers() {
+  int n = FxWorkerCount.load();
+  if (n < 1 || n > 8) {
+    n = n < 1 ? 1 : 8;
+    FxWorkerCount.store(n);
+  }
+  return n;
+}
+
 }  // namespace
 
 int FxClampWorkerCount(long processors) {
@@ -159,11 +212,7 @@ void FinishBand(BandWork* work) { std::atomic_ref<int>(work->done).store(1, std:
 
 int RunBands(int extent, BandKernel kernel, const void* params) {
   if (!kernel || !params) return 1;
-  int n = FxWorkerCount.load();
-  if (n < 1 || n > 8) {
-    n = n < 1 ? 1 : 8;
-    FxWorkerCount.store(n);
-  }
+  int n = Workers();
   if (extent < 8 || inside_band) n = 1;
   if (n == 1) {
     BandWork w{params, 0, extent, 0};
@@ -184,6 +233,30 @@ int RunBands(int extent, BandKernel kernel, const void* params) {
     for (int i = 0; i < n; ++i) kernel(&bands[i]);
   }
   return 0;
+}
+
+void RunShares(int extent, ShareKernel kernel, const void* params) {
+  if (!kernel || !params) return;
+  int n = Workers();
+  if (extent < 8 || inside_band) n = 1;
+  Shares* shares = n > 1 ? new (std::nothrow) Shares : nullptr;
+  if (shares == nullptr) {
+    kernel(params, 0, extent);
+    return;
+  }
+  shares->kernel = kernel, shares->params = params, shares->extent = extent;
+  shares->runs = std::min(extent, 8 * n);
+  shares->holders.store(n, std::memory_order_relaxed);
+  std::fegetenv(&shares->env);
+  Job jobs[7];
+  for (int i = 0; i < n - 1; ++i) jobs[i] = {TakeShares, &shares->work, &shares->env};
+  if (!Pool().Submit(jobs, n - 1)) shares->holders.fetch_sub(n - 1, std::memory_order_relaxed);
+  // The caller's runs count as a band: a banded call inside one runs there.
+  inside_band = true;
+  shares->Take();
+  inside_band = false;
+  Pool().Wait([&] { return shares->finished.load(std::memory_order_acquire) == shares->runs; });
+  shares->Release();
 }
 
 void StopBandWorkers() { Pool().Stop(); }

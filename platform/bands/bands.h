@@ -64,4 +64,26 @@ void RunRowBands(int count, const Rows& rows) {
       &rows);
 }
 
+// Rows whose cost differs from row to row, or on a machine where a worker
+// may start late: RunShares cuts 0..extent-1 into up to 8 runs per worker
+// (contiguous, ascending, covering it once, as the bands are cut) and calls
+// kernel(params, first, end) once per run. The calling thread and
+// FxWorkerCount - 1 pool workers take the runs in order, each the next one
+// left as it finishes its last, under the caller's floating-point
+// environment; it returns once every run has finished. A worker that comes
+// after the last run was taken touches nothing of the caller's. With one
+// worker, below 8 rows of extent or inside a band (a run is one):
+// kernel(params, 0, extent) on the calling thread. Nothing runs for a null
+// kernel or params. A kernel that throws from a split run ends the program,
+// as from a band on a worker; from the single run it reaches the caller.
+using ShareKernel = void (*)(const void* params, int first, int end);
+void RunShares(int extent, ShareKernel kernel, const void* params);
+
+// RunRowBands' loop through RunShares.
+template <typename Rows>
+void RunRowShares(int count, const Rows& rows) {
+  RunShares(
+      count, [](const void* params, int first, int end) { (*static_cast<const Rows*>(params))(first, end); }, &rows);
+}
+
 }  // namespace fxbands

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -193,6 +196,195 @@ TEST_F(WorkerCount, ConcurrentCallersAndRestart) {
   StopBandWorkers();
   EXPECT_EQ(Split(8, 16).size(), 8u);  // workers start again
   StopBandWorkers();
+}
+
+// ---- RunShares: runs taken by whichever thread is free ----
+
+struct Taken {
+  std::vector<std::pair<int, int>> runs;
+  std::vector<std::thread::id> threads;
+  std::vector<int> rounding;
+};
+struct Runs {
+  std::mutex m;
+  Taken taken;
+};
+
+void RecordRun(const void* params, int first, int end) {
+  auto* r = static_cast<Runs*>(const_cast<void*>(params));
+  std::lock_guard lock(r->m);
+  r->taken.runs.push_back({first, end});
+  r->taken.threads.push_back(std::this_thread::get_id());
+  r->taken.rounding.push_back(std::fegetround());
+}
+
+struct Shared : WorkerCount {
+  Taken Share(int workers, int extent) {
+    FxWorkerCount.store(workers);
+    Runs r;
+    RunShares(extent, RecordRun, &r);
+    std::sort(r.taken.runs.begin(), r.taken.runs.end());
+    return r.taken;
+  }
+};
+
+TEST_F(Shared, RunsCoverTheExtentOnceCutAsTheBandsAre) {
+  const struct {
+    int workers, extent;
+    Bands runs;
+  } cases[] = {
+      {1, 5000, {{0, 5000}}},
+      {8, 7, {{0, 7}}},
+      {8, 0, {{0, 0}}},
+      {4, -3, {{0, -3}}},
+      {2, 20, {{0, 1}, {1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 10},
+               {10, 11}, {11, 12}, {12, 13}, {13, 15}, {15, 16}, {16, 17}, {17, 18}, {18, 20}}},
+      {3, 9, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Share(c.workers, c.extent).runs, c.runs) << c.workers << " " << c.extent;
+  // 8 runs a worker (as many as there are rows to), ascending and touching, of the truncating division's sizes.
+  const Taken wide = Share(4, 1081);
+  ASSERT_EQ(wide.runs.size(), 32u);
+  for (size_t i = 0; i < 32; ++i) {
+    EXPECT_EQ(wide.runs[i].first, static_cast<int>(i * 1081 / 32));
+    EXPECT_EQ(wide.runs[i].second, static_cast<int>((i + 1) * 1081 / 32));
+  }
+}
+
+TEST_F(Shared, OneRunOnTheCallingThreadBelowEightRowsWithOneWorkerOrInsideABand) {
+  for (auto [workers, extent] : {std::pair{8, 7}, std::pair{1, 400}}) {
+    const Taken r = Share(workers, extent);
+    EXPECT_EQ(r.runs, (Bands{{0, extent}}));
+    EXPECT_EQ(r.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+  }
+  // From inside a band: the band's own thread, one run.
+  FxWorkerCount.store(4);
+  struct Inside {
+    std::atomic<int> calls{0}, wrong{0};
+  } inside;
+  RunBands(
+      40,
+      [](BandWork* w) -> unsigned {
+        auto* in = static_cast<Inside*>(const_cast<void*>(w->params));
+        struct Seen {
+          Inside* in;
+          std::thread::id thread;
+        } seen{in, std::this_thread::get_id()};
+        RunShares(
+            100,
+            [](const void* p, int first, int end) {
+              const auto* s = static_cast<const Seen*>(p);
+              ++s->in->calls;
+              if (first != 0 || end != 100 || std::this_thread::get_id() != s->thread) ++s->in->wrong;
+            },
+            &seen);
+        FinishBand(w);
+        return 0;
+      },
+      &inside);
+  EXPECT_EQ(inside.calls.load(), 4);
+  EXPECT_EQ(inside.wrong.load(), 0);
+}
+
+TEST_F(Shared, NullKernelOrParamsRunNothing) {
+  FxWorkerCount.store(4);
+  Runs r;
+  RunShares(100, nullptr, &r);
+  RunShares(100, RecordRun, nullptr);
+  EXPECT_TRUE(r.taken.runs.empty());
+}
+
+TEST_F(Shared, EveryRunSeesTheCallersRoundingMode) {
+  for (int mode : {FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const Taken r = Share(4, 64);
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(r.rounding, std::vector<int>(32, mode)) << mode;
+  }
+}
+
+// A banded call made from one of the caller's own runs stays on its thread
+// (as from a worker's), so that no run waits for workers the call holds.
+TEST_F(Shared, BandsCalledFromARunStayOnItsThread) {
+  FxWorkerCount.store(4);
+  struct Nest {
+    std::atomic<int> rows{0}, wrong{0};
+  } nest;
+  RunShares(
+      64,
+      [](const void* p, int first, int end) {
+        auto* n = static_cast<Nest*>(const_cast<void*>(p));
+        struct Inner {
+          Nest* n;
+          std::thread::id thread;
+        } inner{n, std::this_thread::get_id()};
+        for (int y = first; y < end; ++y)
+          RunBands(
+              16,
+              [](BandWork* w) -> unsigned {
+                const auto* in = static_cast<const Inner*>(w->params);
+                if (w->first != 0 || w->end != 16 || std::this_thread::get_id() != in->thread) ++in->n->wrong;
+                in->n->rows += w->end - w->first;
+                FinishBand(w);
+                return 0;
+              },
+              &inner);
+      },
+      &nest);
+  EXPECT_EQ(nest.rows.load(), 64 * 16);
+  EXPECT_EQ(nest.wrong.load(), 0);
+}
+
+// With every worker held by another caller's bands, the calling thread takes
+// every run and returns without waiting for its jobs; they run once the
+// workers are free, and take nothing (the caller's records are gone by then:
+// the sanitizers would see a touch).
+TEST_F(Shared, TheCallerTakesTheRunsNoWorkerGetsTo) {
+  FxWorkerCount.store(4);
+  struct Hold {
+    std::mutex m;
+    std::condition_variable cv;
+    int started = 0, left = 0;
+    bool released = false;
+  } hold;
+  std::thread other([&] {
+    RunBands(
+        40,
+        [](BandWork* w) -> unsigned {
+          auto* h = static_cast<Hold*>(const_cast<void*>(w->params));
+          std::unique_lock lock(h->m);
+          ++h->started;
+          h->cv.notify_all();
+          // Bounded, so that a caller that waits for its jobs fails the test instead of hanging it.
+          h->cv.wait_for(lock, std::chrono::seconds(20), [&] { return h->released; });
+          ++h->left;
+          lock.unlock();
+          FinishBand(w);
+          return 0;
+        },
+        &hold);
+  });
+  {
+    std::unique_lock lock(hold.m);
+    hold.cv.wait(lock, [&] { return hold.started == 4; });
+  }
+  auto r = std::make_unique<Runs>();
+  RunShares(100, RecordRun, r.get());
+  bool held;
+  {
+    std::lock_guard lock(hold.m);
+    held = hold.left == 0;
+    hold.released = true;
+  }
+  hold.cv.notify_all();
+  EXPECT_TRUE(held);
+  EXPECT_EQ(r->taken.runs.size(), 32u);
+  EXPECT_TRUE(std::all_of(r->taken.threads.begin(), r->taken.threads.end(),
+                          [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+  r.reset();
+  other.join();
+  // The pool still serves: the late jobs ran through and left the queue.
+  EXPECT_EQ(Share(4, 64).runs.size(), 32u);
 }
 
 }  // namespace
