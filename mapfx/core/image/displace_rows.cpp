@@ -384,9 +384,23 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i SlotPart(const SlotParts& t, int 
   return _mm256_sub_epi32(_mm256_xor_si256(v, neg), neg);
 }
 
-// The two weight rows at byte offsets a and b of the fraction table as the low and the high half.
-FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b) {
-  const uint8_t* rows = reinterpret_cast<const uint8_t*>(&kFractionWeights);
+// The weights of a fraction f side by side: 256 - f in the low and f in the
+// high 16 bits of each 32-bit lane, rows as long as kFractionWeights' rows.
+constexpr auto kFractionPairs = [] {
+  struct Table {
+    LaneWeights row[256];
+  } t{};
+  for (int f = 0; f < 256; ++f)
+    for (int k = 0; k < 4; ++k) {
+      t.row[f].w[2 * k] = static_cast<int16_t>(256 - f);
+      t.row[f].w[2 * k + 1] = static_cast<int16_t>(f);
+    }
+  return t;
+}();
+
+// The two weight rows at byte offsets a and b of a fraction table as the low and the high half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b, const void* table = &kFractionWeights) {
+  const uint8_t* rows = static_cast<const uint8_t*>(table);
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(rows + a))),
                                  _mm_load_si128(reinterpret_cast<const __m128i*>(rows + b)), 1);
 }
@@ -474,14 +488,31 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i RowsWide(const Colour8& src, cons
   return _mm256_mullo_epi16(across, wy);
 }
 
-// The two pixels at a and at b as the low and the high half, widened to 16
-// bits with each channel's two samples side by side.
-FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairsByChannel(const uint8_t* a, const uint8_t* b) {
-  const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)), 1);
+// The low 64 bits of a and of b (two pixels each) as the low and the high
+// half, widened to 16 bits with each channel's two samples side by side.
+FXI_WIDE [[gnu::always_inline]] inline __m256i ByChannel(__m128i a, __m128i b) {
+  const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
   const __m256i order = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
                                          0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
   return _mm256_shuffle_epi8(v, order);
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairsByChannel(const uint8_t* a, const uint8_t* b) {
+  return ByChannel(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
+// The pixels at a and at b as one 64-bit pair.
+FXI_WIDE [[gnu::always_inline]] inline __m128i PixelPair(const uint8_t* a, const uint8_t* b) {
+  return _mm_insert_epi32(_mm_cvtsi32_si128(Pixel32(a)), Pixel32(b), 1);
+}
+
+// Both steps of a sample pair by multiply-add: each row's result below 256,
+// the top one in the low and the bottom one in the high 16 bits, then the
+// rows weighted down; before the last shift.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixedRows(__m256i top, __m256i bottom, __m256i wx, __m256i wy) {
+  const __m256i t = _mm256_madd_epi16(top, wx), b = _mm256_madd_epi16(bottom, wx);
+  return _mm256_madd_epi16(_mm256_blend_epi16(_mm256_srli_epi32(t, 8), _mm256_slli_epi32(b, 8), 0xAA), wy);
 }
 
 // The weights 256 - f (low 16 bits) and f (high 16 bits) in every 32-bit
@@ -499,20 +530,30 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i SamplesInside(const Colour8& src,
   const uint8_t* pa = src.base + o.p00[a];
   const uint8_t* pb = src.base + o.p00[a + 4];
   const __m256i wx = FractionPairs(Load8(o.fx + (a & ~7)), a & 3), wy = FractionPairs(Load8(o.fy + (a & ~7)), a & 3);
-  const __m256i top = _mm256_madd_epi16(PixelPairsByChannel(pa, pb), wx);
-  const __m256i bottom = _mm256_madd_epi16(PixelPairsByChannel(pa + src.step, pb + src.step), wx);
-  // Each row's result below 256: the top one in the low and the bottom one in the high 16 bits.
-  const __m256i rows = _mm256_blend_epi16(_mm256_srli_epi32(top, 8), _mm256_slli_epi32(bottom, 8), 0xAA);
-  return _mm256_madd_epi16(rows, wy);
+  return MixedRows(PixelPairsByChannel(pa, pb), PixelPairsByChannel(pa + src.step, pb + src.step), wx, wy);
+}
+
+// The same of Colour8::Sample, lanes a and b clamped as ClampedOffsets gives them.
+FXI_WIDE [[gnu::always_inline]] inline __m256i SamplesClamped(const Colour8& src, const Slots& o, int a, int b) {
+  const uint8_t* p = src.base;
+  const __m256i top = ByChannel(PixelPair(p + o.p00[a], p + o.p01[a]), PixelPair(p + o.p00[b], p + o.p01[b]));
+  const __m256i bottom = ByChannel(PixelPair(p + o.p10[a], p + o.p11[a]), PixelPair(p + o.p10[b], p + o.p11[b]));
+  return MixedRows(top, bottom, WeightRows(o.fx[a], o.fx[b], &kFractionPairs),
+                   WeightRows(o.fy[a], o.fy[b], &kFractionPairs));
 }
 
 // The samples of slots s..s+3 as [s | s + 2] in the low half and [s + 1 | s + 3] in the high one.
 template <bool Inside>
 FXI_WIDE [[gnu::always_inline]] inline __m256i QuadAt(const Colour8& src, const Slots& o, int s) {
-  if constexpr (Inside)
-    return _mm256_srli_epi16(_mm256_packus_epi32(SamplesInside(src, o, LaneOf(s)), SamplesInside(src, o, LaneOf(s + 2))), 8);
-  const __m256i ac = RowsWide(src, o, LaneOf(s), LaneOf(s + 1)), bd = RowsWide(src, o, LaneOf(s + 2), LaneOf(s + 3));
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(ac, bd), _mm256_unpackhi_epi64(ac, bd)), 8);
+  __m256i ac, bd;
+  if constexpr (Inside) {
+    ac = SamplesInside(src, o, LaneOf(s));
+    bd = SamplesInside(src, o, LaneOf(s + 2));
+  } else {
+    ac = SamplesClamped(src, o, LaneOf(s), LaneOf(s + 1));
+    bd = SamplesClamped(src, o, LaneOf(s + 2), LaneOf(s + 3));
+  }
+  return _mm256_srli_epi16(_mm256_packus_epi32(ac, bd), 8);
 }
 
 // One mixing step of the tree on two registers: the halves of each 64-bit
