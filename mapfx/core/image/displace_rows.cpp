@@ -326,10 +326,10 @@ constexpr SlotParts SlotPartsFrom(const int* k, int n) {
   for (int slot = 0; slot < n; ++slot) {
     const int v = k[slot], a = v < 0 ? -v : v, lane = LaneOf(slot);
     t.d[lane] = a == 16 ? -1 : 0;
-    t.h[lane] = a != 16 && (a & 8) ? -1 : 0;
-    t.q[lane] = a != 16 && (a & 4) ? -1 : 0;
-    t.e[lane] = a != 16 && (a & 2) ? -1 : 0;
-    t.s[lane] = a != 16 && (a & 1) ? -1 : 0;
+    t.h[lane] = (a & 8) ? -1 : 0;
+    t.q[lane] = (a & 4) ? -1 : 0;
+    t.e[lane] = (a & 2) ? -1 : 0;
+    t.s[lane] = (a & 1) ? -1 : 0;
     t.neg[lane] = v < 0 ? -1 : 0;
   }
   return t;
