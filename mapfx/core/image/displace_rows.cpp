@@ -316,17 +316,21 @@ struct alignas(32) SlotParts {
   int32_t d[16], h[16], q[16], e[16], s[16], neg[16];
 };
 
+// The 32-bit lane of slot m among the lanes of its eight: the slots of a
+// pair (2p, 2p + 1) sit in lane p of the low and of the high 128 bits.
+constexpr int LaneOf(int m) { return (m & ~7) + ((m & 7) >> 1) + ((m & 1) << 2); }
+
 // Slot m takes sixteenths k[m].
 constexpr SlotParts SlotPartsFrom(const int* k, int n) {
   SlotParts t{};
   for (int slot = 0; slot < n; ++slot) {
-    const int v = k[slot], a = v < 0 ? -v : v;
-    t.d[slot] = a == 16 ? -1 : 0;
-    t.h[slot] = a != 16 && (a & 8) ? -1 : 0;
-    t.q[slot] = a != 16 && (a & 4) ? -1 : 0;
-    t.e[slot] = a != 16 && (a & 2) ? -1 : 0;
-    t.s[slot] = a != 16 && (a & 1) ? -1 : 0;
-    t.neg[slot] = v < 0 ? -1 : 0;
+    const int v = k[slot], a = v < 0 ? -v : v, lane = LaneOf(slot);
+    t.d[lane] = a == 16 ? -1 : 0;
+    t.h[lane] = (a & 8) ? -1 : 0;
+    t.q[lane] = (a & 4) ? -1 : 0;
+    t.e[lane] = (a & 2) ? -1 : 0;
+    t.s[lane] = (a & 1) ? -1 : 0;
+    t.neg[lane] = v < 0 ? -1 : 0;
   }
   return t;
 }
@@ -380,17 +384,25 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i SlotPart(const SlotParts& t, int 
   return _mm256_sub_epi32(_mm256_xor_si256(v, neg), neg);
 }
 
-// The two weight rows at byte offsets a and b of the fraction table as the low and the high half.
-FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b) {
-  const uint8_t* rows = reinterpret_cast<const uint8_t*>(&kFractionWeights);
+// The weights of a fraction f side by side: 256 - f in the low and f in the
+// high 16 bits of each 32-bit lane, rows as long as kFractionWeights' rows.
+constexpr auto kFractionPairs = [] {
+  struct Table {
+    LaneWeights row[256];
+  } t{};
+  for (int f = 0; f < 256; ++f)
+    for (int k = 0; k < 4; ++k) {
+      t.row[f].w[2 * k] = static_cast<int16_t>(256 - f);
+      t.row[f].w[2 * k + 1] = static_cast<int16_t>(f);
+    }
+  return t;
+}();
+
+// The two weight rows at byte offsets a and b of a fraction table as the low and the high half.
+FXI_WIDE [[gnu::always_inline]] inline __m256i WeightRows(int a, int b, const void* table = &kFractionWeights) {
+  const uint8_t* rows = static_cast<const uint8_t*>(table);
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(rows + a))),
                                  _mm_load_si128(reinterpret_cast<const __m128i*>(rows + b)), 1);
-}
-
-// Two pixels of the rows starting at a and at b as the low and the high half, widened to 16 bits.
-FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairs(const uint8_t* a, const uint8_t* b) {
-  return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))));
 }
 
 FXI_WIDE [[gnu::always_inline]] inline int Pixel32(const uint8_t* p) {
@@ -412,9 +424,9 @@ FXI_WIDE [[gnu::always_inline]] inline void Store8(int32_t* p, __m256i v) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// Per slot: the byte offsets of its four pixels (top-left, top-right,
+// Per lane: the byte offsets of its four pixels (top-left, top-right,
 // bottom-left, bottom-right; inside, the top-left one only) and of its
-// fractions' weight rows.
+// fractions' weight rows (inside, the positions themselves).
 struct alignas(32) Slots {
   int32_t p00[16], p01[16], p10[16], p11[16], fx[16], fy[16];
 };
@@ -453,42 +465,95 @@ FXI_WIDE [[gnu::always_inline]] inline void SlotOffsets(const Colour8& src, cons
   const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), SlotPart(t, at, dx));
   const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), SlotPart(t, at, dy));
   if constexpr (Inside) {
-    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step)), rowBytes = _mm256_set1_epi32(0xFF0);
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(src.step));
     Store8(o.p00 + at, _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), step),
                                         _mm256_slli_epi32(_mm256_srai_epi32(x, 16), 2)));
-    Store8(o.fx + at, _mm256_and_si256(_mm256_srli_epi32(x, 4), rowBytes));
-    Store8(o.fy + at, _mm256_and_si256(_mm256_srli_epi32(y, 4), rowBytes));
+    Store8(o.fx + at, x);
+    Store8(o.fy + at, y);
   } else {
     ClampedOffsets(src, x, y, at, o);
   }
 }
 
-// Colour8::RowsInside (or the same rows of Colour8::Sample) of slots s and
-// s + 1 as the low and the high half.
-template <bool Inside>
-FXI_WIDE [[gnu::always_inline]] inline __m256i RowsWide(const Colour8& src, const Slots& o, int s) {
-  __m256i top, bottom;
-  if constexpr (Inside) {
-    const uint8_t* a = src.base + o.p00[s];
-    const uint8_t* b = src.base + o.p00[s + 1];
-    top = PixelPairs(a, b);
-    bottom = PixelPairs(a + src.step, b + src.step);
-  } else {
-    top = PixelQuad(src.base + o.p00[s], src.base + o.p01[s], src.base + o.p00[s + 1], src.base + o.p01[s + 1]);
-    bottom = PixelQuad(src.base + o.p10[s], src.base + o.p11[s], src.base + o.p10[s + 1], src.base + o.p11[s + 1]);
-  }
-  const __m256i wx = WeightRows(o.fx[s], o.fx[s + 1]), wy = WeightRows(o.fy[s], o.fy[s + 1]);
+// Colour8::Sample's rows of lanes a and b as the low and the high half,
+// each weighted by its share down.
+FXI_WIDE [[gnu::always_inline]] inline __m256i RowsWide(const Colour8& src, const Slots& o, int a, int b) {
+  const __m256i top = PixelQuad(src.base + o.p00[a], src.base + o.p01[a], src.base + o.p00[b], src.base + o.p01[b]);
+  const __m256i bottom =
+      PixelQuad(src.base + o.p10[a], src.base + o.p11[a], src.base + o.p10[b], src.base + o.p11[b]);
+  const __m256i wx = WeightRows(o.fx[a], o.fx[b]), wy = WeightRows(o.fy[a], o.fy[b]);
   const __m256i tw = _mm256_mullo_epi16(top, wx), bw = _mm256_mullo_epi16(bottom, wx);
   const __m256i across =
       _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(tw, bw), _mm256_unpackhi_epi64(tw, bw)), 8);
   return _mm256_mullo_epi16(across, wy);
 }
 
+// The low 64 bits of a and of b (two pixels each) as the low and the high
+// half, widened to 16 bits with each channel's two samples side by side.
+FXI_WIDE [[gnu::always_inline]] inline __m256i ByChannel(__m128i a, __m128i b) {
+  const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  const __m256i order = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,
+                                         0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  return _mm256_shuffle_epi8(v, order);
+}
+
+FXI_WIDE [[gnu::always_inline]] inline __m256i PixelPairsByChannel(const uint8_t* a, const uint8_t* b) {
+  return ByChannel(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
+// The pixels at a and at b as one 64-bit pair.
+FXI_WIDE [[gnu::always_inline]] inline __m128i PixelPair(const uint8_t* a, const uint8_t* b) {
+  return _mm_insert_epi32(_mm_cvtsi32_si128(Pixel32(a)), Pixel32(b), 1);
+}
+
+// Both steps of a sample pair by multiply-add: each row's result below 256,
+// the top one in the low and the bottom one in the high 16 bits, then the
+// rows weighted down; before the last shift.
+FXI_WIDE [[gnu::always_inline]] inline __m256i MixedRows(__m256i top, __m256i bottom, __m256i wx, __m256i wy) {
+  const __m256i t = _mm256_madd_epi16(top, wx), b = _mm256_madd_epi16(bottom, wx);
+  return _mm256_madd_epi16(_mm256_blend_epi16(_mm256_srli_epi32(t, 8), _mm256_slli_epi32(b, 8), 0xAA), wy);
+}
+
+// The weights 256 - f (low 16 bits) and f (high 16 bits) in every 32-bit
+// lane, of the fraction f (bits 8-15) of position a of the eight in v in the
+// low half and of position a + 4 in the high one: ~f + 257 = 256 - f.
+FXI_WIDE [[gnu::always_inline]] inline __m256i FractionPairs(__m256i v, int a) {
+  const __m256i f = _mm256_shuffle_epi8(v, _mm256_set1_epi16(static_cast<short>(0x8000 | (4 * a + 1))));
+  return _mm256_add_epi16(_mm256_xor_si256(f, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(257));
+}
+
+// Colour8::SampleInside of lanes a and a + 4 before its last shift, as
+// 32-bit lanes of the low and the high half: each step's products and sums
+// as the 16-bit lanes of Colour8::RowsInside hold them (none reaches 65536).
+FXI_WIDE [[gnu::always_inline]] inline __m256i SamplesInside(const Colour8& src, const Slots& o, int a) {
+  const uint8_t* pa = src.base + o.p00[a];
+  const uint8_t* pb = src.base + o.p00[a + 4];
+  const __m256i wx = FractionPairs(Load8(o.fx + (a & ~7)), a & 3), wy = FractionPairs(Load8(o.fy + (a & ~7)), a & 3);
+  return MixedRows(PixelPairsByChannel(pa, pb), PixelPairsByChannel(pa + src.step, pb + src.step), wx, wy);
+}
+
+// The same of Colour8::Sample, lanes a and b clamped as ClampedOffsets gives them.
+FXI_WIDE [[gnu::always_inline]] inline __m256i SamplesClamped(const Colour8& src, const Slots& o, int a, int b) {
+  const uint8_t* p = src.base;
+  const __m256i top = ByChannel(PixelPair(p + o.p00[a], p + o.p01[a]), PixelPair(p + o.p00[b], p + o.p01[b]));
+  const __m256i bottom = ByChannel(PixelPair(p + o.p10[a], p + o.p11[a]), PixelPair(p + o.p10[b], p + o.p11[b]));
+  return MixedRows(top, bottom, WeightRows(o.fx[a], o.fx[b], &kFractionPairs),
+                   WeightRows(o.fy[a], o.fy[b], &kFractionPairs));
+}
+
 // The samples of slots s..s+3 as [s | s + 2] in the low half and [s + 1 | s + 3] in the high one.
 template <bool Inside>
 FXI_WIDE [[gnu::always_inline]] inline __m256i QuadAt(const Colour8& src, const Slots& o, int s) {
-  const __m256i ac = RowsWide<Inside>(src, o, s), bd = RowsWide<Inside>(src, o, s + 2);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(ac, bd), _mm256_unpackhi_epi64(ac, bd)), 8);
+  __m256i ac, bd;
+  if constexpr (Inside) {
+    ac = SamplesInside(src, o, LaneOf(s));
+    bd = SamplesInside(src, o, LaneOf(s + 2));
+  } else {
+    ac = SamplesClamped(src, o, LaneOf(s), LaneOf(s + 1));
+    bd = SamplesClamped(src, o, LaneOf(s + 2), LaneOf(s + 3));
+  }
+  return _mm256_srli_epi16(_mm256_packus_epi32(ac, bd), 8);
 }
 
 // One mixing step of the tree on two registers: the halves of each 64-bit
@@ -578,7 +643,7 @@ FXI_WIDE [[gnu::always_inline]] inline void SampleEight(const Colour8& src, __m2
   ClampedOffsets(src, _mm256_permutevar8x32_epi32(x, order), _mm256_permutevar8x32_epi32(y, order), 0, o);
   __m256i s[4];
   for (int k = 0; k < 4; ++k) {
-    const __m256i v = RowsWide<false>(src, o, 2 * k);
+    const __m256i v = RowsWide(src, o, 2 * k, 2 * k + 1);
     s[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_bsrli_epi128(v, 8)), 8);
   }
   const __m256i out = _mm256_packus_epi16(_mm256_unpacklo_epi64(s[0], s[1]), _mm256_unpacklo_epi64(s[2], s[3]));
