@@ -631,15 +631,18 @@ class QuarterLanes {
   // offsets and rows stay inside 29 bits and the mask's byte offsets inside
   // 31, every truncation, test and offset comes out as above (the column's
   // division rounds toward zero; rows beyond the clamp fall outside the
-  // target either way). A plot off the target ORs nothing into the mask's
-  // first byte. False, with nothing done, where that does not hold.
+  // target either way). A plot off the target ORs nothing into a byte of
+  // its lane's own, 8 l of the mask: the lanes' idle ORs do not wait on one
+  // another. False, with nothing done, where that does not hold or the mask
+  // is shorter.
   FXI_WIDE bool ReplayWide(int count) {
     constexpr long long kRange = 1LL << 29;
     const MaskPlot& plot = plot_;
     const long long rowTop = static_cast<long long>(plot.rowSkip) + plot.rows;
     if (plot.width == 0 || plot.rows == 0 || static_cast<unsigned long long>(rowTop) * plot.rowBytes >= (1ULL << 31) ||
         std::llabs(plot.offsetX) + static_cast<long long>(plot.width) >= kRange ||
-        std::llabs(plot.offsetY) + rowTop >= kRange)
+        std::llabs(plot.offsetY) + rowTop >= kRange ||
+        static_cast<unsigned long long>(rowTop) * plot.rowBytes < 8 * kLanes)
       return false;
     alignas(32) int32_t gx[kLanes], moveX[2][kLanes];
     alignas(32) double y[kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
@@ -665,7 +668,9 @@ class QuarterLanes {
     const __m256i lastRow = _mm256_set1_epi32(static_cast<int>(plot.rows - 1));
     const __m256i rowBytes = _mm256_set1_epi32(static_cast<int>(plot.rowBytes));
     const __m256i one = _mm256_set1_epi32(1), seven = _mm256_set1_epi32(7);
-    __m256i GX[kColumnVectors];
+    __m256i GX[kColumnVectors], spare[kColumnVectors];
+    for (int v = 0; v < kColumnVectors; ++v)
+      spare[v] = _mm256_add_epi32(_mm256_set_epi32(56, 48, 40, 32, 24, 16, 8, 0), _mm256_set1_epi32(64 * v));
     __m256d Y[kRowVectors];
     for (int v = 0; v < kColumnVectors; ++v) GX[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(gx + 8 * v));
     for (int v = 0; v < kRowVectors; ++v) Y[v] = _mm256_load_pd(y + 4 * v);
@@ -701,7 +706,7 @@ class QuarterLanes {
         const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
                                             _mm256_cmpeq_epi32(_mm256_min_epu32(ry, lastRow), ry));
         const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(py, rowBytes), _mm256_srli_epi32(x, 3));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_and_si256(offset, in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_blendv_epi8(spare[v], offset, in));
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits + o),
                            _mm256_and_si256(_mm256_sllv_epi32(one, _mm256_and_si256(x, seven)), in));
       }
