@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lens/lens_kernels.h"
 #include "platform/imaging/simd.h"
 
@@ -49,6 +53,15 @@ double FigureWeight(int kind, double u, double v, double ct, double st, double i
       return 0;
     }
   }
+}
+
+// True when table[v] is v + shift clamped to 0 .. 255 for every byte v.
+bool SaturatedShift(const uint8_t (&table)[256], int& shift) {
+  // Only a shift of 0 keeps both ends in place.
+  shift = table[255] < 255 ? table[255] - 255 : table[0];
+  for (int v = 0; v < 256; ++v)
+    if (table[v] != std::clamp(v + shift, 0, 255)) return false;
+  return true;
 }
 
 // Adds the figure's light of weight w (the strength applied, unclamped) to
@@ -181,9 +194,29 @@ void ShadeSquare(uint8_t* buffer, int width, int height, int stride, double amou
     alpha[v] = static_cast<uint8_t>(ClampByte(v + alphaAmount));
     colour[v] = static_cast<uint8_t>(ClampByte(v + amount));
   }
+#if defined(__SSE2__)
+  // Where both tables are a byte moved by a whole number, saturated, four
+  // pixels a step: per byte one of the add and the subtract is zero.
+  int shift[2];
+  const bool saturating = SaturatedShift(alpha, shift[0]) && SaturatedShift(colour, shift[1]);
+  auto bytes = [](int a, int c) {
+    const uint32_t ua = static_cast<uint32_t>(a), uc = static_cast<uint32_t>(c);
+    return _mm_set1_epi32(static_cast<int>(ua | uc << 8 | uc << 16 | uc << 24));
+  };
+  const __m128i up = bytes(std::max(shift[0], 0), std::max(shift[1], 0));
+  const __m128i down = bytes(std::max(-shift[0], 0), std::max(-shift[1], 0));
+#endif
   for (int y = y0; y < y1; ++y) {
     uint8_t* p = buffer + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
-    for (int x = x0; x < x1; ++x, p += 4) {
+    int x = x0;
+#if defined(__SSE2__)
+    if (saturating)
+      for (; x1 - x >= 4; x += 4, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_subs_epu8(_mm_adds_epu8(v, up), down));
+      }
+#endif
+    for (; x < x1; ++x, p += 4) {
       p[0] = alpha[p[0]];
       p[1] = colour[p[1]];
       p[2] = colour[p[2]];
