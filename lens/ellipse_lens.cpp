@@ -631,17 +631,38 @@ class QuarterLanes {
   // offsets and rows stay inside 29 bits and the mask's byte offsets inside
   // 31, every truncation, test and offset comes out as above (the column's
   // division rounds toward zero; rows beyond the clamp fall outside the
-  // target either way). A plot off the target ORs nothing into the mask's
-  // first byte. False, with nothing done, where that does not hold.
-  FXI_WIDE bool ReplayWide(int count) {
+  // target either way). A plot off the target ORs nothing into a byte of
+  // its lane's own, 8 l of the mask: the lanes' idle ORs do not wait on one
+  // another. False, with nothing done, where that does not hold or the mask
+  // is shorter.
+  bool ReplayWide(int count) { return WholeRows(count) ? ReplayWideAs<true>(count) : ReplayWideAs<false>(count); }
+
+  // True when every busy lane's ordinate is whole and its doubled-grid row,
+  // Y0 + my y, stays inside 29 bits for `count` steps: the rows are then
+  // kept in 32-bit lanes like the columns, and come out as in doubles.
+  bool WholeRows(int count) const {
+    constexpr double kRange = 0x1p29;
+    for (int l = 0; l < kLanes; ++l) {
+      if (left_[l] == LLONG_MAX) continue;
+      const Job& j = jobs_[l];
+      if (!(j.y == std::trunc(j.y)) || !(std::fabs(j.Y0) < kRange) ||
+          !(std::fabs(j.Y0 + j.my * j.y) + count < kRange))
+        return false;
+    }
+    return true;
+  }
+
+  template <bool kWholeRows>
+  FXI_WIDE bool ReplayWideAs(int count) {
     constexpr long long kRange = 1LL << 29;
     const MaskPlot& plot = plot_;
     const long long rowTop = static_cast<long long>(plot.rowSkip) + plot.rows;
     if (plot.width == 0 || plot.rows == 0 || static_cast<unsigned long long>(rowTop) * plot.rowBytes >= (1ULL << 31) ||
         std::llabs(plot.offsetX) + static_cast<long long>(plot.width) >= kRange ||
-        std::llabs(plot.offsetY) + rowTop >= kRange)
+        std::llabs(plot.offsetY) + rowTop >= kRange ||
+        static_cast<unsigned long long>(rowTop) * plot.rowBytes < 8 * kLanes)
       return false;
-    alignas(32) int32_t gx[kLanes], moveX[2][kLanes];
+    alignas(32) int32_t gx[kLanes], moveX[2][kLanes], gy[kLanes], moveGY[2][kLanes];
     alignas(32) double y[kLanes], moveY[2][kLanes], Y0[kLanes], my[kLanes];
     for (int l = 0; l < kLanes; ++l) {
       const Job& j = jobs_[l];
@@ -655,6 +676,11 @@ class QuarterLanes {
       moveX[1][l] = idle ? 0 : j.mx;
       moveY[0][l] = idle || !j.second ? 0 : 1;
       moveY[1][l] = idle ? 0 : 1;
+      if constexpr (kWholeRows) {
+        gy[l] = idle ? 0 : static_cast<int32_t>(j.Y0 + j.my * j.y);
+        moveGY[0][l] = static_cast<int32_t>(-j.my * moveY[0][l]);
+        moveGY[1][l] = static_cast<int32_t>(-j.my * moveY[1][l]);
+      }
     }
     constexpr int kColumnVectors = kLanes / 8, kRowVectors = kLanes / 4;
     const __m256i select8 = _mm256_set_epi32(128, 64, 32, 16, 8, 4, 2, 1);
@@ -665,9 +691,15 @@ class QuarterLanes {
     const __m256i lastRow = _mm256_set1_epi32(static_cast<int>(plot.rows - 1));
     const __m256i rowBytes = _mm256_set1_epi32(static_cast<int>(plot.rowBytes));
     const __m256i one = _mm256_set1_epi32(1), seven = _mm256_set1_epi32(7);
-    __m256i GX[kColumnVectors];
+    __m256i GX[kColumnVectors], spare[kColumnVectors];
+    for (int v = 0; v < kColumnVectors; ++v)
+      spare[v] = _mm256_add_epi32(_mm256_set_epi32(56, 48, 40, 32, 24, 16, 8, 0), _mm256_set1_epi32(64 * v));
+    __m256i GY[kColumnVectors];
     __m256d Y[kRowVectors];
-    for (int v = 0; v < kColumnVectors; ++v) GX[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(gx + 8 * v));
+    for (int v = 0; v < kColumnVectors; ++v) {
+      GX[v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(gx + 8 * v));
+      GY[v] = kWholeRows ? _mm256_load_si256(reinterpret_cast<const __m256i*>(gy + 8 * v)) : _mm256_setzero_si256();
+    }
     for (int v = 0; v < kRowVectors; ++v) Y[v] = _mm256_load_pd(y + 4 * v);
     uint8_t* const mask = plot.mask;
     alignas(32) int32_t at[kLanes], bits[kLanes];
@@ -675,7 +707,7 @@ class QuarterLanes {
       const unsigned flags = flags_[i];
       __m128i rows[kRowVectors];
 #pragma GCC unroll 4
-      for (int v = 0; v < kRowVectors; ++v) {
+      for (int v = 0; v < (kWholeRows ? 0 : kRowVectors); ++v) {
         const int o = 4 * v;
         const __m256i f = _mm256_set1_epi64x(flags >> o & 15);
         const __m256d d = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(f, select4), select4));
@@ -695,13 +727,23 @@ class QuarterLanes {
         GX[v] = _mm256_add_epi32(GX[v], move);
         const __m256i px = _mm256_srai_epi32(_mm256_add_epi32(GX[v], _mm256_srli_epi32(GX[v], 31)), 1);
         const __m256i x = _mm256_sub_epi32(px, offsetX);
-        const __m256i py = _mm256_sub_epi32(_mm256_set_m128i(rows[2 * v + 1], rows[2 * v]), offsetY);
+        __m256i row;
+        if constexpr (kWholeRows) {
+          const __m256i down =
+              _mm256_blendv_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(moveGY[0] + o)),
+                                 _mm256_load_si256(reinterpret_cast<const __m256i*>(moveGY[1] + o)), d);
+          GY[v] = _mm256_add_epi32(GY[v], down);
+          row = _mm256_srai_epi32(_mm256_add_epi32(GY[v], _mm256_srli_epi32(GY[v], 31)), 1);
+        } else {
+          row = _mm256_set_m128i(rows[2 * v + 1], rows[2 * v]);
+        }
+        const __m256i py = _mm256_sub_epi32(row, offsetY);
         const __m256i ry = _mm256_sub_epi32(py, rowSkip);
         // Unsigned x <= width - 1 and ry <= rows - 1.
         const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
                                             _mm256_cmpeq_epi32(_mm256_min_epu32(ry, lastRow), ry));
         const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(py, rowBytes), _mm256_srli_epi32(x, 3));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_and_si256(offset, in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + o), _mm256_blendv_epi8(spare[v], offset, in));
         _mm256_store_si256(reinterpret_cast<__m256i*>(bits + o),
                            _mm256_and_si256(_mm256_sllv_epi32(one, _mm256_and_si256(x, seven)), in));
       }
@@ -710,10 +752,15 @@ class QuarterLanes {
     }
     for (int v = 0; v < kColumnVectors; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(gx + 8 * v), GX[v]);
     for (int v = 0; v < kRowVectors; ++v) _mm256_store_pd(y + 4 * v, Y[v]);
+    alignas(32) int32_t rowsEnd[kLanes];
+    for (int v = 0; v < kColumnVectors; ++v) _mm256_store_si256(reinterpret_cast<__m256i*>(rowsEnd + 8 * v), GY[v]);
     for (int l = 0; l < kLanes; ++l) {
       if (left_[l] == LLONG_MAX) continue;
-      jobs_[l].gx = gx[l];
-      jobs_[l].y = y[l];
+      Job& j = jobs_[l];
+      j.gx = gx[l];
+      // A whole ordinate less its steps down at once: exact, and y - 0 where
+      // it did not move.
+      j.y = kWholeRows ? j.y - static_cast<double>(j.my * (gy[l] - rowsEnd[l])) : y[l];
     }
     return true;
   }

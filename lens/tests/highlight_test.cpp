@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lens/highlight.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace fx::lens {
 namespace {
@@ -113,6 +114,39 @@ TEST(DrawHighlight, ClippedFigureKeepsItsPixelsInPlace) {
   DrawHighlight(3, kWhite, 8, 8, 32, off.px.data(), -20, 4, 0, 100, kHighlightHotSpot);
   DrawHighlight(3, kWhite, 8, 8, 32, off.px.data(), 4, 1e12, 0, 100, kHighlightHotSpot);
   EXPECT_EQ(off.Changed(before), 0);
+}
+
+// Every figure against the plain loop, pixel by pixel, on every vector path:
+// random pixels (saturating colours, alphas above and below), odd widths,
+// squares clipped on every side and cut into bands of rows, any turn,
+// strengths past full and NaN strengths and turns.
+TEST(DrawHighlight, FastFiguresMatchThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int changed = 0;
+    for (int n = 0; n < 400; ++n) {
+      const int w = 1 + static_cast<int>(unit(rng) * 37), h = 1 + static_cast<int>(unit(rng) * 20);
+      Buffer plain(w, h);
+      for (uint8_t& b : plain.px) b = static_cast<uint8_t>(rng());
+      const Buffer start = plain;
+      Buffer fast = plain;
+      const double size = 0.3 + unit(rng) * 25, x = unit(rng) * (w + 20) - 10, y = unit(rng) * (h + 20) - 10;
+      double turn = unit(rng) * 7 - 0.5, strength = unit(rng) * 300;
+      if (n % 50 == 7) strength = std::nan("");
+      if (n % 50 == 13) turn = std::nan("");
+      const uint32_t colour = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+      const int kind = n % 5, rowFirst = n % 3 ? 0 : static_cast<int>(unit(rng) * h);
+      const int rowEnd = n % 3 ? INT_MAX : rowFirst + static_cast<int>(unit(rng) * h);
+      DrawHighlightPlain(size, colour, w, h, w * 4, plain.px.data(), x, y, turn, strength, kind, rowFirst, rowEnd);
+      DrawHighlight(size, colour, w, h, w * 4, fast.px.data(), x, y, turn, strength, kind, rowFirst, rowEnd);
+      ASSERT_EQ(fast.px, plain.px) << "case " << n << ": kind " << kind << ", " << w << "x" << h << ", size "
+                                   << size << " at " << x << "," << y << " turn " << turn << " strength " << strength
+                                   << " rows " << rowFirst << ".." << rowEnd;
+      changed += kind >= kHighlightStar1 && kind <= kHighlightStar3 && plain.Changed(start) > 0;
+    }
+    EXPECT_GT(changed, 100);
+  });
 }
 
 TEST(DrawHighlight, ColoursSaturate) {
