@@ -28,6 +28,17 @@ void InitialiseOutput(const LensShapeArgs& a) {
     CopyRowsInBands(a.output, a.source, a.height, a.stride);
 }
 
+// A ring's arguments before its factors: the frame's tint about the lens centre.
+RefractArgs FrameRing(const OutlineFrame& f, const LensShapeArgs& a) {
+  RefractArgs ring;
+  ring.addR = f.addR;
+  ring.addG = f.addG;
+  ring.addB = f.addB;
+  ring.originX = a.centerX;
+  ring.originY = a.centerY;
+  return ring;
+}
+
 // The frame's rows cut for the rings: one strip on one worker, else `each`
 // strips a worker (at least 16 rows each), handed out in order of their
 // distance from the lens centre's row.
@@ -293,11 +304,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
     for (long long k = end - 1; k >= static_cast<long long>(job) * kNotedRings; --k) {
       const double r = top - step * static_cast<double>(k);
       RefractArgs& ring = noted[static_cast<size_t>(k)];
-      ring.addR = f.addR;
-      ring.addG = f.addG;
-      ring.addB = f.addB;
-      ring.originX = a.centerX;
-      ring.originY = a.centerY;
+      ring = FrameRing(f, a);
       RingFactors(f, shape.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
       shape.NoteRing(f, a, r, static_cast<int32_t>(k), winners);
     }
@@ -360,12 +367,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
                            a.source);
         }
       } else {
-        RefractArgs ring;
-        ring.addR = f.addR;
-        ring.addG = f.addG;
-        ring.addB = f.addB;
-        ring.originX = a.centerX;
-        ring.originY = a.centerY;
+        RefractArgs ring = FrameRing(f, a);
         ring.rowFirst = first;
         ring.rowEnd = end;
         auto draw = [&](double r) {
