@@ -340,7 +340,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   // rows, then smooths its rows of the rim: every pixel sees the writes one
   // pass over the whole frame makes, in the same order, however the rows are
   // cut. A lens crowds its rings into some rows far more than others, so the
-  // workers take strips one at a time, those nearest the centre first.
+  // workers take strips one at a time, those nearest the centre first. With
+  // the rings noted a strip costs what its pixels do, for any shape.
+  const RowStrips cut = noting ? RowStrips(a.height, workers, 4, a.centerY) : strips;
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
@@ -351,9 +353,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       return;
     }
     const OutlineShape& own = copy ? *copy : shape;
-    for (int s; (s = nextStrip.fetch_add(1)) < strips.Count();) {
+    for (int s; (s = nextStrip.fetch_add(1)) < cut.Count();) {
       int first = 0, end = 0;
-      strips.Rows(s, first, end);
+      cut.Rows(s, first, end);
       LensShapeArgs band = a;
       band.rowFirst = first;
       band.rowEnd = end;

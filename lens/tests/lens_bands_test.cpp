@@ -77,17 +77,18 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
   }
 }
 
-// The ellipse and the torus, whose rings the workers walk apart over the
-// whole frame and whose pixels are then sampled each once: random lenses
-// (sizes up to many frames, turns, squeezes, centres beyond the frame) in
-// every mode on tiny and odd frames, 4 and 3 workers against 1.
-TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
+// Random lenses of the shapes whose rings the workers walk apart over the
+// whole frame, their pixels then sampled each once (sizes up to many frames,
+// turns, squeezes, centres beyond the frame) in every mode on tiny and odd
+// frames, 4 and 3 workers against 1.
+void ExpectRingsWalkedApartAgree(const std::vector<int>& shapes, unsigned seed, int cases) {
   const int kFrames[][2] = {{1, 1}, {2, 1}, {1, 3}, {17, 9}, {17, 33}, {33, 47}, {129, 65}, {61, 120}};
-  std::mt19937 rng(46);
+  const int n = static_cast<int>(shapes.size());
+  std::mt19937 rng(seed);
   auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  for (int i = 0; i < 48; ++i) {
+  for (int i = 0; i < cases; ++i) {
     tLENSPARAMS b = DefaultLensParams();
-    b.shapeId = i % 2 ? kShapeTorus : kShapeEllipse;
+    b.shapeId = shapes[i % n];
     const int w = kFrames[i % 8][0], h = kFrames[i % 8][1];
     b.centerX = uni(-0.6, 1.6);
     b.centerY = uni(-0.6, 1.6);
@@ -99,8 +100,28 @@ TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
     b.refraction = uni(-60, 60);
     b.ringWidth = uni(0.05, 0.95);
     b.cutAlpha = i % 7 == 0;
-    ExpectWorkersAgree(b, (i / 2) % 4, w, h, 1, i);
+    ExpectWorkersAgree(b, (i / n) % 4, w, h, 1, i);
   }
+}
+
+TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
+  ExpectRingsWalkedApartAgree({kShapeEllipse, kShapeTorus}, 46, 48);
+}
+
+// The square and the border: turned rectangles, axis-aligned ones (whose
+// sides run along rows and columns) and rotations by right angles.
+TEST(LensBands, RectangleRingsWalkedApartGiveTheBytesOfOne) {
+  ExpectRingsWalkedApartAgree({kShapeSquare, kShapeBorder}, 71, 48);
+  for (double rotation : {0.0, 90.0, -180.0, 45.0})
+    for (int shape : {kShapeSquare, kShapeBorder}) {
+      tLENSPARAMS b = DefaultLensParams();
+      b.shapeId = shape;
+      b.rotation = rotation;
+      b.sizeX = 0.7;
+      b.sizeY = 0.4;
+      b.centerX = 0.3;
+      ExpectWorkersAgree(b, 1, 129, 65, 1, static_cast<int>(rotation));
+    }
 }
 
 // Random solids of every kind in every mode, with and without the back
