@@ -83,6 +83,7 @@ inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 
 bool EdgeMaskBox::Make(LensRenderState&, const LensShapeArgs& a, long long boxX, long long boxY,
                        long long boxWidth, long long boxRows) {
   rowBytes_ = rows_ = 0;
+  others_.clear();
   const long long pairs = (boxWidth + 1) / 2;
   const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
   const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
@@ -132,9 +133,12 @@ bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a
               2 * k + 1);
 }
 
-void EdgeMaskBox::Merge(const std::vector<uint8_t>& mask) {
-  std::lock_guard<std::mutex> hold(merging_);
-  OrCoverageMask(mask_.data(), mask.data(), mask_.size());
+void EdgeMaskBox::MergeOthers(size_t n) {
+  if (n == 0) return;
+  fxbands::RunRowBands(4 * rows_, [&](int first, int end) {
+    const size_t skip = static_cast<size_t>(first) * rowBytes_, bytes = static_cast<size_t>(end - first) * rowBytes_;
+    for (size_t i = 0; i < n; ++i) OrCoverageMask(mask_.data() + skip, others_[i].data() + skip, bytes);
+  });
 }
 
 void EdgeMaskBox::Blend(const LensRenderState& state, const LensShapeArgs& a) {

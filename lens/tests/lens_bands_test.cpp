@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lens/lens_frame.h"
+#include "lens/outline_frame.h"
 #include "lens/render_lens.h"
 #include "lens/tests/test_card.h"
 #include "platform/bands/bands.h"
@@ -121,6 +122,48 @@ TEST(LensBands, RectangleRingsWalkedApartGiveTheBytesOfOne) {
       b.sizeY = 0.4;
       b.centerX = 0.3;
       ExpectWorkersAgree(b, 1, 129, 65, 1, static_cast<int>(rotation));
+    }
+}
+
+// A rim mask marked ring by ring on the workers, in passes (a ring list
+// the second), holds the union a plain loop makes: 1, 3 and 4 workers, boxes
+// cut by the frame and by a band of rows, many rings and fewer than workers.
+TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
+  const struct {
+    int width, height, rowFirst, rowEnd;
+    long long boxX, boxY, boxWidth, boxRows;
+    int rings;
+  } kCases[] = {{40, 30, 0, 30, -5, -3, 37, 29, 61}, {17, 9, 2, 7, 1, 0, 15, 9, 3},
+                {129, 65, 0, 65, 30, 10, 80, 50, 200}, {9, 40, 0, 40, 0, 0, 9, 40, 1}};
+  for (const auto& c : kCases)
+    for (int workers : {1, 3, 4}) {
+      Workers hold(workers);
+      LensRenderState state;
+      LensShapeArgs a;
+      a.width = c.width;
+      a.height = c.height;
+      a.rowFirst = c.rowFirst;
+      a.rowEnd = c.rowEnd;
+      EdgeMaskBox box, plain;
+      ASSERT_TRUE(box.Make(state, a, c.boxX, c.boxY, c.boxWidth, c.boxRows));
+      ASSERT_TRUE(plain.Make(state, a, c.boxX, c.boxY, c.boxWidth, c.boxRows));
+      ASSERT_FALSE(box.Empty());
+      const int maskBytes = (box.X1() - box.X0()) / 8, maskRows = box.Y1() - box.Y0();
+      // Ring i marks a spread of subsamples of its own over the whole box and beyond.
+      auto mark = [&](int i, auto&& at) {
+        for (int p = 0; p < 7; ++p) at(box.X0() - 2 + (i * 37 + p * 101) % (8 * maskBytes + 4), box.Y0() - 1 + (i * 13 + p * 29) % (maskRows + 2));
+      };
+      auto into = [&](uint8_t* mask) { return [&, mask](int x, int y) { box.MarkInto(mask, x, y); }; };
+      ASSERT_TRUE(box.MarkRingsShared(c.rings, [&](int i, uint8_t* mask) { mark(i, into(mask)); }));
+      ASSERT_TRUE(box.MarkRingListsShared(c.rings, [&](const int* ids, int n, uint8_t* mask) {
+        for (int k = 0; k < n; ++k) mark(ids[k] + c.rings, into(mask));
+        return true;
+      }));
+      for (int i = 0; i < 2 * c.rings; ++i) mark(i, [&](int x, int y) { plain.Mark(x, y); });
+      const size_t bytes = static_cast<size_t>(maskBytes) * maskRows;
+      EXPECT_EQ(std::vector<uint8_t>(box.MaskBits(), box.MaskBits() + bytes),
+                std::vector<uint8_t>(plain.MaskBits(), plain.MaskBits() + bytes))
+          << c.width << " x " << c.height << " workers " << workers;
     }
 }
 
