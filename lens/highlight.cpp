@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "lens/lens_kernels.h"
+#include "platform/imaging/simd.h"
 
 namespace fx::lens {
 namespace {
@@ -23,6 +24,14 @@ void ClipRange(int origin, double count, int limit, int64_t& first, int64_t& end
   end = c < static_cast<double>(inBuffer) ? static_cast<int64_t>(c) : inBuffer;
 }
 
+// The star's weight at (ur, vr), the figure coordinates turned.
+inline double StarWeight(double ur, double vr) {
+  const double a = ur > 0 ? ur - 1 : ur + 1;
+  const double b = vr > 0 ? vr - 1 : vr + 1;
+  const double d = a * a + b * b;
+  return d >= 1 ? (d - 1) * (d - 1) : 0;
+}
+
 double FigureWeight(int kind, double u, double v, double ct, double st, double inv) {
   switch (kind) {
     case kHighlightHotSpot: {
@@ -31,13 +40,8 @@ double FigureWeight(int kind, double u, double v, double ct, double st, double i
     }
     case kHighlightStar1:
     case kHighlightStar2:
-    case kHighlightStar3: {
-      const double ur = u * ct - v * st, vr = u * st + v * ct;
-      const double a = ur > 0 ? ur - 1 : ur + 1;
-      const double b = vr > 0 ? vr - 1 : vr + 1;
-      const double d = a * a + b * b;
-      return d >= 1 ? (d - 1) * (d - 1) : 0;
-    }
+    case kHighlightStar3:
+      return StarWeight(u * ct - v * st, u * st + v * ct);
     default: {  // kHighlightWindow
       constexpr double kMargin = 0.1f;  // held in single precision
       constexpr int kPanes[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -108,8 +112,102 @@ void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double e
   DrawHighlight(size, lightColor, width, height, stride, buffer, x, y, turn, strength, kind, rowFirst, rowEnd);
 }
 
-void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
-                   double y, double turn, double strength, int kind, int rowFirst, int rowEnd) {
+namespace {
+
+// Pixel columns whose star weights are worked out at once.
+constexpr int kStarRun = 64;
+
+// A star row's terms: u = uStart + i x inv, turned by (ct, st), the row's
+// own products v x st and v x ct.
+struct StarRow {
+  double uStart, inv, ct, st, vst, vct, strength;
+};
+
+// The weight of column i clamped to 0 .. 1 (NaN: 0).
+inline double StarColumnWeight(const StarRow& r, int i) {
+  const double u = r.uStart + static_cast<double>(i) * r.inv;
+  const double w = StarWeight(u * r.ct - r.vst, u * r.st + r.vct) * r.strength;
+  return w > 0 ? (w < 1 ? w : 1) : 0;
+}
+
+#if defined(__SSE2__)
+template <int N>
+struct StarLanesOf;
+template <>
+struct StarLanesOf<2> {
+  typedef double D __attribute__((vector_size(16)));
+};
+template <>
+struct StarLanesOf<4> {
+  typedef double D __attribute__((vector_size(32)));
+};
+
+// The same for columns from .. from + n - 1 on N lanes, each lane the scalar
+// steps in order; the columns past the last whole group one by one.
+template <int N>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void StarWeightsLanes(const StarRow& r, int from, int n, double* w) {
+  typedef typename StarLanesOf<N>::D D;
+  const D zero = D{} + 0, one = zero + 1;
+  int k = 0;
+  for (; k + N <= n; k += N) {
+    D i;
+    for (int l = 0; l < N; ++l) i[l] = static_cast<double>(from + k + l);
+    const D u = r.uStart + i * r.inv;
+    const D ur = u * r.ct - r.vst, vr = u * r.st + r.vct;
+    const D a = ur > zero ? ur - 1 : ur + 1;
+    const D b = vr > zero ? vr - 1 : vr + 1;
+    const D d = a * a + b * b;
+    const D x = (d >= one ? (d - 1) * (d - 1) : zero) * r.strength;
+    const D c = x > zero ? (x < one ? x : one) : zero;
+    for (int l = 0; l < N; ++l) w[k + l] = c[l];
+  }
+  for (; k < n; ++k) w[k] = StarColumnWeight(r, from + k);
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+FXI_WIDE [[gnu::noinline]] void StarWeightsWide(const StarRow& r, int from, int n, double* w) {
+  StarWeightsLanes<4>(r, from, n, w);
+}
+#endif
+#endif
+
+// 2 on SSE2, 4 where the wider vectors run, 1 without SSE2.
+int StarLanes() {
+#if defined(__SSE2__)
+  return fxi::WideVectors() ? 4 : 2;
+#else
+  return 1;
+#endif
+}
+
+void StarWeights(int lanes, const StarRow& r, int from, int n, double* w) {
+#if defined(__SSE2__)
+  if (lanes == 4) return StarWeightsWide(r, from, n, w);
+  if (lanes == 2) return StarWeightsLanes<2>(r, from, n, w);
+#endif
+  for (int k = 0; k < n; ++k) w[k] = StarColumnWeight(r, from + k);
+}
+
+// Adds the light colour times w (0 .. 1) to the pixel; alpha rises to its
+// largest colour byte.
+inline void LightPixel(uint8_t* p, int cr, int cg, int cb, double w) {
+  const int r = std::min(static_cast<int>(p[1] + cr * w), 255);
+  const int g = std::min(static_cast<int>(p[2] + cg * w), 255);
+  const int b = std::min(static_cast<int>(p[3] + cb * w), 255);
+  p[1] = static_cast<uint8_t>(r);
+  p[2] = static_cast<uint8_t>(g);
+  p[3] = static_cast<uint8_t>(b);
+  const int m = std::max({r, g, b});
+  if (m > p[0]) p[0] = static_cast<uint8_t>(m);
+}
+
+// DrawHighlight; `plain` works out every pixel's weight by its kind one by
+// one (the reference of the star's vector runs).
+void DrawFigure(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
+                double y, double turn, double strength, int kind, int rowFirst, int rowEnd, bool plain) {
   if (!(size > 0)) return;
   const double inv = 1 / size;
   const int cr = colour & 0xFF, cg = (colour >> 8) & 0xFF, cb = (colour >> 16) & 0xFF;
@@ -125,24 +223,42 @@ void DrawHighlight(double size, uint32_t colour, int width, int height, int stri
   j0 = std::max<int64_t>(j0, int64_t{rowFirst} - cy0);
   j1 = std::min<int64_t>(j1, int64_t{rowEnd} - cy0);
   ClipRange(cx0, 2 * size, width, i0, i1);
+  const bool star = kind == kHighlightStar1 || kind == kHighlightStar2 || kind == kHighlightStar3;
+  const int lanes = plain || !star ? 1 : StarLanes();
+  double weights[kStarRun];
   for (int64_t j = j0; j < j1; ++j) {
     const int64_t py = cy0 + j;
     const double v = vStart + j * inv;
     uint8_t* p = buffer + static_cast<size_t>(py) * stride + static_cast<size_t>(cx0 + i0) * 4;
-    for (int64_t i = i0; i < i1; ++i, p += 4) {
-      const double u = uStart + i * inv;
-      double w = FigureWeight(kind, u, v, ct, st, inv) * strength;
-      w = w > 0 ? (w < 1 ? w : 1) : 0;  // NaN (a NaN strength or turn) adds nothing
-      const int r = std::min(static_cast<int>(p[1] + cr * w), 255);
-      const int g = std::min(static_cast<int>(p[2] + cg * w), 255);
-      const int b = std::min(static_cast<int>(p[3] + cb * w), 255);
-      p[1] = static_cast<uint8_t>(r);
-      p[2] = static_cast<uint8_t>(g);
-      p[3] = static_cast<uint8_t>(b);
-      const int m = std::max({r, g, b});
-      if (m > p[0]) p[0] = static_cast<uint8_t>(m);
+    if (lanes == 1) {
+      for (int64_t i = i0; i < i1; ++i, p += 4) {
+        const double u = uStart + i * inv;
+        double w = FigureWeight(kind, u, v, ct, st, inv) * strength;
+        w = w > 0 ? (w < 1 ? w : 1) : 0;  // NaN (a NaN strength or turn) adds nothing
+        LightPixel(p, cr, cg, cb, w);
+      }
+      continue;
+    }
+    // The row in runs: the weights of a run on vector lanes, then its pixels.
+    const StarRow row{uStart, inv, ct, st, v * st, v * ct, strength};
+    for (int64_t i = i0; i < i1; i += kStarRun) {
+      const int n = static_cast<int>(std::min<int64_t>(kStarRun, i1 - i));
+      StarWeights(lanes, row, static_cast<int>(i), n, weights);
+      for (int k = 0; k < n; ++k, p += 4) LightPixel(p, cr, cg, cb, weights[k]);
     }
   }
+}
+
+}  // namespace
+
+void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
+                   double y, double turn, double strength, int kind, int rowFirst, int rowEnd) {
+  DrawFigure(size, colour, width, height, stride, buffer, x, y, turn, strength, kind, rowFirst, rowEnd, false);
+}
+
+void DrawHighlightPlain(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
+                        double y, double turn, double strength, int kind, int rowFirst, int rowEnd) {
+  DrawFigure(size, colour, width, height, stride, buffer, x, y, turn, strength, kind, rowFirst, rowEnd, true);
 }
 
 double WindowPaneWeight(double u, double v, double margin, int column, int row, double edge) {

@@ -42,6 +42,10 @@ void PlaceHighlight(uint8_t* buffer, int width, int height, int stride, double e
 // comes out the same whatever the rows.
 void DrawHighlight(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
                    double y, double turn, double strength, int kind, int rowFirst = 0, int rowEnd = INT_MAX);
+// The same with every pixel's weight worked out one by one (the reference
+// of the star's vector runs).
+void DrawHighlightPlain(double size, uint32_t colour, int width, int height, int stride, uint8_t* buffer, double x,
+                        double y, double turn, double strength, int kind, int rowFirst = 0, int rowEnd = INT_MAX);
 
 // Weight of one pane (column, row 0 or 1) of the window figure at figure
 // coordinates (u, v): 0.7 inside, fading to 0 over `edge` at its sides.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "lens/highlight.h"
+#include "platform/imaging/tests/vector_paths.h"
 
 namespace fx::lens {
 namespace {
@@ -165,6 +167,34 @@ TEST(ShadeSquare, TableMatchesThePlainLoop) {
     ShadeSquarePlain(plain.data(), w, h, stride, amount, cx, cy, half);
     ASSERT_EQ(px, plain) << "case " << i;
   }
+}
+
+// Figures of every kind (the stars' weights on vector lanes) over random
+// pixels, odd sizes, figures cut by the buffer and by a band of rows, NaN
+// and out-of-range strengths and turns: the plain loop's bytes on every path.
+TEST(DrawHighlight, MatchesThePlainLoopOnEveryPath) {
+  std::mt19937 rng(12);
+  auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const double kOdd[] = {std::nan(""), 1e9, -50, 0};
+  fxi::testing::OnEveryPath([&] {
+    for (int i = 0; i < 60; ++i) {
+      const int w = 1 + static_cast<int>(uni(0, 150)), h = 1 + static_cast<int>(uni(0, 40));
+      const int stride = 4 * w + 4 * (i % 3);
+      std::vector<uint8_t> plain(static_cast<size_t>(stride) * h);
+      for (uint8_t& b : plain) b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> fast = plain;
+      const double size = i % 9 == 0 ? uni(0.2, 3) : uni(1, 120);
+      const double x = uni(-0.3, 1.3) * w, y = uni(-0.3, 1.3) * h;
+      const double turn = i % 11 == 5 ? kOdd[i % 4] : uni(-7, 7);
+      const double strength = i % 13 == 7 ? kOdd[(i / 2) % 4] : uni(0, 200);
+      const uint32_t colour = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+      const int kind = i % 5, rowFirst = i % 4 == 0 ? static_cast<int>(uni(0, h)) : 0;
+      const int rowEnd = i % 4 == 0 ? rowFirst + static_cast<int>(uni(0, h)) : INT_MAX;
+      DrawHighlightPlain(size, colour, w, h, stride, plain.data(), x, y, turn, strength, kind, rowFirst, rowEnd);
+      DrawHighlight(size, colour, w, h, stride, fast.data(), x, y, turn, strength, kind, rowFirst, rowEnd);
+      ASSERT_EQ(fast, plain) << "case " << i << " kind " << kind;
+    }
+  });
 }
 
 TEST(PlaceHighlight, CentreOnTheLightCircleAndKinds) {
