@@ -2,6 +2,7 @@
 // worker gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -126,8 +127,9 @@ TEST(LensBands, RectangleRingsWalkedApartGiveTheBytesOfOne) {
 }
 
 // A rim mask marked ring by ring on the workers, in passes (a ring list
-// the second), holds the union a plain loop makes: 1, 3 and 4 workers, boxes
-// cut by the frame and by a band of rows, many rings and fewer than workers.
+// the second), holds the union a plain loop makes: 1, 3, 4 and 8 workers,
+// boxes cut by the frame and by a band of rows, many rings and fewer than
+// workers.
 TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
   const struct {
     int width, height, rowFirst, rowEnd;
@@ -136,7 +138,7 @@ TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
   } kCases[] = {{40, 30, 0, 30, -5, -3, 37, 29, 61}, {17, 9, 2, 7, 1, 0, 15, 9, 3},
                 {129, 65, 0, 65, 30, 10, 80, 50, 200}, {9, 40, 0, 40, 0, 0, 9, 40, 1}};
   for (const auto& c : kCases)
-    for (int workers : {1, 3, 4}) {
+    for (int workers : {1, 3, 4, 8}) {
       Workers hold(workers);
       LensRenderState state;
       LensShapeArgs a;
@@ -158,6 +160,11 @@ TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
       ASSERT_TRUE(box.MarkRingListsShared(c.rings, [&](const int* ids, int n, uint8_t* mask) {
         for (int k = 0; k < n; ++k) mark(ids[k] + c.rings, into(mask));
         return true;
+      }));
+      // No rings mark nothing and succeed; a ring that fails fails the call.
+      ASSERT_TRUE(box.MarkRingsShared(0, [&](int, uint8_t*) { ADD_FAILURE(); }));
+      EXPECT_FALSE(box.MarkRingListsShared(c.rings, [&](const int* ids, int n, uint8_t*) {
+        return std::find(ids, ids + n, c.rings - 1) == ids + n;
       }));
       for (int i = 0; i < 2 * c.rings; ++i) mark(i, [&](int x, int y) { plain.Mark(x, y); });
       const size_t bytes = static_cast<size_t>(maskBytes) * maskRows;
