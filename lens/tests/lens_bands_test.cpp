@@ -127,7 +127,7 @@ TEST(LensBands, RectangleRingsWalkedApartGiveTheBytesOfOne) {
 }
 
 // A rim mask marked ring by ring on the workers, in passes (a ring list
-// the second), holds the union a plain loop makes: 1, 3, 4 and 8 workers,
+// the second), holds the union a plain loop makes: 1 to 4 and 8 workers,
 // boxes cut by the frame and by a band of rows, many rings and fewer than
 // workers.
 TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
@@ -138,7 +138,7 @@ TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
   } kCases[] = {{40, 30, 0, 30, -5, -3, 37, 29, 61}, {17, 9, 2, 7, 1, 0, 15, 9, 3},
                 {129, 65, 0, 65, 30, 10, 80, 50, 200}, {9, 40, 0, 40, 0, 0, 9, 40, 1}};
   for (const auto& c : kCases)
-    for (int workers : {1, 3, 4, 8}) {
+    for (int workers : {1, 2, 3, 4, 8}) {
       Workers hold(workers);
       LensRenderState state;
       LensShapeArgs a;
