@@ -28,6 +28,17 @@ void InitialiseOutput(const LensShapeArgs& a) {
     CopyRowsInBands(a.output, a.source, a.height, a.stride);
 }
 
+// A ring's arguments before its factors: the frame's tint about the lens centre.
+RefractArgs FrameRing(const OutlineFrame& f, const LensShapeArgs& a) {
+  RefractArgs ring;
+  ring.addR = f.addR;
+  ring.addG = f.addG;
+  ring.addB = f.addB;
+  ring.originX = a.centerX;
+  ring.originY = a.centerY;
+  return ring;
+}
+
 // The frame's rows cut for the rings: one strip on one worker, else `each`
 // strips a worker (at least 16 rows each), handed out in order of their
 // distance from the lens centre's row.
@@ -72,6 +83,7 @@ inline long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 
 bool EdgeMaskBox::Make(LensRenderState&, const LensShapeArgs& a, long long boxX, long long boxY,
                        long long boxWidth, long long boxRows) {
   rowBytes_ = rows_ = 0;
+  others_.clear();
   const long long pairs = (boxWidth + 1) / 2;
   const long long i0 = std::max(0LL, FloorDiv(1 - boxX, 2));
   const long long i1 = std::min(pairs, FloorDiv(a.width - 2 - boxX, 2) + 1);
@@ -121,9 +133,12 @@ bool EdgeMaskBox::MakeAboutCentre(LensRenderState& state, const LensShapeArgs& a
               2 * k + 1);
 }
 
-void EdgeMaskBox::Merge(const std::vector<uint8_t>& mask) {
-  std::lock_guard<std::mutex> hold(merging_);
-  OrCoverageMask(mask_.data(), mask.data(), mask_.size());
+void EdgeMaskBox::MergeOthers(size_t n) {
+  if (n == 0) return;
+  fxbands::RunRowBands(4 * rows_, [&](int first, int end) {
+    const size_t skip = static_cast<size_t>(first) * rowBytes_, bytes = static_cast<size_t>(end - first) * rowBytes_;
+    for (size_t i = 0; i < n; ++i) OrCoverageMask(mask_.data() + skip, others_[i].data() + skip, bytes);
+  });
 }
 
 void EdgeMaskBox::Blend(const LensRenderState& state, const LensShapeArgs& a) {
@@ -293,11 +308,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
     for (long long k = end - 1; k >= static_cast<long long>(job) * kNotedRings; --k) {
       const double r = top - step * static_cast<double>(k);
       RefractArgs& ring = noted[static_cast<size_t>(k)];
-      ring.addR = f.addR;
-      ring.addG = f.addG;
-      ring.addB = f.addB;
-      ring.originX = a.centerX;
-      ring.originY = a.centerY;
+      ring = FrameRing(f, a);
       RingFactors(f, shape.ProfileBase(f, r), r, ring.kB, ring.kR, ring.kG);
       shape.NoteRing(f, a, r, static_cast<int32_t>(k), winners);
     }
@@ -333,7 +344,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
   // rows, then smooths its rows of the rim: every pixel sees the writes one
   // pass over the whole frame makes, in the same order, however the rows are
   // cut. A lens crowds its rings into some rows far more than others, so the
-  // workers take strips one at a time, those nearest the centre first.
+  // workers take strips one at a time, those nearest the centre first. With
+  // the rings noted a strip costs what its pixels do, for any shape.
+  const RowStrips cut = noting ? RowStrips(a.height, workers, 4, a.centerY) : strips;
   std::atomic<int> nextStrip{0};
   fxbands::RunRowBands(a.height, [&](int, int) {
     std::unique_ptr<OutlineShape> copy;
@@ -344,9 +357,9 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
       return;
     }
     const OutlineShape& own = copy ? *copy : shape;
-    for (int s; (s = nextStrip.fetch_add(1)) < strips.Count();) {
+    for (int s; (s = nextStrip.fetch_add(1)) < cut.Count();) {
       int first = 0, end = 0;
-      strips.Rows(s, first, end);
+      cut.Rows(s, first, end);
       LensShapeArgs band = a;
       band.rowFirst = first;
       band.rowEnd = end;
@@ -360,12 +373,7 @@ void RunOutlineFrame(LensRenderState& state, const LensShapeArgs& a, const Outli
                            a.source);
         }
       } else {
-        RefractArgs ring;
-        ring.addR = f.addR;
-        ring.addG = f.addG;
-        ring.addB = f.addB;
-        ring.originX = a.centerX;
-        ring.originY = a.centerY;
+        RefractArgs ring = FrameRing(f, a);
         ring.rowFirst = first;
         ring.rowEnd = end;
         auto draw = [&](double r) {

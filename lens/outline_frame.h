@@ -153,10 +153,11 @@ class EdgeMaskBox {
     MarkCoverageSample(x - offsetX_, y - offsetY_, mask, rowBytes_, rows_ * 4);
   }
   // Runs mark(i, mask) for every ring i of 0 .. count - 1 on the band
-  // workers, each worker into a zeroed mask laid out like the box's, and ORs
-  // those into the box's mask: the bits do not depend on the order of the
-  // rings or on which worker marks which. Call it outside a band. False when
-  // a mask cannot be made.
+  // workers, each worker into a mask laid out like the box's that it only
+  // adds bits to (one the box's own, the others zeroed and ORed into it
+  // after): the bits do not depend on the order of the rings or on which
+  // worker marks which. Call it outside a band. False when a mask cannot be
+  // made.
   template <class MarkRing>
   bool MarkRingsShared(int count, const MarkRing& mark);
   // The same with each worker's rings handed over at once:
@@ -185,16 +186,18 @@ class EdgeMaskBox {
   // Ring of share position p: outer and inner rings alternate, so that
   // every run of positions holds rings of about the same total length.
   static int RingAt(int p, int count) { return p % 2 == 0 ? p / 2 : count - 1 - p / 2; }
-  // ORs mask (laid out like the box's) into the box's mask, one caller at a time.
-  void Merge(const std::vector<uint8_t>& mask);
+  // ORs the first n masks of others_ into the box's mask in bands of rows.
+  void MergeOthers(size_t n);
   // Runs work(first, end, mask) for the bands of 0 .. count - 1 on the band
-  // workers, each into a zeroed mask laid out like the box's, merged into
-  // the box's mask; false when a mask cannot be made or work fails.
+  // workers, each marking a mask laid out like the box's: the first band to
+  // start the box's own, each other a zeroed one, ORed into the box's after;
+  // false when a mask cannot be made or work fails.
   template <class Work>
   bool MarkInOwnMasks(int count, const Work& work);
 
   std::vector<uint8_t> mask_;      // 1 bit a subsample (edge_coverage.h)
-  std::mutex merging_;
+  // The other bands' masks, kept from call to call: made and cleared once.
+  std::vector<std::vector<uint8_t>> others_;
   std::vector<uint8_t> coverage_;  // 4 bits a pixel
   int rowBytes_ = 0, rows_ = 0, offsetX_ = 0, offsetY_ = 0;
   long long frameX_ = 0, frameY_ = 0;  // frame pixel of the kept part's top left
@@ -204,22 +207,42 @@ class EdgeMaskBox {
 template <class Work>
 bool EdgeMaskBox::MarkInOwnMasks(int count, const Work& work) {
   if (Empty() || count <= 0) return true;
-  std::atomic<bool> failed{false};
+  // A band a worker at most: FxWorkerCount's largest value.
+  constexpr size_t kMostBands = 8;
+  try {
+    if (others_.size() < kMostBands - 1) others_.resize(kMostBands - 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::atomic<bool> failed{false}, taken{false};
+  std::atomic<size_t> nextOther{0};
   fxbands::RunRowBands(count, [&](int first, int end) {
-    std::vector<uint8_t> own;
+    // Marking only sets bits: a mask already holding some gives the same union.
+    if (!taken.exchange(true)) {
+      if (!work(first, end, mask_.data())) failed.store(true);
+      return;
+    }
+    const size_t i = nextOther.fetch_add(1);
+    if (i >= others_.size()) {
+      failed.store(true);
+      return;
+    }
+    // A mask kept from an earlier call holds only bits merged into the box's.
+    std::vector<uint8_t>& own = others_[i];
     try {
-      own.assign(mask_.size(), 0);
+      if (own.size() != mask_.size()) own.assign(mask_.size(), 0);
     } catch (const std::bad_alloc&) {
       failed.store(true);
       return;
     }
-    if (!work(first, end, own.data())) {
-      failed.store(true);
-      return;
-    }
-    Merge(own);
+    if (!work(first, end, own.data())) failed.store(true);
   });
-  return !failed.load();
+  if (failed.load()) {
+    others_.clear();
+    return false;
+  }
+  MergeOthers(nextOther.load());
+  return true;
 }
 
 template <class MarkRings>

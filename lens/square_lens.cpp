@@ -85,6 +85,13 @@ class RectShape : public OutlineShape {
     DrawSquareRing(state, ring, a, f.turnCos, f.turnSin, r, f.xScale, f.yScale);
   }
 
+  bool NotesRings() const override { return true; }
+  void NoteRing(const OutlineFrame& f, const LensShapeArgs& a, double r, int32_t k,
+                const RingWinners& winners) const override {
+    const SquareRing q = SquareRingCorners(a.centerX, a.centerY, f.turnCos, f.turnSin, r, f.xScale, f.yScale);
+    WalkSquareRing(q, 0, 0, a.width, a.height, [&](int x, int y) { winners.Note(x, y, k); });
+  }
+
   // The box is the width along the frame's x axis of the unscaled turned
   // square plus 14 pixels; the mask rings run from 4R - 11 down in steps of
   // 0.5 while above MaskInnerRadius.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -156,6 +157,19 @@ TEST(DrawHighlight, ColoursSaturate) {
   Buffer c(10, 10, 0, 100), before(10, 10, 0, 100);
   DrawHighlight(3, kWhite, 10, 10, 40, c.px.data(), 5, 5, 0, -50, kHighlightHotSpot);
   for (size_t i = 0; i < c.px.size(); i += 4) EXPECT_EQ(c.px[i + 1], 100);
+  // A light of one channel (0x00BBGGRR) saturates that byte alone, and the
+  // alpha follows it.
+  const struct {
+    uint32_t colour;
+    int byte;
+  } kChannels[] = {{0x0000FF, 1}, {0x00FF00, 2}, {0xFF0000, 3}};
+  for (const auto& k : kChannels)
+    for (int kind : {kHighlightHotSpot, kHighlightStar1}) {
+      Buffer d(10, 10, 0, 250);
+      DrawHighlight(3, k.colour, 10, 10, 40, d.px.data(), 5, 5, 0, 1000, kind);
+      for (int byte = 1; byte < 4; ++byte) EXPECT_EQ(d.at(5, 5)[byte], byte == k.byte ? 255 : 250) << byte;
+      EXPECT_EQ(d.at(5, 5)[0], 255);
+    }
 }
 
 TEST(WindowPaneWeight, FlatInsideFadingAtTheSides) {

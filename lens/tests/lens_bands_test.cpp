@@ -2,10 +2,12 @@
 // worker gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "lens/lens_frame.h"
+#include "lens/outline_frame.h"
 #include "lens/render_lens.h"
 #include "lens/tests/test_card.h"
 #include "platform/bands/bands.h"
@@ -77,17 +79,18 @@ TEST(LensBands, WorkersGiveTheBytesOfOne) {
   }
 }
 
-// The ellipse and the torus, whose rings the workers walk apart over the
-// whole frame and whose pixels are then sampled each once: random lenses
-// (sizes up to many frames, turns, squeezes, centres beyond the frame) in
-// every mode on tiny and odd frames, 4 and 3 workers against 1.
-TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
+// Random lenses of the shapes whose rings the workers walk apart over the
+// whole frame, their pixels then sampled each once (sizes up to many frames,
+// turns, squeezes, centres beyond the frame) in every mode on tiny and odd
+// frames, 4 and 3 workers against 1.
+void ExpectRingsWalkedApartAgree(const std::vector<int>& shapes, unsigned seed, int cases) {
   const int kFrames[][2] = {{1, 1}, {2, 1}, {1, 3}, {17, 9}, {17, 33}, {33, 47}, {129, 65}, {61, 120}};
-  std::mt19937 rng(46);
+  const int n = static_cast<int>(shapes.size());
+  std::mt19937 rng(seed);
   auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  for (int i = 0; i < 48; ++i) {
+  for (int i = 0; i < cases; ++i) {
     tLENSPARAMS b = DefaultLensParams();
-    b.shapeId = i % 2 ? kShapeTorus : kShapeEllipse;
+    b.shapeId = shapes[i % n];
     const int w = kFrames[i % 8][0], h = kFrames[i % 8][1];
     b.centerX = uni(-0.6, 1.6);
     b.centerY = uni(-0.6, 1.6);
@@ -99,8 +102,76 @@ TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
     b.refraction = uni(-60, 60);
     b.ringWidth = uni(0.05, 0.95);
     b.cutAlpha = i % 7 == 0;
-    ExpectWorkersAgree(b, (i / 2) % 4, w, h, 1, i);
+    ExpectWorkersAgree(b, (i / n) % 4, w, h, 1, i);
   }
+}
+
+TEST(LensBands, RingsWalkedApartGiveTheBytesOfOne) {
+  ExpectRingsWalkedApartAgree({kShapeEllipse, kShapeTorus}, 46, 48);
+}
+
+// The square and the border: turned rectangles, axis-aligned ones (whose
+// sides run along rows and columns) and rotations by right angles.
+TEST(LensBands, RectangleRingsWalkedApartGiveTheBytesOfOne) {
+  ExpectRingsWalkedApartAgree({kShapeSquare, kShapeBorder}, 71, 48);
+  for (double rotation : {0.0, 90.0, -180.0, 45.0})
+    for (int shape : {kShapeSquare, kShapeBorder}) {
+      tLENSPARAMS b = DefaultLensParams();
+      b.shapeId = shape;
+      b.rotation = rotation;
+      b.sizeX = 0.7;
+      b.sizeY = 0.4;
+      b.centerX = 0.3;
+      ExpectWorkersAgree(b, 1, 129, 65, 1, static_cast<int>(rotation));
+    }
+}
+
+// A rim mask marked ring by ring on the workers, in passes (a ring list
+// the second), holds the union a plain loop makes: 1 to 4 and 8 workers,
+// boxes cut by the frame and by a band of rows, many rings and fewer than
+// workers.
+TEST(LensBands, RimMaskMarkedOnWorkersIsTheUnionOfItsRings) {
+  const struct {
+    int width, height, rowFirst, rowEnd;
+    long long boxX, boxY, boxWidth, boxRows;
+    int rings;
+  } kCases[] = {{40, 30, 0, 30, -5, -3, 37, 29, 61}, {17, 9, 2, 7, 1, 0, 15, 9, 3},
+                {129, 65, 0, 65, 30, 10, 80, 50, 200}, {9, 40, 0, 40, 0, 0, 9, 40, 1}};
+  for (const auto& c : kCases)
+    for (int workers : {1, 2, 3, 4, 8}) {
+      Workers hold(workers);
+      LensRenderState state;
+      LensShapeArgs a;
+      a.width = c.width;
+      a.height = c.height;
+      a.rowFirst = c.rowFirst;
+      a.rowEnd = c.rowEnd;
+      EdgeMaskBox box, plain;
+      ASSERT_TRUE(box.Make(state, a, c.boxX, c.boxY, c.boxWidth, c.boxRows));
+      ASSERT_TRUE(plain.Make(state, a, c.boxX, c.boxY, c.boxWidth, c.boxRows));
+      ASSERT_FALSE(box.Empty());
+      const int maskBytes = (box.X1() - box.X0()) / 8, maskRows = box.Y1() - box.Y0();
+      // Ring i marks a spread of subsamples of its own over the whole box and beyond.
+      auto mark = [&](int i, auto&& at) {
+        for (int p = 0; p < 7; ++p) at(box.X0() - 2 + (i * 37 + p * 101) % (8 * maskBytes + 4), box.Y0() - 1 + (i * 13 + p * 29) % (maskRows + 2));
+      };
+      auto into = [&](uint8_t* mask) { return [&, mask](int x, int y) { box.MarkInto(mask, x, y); }; };
+      ASSERT_TRUE(box.MarkRingsShared(c.rings, [&](int i, uint8_t* mask) { mark(i, into(mask)); }));
+      ASSERT_TRUE(box.MarkRingListsShared(c.rings, [&](const int* ids, int n, uint8_t* mask) {
+        for (int k = 0; k < n; ++k) mark(ids[k] + c.rings, into(mask));
+        return true;
+      }));
+      // No rings mark nothing and succeed; a ring that fails fails the call.
+      ASSERT_TRUE(box.MarkRingsShared(0, [&](int, uint8_t*) { ADD_FAILURE(); }));
+      EXPECT_FALSE(box.MarkRingListsShared(c.rings, [&](const int* ids, int n, uint8_t*) {
+        return std::find(ids, ids + n, c.rings - 1) == ids + n;
+      }));
+      for (int i = 0; i < 2 * c.rings; ++i) mark(i, [&](int x, int y) { plain.Mark(x, y); });
+      const size_t bytes = static_cast<size_t>(maskBytes) * maskRows;
+      EXPECT_EQ(std::vector<uint8_t>(box.MaskBits(), box.MaskBits() + bytes),
+                std::vector<uint8_t>(plain.MaskBits(), plain.MaskBits() + bytes))
+          << c.width << " x " << c.height << " workers " << workers;
+    }
 }
 
 // Random solids of every kind in every mode, with and without the back
