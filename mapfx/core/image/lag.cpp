@@ -60,7 +60,9 @@ bool FastRates(const Rates& rates) {
   return true;
 }
 
-// Samples 0..n-1 by eights; answers how many it did.
+// Samples 0..n-1 by eights; answers how many it did. Write: the output is
+// stored (else only the state advances).
+template <bool Write>
 int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m128i r[4];
   for (int i = 0; i < 4; ++i) r[i] = _mm_setr_epi32(rates.r[0][i], rates.r[1][i], rates.r[2][i], rates.r[3][i]);
@@ -75,13 +77,15 @@ int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rate
     // States of 0..65535 packed through the signed range and back.
     const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(s0, half), _mm_sub_epi32(s1, half)), flip);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state + i), packed);
-    // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
-    // Past the caches: nothing reads the frame again within the pass.
-    _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+    if constexpr (Write) {
+      // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
+      // Past the caches: nothing reads the frame again within the pass.
+      _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
+      _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+    }
   }
-  _mm_sfence();  // the streamed bytes are seen before the band reports done
+  if constexpr (Write) _mm_sfence();  // the streamed bytes are seen before the band reports done
   return i;
 }
 
@@ -116,8 +120,9 @@ bool OutputIsState(const Rates& rates) {
 
 // FastRow8 on 256-bit vectors, sixteen samples a step; the output through
 // the caches (streamed four bytes at a time it was slower). StateOut: the
-// rates are such that OutputIsState, and the second stage is left out.
-template <bool StateOut>
+// rates are such that OutputIsState, or no output is stored (!Write), and
+// the second stage is left out.
+template <bool StateOut, bool Write>
 FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m256i r[4];
   for (int i = 0; i < 4; ++i)
@@ -142,6 +147,7 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
     const __m256i packed = _mm256_permute4x64_epi64(
         _mm256_xor_si256(_mm256_packs_epi32(_mm256_sub_epi32(s0, half), _mm256_sub_epi32(s1, half)), flip), 0xD8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), packed);
+    if constexpr (!Write) continue;
     // The output: the states' high bytes, or the second stage's results.
     __m256i words;
     if constexpr (StateOut) words = _mm256_srli_epi16(packed, 8);
@@ -159,7 +165,8 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
 void reference::FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   for (int i = 0; i < n; ++i) {
     int64_t v = state[i];
-    out[i] = static_cast<uint8_t>(Follow(in[i], v, rates.r[i & 3], 8, 255));
+    const auto o = static_cast<uint8_t>(Follow(in[i], v, rates.r[i & 3], 8, 255));
+    if (out) out[i] = o;
     state[i] = static_cast<uint16_t>(v);
   }
 }
@@ -169,18 +176,21 @@ void FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const R
 #if defined(__SSE2__)
   if (FastRates(rates)) {
     if (fxi::WideVectors())
-      done = OutputIsState(rates) ? FastRow8Wide<true>(in, out, state, n, rates)
-                                  : FastRow8Wide<false>(in, out, state, n, rates);
-    done += FastRow8(in + done, out + done, state + done, n - done, rates);
+      done = !out                  ? FastRow8Wide<true, false>(in, out, state, n, rates)
+             : OutputIsState(rates) ? FastRow8Wide<true, true>(in, out, state, n, rates)
+                                    : FastRow8Wide<false, true>(in, out, state, n, rates);
+    done += out ? FastRow8<true>(in + done, out + done, state + done, n - done, rates)
+                : FastRow8<false>(in + done, nullptr, state + done, n - done, rates);
   }
 #endif
-  reference::FollowRow8(in + done, out + done, state + done, n - done, rates);
+  reference::FollowRow8(in + done, out ? out + done : nullptr, state + done, n - done, rates);
 }
 
 void FollowRow16(const uint16_t* in, uint16_t* out, int32_t* state, int n, const Rates& rates) {
   for (int i = 0; i < n; ++i) {
     int64_t v = state[i] & 0x7FFFFF;
-    out[i] = static_cast<uint16_t>(Follow(in[i], v, rates.r[i & 3], 7, 65535));
+    const auto o = static_cast<uint16_t>(Follow(in[i], v, rates.r[i & 3], 7, 65535));
+    if (out) out[i] = o;
     state[i] = static_cast<int32_t>(static_cast<uint32_t>(v));
   }
 }
@@ -188,7 +198,7 @@ void FollowRow16(const uint16_t* in, uint16_t* out, int32_t* state, int n, const
 }  // namespace fxlag
 
 int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2,
-                        int flag3) {
+                        int flag3, bool output) {
   if (!IsReady()) return 0;
   IplImage state;
   if (!BuildIplHeader(&state) || !HasSource() || !HasDest()) return 0;
@@ -220,10 +230,10 @@ int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int 
     for (int k = from; k < end; ++k) {
       const int y = first + k * step;
       if (eight)
-        fxlag::FollowRow8(fxpix::RowAt<const uint8_t>(src, y), fxpix::RowAt<uint8_t>(dst, y),
+        fxlag::FollowRow8(fxpix::RowAt<const uint8_t>(src, y), output ? fxpix::RowAt<uint8_t>(dst, y) : nullptr,
                           fxpix::RowAt<uint16_t>(state, y), w * 4, lr);
       else
-        fxlag::FollowRow16(fxpix::RowAt<const uint16_t>(src, y), fxpix::RowAt<uint16_t>(dst, y),
+        fxlag::FollowRow16(fxpix::RowAt<const uint16_t>(src, y), output ? fxpix::RowAt<uint16_t>(dst, y) : nullptr,
                            fxpix::RowAt<int32_t>(state, y), w * 4, lr);
     }
   };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
@@ -147,13 +148,46 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
           in[i] = 255, fastState[i] = plainState[i] = 0;
           if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
         }
+        // Without an output the states advance as with one.
+        std::vector<uint16_t> fastAlone = fastState, plainAlone = plainState;
         fxlag::FollowRow8(in.data(), fastOut.data(), fastState.data(), n, rates);
         fxlag::reference::FollowRow8(in.data(), plainOut.data(), plainState.data(), n, rates);
         EXPECT_EQ(fastOut, plainOut) << pixels << " pixels, rates " << rates.r[0][0];
         EXPECT_EQ(fastState, plainState) << pixels << " pixels, rates " << rates.r[0][0];
+        fxlag::FollowRow8(in.data(), nullptr, fastAlone.data(), n, rates);
+        fxlag::reference::FollowRow8(in.data(), nullptr, plainAlone.data(), n, rates);
+        EXPECT_EQ(fastAlone, plainState) << pixels << " pixels, rates " << rates.r[0][0];
+        EXPECT_EQ(plainAlone, plainState) << pixels << " pixels, rates " << rates.r[0][0];
       }
     }
   });
+}
+
+// A pass without output: the state of a pass with one, the destination as it was.
+TEST(Lag, StateAloneLeavesTheDestination) {
+  for (int depth : {8, 16}) {
+    for (int field : {0, 2}) {
+      std::vector<uint8_t> canary;
+      auto run = [&](bool output) {
+        CFxImage state, in, out;
+        Make(state, 37, 6, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
+        Make(in, 37, 6, CFxImage::Color, depth, 0);
+        Make(out, 37, 6, CFxImage::Color, depth, 0x5A);
+        fxtest::Noise(state, 3);
+        fxtest::Noise(in, 4);
+        if (field) state.SetScale(0x8000, field);
+        state.SetSource(&in);
+        state.SetDest(&out);
+        canary = fxtest::Bytes(out);
+        EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1, output), 1);
+        return std::make_pair(fxtest::Bytes(state), fxtest::Bytes(out));
+      };
+      const auto shown = run(true), alone = run(false);
+      EXPECT_EQ(alone.first, shown.first) << depth << " field " << field;
+      EXPECT_NE(shown.second, canary) << depth << " field " << field;
+      EXPECT_EQ(alone.second, canary) << depth << " field " << field;
+    }
+  }
 }
 
 class LagBands : public fxtest::WithWorkers {};
