@@ -1,9 +1,9 @@
 #include "mapfx/effects/lag_state.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
+
+#include "platform/imaging/spans.h"
 
 namespace fxeffects {
 
@@ -11,19 +11,12 @@ double LagValue(double v) { return std::isfinite(v) ? v : 0; }
 
 namespace {
 
-// The bytes from a view's lowest row to past its highest.
-void Span(const CFxImage& i, uintptr_t& low, uintptr_t& high) {
-  const auto first = reinterpret_cast<uintptr_t>(i.GetFirstRow());
-  const uintptr_t last = first + static_cast<uintptr_t>(static_cast<intptr_t>(i.GetRowStep()) * (i.GetRows() - 1));
-  low = std::min(first, last);
-  high = std::max(first, last) + static_cast<uintptr_t>(std::abs(i.GetRowStep()));
-}
-
+// Whether the rows of two views share a byte.
 bool Overlap(const CFxImage& a, const CFxImage& b) {
-  uintptr_t aLow = 0, aHigh = 0, bLow = 0, bHigh = 0;
-  Span(a, aLow, aHigh);
-  Span(b, bLow, bHigh);
-  return aLow < bHigh && bLow < aHigh;
+  const auto rows = [](const CFxImage& i) {
+    return fxi::ByteSpan(i.GetFirstRow(), i.GetRowStep(), 0, i.GetRows() - 1, 0, std::abs(i.GetRowStep()) - 1);
+  };
+  return a.GetRows() > 0 && b.GetRows() > 0 && fxi::SpansMeet(rows(a), rows(b));
 }
 
 }  // namespace
