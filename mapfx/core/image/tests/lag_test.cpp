@@ -163,6 +163,37 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
   });
 }
 
+// Every first rate, rising and falling, on every input level against states
+// at and around 256 x, the ends of the range and between: the states and the
+// outputs that are the states' high bytes against the plain loop.
+TEST(Lag, EveryFirstRateMatchesThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    const int n = 256 * 8;
+    std::vector<uint8_t> in(n);
+    std::vector<uint16_t> start(n);
+    uint32_t seed = 3;
+    for (int i = 0; i < n; ++i) {
+      const int x = i / 8, level = x << 8;
+      in[i] = static_cast<uint8_t>(x);
+      const int states[8] = {level, level + 1, level - 1, 0, 65535, level + 255, level - 256,
+                             static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16)};
+      start[i] = static_cast<uint16_t>(states[i % 8]);
+    }
+    for (int rise = 0; rise <= 256; ++rise) {
+      const int fall = (rise * 7 + 13) % 257;
+      for (bool output : {false, true}) {
+        const fxlag::Rates rates = Every(rise, fall, 0, 0);
+        std::vector<uint16_t> fast = start, plain = start;
+        std::vector<uint8_t> fastOut(n), plainOut(n);
+        fxlag::FollowRow8(in.data(), output ? fastOut.data() : nullptr, fast.data(), n, rates);
+        fxlag::reference::FollowRow8(in.data(), plainOut.data(), plain.data(), n, rates);
+        ASSERT_EQ(fast, plain) << "rates " << rise << ", " << fall;
+        if (output) ASSERT_EQ(fastOut, plainOut) << "rates " << rise << ", " << fall;
+      }
+    }
+  });
+}
+
 // A pass without output: the state of a pass with one, the destination as it was.
 TEST(Lag, StateAloneLeavesTheDestination) {
   for (int depth : {8, 16}) {
