@@ -194,29 +194,38 @@ TEST(Lag, EveryFirstRateMatchesThePlainLoop) {
   });
 }
 
+// One pass on a noisy state and input of 37 x `rows` pixels: the bytes of
+// the state and the destination after it and of the destination before.
+struct NoisyPass {
+  std::vector<uint8_t> state, out, before;
+};
+
+NoisyPass RunNoisyPass(int depth, int rows, int field, bool output) {
+  CFxImage state, in, out;
+  Make(state, 37, rows, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
+  Make(in, 37, rows, CFxImage::Color, depth, 0);
+  Make(out, 37, rows, CFxImage::Color, depth, 0x5A);
+  fxtest::Noise(state, 3);
+  fxtest::Noise(in, 4);
+  if (field) state.SetScale(0x8000, field);
+  state.SetSource(&in);
+  state.SetDest(&out);
+  NoisyPass p;
+  p.before = fxtest::Bytes(out);
+  EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1, output), 1);
+  p.state = fxtest::Bytes(state);
+  p.out = fxtest::Bytes(out);
+  return p;
+}
+
 // A pass without output: the state of a pass with one, the destination as it was.
 TEST(Lag, StateAloneLeavesTheDestination) {
   for (int depth : {8, 16}) {
     for (int field : {0, 2}) {
-      std::vector<uint8_t> canary;
-      auto run = [&](bool output) {
-        CFxImage state, in, out;
-        Make(state, 37, 6, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
-        Make(in, 37, 6, CFxImage::Color, depth, 0);
-        Make(out, 37, 6, CFxImage::Color, depth, 0x5A);
-        fxtest::Noise(state, 3);
-        fxtest::Noise(in, 4);
-        if (field) state.SetScale(0x8000, field);
-        state.SetSource(&in);
-        state.SetDest(&out);
-        canary = fxtest::Bytes(out);
-        EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1, output), 1);
-        return std::make_pair(fxtest::Bytes(state), fxtest::Bytes(out));
-      };
-      const auto shown = run(true), alone = run(false);
-      EXPECT_EQ(alone.first, shown.first) << depth << " field " << field;
-      EXPECT_NE(shown.second, canary) << depth << " field " << field;
-      EXPECT_EQ(alone.second, canary) << depth << " field " << field;
+      const NoisyPass shown = RunNoisyPass(depth, 6, field, true), alone = RunNoisyPass(depth, 6, field, false);
+      EXPECT_EQ(alone.state, shown.state) << depth << " field " << field;
+      EXPECT_NE(shown.out, shown.before) << depth << " field " << field;
+      EXPECT_EQ(alone.out, alone.before) << depth << " field " << field;
     }
   }
 }
@@ -229,19 +238,8 @@ TEST_F(LagBands, WorkersGiveTheBitsOfOne) {
     for (int field : {0, 1, 2}) {
       auto run = [&](int workers) {
         Workers(workers);
-        CFxImage state, in, out;
-        Make(state, 37, 29, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
-        Make(in, 37, 29, CFxImage::Color, depth, 0);
-        Make(out, 37, 29, CFxImage::Color, depth, 0);
-        fxtest::Noise(state, 3);
-        fxtest::Noise(in, 4);
-        if (field) state.SetScale(0x8000, field);
-        state.SetSource(&in);
-        state.SetDest(&out);
-        EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1), 1);
-        std::vector<uint8_t> bytes = fxtest::Bytes(state), o = fxtest::Bytes(out);
-        bytes.insert(bytes.end(), o.begin(), o.end());
-        return bytes;
+        const NoisyPass p = RunNoisyPass(depth, 29, field, true);
+        return std::make_pair(p.state, p.out);
       };
       EXPECT_EQ(run(4), run(1)) << depth << " field " << field;
     }
