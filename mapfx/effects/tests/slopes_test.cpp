@@ -24,12 +24,13 @@ struct SlopeCase {
   double blur;
 };
 
-// Random heights of odd sizes, with blurs of none, a few taps and many; x
-// and y hold other pixels of their format first, so a pixel left unwritten
-// shows. The heights stay as they were.
+// Random heights of odd sizes, with blurs of none (also at the threshold),
+// a few taps and many; x and y hold other pixels of their format first, so
+// a pixel left unwritten shows. The heights stay as they were.
 TEST(Slopes, MatchTheSlopesOfWholeCopies) {
   const SlopeCase cases[] = {
       {1, 1, CFxImage::Gray, 16, 0.2},      {7, 5, CFxImage::Gray, 16, 0},
+      {7, 5, CFxImage::Gray, 16, 0.00001},  // the blur's threshold: none
       {33, 9, CFxImage::Gray, 16, 0.2},     {37, 29, CFxImage::Gray, 16, 1},
       {37, 29, CFxImage::Gray, IPL_DEPTH_16S, 0.5}, {19, 11, CFxImage::Gray, 8, 0.5},
       {13, 7, CFxImage::Color, 16, 0.3},    {13, 7, CFxImage::Color, 8, 0.3},
