@@ -52,6 +52,20 @@ void BM_LagPass(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kFrameBytes * 6);
 }
 
+// A catch-up pass before the last: the state alone advances (input 8 MB,
+// the state 16 MB read and written; 24 MB in all, within the cache).
+void BM_LagStatePass(benchmark::State& state) {
+  FxWorkerCount.store(static_cast<int>(state.range(0)));
+  Images& i = Shared();
+  for (auto _ : state) {
+    i.state.SetSource(&i.src);
+    i.state.SetDest(&i.dst);
+    i.state.UpdateLag(0.55f, 0.55f, 0, 0, 1, 1, 1, 0, false);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kFrameBytes * 5);
+}
+
 void BM_FrameCopy(benchmark::State& state) {
   FxWorkerCount.store(static_cast<int>(state.range(0)));
   Images& i = Shared();
@@ -68,6 +82,7 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LagPass)->ArgsProduct({{1, 4}, {-1, 0}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LagStatePass)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCopy)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,8 +25,10 @@ class LagState {
   // Fits the accumulators to the frame (a remade one restarts the lag).
   CFxImage& Prepare(const RenderImages& frame, Use use);
   // The destination takes the lagged picture and the accumulator advances,
-  // `passes` times; after a restart the amounts are 0.
-  void Update(RenderImages& frame, CFxImage& acc, LagAmounts a, int passes);
+  // `passes` times; after a restart the amounts are 0. Without `shown` only
+  // the accumulator advances, unless the destination shares bytes with the
+  // source (a later step reads it then).
+  void Update(RenderImages& frame, CFxImage& acc, LagAmounts a, int passes, bool shown = true);
 
   bool reset = true;
 

@@ -206,14 +206,18 @@ void MixTexture(CFxImage& h, int frames, bool oneField, double motion, double am
                      2048, 4095);
 }
 
-// W = curve[W] for the wave travelling through the levels; W stays as it
-// is when the curve cannot be allocated.
-void ApplyWave(CFxImage& w, double progress, double waves, double spread, double ramp, double attack, double decay) {
+// W = curve[H] for the wave travelling through the levels; W = H when the
+// curve cannot be allocated.
+void ApplyWave(CFxImage& h, CFxImage& w, double progress, double waves, double spread, double ramp, double attack,
+               double decay) {
   std::unique_ptr<uint16_t[]> curve(new (std::nothrow) uint16_t[kCurveSize]);
-  if (!curve || !w.GetFirstRow()) return;
-  BuildWaveCurve(progress, waves * kTwoPi, spread, ramp, attack * 1.5 + 0.25, decay * 1.5 + 0.25, curve.get());
-  WrapLookup16(w.GetWidth(), w.GetRows(), w.GetRowStep(), Row0<uint16_t>(w), w.GetRowStep(), Row0<uint16_t>(w),
-               curve.get(), 0, 4095);
+  if (curve && h.GetFirstRow() && w.CopyFormat(&h) && w.Allocate()) {
+    BuildWaveCurve(progress, waves * kTwoPi, spread, ramp, attack * 1.5 + 0.25, decay * 1.5 + 0.25, curve.get());
+    WrapLookup16(h.GetWidth(), h.GetRows(), h.GetRowStep(), Row0<uint16_t>(h), w.GetRowStep(), Row0<uint16_t>(w),
+                 curve.get(), 0, 4095);
+  } else {
+    CopyImage(w, h);
+  }
 }
 
 }  // namespace
@@ -265,8 +269,7 @@ bool CFxGD::RenderWork(RenderImages& f) {
   }
 
   // W: the heights through the wave at this progress.
-  CopyImage(w, h);
-  ApplyWave(w, Double(kProgress, p) * 0.01, waves, spread, Double(kRamping, p) * 0.01, Double(kAttack, p) * 0.01,
+  ApplyWave(h, w, Double(kProgress, p) * 0.01, waves, spread, Double(kRamping, p) * 0.01, Double(kAttack, p) * 0.01,
             Double(kDecay, p) * 0.01);
 
   if (displace) {
@@ -285,9 +288,10 @@ bool CFxGD::RenderWork(RenderImages& f) {
   }
   if (relief) {
     BlurHeights(w, lightSoft, sx, sy, 1.0f);
-    w.DirectionalGradient(static_cast<float>(intensity), static_cast<float>(lightTurn), 0.5f,
+    ReadFrom(x, w);
+    x.DirectionalGradient(static_cast<float>(intensity), static_cast<float>(lightTurn), 0.5f,
                           static_cast<float>(sx));
-    LightByMap(f, w, lightMode);
+    LightByMap(f, x, lightMode);
   }
   return true;
 }

@@ -8,6 +8,13 @@ void CopyImage(CFxImage& to, CFxImage& from) {
   to.CopyPixels();
 }
 
+void ReadFrom(CFxImage& to, CFxImage& from) {
+  if (from.GetKind() != CFxImage::Gray || iplBytesPerSample(from.GetDepth()) != 2 || !from.GetFirstRow())
+    return CopyImage(to, from);
+  to.CopyFormat(&from);
+  to.SetSource(&from);
+}
+
 void BlurHeights(CFxImage& image, double amount, double sx, double sy, float extent) {
   if (!(amount > 0.00001)) return;
   const float rows = static_cast<float>(amount * sx / 3), columns = static_cast<float>(sy * amount / 3);
@@ -17,11 +24,16 @@ void BlurHeights(CFxImage& image, double amount, double sx, double sy, float ext
 }
 
 void Slopes(CFxImage& heights, CFxImage& x, CFxImage& y, double blur, float extent, double sx, double sy) {
-  CopyImage(x, heights);
+  // The blur's first pass reads the heights into x, y's slope reads the
+  // blurred x before x's own slope: no copies in between.
+  if (blur > 0.00001)
+    ReadFrom(x, heights);
+  else
+    CopyImage(x, heights);
   BlurHeights(x, blur, sx, sy, extent);
-  CopyImage(y, x);
-  x.DirectionalGradientGrid(static_cast<float>(sx / 3), 0.0f, 1);
+  ReadFrom(y, x);
   y.DirectionalGradientGrid(static_cast<float>(sy / 3), 0.25f, 1);
+  x.DirectionalGradientGrid(static_cast<float>(sx / 3), 0.0f, 1);
 }
 
 void LightByMap(RenderImages& f, CFxImage& map, int mode) {

@@ -12,6 +12,11 @@ namespace fxeffects {
 // To becomes a copy of From (format and pixels).
 void CopyImage(CFxImage& to, CFxImage& from);
 
+// To takes From's format and reads From in its next operation, which then
+// leaves From as it is. That operation must write every pixel of a 16-bit
+// gray image (a blur, a slope); To becomes a copy of From otherwise.
+void ReadFrom(CFxImage& to, CFxImage& from);
+
 // A Gaussian blur of `amount` (0..1, none at 0.00001 or less), rows by
 // sx x amount / 3 and columns by sy x amount / 3.
 void BlurHeights(CFxImage& image, double amount, double sx, double sy, float extent);

@@ -83,7 +83,7 @@ LagAmounts CFxMB::Amounts(int frame, bool catchUp) {
           LagValue(Double(kReactionDark, p)), LagValue(Double(kReactionLight, p))};
 }
 
-CFxFrame* CFxMB::Step(int m, const LagAmounts& a, bool output) {
+CFxFrame* CFxMB::Step(int m, const LagAmounts& a, bool output, bool shown) {
   if (!PrepareFrames(m)) return GetFrame(2);
   const double p = Position(GetCurrentFrame());
   RenderImages f(*this, m, p, Kept());
@@ -93,7 +93,7 @@ CFxFrame* CFxMB::Step(int m, const LagAmounts& a, bool output) {
   if (output)
     f.Finish(Int(kCcir, p) != 0, Int(kCompare, p) != 0, GetHostFlags());
   else
-    lag_.Update(f, acc, a, 1);
+    lag_.Update(f, acc, a, 1, shown);
   return GetFrame(2);
 }
 
@@ -154,7 +154,7 @@ CFxFrame* CFxMB::CatchUp(int m, int frame, bool catchUp) {
       const bool restart = fresh && f == first;
       if (restart) lag_.reset = true;
       SetCurrentFrame(restart ? frame : f);
-      Step(m, Amounts(restart ? frame : f, true), false);
+      Step(m, Amounts(restart ? frame : f, true), false, f + step > frame);
     }
     SetCurrentFrame(frame);
     result = Step(m, Amounts(frame, true), true);

@@ -29,8 +29,9 @@ class CFxMB : public PatternEffect {
   double Position(int frame) const;
   LagAmounts Amounts(int frame, bool catchUp);
   // One step at the current frame: an update advances the lag into the
-  // destination, an output finishes the destination.
-  CFxFrame* Step(int fieldMode, const LagAmounts& a, bool output);
+  // destination (only the lag, when not `shown`: a later update writes it),
+  // an output finishes the destination.
+  CFxFrame* Step(int fieldMode, const LagAmounts& a, bool output, bool shown = true);
   CFxFrame* CatchUp(int fieldMode, int frame, bool catchUp);
 
   LagState lag_;  // the second accumulator holds the lag of second fields

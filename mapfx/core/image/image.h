@@ -223,8 +223,10 @@ class CFxImage {
   int ColorizeByTable(CFxImage* map, const int32_t* table, int entries);
 
   // Temporal lag (lag.cpp): this image is the lag state, the source the
-  // incoming colour frame, the destination the output frame.
-  int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3);
+  // incoming colour frame, the destination the output frame. Without
+  // `output` only the state advances and the destination keeps its pixels.
+  int UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2, int flag3,
+                bool output = true);
 
  protected:
   // The calling convention's first steps: readiness, then both headers.

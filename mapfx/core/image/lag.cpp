@@ -60,7 +60,9 @@ bool FastRates(const Rates& rates) {
   return true;
 }
 
-// Samples 0..n-1 by eights; answers how many it did.
+// Samples 0..n-1 by eights; answers how many it did. Write: the output is
+// stored (else only the state advances).
+template <bool Write>
 int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m128i r[4];
   for (int i = 0; i < 4; ++i) r[i] = _mm_setr_epi32(rates.r[0][i], rates.r[1][i], rates.r[2][i], rates.r[3][i]);
@@ -75,13 +77,15 @@ int FastRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rate
     // States of 0..65535 packed through the signed range and back.
     const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(s0, half), _mm_sub_epi32(s1, half)), flip);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state + i), packed);
-    // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
-    // Past the caches: nothing reads the frame again within the pass.
-    _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
-    _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+    if constexpr (Write) {
+      // Outputs lie well within 16 bits; the byte pack clamps them to 0..255.
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(o0, o1), zero);
+      // Past the caches: nothing reads the frame again within the pass.
+      _mm_stream_si32(reinterpret_cast<int*>(out + i), _mm_cvtsi128_si32(bytes));
+      _mm_stream_si32(reinterpret_cast<int*>(out + i + 4), _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+    }
   }
-  _mm_sfence();  // the streamed bytes are seen before the band reports done
+  if constexpr (Write) _mm_sfence();  // the streamed bytes are seen before the band reports done
   return i;
 }
 
@@ -89,16 +93,11 @@ FXI_WIDE [[gnu::always_inline]] inline __m256i RateOf8(__m256i e, __m256i rise, 
   return _mm256_blendv_epi8(fall, rise, _mm256_cmpgt_epi32(e, _mm256_setzero_si256()));
 }
 
-// The first stage of Follow4 on eight samples (two pixels): the new state.
-FXI_WIDE [[gnu::always_inline]] inline __m256i FirstStage8(__m256i unit, __m256i state, const __m256i* r) {
-  const __m256i e = _mm256_sub_epi32(unit, state);
-  return _mm256_add_epi32(state, _mm256_srai_epi32(_mm256_mullo_epi32(e, RateOf8(e, r[0], r[1])), 8));
-}
-
-// Follow4 on eight samples.
+// Follow4 on eight samples (two pixels).
 FXI_WIDE [[gnu::always_inline]] inline __m256i Follow8(__m256i x, __m256i& state, const __m256i* r) {
   const __m256i unit = _mm256_slli_epi32(x, 8);
-  const __m256i s1 = FirstStage8(unit, state, r);
+  const __m256i e = _mm256_sub_epi32(unit, state);
+  const __m256i s1 = _mm256_add_epi32(state, _mm256_srai_epi32(_mm256_mullo_epi32(e, RateOf8(e, r[0], r[1])), 8));
   state = s1;
   const __m256i e2 = _mm256_sub_epi32(unit, s1);
   return _mm256_srai_epi32(_mm256_add_epi32(s1, _mm256_srai_epi32(_mm256_mullo_epi32(e2, RateOf8(e2, r[2], r[3])), 8)),
@@ -115,9 +114,7 @@ bool OutputIsState(const Rates& rates) {
 }
 
 // FastRow8 on 256-bit vectors, sixteen samples a step; the output through
-// the caches (streamed four bytes at a time it was slower). StateOut: the
-// rates are such that OutputIsState, and the second stage is left out.
-template <bool StateOut>
+// the caches (streamed four bytes at a time it was slower).
 FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   __m256i r[4];
   for (int i = 0; i < 4; ++i)
@@ -130,24 +127,54 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
     __m256i s0 = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(st));
     __m256i s1 = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(st, 1));
     const __m256i x0 = _mm256_cvtepu8_epi32(x16), x1 = _mm256_cvtepu8_epi32(_mm_srli_si128(x16, 8));
-    [[maybe_unused]] __m256i o0{}, o1{};
-    if constexpr (StateOut) {
-      s0 = FirstStage8(_mm256_slli_epi32(x0, 8), s0, r);
-      s1 = FirstStage8(_mm256_slli_epi32(x1, 8), s1, r);
-    } else {
-      o0 = Follow8(x0, s0, r);
-      o1 = Follow8(x1, s1, r);
-    }
+    const __m256i o0 = Follow8(x0, s0, r), o1 = Follow8(x1, s1, r);
     // The packs work within 128-bit halves: the quarters are put back in order.
     const __m256i packed = _mm256_permute4x64_epi64(
         _mm256_xor_si256(_mm256_packs_epi32(_mm256_sub_epi32(s0, half), _mm256_sub_epi32(s1, half)), flip), 0xD8);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), packed);
-    // The output: the states' high bytes, or the second stage's results.
-    __m256i words;
-    if constexpr (StateOut) words = _mm256_srli_epi16(packed, 8);
-    else words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(o0, o1), 0xD8);
     const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+  }
+  return i;
+}
+
+// The first stage alone in 16-bit lanes, sixteen samples a step, for rates
+// in 0..256: with e = 256 x - s, (e r) >> 8 = x r - ceil(s r / 256), and
+// the new state, between s and 256 x, is exact modulo 2^16. Write: the
+// output (the state's high byte; the rates are such that OutputIsState) is
+// stored too.
+template <bool Write>
+FXI_WIDE int StateRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
+  __m256i rise, fall;
+  {
+    alignas(32) int16_t r0[16], r1[16];
+    for (int k = 0; k < 16; ++k) {
+      r0[k] = static_cast<int16_t>(rates.r[k & 3][0]);
+      r1[k] = static_cast<int16_t>(rates.r[k & 3][1]);
+    }
+    rise = _mm256_load_si256(reinterpret_cast<const __m256i*>(r0));
+    fall = _mm256_load_si256(reinterpret_cast<const __m256i*>(r1));
+  }
+  const __m256i flip = _mm256_set1_epi16(-32768), low = _mm256_set1_epi16(0xFF), one = _mm256_set1_epi16(1);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i x = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(state + i));
+    // Rising where 256 x > s, compared unsigned.
+    const __m256i up =
+        _mm256_cmpgt_epi16(_mm256_xor_si256(_mm256_slli_epi16(x, 8), flip), _mm256_xor_si256(s, flip));
+    const __m256i r = _mm256_blendv_epi8(fall, rise, up);
+    const __m256i lo = _mm256_mullo_epi16(s, r), hi = _mm256_mulhi_epu16(s, r);  // s r < 2^24
+    const __m256i ceil = _mm256_add_epi16(_mm256_or_si256(_mm256_slli_epi16(hi, 8), _mm256_srli_epi16(lo, 8)),
+                                          _mm256_min_epu16(_mm256_and_si256(lo, low), one));
+    const __m256i s1 = _mm256_sub_epi16(_mm256_add_epi16(s, _mm256_mullo_epi16(x, r)), ceil);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(state + i), s1);
+    if constexpr (Write) {
+      const __m256i words = _mm256_srli_epi16(s1, 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+    }
   }
   return i;
 }
@@ -159,7 +186,8 @@ FXI_WIDE int FastRow8Wide(const uint8_t* in, uint8_t* out, uint16_t* state, int 
 void reference::FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const Rates& rates) {
   for (int i = 0; i < n; ++i) {
     int64_t v = state[i];
-    out[i] = static_cast<uint8_t>(Follow(in[i], v, rates.r[i & 3], 8, 255));
+    const auto o = static_cast<uint8_t>(Follow(in[i], v, rates.r[i & 3], 8, 255));
+    if (out) out[i] = o;
     state[i] = static_cast<uint16_t>(v);
   }
 }
@@ -169,18 +197,21 @@ void FollowRow8(const uint8_t* in, uint8_t* out, uint16_t* state, int n, const R
 #if defined(__SSE2__)
   if (FastRates(rates)) {
     if (fxi::WideVectors())
-      done = OutputIsState(rates) ? FastRow8Wide<true>(in, out, state, n, rates)
-                                  : FastRow8Wide<false>(in, out, state, n, rates);
-    done += FastRow8(in + done, out + done, state + done, n - done, rates);
+      done = !out                  ? StateRow8Wide<false>(in, out, state, n, rates)
+             : OutputIsState(rates) ? StateRow8Wide<true>(in, out, state, n, rates)
+                                    : FastRow8Wide(in, out, state, n, rates);
+    done += out ? FastRow8<true>(in + done, out + done, state + done, n - done, rates)
+                : FastRow8<false>(in + done, nullptr, state + done, n - done, rates);
   }
 #endif
-  reference::FollowRow8(in + done, out + done, state + done, n - done, rates);
+  reference::FollowRow8(in + done, out ? out + done : nullptr, state + done, n - done, rates);
 }
 
 void FollowRow16(const uint16_t* in, uint16_t* out, int32_t* state, int n, const Rates& rates) {
   for (int i = 0; i < n; ++i) {
     int64_t v = state[i] & 0x7FFFFF;
-    out[i] = static_cast<uint16_t>(Follow(in[i], v, rates.r[i & 3], 7, 65535));
+    const auto o = static_cast<uint16_t>(Follow(in[i], v, rates.r[i & 3], 7, 65535));
+    if (out) out[i] = o;
     state[i] = static_cast<int32_t>(static_cast<uint32_t>(v));
   }
 }
@@ -188,7 +219,7 @@ void FollowRow16(const uint16_t* in, uint16_t* out, int32_t* state, int n, const
 }  // namespace fxlag
 
 int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int flag0, int flag1, int flag2,
-                        int flag3) {
+                        int flag3, bool output) {
   if (!IsReady()) return 0;
   IplImage state;
   if (!BuildIplHeader(&state) || !HasSource() || !HasDest()) return 0;
@@ -220,10 +251,10 @@ int CFxImage::UpdateLag(float rise1, float fall1, float rise2, float fall2, int 
     for (int k = from; k < end; ++k) {
       const int y = first + k * step;
       if (eight)
-        fxlag::FollowRow8(fxpix::RowAt<const uint8_t>(src, y), fxpix::RowAt<uint8_t>(dst, y),
+        fxlag::FollowRow8(fxpix::RowAt<const uint8_t>(src, y), output ? fxpix::RowAt<uint8_t>(dst, y) : nullptr,
                           fxpix::RowAt<uint16_t>(state, y), w * 4, lr);
       else
-        fxlag::FollowRow16(fxpix::RowAt<const uint16_t>(src, y), fxpix::RowAt<uint16_t>(dst, y),
+        fxlag::FollowRow16(fxpix::RowAt<const uint16_t>(src, y), output ? fxpix::RowAt<uint16_t>(dst, y) : nullptr,
                            fxpix::RowAt<int32_t>(state, y), w * 4, lr);
     }
   };

@@ -8,6 +8,7 @@
 #include "mapfx/core/image/gradient_rows.h"
 #include "mapfx/core/image/image.h"
 #include "mapfx/core/image/image_rows.h"
+#include "mapfx/core/image/ipl_bands.h"
 #include "mapfx/core/image/sampled.h"
 #include "mapfx/core/kernels/bands.h"
 #include "mapfx/core/kernels/lanes.h"
@@ -112,7 +113,7 @@ int CFxImage::ShadeByLight(CFxImage* yImage, float turns, float strength, float 
 
 int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = KeptCopy(srcHeader_);
+  IplImage* c = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);
   if (!c) return 0;
   GridGradient(*c, dstHeader_, GetWidth(), GetRows(), gain, direction, distance);
   return EndOperation();
@@ -120,7 +121,7 @@ int CFxImage::DirectionalGradientGrid(float gain, float direction, int distance)
 
 int CFxImage::DirectionalGradient(float gain, float turns, float offset, float distance) {
   if (!BeginOperation()) return 0;
-  IplImage* c = KeptCopy(srcHeader_);
+  IplImage* c = fxpix::PixelsApart(srcHeader_, dstHeader_) ? &srcHeader_ : KeptCopy(srcHeader_);
   if (!c) return 0;
   const int w = GetWidth(), h = GetRows(), bytes = iplBytesPerSample(dstHeader_.depth), ch = dstHeader_.nChannels;
   const bool field = GetScale() != 0x10000;

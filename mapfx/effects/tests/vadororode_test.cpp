@@ -94,6 +94,38 @@ TEST(VadorOrode, CatchUpRunsRequestTheFramesOfTheRun) {
   EXPECT_EQ(clip.requests, Frames(2, 7));
 }
 
+// A host whose callback writes nothing: every pass of a run sees the
+// buffers as the last pass left them. Into the source's own buffer each
+// pass reads the output of the one before; apart, the picture stays.
+TEST(VadorOrode, CatchUpPassesSeeWhatTheLastOneWrote) {
+  for (bool inPlace : {false, true}) {
+    E e;
+    Pixels source = Blank(8, 6, false, 40), apart = Blank(8, 6, false, 0xA5);
+    Pixels& out = inPlace ? source : apart;
+    int calls = 0;
+    RenderOptions o;
+    o.frames = 100;
+    o.frameRequest = [](int32_t, int32_t, void*, void* context) { return ++*static_cast<int*>(context), 0; };
+    o.callbackContext = &calls;
+    o.frame = 40;
+    Render(e, source, out, o);  // a run restarting on level 40
+    EXPECT_EQ(out.At(1, 1, 0), 40) << inPlace;
+    std::memset(source.bytes.data(), 200, source.bytes.size());
+    o.frame = 45;
+    Render(e, source, out, o);  // frames 41 to 45 on from the accumulator
+    Model m;
+    m.q = 40 << 8;
+    int s = 200, shown = 0;
+    for (int f = 41; f <= 45; ++f) {
+      shown = m.Pass(s, kRate);
+      if (inPlace) s = shown;
+    }
+    EXPECT_EQ(out.At(1, 1, 0), shown) << inPlace;
+    EXPECT_EQ(out.At(7, 5, 2), shown) << inPlace;
+    EXPECT_GT(calls, 5);
+  }
+}
+
 TEST(VadorOrode, FieldsRunInStepsOfTwoWithAnAccumulatorEach) {
   E e;
   Clip clip;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mapfx/core/image/image.h"
@@ -147,13 +148,86 @@ TEST(Lag, FastRowMatchesThePlainLoop) {
           in[i] = 255, fastState[i] = plainState[i] = 0;
           if (i + 4 < n) in[i + 4] = 0, fastState[i + 4] = plainState[i + 4] = 65535;
         }
+        // Without an output the states advance as with one.
+        std::vector<uint16_t> fastAlone = fastState, plainAlone = plainState;
         fxlag::FollowRow8(in.data(), fastOut.data(), fastState.data(), n, rates);
         fxlag::reference::FollowRow8(in.data(), plainOut.data(), plainState.data(), n, rates);
         EXPECT_EQ(fastOut, plainOut) << pixels << " pixels, rates " << rates.r[0][0];
         EXPECT_EQ(fastState, plainState) << pixels << " pixels, rates " << rates.r[0][0];
+        fxlag::FollowRow8(in.data(), nullptr, fastAlone.data(), n, rates);
+        fxlag::reference::FollowRow8(in.data(), nullptr, plainAlone.data(), n, rates);
+        EXPECT_EQ(fastAlone, plainState) << pixels << " pixels, rates " << rates.r[0][0];
+        EXPECT_EQ(plainAlone, plainState) << pixels << " pixels, rates " << rates.r[0][0];
       }
     }
   });
+}
+
+// Every first rate, rising and falling, on every input level against states
+// at and around 256 x, the ends of the range and between: the states and the
+// outputs that are the states' high bytes against the plain loop.
+TEST(Lag, EveryFirstRateMatchesThePlainLoop) {
+  fxi::testing::OnEveryPath([] {
+    const int n = 256 * 8;
+    std::vector<uint8_t> in(n);
+    std::vector<uint16_t> start(n);
+    uint32_t seed = 3;
+    for (int i = 0; i < n; ++i) {
+      const int x = i / 8, level = x << 8;
+      in[i] = static_cast<uint8_t>(x);
+      const int states[8] = {level, level + 1, level - 1, 0, 65535, level + 255, level - 256,
+                             static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16)};
+      start[i] = static_cast<uint16_t>(states[i % 8]);
+    }
+    for (int rise = 0; rise <= 256; ++rise) {
+      const int fall = (rise * 7 + 13) % 257;
+      for (bool output : {false, true}) {
+        const fxlag::Rates rates = Every(rise, fall, 0, 0);
+        std::vector<uint16_t> fast = start, plain = start;
+        std::vector<uint8_t> fastOut(n), plainOut(n);
+        fxlag::FollowRow8(in.data(), output ? fastOut.data() : nullptr, fast.data(), n, rates);
+        fxlag::reference::FollowRow8(in.data(), plainOut.data(), plain.data(), n, rates);
+        ASSERT_EQ(fast, plain) << "rates " << rise << ", " << fall;
+        if (output) ASSERT_EQ(fastOut, plainOut) << "rates " << rise << ", " << fall;
+      }
+    }
+  });
+}
+
+// One pass on a noisy state and input of 37 x `rows` pixels: the bytes of
+// the state and the destination after it and of the destination before.
+struct NoisyPass {
+  std::vector<uint8_t> state, out, before;
+};
+
+NoisyPass RunNoisyPass(int depth, int rows, int field, bool output) {
+  CFxImage state, in, out;
+  Make(state, 37, rows, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
+  Make(in, 37, rows, CFxImage::Color, depth, 0);
+  Make(out, 37, rows, CFxImage::Color, depth, 0x5A);
+  fxtest::Noise(state, 3);
+  fxtest::Noise(in, 4);
+  if (field) state.SetScale(0x8000, field);
+  state.SetSource(&in);
+  state.SetDest(&out);
+  NoisyPass p;
+  p.before = fxtest::Bytes(out);
+  EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1, output), 1);
+  p.state = fxtest::Bytes(state);
+  p.out = fxtest::Bytes(out);
+  return p;
+}
+
+// A pass without output: the state of a pass with one, the destination as it was.
+TEST(Lag, StateAloneLeavesTheDestination) {
+  for (int depth : {8, 16}) {
+    for (int field : {0, 2}) {
+      const NoisyPass shown = RunNoisyPass(depth, 6, field, true), alone = RunNoisyPass(depth, 6, field, false);
+      EXPECT_EQ(alone.state, shown.state) << depth << " field " << field;
+      EXPECT_NE(shown.out, shown.before) << depth << " field " << field;
+      EXPECT_EQ(alone.out, alone.before) << depth << " field " << field;
+    }
+  }
 }
 
 class LagBands : public fxtest::WithWorkers {};
@@ -164,19 +238,8 @@ TEST_F(LagBands, WorkersGiveTheBitsOfOne) {
     for (int field : {0, 1, 2}) {
       auto run = [&](int workers) {
         Workers(workers);
-        CFxImage state, in, out;
-        Make(state, 37, 29, CFxImage::Color, depth == 8 ? 16 : IPL_DEPTH_32S, 0);
-        Make(in, 37, 29, CFxImage::Color, depth, 0);
-        Make(out, 37, 29, CFxImage::Color, depth, 0);
-        fxtest::Noise(state, 3);
-        fxtest::Noise(in, 4);
-        if (field) state.SetScale(0x8000, field);
-        state.SetSource(&in);
-        state.SetDest(&out);
-        EXPECT_EQ(state.UpdateLag(0.3f, 0.6f, 2.5f, 1.5f, 1, 1, 0, 1), 1);
-        std::vector<uint8_t> bytes = fxtest::Bytes(state), o = fxtest::Bytes(out);
-        bytes.insert(bytes.end(), o.begin(), o.end());
-        return bytes;
+        const NoisyPass p = RunNoisyPass(depth, 29, field, true);
+        return std::make_pair(p.state, p.out);
       };
       EXPECT_EQ(run(4), run(1)) << depth << " field " << field;
     }
