@@ -24,12 +24,9 @@ void BlurHeights(CFxImage& image, double amount, double sx, double sy, float ext
 }
 
 void Slopes(CFxImage& heights, CFxImage& x, CFxImage& y, double blur, float extent, double sx, double sy) {
-  // The blur's first pass reads the heights into x, y's slope reads the
-  // blurred x before x's own slope: no copies in between.
-  if (blur > 0.00001)
-    ReadFrom(x, heights);
-  else
-    CopyImage(x, heights);
+  // y's slope reads the blurred x before x's own slope: no copy between. The
+  // blur works on a copy, which it leaves as it is where it finds no room.
+  CopyImage(x, heights);
   BlurHeights(x, blur, sx, sy, extent);
   ReadFrom(y, x);
   y.DirectionalGradientGrid(static_cast<float>(sy / 3), 0.25f, 1);

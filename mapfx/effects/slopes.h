@@ -14,7 +14,8 @@ void CopyImage(CFxImage& to, CFxImage& from);
 
 // To takes From's format and reads From in its next operation, which then
 // leaves From as it is. That operation must write every pixel of a 16-bit
-// gray image (a blur, a slope); To becomes a copy of From otherwise.
+// gray image whatever happens (a slope; not a blur, which leaves its image
+// as it is where it finds no room); To becomes a copy of From otherwise.
 void ReadFrom(CFxImage& to, CFxImage& from);
 
 // A Gaussian blur of `amount` (0..1, none at 0.00001 or less), rows by
