@@ -340,7 +340,8 @@ TEST_F(Shared, BandsCalledFromARunStayOnItsThread) {
 // workers are free, and take nothing (the caller's records are gone by then:
 // the sanitizers would see a touch).
 TEST_F(Shared, TheCallerTakesTheRunsNoWorkerGetsTo) {
-  FxWorkerCount.store(4);
+  // Every worker the pool can have (8) held, whatever earlier calls started.
+  FxWorkerCount.store(8);
   struct Hold {
     std::mutex m;
     std::condition_variable cv;
@@ -366,8 +367,9 @@ TEST_F(Shared, TheCallerTakesTheRunsNoWorkerGetsTo) {
   });
   {
     std::unique_lock lock(hold.m);
-    hold.cv.wait(lock, [&] { return hold.started == 4; });
+    hold.cv.wait(lock, [&] { return hold.started == 8; });
   }
+  FxWorkerCount.store(4);
   auto r = std::make_unique<Runs>();
   RunShares(100, RecordRun, r.get());
   bool held;
