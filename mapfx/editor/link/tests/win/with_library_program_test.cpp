@@ -40,6 +40,13 @@ class WithLibraryProgram : public testing::Test {
     if (pid) WaitForEnd(pid, true);
     FxProgramFolder.clear();
   }
+  // Whether the program ended by itself; else it is ended here, so that its
+  // file is free for the next test's copy.
+  static bool EndedOrKilled(DWORD pid) {
+    if (WaitForEnd(pid, false)) return true;
+    WaitForEnd(pid, true);
+    return false;
+  }
   HWND StartAndWaitForTheWindow(const std::string& path) {
     if (!link_->StartOrShow(path)) return nullptr;
     PumpUntil([&] { return link_->session().program_window() != 0; }, 30000);
@@ -64,14 +71,14 @@ TEST_F(WithLibraryProgram, AClickPreviewsADoubleClickAppliesAndTheProgramClosesI
   zadure::Click(icon, WM_LBUTTONDBLCLK);
   ASSERT_TRUE(PumpUntil([&] { return !link_->session().started(); }, 30000)) << testing::PrintToString(notices_);
   EXPECT_EQ(notices_, (std::vector<std::string>{"0 " + iris, "1 " + iris, "2 " + iris}));
-  EXPECT_TRUE(WaitForEnd(pid, false));
+  EXPECT_TRUE(EndedOrKilled(pid));
 }
 
 TEST_F(WithLibraryProgram, DestroyingTheDialogClosesTheProgram) {
   ASSERT_TRUE(StartAndWaitForTheWindow(""));
   const DWORD pid = link_->system().process_id();
   link_.reset();
-  EXPECT_TRUE(WaitForEnd(pid, false));
+  EXPECT_TRUE(EndedOrKilled(pid));
   EXPECT_TRUE(notices_.empty());
 }
 
